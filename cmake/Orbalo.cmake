@@ -1,0 +1,26 @@
+# Helpers shared by every subsystem's CMakeLists.txt.
+
+# orbalo_library(NAME SOURCES ... [DEPS ...])
+# A static library "orbalo_NAME" whose headers are included as "NAME/Header.h".
+function(orbalo_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(orbalo_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(orbalo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(ARG_DEPS)
+    target_link_libraries(orbalo_${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# orbalo_test(NAME SOURCES ... [DEPS ...] [GUI])
+# A GoogleTest binary. GUI tests get a QGuiApplication on the offscreen platform.
+function(orbalo_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE orbalo_test_main_gui)
+  else()
+    target_link_libraries(${name} PRIVATE orbalo_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+endfunction()

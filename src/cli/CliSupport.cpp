@@ -1,0 +1,71 @@
+#include "cli/CliSupport.h"
+#include "cli/CommandTable.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+
+namespace cli {
+
+int usageError(const std::string& message)
+{
+    std::cerr << "orbalo-cli: " << message << "\n";
+    return kExitUsage;
+}
+
+int failure(const std::string& message)
+{
+    std::cerr << "orbalo-cli: " << message << "\n";
+    return kExitFailure;
+}
+
+std::optional<double> parseDouble(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size())
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int> parseInt(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || v < INT32_MIN || v > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(v);
+}
+
+bool ArgReader::take(const std::string& option)
+{
+    if (!atEnd() && args_[pos_] == option) {
+        ++pos_;
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::string> ArgReader::value(const std::string& option)
+{
+    if (atEnd()) {
+        std::cerr << "orbalo-cli: " << option << " needs a value\n";
+        return std::nullopt;
+    }
+    return next();
+}
+
+std::vector<std::string> ArgReader::rest()
+{
+    std::vector<std::string> out(args_.begin() + static_cast<long>(pos_), args_.end());
+    pos_ = args_.size();
+    return out;
+}
+
+} // namespace cli

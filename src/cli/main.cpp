@@ -1,0 +1,46 @@
+// orbalo-cli: Orbalo's jobs without the window.
+#include "cli/CommandTable.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void printHelp(std::ostream& out)
+{
+    out << "Usage: orbalo-cli <command> [options] [arguments]\n"
+           "       orbalo-cli --help | --version\n\n"
+           "Commands:\n";
+    for (const auto& c : cli::CommandTable::instance().sorted()) {
+        out << "  " << c.synopsis << "\n      " << c.summary << "\n";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        printHelp(std::cerr);
+        return cli::kExitUsage;
+    }
+    const std::string& first = args.front();
+    if (first == "--help" || first == "-h" || first == "help") {
+        printHelp(std::cout);
+        return cli::kExitOk;
+    }
+    if (first == "--version") {
+        std::cout << "orbalo-cli " << ORBALO_VERSION << "\n";
+        return cli::kExitOk;
+    }
+    const cli::Command* command = cli::CommandTable::instance().find(first);
+    if (!command) {
+        std::cerr << "orbalo-cli: unknown command '" << first << "'\n"
+                  << "Run 'orbalo-cli --help' for the list of commands.\n";
+        return cli::kExitUsage;
+    }
+    args.erase(args.begin());
+    return command->run(args);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Helpers shared by the test binaries.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The project's source folder.
+std::filesystem::path sourceDir();
+
+// The shared real-world data folder (NMEA logs, sample MP4 files), or an empty
+// path when this machine does not have it. Tests that need it skip without it.
+std::filesystem::path sharedDataDir();
+
+// Path of the built orbalo-cli tool (from the ORBALO_CLI environment variable).
+std::filesystem::path cliPath();
+
+// A fresh folder under the system temp folder, removed with everything in it
+// when the object goes out of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output; // standard output and standard error together
+};
+
+// Runs a program with arguments (no shell), capturing its output.
+CommandResult runCommand(const std::vector<std::string>& argv);
+
+// True when the ffmpeg command-line tool can be run.
+bool haveFfmpeg();
+
+// Runs the ffmpeg command line with the given arguments (quiet, overwrite).
+// Fails the current test when ffmpeg reports an error.
+bool ffmpeg(const std::vector<std::string>& args);
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+} // namespace testsupport
