@@ -1,0 +1,10 @@
+#pragma once
+// Every user-visible text is looked up by key in the localisation table
+// (resources/strings/en.json); an unknown key answers the key itself.
+#include <QString>
+#include <string>
+
+QString ORBLocalizedString(const char* key);
+std::string ORBLocalizedStdString(const char* key);
+// True when the table holds the key.
+bool ORBHasLocalizedString(const char* key);

@@ -1,0 +1,33 @@
+#pragma once
+// Process-wide access to the folder tag tables, with a cache by folder.
+#include "host/KEWHashTableXML.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class KEWHashGenerator {
+public:
+    static KEWHashGenerator& getGenerator();
+
+    // Tag values recorded for the file (in the order edit, multi-view, GPS), or
+    // none when there is no valid entry.
+    std::optional<std::vector<long long>> getHashTableTagForFile(const std::string& path);
+    // Records the tag for the file in its folder's table and saves the table.
+    void addTag(long long tag, const std::string& path);
+
+    // The cached table of a folder while its file is unchanged; none otherwise.
+    std::shared_ptr<KEWHashTableXML> getHashTableForDir(const std::string& directory);
+
+    // True when one of the values marks a GPS track (0x800 without 0x8 or 0x80).
+    static bool tagsHaveGPSTrack(const std::vector<long long>& tags);
+
+private:
+    std::shared_ptr<KEWHashTableXML> tableForDirectory(const std::string& directory);
+
+    std::mutex lock_;
+    std::map<std::string, std::shared_ptr<KEWHashTableXML>> hashFileList_;
+};

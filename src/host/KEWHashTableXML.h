@@ -1,0 +1,59 @@
+#pragma once
+// One folder's ".HashTable.xml": the host's table of the folder's files, their
+// size, creation date and tags.
+#include "host/PropertyList.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Tag bits and the one tag value Orbalo writes.
+inline constexpr long long kTagEditFunction = 0x8;
+inline constexpr long long kTagMultiView = 0x80;
+inline constexpr long long kTagGPSTrack = 0x800;
+inline constexpr long long kTagExportedMultiView = 144; // 0x90
+
+inline constexpr const char* kHashTableFileName = ".HashTable.xml";
+
+class KEWHashTableXML {
+public:
+    // None when the folder does not exist or is not a folder.
+    static std::shared_ptr<KEWHashTableXML> getHashTableForDirectory(const std::string& directory);
+    explicit KEWHashTableXML(const std::string& directory);
+    ~KEWHashTableXML(); // saves pending changes
+
+    const std::string& hashFilePath() const { return hashFilePath_; }
+    // The root dictionary, read again when it is empty in memory.
+    PlistDict& hashContents();
+    // The table file's modification date when last read or written; now when unknown.
+    QDateTime modificationDate() const;
+    std::optional<QDateTime> knownModificationDate() const { return modificationDate_; }
+    bool saved() const { return saved_; }
+    // True when the file existed but could not be read as a property list: such
+    // a table is never written over.
+    bool damaged() const { return damaged_; }
+
+    std::optional<std::vector<long long>> getHashTableTagForFile(const std::string& path);
+    void addTag(long long tag, const std::string& path);
+    // Writes the table when it has changes (through a temporary file renamed
+    // over the old one). False when writing failed.
+    bool save();
+
+private:
+    void load();
+    const QString* findEntryKey(const QString& name);
+
+    std::string hashFilePath_;
+    PlistDict contents_;
+    std::optional<QDateTime> modificationDate_;
+    bool saved_ = true;
+    bool damaged_ = false;
+};
+
+// The file's creation date (birth time where the file system keeps one, else
+// its modification time), to the whole second; none when it cannot be read.
+std::optional<QDateTime> fileCreationDate(const std::string& path);
