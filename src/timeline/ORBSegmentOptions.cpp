@@ -1,0 +1,234 @@
+#include "timeline/ORBSegmentOptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "timeline/ORBRateTable.h"
+
+namespace {
+
+const char* const kSlowOption = "--slow";
+const char* const kReverseOption = "--reverse";
+const char* const kSlowRates = "x2, x4, x8, x16, x1/2, x1/4, x1/8";
+constexpr double kMinSegmentLength = 1.0 / 30.0;
+
+// A whole string as a non-negative finite number.
+std::optional<double> parseNumber(const std::string& text)
+{
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0)
+        return std::nullopt;
+    return v;
+}
+
+// A whole string of decimal digits.
+std::optional<long> parseDigits(const std::string& text)
+{
+    if (text.empty() || text.size() > 9
+        || !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == separator)
+        parts.emplace_back();
+    return parts;
+}
+
+std::string formatSeconds(double seconds)
+{
+    std::ostringstream out;
+    out << seconds;
+    return out.str();
+}
+
+// Splits "START-END" into its two times.
+bool parseSpan(const std::string& span, ORBSegmentSpec& spec, std::string& error)
+{
+    size_t dash = span.find('-');
+    if (dash == std::string::npos) {
+        error = spec.text + ": expected START-END";
+        return false;
+    }
+    std::string startText = span.substr(0, dash);
+    std::string endText = span.substr(dash + 1);
+    std::optional<double> start = ORBSegmentOptions::parseTime(startText);
+    std::optional<double> end = ORBSegmentOptions::parseTime(endText);
+    if (!start || !end) {
+        error = spec.text + ": unreadable time \"" + (!start ? startText : endText)
+            + "\" (seconds or hh:mm:ss.ff)";
+        return false;
+    }
+    if (*end <= *start) {
+        error = spec.text + ": the end must lie after the start";
+        return false;
+    }
+    spec.start = *start;
+    spec.end = *end;
+    return true;
+}
+
+bool parseSlow(const std::string& value, ORBSegmentSpec& spec, std::string& error)
+{
+    size_t colon = value.rfind(':');
+    if (colon == std::string::npos) {
+        error = spec.text + ": expected START-END:RATE";
+        return false;
+    }
+    std::string rateText = value.substr(colon + 1);
+    std::optional<float> rate = ORBSegmentOptions::parseRate(rateText);
+    if (!rate || *rate == 1.0f) {
+        error = spec.text + ": unknown rate \"" + rateText + "\" (use " + kSlowRates + ")";
+        return false;
+    }
+    spec.rate = *rate;
+    spec.rateStr = orbrates::forRate(*rate)->label;
+    return parseSpan(value.substr(0, colon), spec, error);
+}
+
+bool parseReverse(const std::string& value, ORBSegmentSpec& spec, std::string& error)
+{
+    std::string span = value;
+    size_t colon = value.rfind(':');
+    if (colon != std::string::npos && value.find(',', colon) != std::string::npos) {
+        std::vector<std::string> rates = split(value.substr(colon + 1), ',');
+        if (rates.size() != 3) {
+            error = spec.text + ": expected three pass rates R1,R2,R3";
+            return false;
+        }
+        for (size_t i = 0; i < 3; ++i) {
+            std::optional<float> rate = ORBSegmentOptions::parseRate(rates[i]);
+            if (!rate) {
+                error = spec.text + ": unknown pass rate \"" + rates[i] + "\" (use x16 ... x1 ... x1/8 or 16 ... 0.125)";
+                return false;
+            }
+            spec.passRates[i] = *rate;
+        }
+        span = value.substr(0, colon);
+    }
+    return parseSpan(span, spec, error);
+}
+
+} // namespace
+
+ORBSlowObjectPtr ORBSegmentSpec::makeSegment() const
+{
+    if (!isReverse)
+        return ORBSlowObject::initSlowWithTime(start, end, rate, rateStr);
+    ORBSlowObjectPtr segment = ORBSlowObject::initReverseWithTime(start, end);
+    ORBSlowList& passes = segment->slowAndReverseList();
+    for (size_t i = 0; i < passes.size() && i < passRates.size(); ++i)
+        passes[i]->updateValue(passRates[i], orbrates::forRate(passRates[i])->label);
+    return segment;
+}
+
+bool ORBSegmentOptions::isSegmentOption(const std::string& name)
+{
+    return name == kSlowOption || name == kReverseOption;
+}
+
+std::optional<double> ORBSegmentOptions::parseTime(const std::string& text)
+{
+    std::vector<std::string> parts = split(text, ':');
+    if (parts.empty() || parts.size() > 3)
+        return std::nullopt;
+    std::optional<double> seconds = parseNumber(parts.back());
+    if (!seconds)
+        return std::nullopt;
+    if (parts.size() == 1)
+        return seconds;
+    if (*seconds >= 60.0)
+        return std::nullopt;
+    std::optional<long> minutes = parseDigits(parts[parts.size() - 2]);
+    if (!minutes || (parts.size() == 3 && *minutes >= 60))
+        return std::nullopt;
+    long hours = 0;
+    if (parts.size() == 3) {
+        std::optional<long> h = parseDigits(parts[0]);
+        if (!h)
+            return std::nullopt;
+        hours = *h;
+    }
+    return static_cast<double>(hours) * 3600.0 + static_cast<double>(*minutes) * 60.0 + *seconds;
+}
+
+std::optional<float> ORBSegmentOptions::parseRate(const std::string& text)
+{
+    if (std::optional<ORBRate> byLabel = orbrates::forLabel(text))
+        return byLabel->rate;
+    std::optional<double> number = parseNumber(text);
+    if (!number)
+        return std::nullopt;
+    if (std::optional<ORBRate> byValue = orbrates::forRate(static_cast<float>(*number)))
+        return byValue->rate;
+    return std::nullopt;
+}
+
+std::optional<ORBSegmentSpec> ORBSegmentOptions::parse(const std::string& name, const std::string& value, std::string& error)
+{
+    ORBSegmentSpec spec;
+    spec.text = name + " " + value;
+    bool ok = false;
+    if (name == kSlowOption) {
+        ok = parseSlow(value, spec, error);
+    } else if (name == kReverseOption) {
+        spec.isReverse = true;
+        ok = parseReverse(value, spec, error);
+    } else {
+        error = "unknown segment option " + name;
+    }
+    if (!ok)
+        return std::nullopt;
+    return spec;
+}
+
+bool ORBSegmentOptions::add(const std::string& name, const std::string& value, std::string& error)
+{
+    std::optional<ORBSegmentSpec> spec = parse(name, value, error);
+    if (!spec)
+        return false;
+    specs_.push_back(std::move(*spec));
+    return true;
+}
+
+ORBSlowListPtr ORBSegmentOptions::build(double timelineDuration, std::string& error) const
+{
+    for (size_t i = 0; i < specs_.size(); ++i) {
+        const ORBSegmentSpec& spec = specs_[i];
+        if (spec.end > timelineDuration) {
+            error = spec.text + " lies outside the timeline (0-" + formatSeconds(timelineDuration) + " s)";
+            return nullptr;
+        }
+        if (spec.end - spec.start < kMinSegmentLength) {
+            error = spec.text + " is shorter than 1/30 s";
+            return nullptr;
+        }
+        for (size_t j = 0; j < i; ++j) {
+            const ORBSegmentSpec& other = specs_[j];
+            if (spec.start < other.end && other.start < spec.end) {
+                error = spec.text + " overlaps " + other.text;
+                return nullptr;
+            }
+        }
+    }
+    auto list = std::make_shared<ORBSlowList>();
+    for (const ORBSegmentSpec& spec : specs_)
+        list->push_back(spec.makeSegment());
+    ORBSlowObject::sortByStartTime(*list);
+    return list;
+}

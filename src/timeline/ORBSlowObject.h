@@ -1,0 +1,68 @@
+#pragma once
+// One speed segment of the timeline: a span of timeline seconds played slower,
+// faster, or as a reverse replay (forward, backward, forward again).
+//
+// Segments are shared: the segment list, the timeline's current segment, the
+// preview players and the export all hold the same objects, so a change made
+// through one holder is seen by all.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ORBSlowObject;
+using ORBSlowObjectPtr = std::shared_ptr<ORBSlowObject>;
+using ORBSlowList = std::vector<ORBSlowObjectPtr>;
+using ORBSlowListPtr = std::shared_ptr<ORBSlowList>;
+
+class ORBSlowObject {
+public:
+    // A slow or fast segment (isPlayBack false).
+    static ORBSlowObjectPtr initSlowWithTime(double start, double end, float rate, const std::string& rateStr);
+    // A segment with isPlayBack true: a reverse segment, or the backward pass of one.
+    static ORBSlowObjectPtr initPlayBackWithTime(double start, double end, float rate, const std::string& rateStr);
+    // A detached copy of the times, rate and label; neither isPlayBack nor the passes are copied.
+    static ORBSlowObjectPtr initSlowWithSlow(const ORBSlowObject& slow);
+    // A complete reverse segment: rate 1 "x1" with the passes forward x1, backward x1/2, forward x1/2.
+    static ORBSlowObjectPtr initReverseWithTime(double start, double end);
+
+    // Orders a list by ascending start time, keeping the order of equal starts
+    // (the same list object is reordered).
+    static void sortByStartTime(ORBSlowList& list);
+
+    // Sets rate and label and classifies the rate again (isPlayBack is kept).
+    void updateValue(float newRate, const std::string& newRateStr);
+
+    // The passes of a reverse segment (empty for any other segment).
+    ORBSlowList& slowAndReverseList() { return slowAndReverseList_; }
+    const ORBSlowList& slowAndReverseList() const { return slowAndReverseList_; }
+
+    // True for a reverse segment (as opposed to a plain backward pass, which has no passes).
+    bool isReverseSegment() const { return isPlayBack; }
+
+    // Rate of pass 0, 1 or 2 of a reverse segment; none when that pass is missing.
+    std::optional<float> passRate(size_t pass) const;
+
+    // endSlowTime - startSlowTime.
+    double span() const { return endSlowTime - startSlowTime; }
+
+    // How long the span lasts in the edited result: span / rate for a slow or
+    // fast segment, the sum of span / pass rate over the passes for a reverse
+    // segment (0 when it has no passes). A rate of 0 adds nothing.
+    double resultLength() const { return resultLengthOfSpan(span()); }
+    double resultLengthOfSpan(double length) const;
+
+    double startSlowTime = 0.0; // timeline seconds
+    double endSlowTime = 0.0;   // timeline seconds
+    float rate = 1.0f;
+    double duration = 0.0; // the length kept when the segment is slid back into range
+    std::string rateStr;
+    bool isFast = false;
+    bool isPlayBack = false;
+    bool isNormal = false;
+
+private:
+    void classify();
+
+    ORBSlowList slowAndReverseList_;
+};
