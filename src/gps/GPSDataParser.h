@@ -1,0 +1,25 @@
+#pragma once
+// Parsers for the receiver sentences of a camera GPS log. The parser is chosen
+// by the line's leading tag; lines of any other kind have no parser.
+#include "gps/ORBGPSPosition.h"
+
+#include <memory>
+#include <string>
+
+class GPSDataParser {
+public:
+    explicit GPSDataParser(std::string logString) : logString_(std::move(logString)) {}
+    virtual ~GPSDataParser() = default;
+
+    // A parser for the line: an RMC parser for lines beginning with "$GPRMC" or
+    // "#SMC" (plain case-sensitive prefix test, no trimming), none otherwise.
+    static std::unique_ptr<GPSDataParser> getDataParserFromLog(const std::string& line);
+
+    // A new fix read from the line, or none.
+    virtual ORBGPSPositionPtr getPosition() const { return nullptr; }
+
+    const std::string& logString() const { return logString_; }
+
+private:
+    std::string logString_;
+};

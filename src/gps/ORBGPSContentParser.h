@@ -1,0 +1,23 @@
+#pragma once
+// Process-wide converter from one log block to a track.
+#include "gps/ORBGPSPosition.h"
+
+#include <QDateTime>
+
+#include <optional>
+#include <string>
+
+class ORBGPSContentParser {
+public:
+    static ORBGPSContentParser& getGPSContentParser();
+
+    // The fixes of the block that fall inside [startTime, startTime + duration]
+    // seconds of the movie, with their times on the movie's clock (seconds
+    // since midnight UTC of the recording day; 86400 added after a midnight
+    // wrap). A clock option line in the block corrects the later fixes and
+    // sets displayDate. None when there is no block.
+    std::optional<ORBGPSPositionList> gpsPositionListFromContentLog(const std::optional<std::string>& block,
+                                                                    float startTime, float duration,
+                                                                    int64_t dateTakenInSeconds,
+                                                                    std::optional<QDateTime>& displayDate) const;
+};

@@ -1,0 +1,110 @@
+#include "gps/ORBGPSLog.h"
+
+#include "gps/TextUtf8.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kHeaderTag = "@Vixogps/";
+
+std::vector<std::string_view> splitAt(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+} // namespace
+
+std::optional<std::string> ORBGPSLog::parseHeaderString(std::string_view line)
+{
+    const auto fields = splitAt(line, '/');
+    if (fields.size() < 4 || fields[3].size() < 14)
+        return std::nullopt;
+    const std::string_view f = fields[3];
+    std::string key;
+    key.reserve(19);
+    key.append(f.substr(0, 4)).append(":").append(f.substr(4, 2)).append(":").append(f.substr(6, 2));
+    key.append(" ").append(f.substr(8, 2)).append(":").append(f.substr(10, 2)).append(":").append(f.substr(12, 2));
+    return key;
+}
+
+std::shared_ptr<ORBGPSLog> ORBGPSLog::logWithGPSLogFile(const std::string& path)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
+        return nullptr;
+
+    std::string text;
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad())
+            text.clear();
+    }
+    if (!in.is_open() || in.bad()) {
+        auto log = std::make_shared<ORBGPSLog>();
+        log->logPath_ = path;
+        return log;
+    }
+    return logWithText(path, text);
+}
+
+std::shared_ptr<ORBGPSLog> ORBGPSLog::logWithText(const std::string& path, std::string_view text)
+{
+    auto log = std::make_shared<ORBGPSLog>();
+    log->logPath_ = path;
+    std::string* current = nullptr;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        if (gpstext::isValidUtf8(line)) {
+            if (line.starts_with(kHeaderTag)) {
+                if (auto key = parseHeaderString(line)) {
+                    std::string& block = log->gpsDataList_[*key];
+                    block.assign(line);
+                    current = &block;
+                }
+            } else if (current) {
+                current->push_back('\n');
+                current->append(line);
+            }
+        }
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return log;
+}
+
+std::optional<std::string> ORBGPSLog::blockForKey(const std::string& key) const
+{
+    const auto it = gpsDataList_.find(key);
+    if (it == gpsDataList_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool ORBGPSLog::hasKeyIgnoringCase(const std::string& key) const
+{
+    if (gpsDataList_.count(key))
+        return true;
+    for (const auto& entry : gpsDataList_)
+        if (gpstext::equalsIgnoringCase(entry.first, key))
+            return true;
+    return false;
+}

@@ -1,0 +1,145 @@
+#include "gps/ORBGPSTrackState.h"
+
+#include "common/ORBUtility.h"
+#include "gps/GPSUnits.h"
+
+#include <algorithm>
+#include <limits>
+
+ORBGPSTrackState::ORBGPSTrackState()
+    : speedUnitSource_([] { return ORBUtility::getcurrentSpeedSetting(); })
+{
+}
+
+bool ORBGPSTrackState::isMetric() const
+{
+    return speedUnitSource_ ? speedUnitSource_() : true;
+}
+
+void ORBGPSTrackState::setPosList(const std::optional<ORBGPSPositionList>& track)
+{
+    if (!track) {
+        posList_.reset();
+    } else {
+        posList_ = *track;
+        constexpr double kLargest = std::numeric_limits<float>::max();
+        double minLatitude = kLargest, maxLatitude = -kLargest;
+        double minLongitude = kLargest, maxLongitude = -kLargest;
+        for (const auto& fix : *posList_) {
+            minLatitude = std::min(minLatitude, fix->latitude());
+            maxLatitude = std::max(maxLatitude, fix->latitude());
+            minLongitude = std::min(minLongitude, fix->longtitude());
+            maxLongitude = std::max(maxLongitude, fix->longtitude());
+        }
+        double span = std::max(maxLongitude - minLongitude, maxLatitude - minLatitude);
+        if (span == 0)
+            span = 1.0;
+        if (!posList_->empty()) {
+            const double centreLatitude = (minLatitude + maxLatitude) / 2.0;
+            const double centreLongitude = (minLongitude + maxLongitude) / 2.0;
+            for (const auto& fix : *posList_) {
+                fix->setLongtitudeInFloat((fix->longtitude() - centreLongitude) * kProjectedWidth / span);
+                fix->setLatitudeInFloat((fix->latitude() - centreLatitude) * kProjectedHeight / span);
+            }
+        }
+    }
+    trackDidChange(getMaxSpeed());
+    requestRedraw();
+}
+
+bool ORBGPSTrackState::moveToTime(int64_t t)
+{
+    const int64_t secondOfDay = secondOfDaySource_ ? secondOfDaySource_() : 0;
+    if (!posList_ || posList_->empty()) {
+        currentTime_ = t;
+        requestRedraw();
+        updateSpeed();
+        return false;
+    }
+    if (secondOfDay + t == currentTime_)
+        return false;
+    currentTime_ = secondOfDay + t;
+    requestRedraw();
+    updateSpeed();
+    return true;
+}
+
+void ORBGPSTrackState::setCurrentTime(int64_t t)
+{
+    if (moveToTime(t))
+        feedOverlays();
+}
+
+void ORBGPSTrackState::exportSetCurrentTime(int64_t t)
+{
+    moveToTime(t);
+}
+
+void ORBGPSTrackState::updateSpeed()
+{
+    ORBGPSPositionList part;
+    ORBGPSPositionPtr current;
+    if (posList_ && !posList_->empty() && posList_->front()->timeInSecond() <= currentTime_) {
+        for (const auto& fix : *posList_) {
+            part.push_back(fix);
+            if (fix->timeInSecond() >= currentTime_) {
+                current = fix;
+                break;
+            }
+        }
+    }
+    if (current) {
+        currentSpeedMPH_ = GPSUnits::meterKnotToMilesPerHour(current->meterKnot());
+        currentSpeedKMH_ = GPSUnits::meterKnotToKmsPerHour(current->meterKnot());
+    } else {
+        currentSpeedMPH_ = -1.0;
+        currentSpeedKMH_ = -1.0;
+        part.clear();
+    }
+    if (posList_ && !posList_->empty() && posList_->back()->timeInSecond() < currentTime_)
+        part = *posList_;
+    currentTotalMiles_ = ORBGPSPosition::totalMiles(part);
+    currentTotalKms_ = ORBGPSPosition::totalKms(part);
+}
+
+float ORBGPSTrackState::getMaxSpeed() const
+{
+    return getMaxSpeed(isMetric());
+}
+
+float ORBGPSTrackState::getMaxSpeed(bool kmh) const
+{
+    float maximum = 0.0f;
+    if (!posList_)
+        return maximum;
+    for (const auto& fix : *posList_) {
+        const double speed = kmh ? GPSUnits::meterKnotToKmsPerHour(fix->meterKnot())
+                                 : GPSUnits::meterKnotToMilesPerHour(fix->meterKnot());
+        maximum = static_cast<float>(std::max(speed, static_cast<double>(maximum)));
+    }
+    return maximum;
+}
+
+namespace {
+
+double averageSpeed(const std::optional<ORBGPSPositionList>& track, double (*total)(const ORBGPSPositionList&))
+{
+    if (!track || track->empty())
+        return 0.0;
+    const int64_t seconds = track->back()->timeInSecond() - track->front()->timeInSecond();
+    if (seconds == 0)
+        return 0.0;
+    return total(*track) / (static_cast<double>(seconds) / 3600.0);
+}
+
+} // namespace
+
+double ORBGPSTrackState::getAverageSpeedKMH() const
+{
+    return averageSpeed(posList_, &ORBGPSPosition::totalKms);
+}
+
+double ORBGPSTrackState::getAverageSpeedMPH() const
+{
+    return averageSpeed(posList_, &ORBGPSPosition::totalMiles);
+}
