@@ -1,0 +1,12 @@
+#include "media/AffineTransform.h"
+
+#include <QTransform>
+
+namespace media {
+
+QTransform AffineTransform::toQTransform() const
+{
+    return QTransform(a, b, c, d, tx, ty);
+}
+
+} // namespace media
