@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ public:
     // The table file's modification date when last read or written; now when unknown.
     QDateTime modificationDate() const;
     std::optional<QDateTime> knownModificationDate() const { return modificationDate_; }
+    // The table file's modification time in nanoseconds when last read or
+    // written (0 when there was no file): the cache compares it exactly.
+    int64_t modificationNs() const { return modificationDate_ ? modificationNs_ : 0; }
     bool saved() const { return saved_; }
     // True when the file existed but could not be read as a property list: such
     // a table is never written over.
@@ -50,6 +54,7 @@ private:
     std::string hashFilePath_;
     PlistDict contents_;
     std::optional<QDateTime> modificationDate_;
+    int64_t modificationNs_ = 0;
     bool saved_ = true;
     bool damaged_ = false;
 };

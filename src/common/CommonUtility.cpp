@@ -1,0 +1,168 @@
+#include "common/CommonUtility.h"
+#include "common/Utf8.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex gPathMutex;
+std::string gSupportBaseOverride;
+std::string gTempBaseOverride;
+std::string gSupportDirectory; // computed once
+
+void makeFolder(const std::string& path)
+{
+    std::error_code ec;
+    fs::create_directories(path, ec); // failures show up in the later file operations
+}
+
+// ISO 3166 alpha-2 to alpha-3 for the regions QLocale knows.
+std::string alpha3ForTerritory(QLocale::Territory territory)
+{
+    // QLocale has no alpha-3 table; go through the territory's locale data.
+    QLocale probe(QLocale::AnyLanguage, territory);
+    const QString bcp = probe.name(); // "en_US"
+    const QString alpha2 = bcp.section('_', 1, 1);
+    static const struct {
+        const char* a2;
+        const char* a3;
+    } table[] = {
+        {"US", "USA"}, {"JP", "JPN"}, {"GB", "GBR"}, {"DE", "DEU"}, {"FR", "FRA"}, {"IT", "ITA"},
+        {"ES", "ESP"}, {"CN", "CHN"}, {"TW", "TWN"}, {"HK", "HKG"}, {"KR", "KOR"}, {"CA", "CAN"},
+        {"AU", "AUS"}, {"NZ", "NZL"}, {"NL", "NLD"}, {"BE", "BEL"}, {"CH", "CHE"}, {"AT", "AUT"},
+        {"SE", "SWE"}, {"NO", "NOR"}, {"DK", "DNK"}, {"FI", "FIN"}, {"PL", "POL"}, {"PT", "PRT"},
+        {"BR", "BRA"}, {"MX", "MEX"}, {"AR", "ARG"}, {"RU", "RUS"}, {"IN", "IND"}, {"SG", "SGP"},
+        {"TH", "THA"}, {"MY", "MYS"}, {"ID", "IDN"}, {"PH", "PHL"}, {"VN", "VNM"}, {"IE", "IRL"},
+        {"CZ", "CZE"}, {"HU", "HUN"}, {"GR", "GRC"}, {"TR", "TUR"}, {"IL", "ISR"}, {"ZA", "ZAF"},
+    };
+    for (const auto& e : table)
+        if (alpha2 == QLatin1String(e.a2))
+            return e.a3;
+    return alpha2.toStdString();
+}
+
+} // namespace
+
+void CommonUtility::setBaseDirectoriesForTesting(const std::string& supportBase, const std::string& tempBase)
+{
+    std::lock_guard lock(gPathMutex);
+    gSupportBaseOverride = supportBase;
+    gTempBaseOverride = tempBase;
+    gSupportDirectory.clear();
+}
+
+std::string CommonUtility::applicationSupportDirectory()
+{
+    std::lock_guard lock(gPathMutex);
+    if (gSupportDirectory.empty()) {
+        std::string base = gSupportBaseOverride;
+        if (base.empty())
+            base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+        if (base.empty())
+            base = QDir::homePath().toStdString() + "/.local/share";
+        gSupportDirectory = base + "/TIL Mac";
+    }
+    makeFolder(gSupportDirectory);
+    return gSupportDirectory;
+}
+
+std::string CommonUtility::getFoldersMultiViewFilePath()
+{
+    return applicationSupportDirectory() + "/TILFoldersMultiView.xml";
+}
+
+std::string CommonUtility::temporaryDirectory()
+{
+    std::string base;
+    {
+        std::lock_guard lock(gPathMutex);
+        base = gTempBaseOverride;
+    }
+    if (base.empty())
+        base = QDir::tempPath().toStdString();
+    std::string path = base + "/TIL";
+    // The system temp folder is shared between users: a "TIL" folder that
+    // belongs to someone else is not ours to write into.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()))
+        path = base + "/TIL-" + std::to_string(geteuid());
+    makeFolder(path);
+    return path;
+}
+
+bool CommonUtility::fileExistsAtPath(const std::string& path)
+{
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    return !ec && fs::exists(status) && !fs::is_directory(status);
+}
+
+bool CommonUtility::directoryExistsAtPath(const std::string& path)
+{
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+std::string CommonUtility::fetchStringWithOriginalString(const std::string& string, size_t byteLength)
+{
+    return utf8Prefix(string, byteLength);
+}
+
+std::string CommonUtility::generateUniqueNameWithSuggestedName(const std::string& name, const std::string& directory)
+{
+    if (name.empty() || directory.empty())
+        return {};
+    const fs::path folder(directory);
+    const std::string ext = fs::path(name).extension().string().empty() ? std::string()
+                                                                        : fs::path(name).extension().string().substr(1);
+    auto suffixFor = [&](int k) { return " (" + std::to_string(k) + ")." + ext; };
+
+    std::string candidate = name;
+    int k = 1;
+    int previous = 1; // before the first retry the suffix looked for uses 1
+    for (;;) {
+        if (!fileExistsAtPath((folder / candidate).string()) && candidate.size() < 256)
+            return (folder / candidate).string();
+        std::string base = candidate;
+        const std::string previousSuffix = suffixFor(previous);
+        if (auto at = base.rfind(previousSuffix); at != std::string::npos && at + previousSuffix.size() == base.size())
+            base.erase(at);
+        else if (auto dot = base.rfind('.'); dot != std::string::npos && dot > 0)
+            base.erase(dot);
+        const std::string suffix = suffixFor(k);
+        if (base.size() + suffix.size() >= 256)
+            base = fetchStringWithOriginalString(base, 255 - suffix.size());
+        candidate = base + suffix;
+        previous = k;
+        ++k;
+        if (k > 1000000)
+            return {}; // a folder cannot hold that many; give up rather than spin
+    }
+}
+
+std::optional<std::string> CommonUtility::getOSVersion()
+{
+    return std::nullopt;
+}
+
+std::optional<std::string> CommonUtility::getOSLanguage()
+{
+    const QStringList languages = QLocale().uiLanguages();
+    if (languages.isEmpty() || languages.first().isEmpty())
+        return std::nullopt;
+    return languages.first().toStdString();
+}
+
+std::string CommonUtility::currentRegion()
+{
+    return alpha3ForTerritory(QLocale().territory());
+}

@@ -1,0 +1,42 @@
+#include "common/Localization.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QHash<QString, QString>& table()
+{
+    static const QHash<QString, QString> strings = [] {
+        QHash<QString, QString> out;
+        QFile file(QStringLiteral(":/strings/en.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return out;
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = root.begin(); it != root.end(); ++it)
+            out.insert(it.key(), it.value().toString());
+        return out;
+    }();
+    return strings;
+}
+
+} // namespace
+
+QString ORBLocalizedString(const char* key)
+{
+    const QString k = QString::fromUtf8(key);
+    auto it = table().constFind(k);
+    return it == table().constEnd() ? k : it.value();
+}
+
+std::string ORBLocalizedStdString(const char* key)
+{
+    return ORBLocalizedString(key).toStdString();
+}
+
+bool ORBHasLocalizedString(const char* key)
+{
+    return table().contains(QString::fromUtf8(key));
+}
