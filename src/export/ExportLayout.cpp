@@ -1,0 +1,142 @@
+#include "export/ExportLayout.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+ORBRect ref(double x, double y, double w, double h, float sx, float sy)
+{
+    return {x * sx, y * sy, w * sx, h * sy};
+}
+
+ORBRect fit(const ORBRect& box, float ratio, bool alignBottom = false, bool alignRight = false)
+{
+    return rectangleInContainer(box, ratio, alignBottom, alignRight);
+}
+
+} // namespace
+
+ORBRect rectangleInContainer(const ORBRect& box, float ratio, bool alignBottom, bool alignRight)
+{
+    const float b = float(box.width / box.height);
+    double x = box.x, y = box.y, w, h;
+    if (ratio > b) {
+        w = box.width;
+        h = box.width / ratio;
+        if (!alignBottom)
+            y = box.y + (box.height - h) / 2;
+    } else {
+        h = box.height;
+        w = ratio * box.height;
+        if (alignRight)
+            x = box.x + (box.width - w);
+        else
+            x = box.x + (box.width - w) / 2;
+    }
+    return {float(x), float(y), float(w), float(h)};
+}
+
+std::vector<ORBRect> exportMovieBoxes(const std::vector<LayoutMovie>& movies, int64_t direction, ORBSize output,
+                                      bool overlaysShown)
+{
+    const size_t n = std::min<size_t>(movies.size(), 4);
+    std::vector<ORBRect> boxes(n);
+    if (n == 0)
+        return boxes;
+    const float sx = exportScaleX(output);
+    const float sy = exportScaleY(output);
+    auto r = [&](size_t i) { return movies[i].ratio; };
+    auto set = [&](size_t i, const ORBRect& box, bool alignBottom = false, bool alignRight = false) {
+        if (i < n)
+            boxes[i] = fit(box, r(i), alignBottom, alignRight);
+    };
+    const ORBRect whole{0, 0, output.width, output.height};
+    if (n == 1) {
+        set(0, whole);
+        return boxes;
+    }
+    switch (direction) {
+    case 0:
+        if (n == 2) {
+            set(0, ref(0, 270, 960, 540, sx, sy));
+            set(1, ref(960, 270, 960, 540, sx, sy));
+        }
+        break;
+    case 1:
+        if (n == 2) {
+            set(0, ref(480, 540, 960, 540, sx, sy));
+            set(1, ref(480, 0, 960, 540, sx, sy));
+        }
+        break;
+    case 2:
+        if (n == 2) {
+            set(0, whole);
+            if (overlaysShown)
+                set(1, ref(1480, 670, 400, 370, sx, sy), false, true);
+            else
+                set(1, ref(1520, 0, 400, 370, sx, sy), true, true);
+        }
+        break;
+    case 3:
+        set(0, ref(0, 0, 1920, 540, sx, sy));
+        set(1, ref(0, 540, 960, 540, sx, sy));
+        set(2, ref(960, 540, 960, 540, sx, sy));
+        break;
+    case 4:
+        set(0, ref(0, 0, 1920, 1080, sx, sy));
+        set(1, ref(40, 770, 480, 270, sx, sy));
+        set(2, ref(1400, 770, 480, 270, sx, sy));
+        break;
+    case 5: {
+        // The band of 120 below the grid is in output pixels, not scaled.
+        const float fullW = 1920.0f * sx;
+        const float fullH = 1080.0f * sy;
+        const float ch = (fullH - 120.0f) / 2.0f;
+        const float mx = (120.0f / fullH) * fullW / 2.0f;
+        const float cw = (fullW - 2.0f * mx) / 2.0f;
+        set(0, {mx, ch + 120.0f, cw, ch});
+        set(1, {mx + cw, ch + 120.0f, cw, ch});
+        set(2, {mx, 120.0, cw, ch});
+        set(3, {mx + cw, 120.0, cw, ch});
+        break;
+    }
+    case 6:
+        set(0, ref(240, 0, 1440, 810, sx, sy));
+        set(1, ref(240, 810, 480, 270, sx, sy));
+        set(2, ref(720, 810, 480, 270, sx, sy));
+        set(3, ref(1200, 810, 480, 270, sx, sy));
+        break;
+    default:
+        break;
+    }
+    return boxes;
+}
+
+ExportOverlayRects exportOverlayRects(int64_t direction, ORBSize output)
+{
+    const float sx = exportScaleX(output);
+    const float sy = exportScaleY(output);
+    ExportOverlayRects o;
+    o.vertical = direction == 1;
+    if (o.vertical) {
+        o.speedMeter = ref(0, 0, 500, 317, sx, sy);
+        o.averageSpeed = ref(0, 467, 400, 135, sx, sy);
+        o.distance = ref(0, 602, 400, 135, sx, sy);
+        o.elapsedTime = ref(1520, 405, 400, 135, sx, sy);
+        o.totalTime = ref(1520, 270, 400, 135, sx, sy);
+        o.date = ref(1520, 135, 400, 135, sx, sy);
+        o.time = ref(1520, 0, 400, 135, sx, sy);
+        o.routeMap = ref(1520, 640, 400, 440, sx, sy);
+    } else {
+        o.speedMeter = ref(0, 0, 1920, 317, sx, sy);
+        o.averageSpeed = ref(1106, 0, 320, 120, sx, sy);
+        o.distance = ref(1426, 0, 320, 120, sx, sy);
+        o.elapsedTime = ref(786, 0, 320, 120, sx, sy);
+        o.totalTime = ref(466, 0, 320, 120, sx, sy);
+        o.dateTimePlate = ref(466, 120, 1280, 45, sx, sy);
+        o.routeMap = ref(1420, 120, 500, 400, sx, sy);
+    }
+    o.title = ref(0, 840, 1200, 200, sx, sy);
+    return o;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// One movie as the export's reader sees it: a sequential reader over the
+// movie's exported range and a picture-by-time generator for reverse passes.
+#include <QImage>
+
+#include <optional>
+
+class ExportPictureSource {
+public:
+    enum class ReadStatus {
+        Picture,   // a picture was read (and delivered when asked for)
+        Completed, // nothing left in the range
+        Failed,    // the reader is neither reading nor completed
+    };
+
+    virtual ~ExportPictureSource() = default;
+    // Reads the next picture of the range. With picture null the picture is
+    // read and dropped (no conversion is needed). A picture that cannot be
+    // converted still counts as read and leaves *picture null.
+    virtual ReadStatus readNext(QImage* picture) = 0;
+    // The picture at exactly this time of the movie (seconds), or none.
+    virtual std::optional<QImage> pictureAt(double seconds) = 0;
+    // The video track's nominal frame rate (frames per second), 0 when unknown.
+    virtual double nominalFrameRate() const = 0;
+    // Stops the reader; nothing is read afterwards.
+    virtual void cancel() {}
+};

@@ -1,0 +1,25 @@
+#pragma once
+// One output frame on its way from the export's reader to its writer: a
+// picture slot per movie (at most four), each holding a picture or none.
+#include <QImage>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+class ORBBuffer {
+public:
+    static constexpr size_t kSlots = 4;
+
+    // Stores the picture only into an empty slot; false (picture not kept) otherwise.
+    bool addReference(QImage picture, size_t index);
+    // The picture of the slot, or none.
+    const std::optional<QImage>& getReference(size_t index) const;
+    // Takes the picture out of the slot, leaving it empty.
+    std::optional<QImage> takeReference(size_t index);
+    void releaseAll();
+    size_t count() const;
+
+private:
+    std::array<std::optional<QImage>, kSlots> slots_;
+};

@@ -1,0 +1,238 @@
+// The frame choice of the export's reader over movies whose pictures carry
+// their own index.
+#include "export/ExportFrameQueue.h"
+#include "export/ExportFrameReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+QImage numbered(int index)
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(qRgb(index & 0xff, (index >> 8) & 0xff, 0));
+    return image;
+}
+
+int numberOf(const QImage& image)
+{
+    const QRgb p = image.pixel(0, 0);
+    return qRed(p) | (qGreen(p) << 8);
+}
+
+// A movie of count pictures at rate frames per second.
+class FakeSource : public ExportPictureSource {
+public:
+    FakeSource(int count, double rate) : count_(count), rate_(rate) {}
+    ReadStatus readNext(QImage* picture) override
+    {
+        if (next_ >= count_)
+            return ReadStatus::Completed;
+        if (picture)
+            *picture = numbered(next_);
+        ++next_;
+        return ReadStatus::Picture;
+    }
+    std::optional<QImage> pictureAt(double seconds) override
+    {
+        const int index = int(std::floor(seconds * rate_ + 1e-6));
+        if (index < 0 || index >= count_)
+            return std::nullopt;
+        return numbered(index);
+    }
+    double nominalFrameRate() const override { return rate_; }
+
+    int count_;
+    double rate_;
+    int next_ = 0;
+};
+
+// The picture shown for each output frame of movie i (-1: slot empty, the
+// writer repeats the last picture).
+std::vector<int> run(ExportFrameReader& reader, size_t movie = 0, ExportFrameReader::Step* end = nullptr)
+{
+    std::vector<int> shown;
+    for (int guard = 0; guard < 100000; ++guard) {
+        ORBBuffer frame;
+        const auto step = reader.next(frame);
+        if (step != ExportFrameReader::Step::Frame) {
+            if (end)
+                *end = step;
+            break;
+        }
+        const auto& p = frame.getReference(movie);
+        shown.push_back(p ? numberOf(*p) : -1);
+    }
+    return shown;
+}
+
+// The pictures as the writer draws them: empty slots repeat the last one.
+std::vector<int> drawn(const std::vector<int>& shown)
+{
+    std::vector<int> out;
+    int last = -1;
+    for (int s : shown) {
+        if (s >= 0)
+            last = s;
+        out.push_back(last);
+    }
+    return out;
+}
+
+WalkSegment segment(double start, double end, float rate)
+{
+    return WalkSegment{start, end, rate, false, {}};
+}
+
+WalkSegment reverse(double start, double end, std::vector<float> passes = {1, 0.5f, 0.5f})
+{
+    return WalkSegment{start, end, 1, true, std::move(passes)};
+}
+
+TEST(ExportFrameReader, SameRateIsFrameForFrame)
+{
+    FakeSource movie(90, 30000.0 / 1001);
+    ExportFrameReader reader({{&movie, 0}}, {}, 2997);
+    ExportFrameReader::Step end{};
+    const auto shown = run(reader, 0, &end);
+    ASSERT_EQ(shown.size(), 90u);
+    for (int k = 0; k < 90; ++k)
+        EXPECT_EQ(shown[k], k);
+    EXPECT_EQ(end, ExportFrameReader::Step::Completed);
+}
+
+TEST(ExportFrameReader, SixtyToTwentyNineNinetySevenShowsEarliestUnread)
+{
+    FakeSource movie(120, 60);
+    ExportFrameReader reader({{&movie, 0}}, {}, 2997);
+    const auto shown = run(reader);
+    ASSERT_GE(shown.size(), 6u);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 6), (std::vector<int>{0, 1, 3, 5, 7, 9}));
+}
+
+TEST(ExportFrameReader, HalfSpeedRepeatsEachPicture)
+{
+    FakeSource movie(90, 30);
+    ExportFrameReader reader({{&movie, 0}}, {segment(1.0, 2.0, 0.5f)}, 3000);
+    const auto shown = drawn(run(reader));
+    // 30 frames before, about 60 for the slow second, 30 after.
+    EXPECT_NEAR(double(shown.size()), 120.0, 2.0);
+    for (int source = 32; source < 58; ++source)
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), source), 2) << source;
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+}
+
+TEST(ExportFrameReader, DoubleSpeedSkipsEveryOtherPicture)
+{
+    FakeSource movie(120, 30);
+    ExportFrameReader reader({{&movie, 0}}, {segment(1.0, 3.0, 2.0f)}, 3000);
+    const auto shown = run(reader);
+    EXPECT_NEAR(double(shown.size()), 30 + 30 + 30, 2.0);
+    for (size_t k = 32; k < 58; ++k)
+        EXPECT_EQ(shown[k + 1] - shown[k], 2) << k;
+}
+
+TEST(ExportFrameReader, ReverseIsForwardBackwardForward)
+{
+    FakeSource movie(120, 30);
+    ExportFrameReader reader({{&movie, 0}}, {reverse(1.0, 2.0)}, 3000);
+    const auto shown = drawn(run(reader));
+    // Forward at x1 up to the segment's end.
+    size_t k = 0;
+    while (k + 1 < shown.size() && shown[k + 1] >= shown[k])
+        ++k;
+    const size_t firstTurn = k;
+    EXPECT_NEAR(double(firstTurn), 60.0, 1.0);
+    // Backward at x1/2: about 60 frames, each picture twice.
+    while (k + 1 < shown.size() && shown[k + 1] <= shown[k])
+        ++k;
+    const size_t secondTurn = k;
+    EXPECT_NEAR(double(secondTurn - firstTurn), 60.0, 3.0);
+    EXPECT_NEAR(double(shown[secondTurn]), 30.0, 1.0);
+    // Forward again at x1/2, then normal play from the next unread picture.
+    size_t third = secondTurn;
+    while (third + 1 < shown.size() && shown[third + 1] - shown[third] <= 1 && shown[third] <= 60)
+        ++third;
+    EXPECT_NEAR(double(third - secondTurn), 60.0, 3.0);
+    ASSERT_LT(third + 2, shown.size());
+    EXPECT_EQ(shown.back(), 119);
+    EXPECT_NEAR(double(shown.size()), 30 + 30 + 60 + 60 + 60, 6.0);
+}
+
+TEST(ExportFrameReader, EndsWithTheShorterMovie)
+{
+    FakeSource longer(90, 30), shorter(45, 30);
+    ExportFrameReader reader({{&longer, 0}, {&shorter, 0}}, {}, 3000);
+    ExportFrameReader::Step end{};
+    const auto shown = run(reader, 1, &end);
+    EXPECT_EQ(shown.size(), 45u);
+    EXPECT_EQ(end, ExportFrameReader::Step::Completed);
+}
+
+TEST(ExportFrameReader, AMovieWithoutFrameRateIsInvalid)
+{
+    FakeSource good(10, 30), bad(10, 0);
+    EXPECT_TRUE(ExportFrameReader({{&good, 0}}, {}, 3000).isValid());
+    EXPECT_FALSE(ExportFrameReader({{&good, 0}, {&bad, 0}}, {}, 3000).isValid());
+    EXPECT_FALSE(ExportFrameReader({}, {}, 3000).isValid());
+}
+
+TEST(ExportTimelineWalk, EstimateCountsResultLengths)
+{
+    // 10 s with a 2 s slow segment at x1/2 gives 12 s; a reverse of 2 s with
+    // passes 1, 1/2, 1/2 gives 18 s.
+    EXPECT_EQ(TimelineWalk::estimatedFrameCount({segment(2, 4, 0.5f)}, 10, 30), 360);
+    EXPECT_EQ(TimelineWalk::estimatedFrameCount({reverse(2, 4)}, 10, 30), 540);
+    EXPECT_EQ(TimelineWalk::estimatedFrameCount({segment(2, 4, 0)}, 10, 30), 240);
+}
+
+TEST(ExportFrameQueue, HoldsAtMostThreeFrames)
+{
+    ExportFrameQueue queue;
+    std::atomic<int> pushed{0};
+    std::atomic<bool> stop{false};
+    std::thread producer([&] {
+        for (int i = 0; i < 10; ++i) {
+            ORBBuffer frame;
+            frame.addReference(numbered(i), 0);
+            if (!queue.push(std::move(frame), [&] { return stop.load(); }))
+                return;
+            ++pushed;
+        }
+    });
+    while (pushed.load() < 3)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(pushed.load(), 3);
+    EXPECT_EQ(queue.count(), 3u);
+    std::vector<int> got;
+    for (int i = 0; i < 10; ++i) {
+        auto frame = queue.pop([] { return false; });
+        ASSERT_TRUE(frame);
+        got.push_back(numberOf(*frame->getReference(0)));
+    }
+    producer.join();
+    EXPECT_EQ(got, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_FALSE(queue.pop([] { return true; }));
+}
+
+TEST(ExportFrameQueue, StopReleasesAWaitingProducer)
+{
+    ExportFrameQueue queue;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(queue.push(ORBBuffer{}, {}));
+    std::atomic<bool> stop{false};
+    std::thread producer([&] { EXPECT_FALSE(queue.push(ORBBuffer{}, [&] { return stop.load(); })); });
+    stop = true;
+    queue.wake();
+    producer.join();
+    EXPECT_EQ(queue.count(), 3u);
+}
+
+} // namespace
