@@ -1,0 +1,26 @@
+#pragma once
+// Private to the media layer: decoded pictures to QImage (ARGB32 premultiplied,
+// opaque) and back to encoder frames, keeping the scaler between calls.
+#include "media/FFmpegSupport.h"
+
+#include <QImage>
+#include <QSize>
+
+namespace media::ff {
+
+class FrameConverter {
+public:
+    // The frame as an opaque QImage of the given size (the frame's own size when empty).
+    // A null image when the frame cannot be converted.
+    QImage toImage(const AVFrame* frame, QSize size = {});
+    // The picture into an allocated encoder frame (format, width and height set),
+    // scaled when its size differs. False when it cannot be converted.
+    bool toFrame(const QImage& image, AVFrame* frame);
+
+private:
+    SwsPtr sws_;
+    int srcW_ = 0, srcH_ = 0, srcFormat_ = -1, dstW_ = 0, dstH_ = 0, dstFormat_ = -1;
+    SwsContext* context(int srcW, int srcH, int srcFormat, int dstW, int dstH, int dstFormat);
+};
+
+} // namespace media::ff
