@@ -1,0 +1,89 @@
+#pragma once
+// SoundMatchingGenerator: finds how far the sound of each of two to four
+// movies is shifted against the first movie's. The movies' sound is extracted
+// as 8000 Hz WAV files, analysed into feature records frame by frame and fed
+// slice by slice to the synchronisation search until every pair of movies is
+// settled or all sound has been used.
+//
+// One shared instance (generator()); one run at a time. The work runs on the
+// extractor's worker thread, where both handlers are called.
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct QuavelAnaHandle;
+
+struct QUAVELVERSION {
+    int32_t major = 0;
+    int32_t minor = 0;
+    int32_t branch = 0;
+};
+
+class SoundMatchingGenerator {
+public:
+    // progress (0 ... 1) and the caller's stop flag: setting it during the
+    // extraction cancels the run.
+    using ProgressHandler = std::function<void(float progress, bool* stop)>;
+    // One offset in seconds per movie after the first (entry i - 1 for movie i:
+    // positive when the common sound comes later in the first movie's file), or
+    // none when nothing was matched or the run failed.
+    using CompletionHandler = std::function<void(std::optional<std::vector<float>> offsets)>;
+
+    static SoundMatchingGenerator* generator();
+
+    // Returns at once. A search range (seconds) of 0 or less means no
+    // matching: nothing is extracted and the completion receives none. The
+    // completion is called once per run, except when the stop flag was set
+    // during the extraction and the matching then ran: it is not called then.
+    void synchronizeTimeInList(const QStringList& list, float withTime, ProgressHandler progress,
+                               CompletionHandler completion);
+
+    // Makes, queries and initialises the analysis handle.
+    bool initializeQuavelAnalizer();
+
+    // Matches WAV files (8000 Hz, 16-bit); the offsets are left in
+    // startTimeInSeconds(). Answers 0 or the failing step's code.
+    int quavelSyncFile(const QStringList& paths, float withPer);
+
+    // Reads the analysis library's version and prints the version line.
+    void getQuavelVersion();
+
+    const std::optional<std::vector<float>>& startTimeInSeconds() const { return startTimeInSeconds_; }
+    const QUAVELVERSION& quavelVersion() const { return quavelVersion_; }
+    int quavelAnaSamplingFreq() const { return quavelAnaSamplingFreq_; }
+    int frameSize() const { return frameSize_; }
+    int frameFeatureSize() const { return frameFeatureSize_; }
+
+    // Details of the last run of quavelSyncFile: the search's score per
+    // result (empty when it ended before the results) and the message of the
+    // step that failed (empty when none failed).
+    const std::vector<double>& lastScores() const { return lastScores_; }
+    const std::string& lastFailure() const { return lastFailure_; }
+
+    // The cancel flag as last copied from the caller's stop flag.
+    bool cancelled() const { return cancelled_; }
+    void setCancelled(bool cancelled) { cancelled_ = cancelled; }
+
+private:
+    SoundMatchingGenerator();
+    ~SoundMatchingGenerator();
+    SoundMatchingGenerator(const SoundMatchingGenerator&) = delete;
+    SoundMatchingGenerator& operator=(const SoundMatchingGenerator&) = delete;
+
+    std::optional<std::vector<float>> startTimeInSeconds_;
+    QUAVELVERSION quavelVersion_;
+    int quavelAnaSamplingFreq_ = 0;
+    QuavelAnaHandle* hAnaHandle_ = nullptr;
+    int frameSize_ = 0;
+    int frameFeatureSize_ = 0;
+    bool cancelled_ = false;
+
+    std::vector<double> lastScores_;
+    std::string lastFailure_;
+
+    friend class SoundMatchingRun;
+};

@@ -1,0 +1,295 @@
+#include "sync/SoundMatchingRun.h"
+
+#include "sync/SoundMatchingGenerator.h"
+
+#include "matching/QuavelAnalysis.h"
+#include "matching/QuavelSync.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+constexpr int kRunFailed = -1; // a failure without a code of its own (files, formats)
+
+std::string hexCode(const char* text, int code)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%s %x", text, static_cast<unsigned>(code));
+    return buffer;
+}
+
+} // namespace
+
+SoundMatchingRun::SoundMatchingRun(SoundMatchingGenerator& owner) : owner_(owner) {}
+
+SoundMatchingRun::~SoundMatchingRun()
+{
+    for (File& f : files_) {
+        if (f.file) {
+            std::fclose(f.file);
+        }
+        QUAVEL_ana_free_handle(f.analyser);
+    }
+    QUAVEL_sync_free_handle(sync_);
+}
+
+int SoundMatchingRun::fail(const std::string& message, bool toErrorStream, int code)
+{
+    std::FILE* stream = toErrorStream ? stderr : stdout;
+    std::fprintf(stream, "%s\n", message.c_str());
+    std::fflush(stream);
+    owner_.lastFailure_ = message;
+    return code == 0 ? kRunFailed : code;
+}
+
+bool SoundMatchingRun::cancelled() const
+{
+    return owner_.cancelled_;
+}
+
+int SoundMatchingRun::openFiles(const QStringList& paths)
+{
+    files_.resize(size_t(paths.size()));
+    for (File& f : files_) {
+        f.analyser = QUAVEL_ana_get_handle();
+        if (!f.analyser) {
+            return fail("QUAVEL_ana_get_handle() error", true, kRunFailed);
+        }
+        if (int rc = QUAVEL_ana_init_handle(f.analyser); rc != 0) {
+            return fail("QUAVEL_ana_init_handle error", false, rc);
+        }
+    }
+    if (int rc = QUAVEL_ana_get_frame_size(files_[0].analyser, &frameSize_); rc != 0) {
+        return fail("QUAVEL_ana_get_frame_size error", false, rc);
+    }
+    if (int rc = QUAVEL_ana_get_frame_feature_size(files_[0].analyser, &featureSize_); rc != 0) {
+        return fail("QUAVEL_ana_get_frame_feature_size error", false, rc);
+    }
+    if (int rc = QUAVEL_ana_get_sampling_rate(files_[0].analyser, &samplingRate_); rc != 0) {
+        return fail("QUAVEL_ana_get_sampling_rate error", false, rc);
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        const QByteArray name = paths[i].toUtf8();
+        files_[size_t(i)].file = std::fopen(name.constData(), "rb");
+        if (!files_[size_t(i)].file) {
+            return fail("can't open file", true, kRunFailed);
+        }
+    }
+    for (File& f : files_) {
+        if (parse_riff_wave_header(f.file, &f.header) != 0) {
+            return fail("parse_riff_wave_header Error", false, kRunFailed);
+        }
+        const RiffWaveHeader& h = f.header;
+        if (int(h.sampleRate) != samplingRate_ || h.channels == 0 || h.blockAlign / h.channels != 2) {
+            return fail("Input file format error", false, kRunFailed);
+        }
+        // Room for one frame of every channel; only the first two are analysed.
+        try {
+            f.samples.assign(size_t(frameSize_) * std::max<size_t>(2, h.channels), 0);
+        } catch (const std::bad_alloc&) {
+            return fail("malloc error: p_audio_in", false, kRunFailed);
+        }
+        f.inputSize = int64_t(h.dataSize / h.blockAlign) / frameSize_ * featureSize_;
+    }
+    return 0;
+}
+
+int SoundMatchingRun::configureSearch(float range)
+{
+    const int n = int(files_.size());
+    if (int rc = QUAVEL_sync_set_num_stream(sync_, n); rc != 0) {
+        return fail("QUAVEL_sync_set_num_stream error", false, rc);
+    }
+    if (int rc = QUAVEL_sync_set_sync_mode(sync_, 0); rc != 0) {
+        return fail("QUAVEL_sync_set_sync_mode error", false, rc);
+    }
+    for (int i = 0; i < n; ++i) {
+        const int64_t size = files_[size_t(i)].inputSize;
+        const int rc = QUAVEL_sync_set_input_size(sync_, i, size > INT_MAX ? INT_MAX : int(size));
+        if (rc != 0) {
+            return fail("QUAVEL_sync_set_input_size error", false, rc);
+        }
+    }
+    if (range != 0.0f) {
+        // The product in single precision, as the ranges offered (60 s, 300 s)
+        // give it exactly; a range beyond the int range searches everywhere.
+        const float samples = float(samplingRate_) * range;
+        const int area = samples >= float(INT_MAX) ? INT_MAX : int(samples);
+        if (int rc = QUAVEL_sync_set_search_area(sync_, area); rc != 0) {
+            return fail("QUAVEL_sync_set_search_area error", false, rc);
+        }
+    }
+    if (int rc = QUAVEL_sync_init_handle(sync_); rc != 0) {
+        return fail("QUAVEL_sync_init_handle error", false, rc);
+    }
+    if (int rc = QUAVEL_sync_get_feed_size(sync_, &feedSize_); rc != 0) {
+        return fail("QUAVEL_sync_init_handle error", false, rc);
+    }
+    if (int rc = QUAVEL_sync_get_feed_unit_size(sync_, &feedUnitSize_); rc != 0) {
+        return fail("QUAVEL_sync_init_handle error", false, rc);
+    }
+    if (int rc = QUAVEL_sync_get_num_pair(sync_, &pairCount_); rc != 0) {
+        return fail("QUAVEL_sync_get_num_pair error", false, rc);
+    }
+    for (File& f : files_) {
+        try {
+            f.features.assign(size_t(feedSize_), 0);
+        } catch (const std::bad_alloc&) {
+            return fail("malloc error", true, kRunFailed);
+        }
+    }
+    return 0;
+}
+
+// Analyses bytes / featureSize frames of file index into its feature buffer.
+// Answers 1 when the run was cancelled.
+int SoundMatchingRun::analyseSlice(int index, int64_t bytes)
+{
+    File& f = files_[size_t(index)];
+    const int channels = f.header.channels;
+    const size_t frameBytes = size_t(frameSize_) * size_t(channels) * 2;
+    const int64_t frames = bytes / featureSize_;
+    int16_t* s = f.samples.data();
+    for (int64_t k = 0; k < frames; ++k) {
+        if (k > 0 && cancelled()) {
+            return 1;
+        }
+        if (std::fread(s, 1, frameBytes, f.file) != frameBytes) {
+            return fail("fread error", false, kRunFailed);
+        }
+        if (channels == 1) {
+            // Spread to two channels in place, from the last sample backwards.
+            for (int i = frameSize_ - 1; i >= 0; --i) {
+                s[2 * i + 1] = s[i];
+                s[2 * i] = s[i];
+            }
+        } else if (channels > 2) {
+            for (int i = 0; i < frameSize_; ++i) {
+                s[2 * i] = s[size_t(i) * size_t(channels)];
+                s[2 * i + 1] = s[size_t(i) * size_t(channels) + 1];
+            }
+        }
+        if (int rc = QUAVEL_ana_processing(f.analyser, s, f.features.data() + k * featureSize_); rc != 0) {
+            return fail("QUAVEL_ana_processing error", false, rc);
+        }
+    }
+    return 0;
+}
+
+int SoundMatchingRun::feedAndEvaluate()
+{
+    int64_t longest = 0;
+    for (const File& f : files_) {
+        longest = std::max(longest, f.inputSize);
+    }
+    for (int64_t pos = 0; pos < longest; pos += feedSize_) {
+        if (cancelled()) {
+            return 1;
+        }
+        for (int i = 0; i < int(files_.size()); ++i) {
+            if (i > 0 && cancelled()) {
+                return 1;
+            }
+            const int64_t size = files_[size_t(i)].inputSize;
+            if (pos + feedUnitSize_ - 1 >= size) {
+                continue; // this file's records are all fed
+            }
+            const int64_t rest = size - pos;
+            const int64_t bytes = rest <= feedSize_ ? rest - rest % feedUnitSize_ : feedSize_;
+            if (int rc = analyseSlice(i, bytes); rc != 0) {
+                return rc;
+            }
+            const int rc = QUAVEL_sync_feed_input_data(sync_, i, files_[size_t(i)].features.data(), int(bytes));
+            if (rc != 0) {
+                return fail(hexCode("QUAVEL_feed_input_data error", rc), false, rc);
+            }
+        }
+        for (int p = 0; p < pairCount_; ++p) {
+            if (int rc = QUAVEL_sync_partial_processing_pair(sync_, p); rc != 0) {
+                return fail(hexCode("QUAVEL_sync_partial_processing_pair error", rc), false, rc);
+            }
+        }
+        int done = 0;
+        if (int rc = QUAVEL_sync_get_processing_status(sync_, &done); rc != 0) {
+            return fail(hexCode("QUAVEL_sync_get_processing_status error", rc), false, rc);
+        }
+        if (done) {
+            break;
+        }
+    }
+    return 0;
+}
+
+int SoundMatchingRun::collectResults()
+{
+    const size_t count = files_.size() - 1;
+    std::vector<int32_t> delays;
+    std::vector<double> scores;
+    std::vector<double> confidences;
+    try {
+        delays.assign(count, 0);
+    } catch (const std::bad_alloc&) {
+        return fail("malloc error (p_delay)", true, kRunFailed);
+    }
+    try {
+        scores.assign(count, 0.0);
+    } catch (const std::bad_alloc&) {
+        return fail("malloc error (p_score)", true, kRunFailed);
+    }
+    try {
+        confidences.assign(count, 0.0);
+    } catch (const std::bad_alloc&) {
+        return fail("malloc error (p_confidence)", true, kRunFailed);
+    }
+    if (int rc = QUAVEL_sync_get_result_multi(sync_, int(count), delays.data(), scores.data(), confidences.data());
+        rc != 0) {
+        return fail("QUAVEL_sync_get_result error", false, rc);
+    }
+    const char* rule = "-------------------------------------------------------";
+    std::fprintf(stdout, "%s\ndelay(sec)\tscore\tconfidence\n%s\n", rule, rule);
+    std::fflush(stdout);
+
+    owner_.lastScores_ = scores;
+    std::vector<float> offsets;
+    bool matched = true;
+    for (size_t i = 0; i < count; ++i) {
+        if (scores[i] != 0.0) {
+            offsets.push_back(float(delays[i]) / float(samplingRate_));
+        } else {
+            matched = false;
+        }
+    }
+    if (matched) {
+        owner_.startTimeInSeconds_ = std::move(offsets);
+    } else {
+        owner_.startTimeInSeconds_.reset();
+    }
+    return 0;
+}
+
+int SoundMatchingRun::run(const QStringList& paths, float range)
+{
+    owner_.startTimeInSeconds_.reset();
+    owner_.lastScores_.clear();
+    owner_.lastFailure_.clear();
+    owner_.getQuavelVersion();
+    if (paths.size() < 2) {
+        return fail("QUAVEL_sync_set_num_stream error", false, kRunFailed);
+    }
+    sync_ = QUAVEL_sync_get_handle();
+    if (!sync_) {
+        return fail("QUAVEL_sync_get_handle() error", true, kRunFailed);
+    }
+    if (int rc = openFiles(paths); rc != 0) {
+        return rc;
+    }
+    if (int rc = configureSearch(range); rc != 0) {
+        return rc;
+    }
+    if (int rc = feedAndEvaluate(); rc != 0) {
+        return rc;
+    }
+    return collectResults();
+}
