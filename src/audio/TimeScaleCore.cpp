@@ -1,0 +1,432 @@
+#include "audio/TimeScaleCore.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "audio/DecimationFilters.h"
+#include "audio/VectorMath.h"
+
+namespace {
+
+constexpr float kMaxSample = 32767.0f;
+constexpr float kMinSample = -32768.0f;
+
+// Physical index of a logical position.
+inline int physical(const tsx_core* c, int logical)
+{
+    int p = c->ringStart + logical;
+    if (p >= c->ringLength) {
+        p -= c->ringLength;
+    }
+    return p;
+}
+
+// Copies n samples of a channel's ring starting at a logical position.
+void ringRead(const tsx_core* c, int channel, int logical, float* to, int n)
+{
+    const float* ring = c->ring[channel].data();
+    const int start = physical(c, logical);
+    const int first = std::min(n, c->ringLength - start);
+    std::memcpy(to, ring + start, sizeof(float) * first);
+    if (n > first) {
+        std::memcpy(to + first, ring, sizeof(float) * (n - first));
+    }
+}
+
+void ringWrite(tsx_core* c, int channel, int logical, const float* from, int n)
+{
+    float* ring = c->ring[channel].data();
+    const int start = physical(c, logical);
+    const int first = std::min(n, c->ringLength - start);
+    std::memcpy(ring + start, from, sizeof(float) * first);
+    if (n > first) {
+        std::memcpy(ring, from + first, sizeof(float) * (n - first));
+    }
+}
+
+// Copies logical positions [a, b) of every channel to the output frame.
+void copyToOutput(tsx_core* c, int a, int b)
+{
+    const int room = c->outputFrameSize - c->outFill;
+    const int n = std::clamp(b - a, 0, room);
+    if (n > 0) {
+        for (int ch = 0; ch < c->channels; ++ch) {
+            ringRead(c, ch, a, c->output[ch].data() + c->outFill, n);
+        }
+    }
+    c->outFill += n;
+    c->readPos = a + n;
+}
+
+// Runs overlap_add on two periods of the ring, [first, first + n) and
+// [second, second + n), writing the result over one of them. Periods that
+// cross the physical end of the ring go through the scratch buffer.
+void crossFadeInRing(tsx_core* c, int xStart, int yStart, int n)
+{
+    float* xs = c->scratch.data();
+    float* ys = xs + c->maxPeriod;
+    for (int ch = 0; ch < c->channels; ++ch) {
+        float* ring = c->ring[ch].data();
+        const int xp = physical(c, xStart);
+        const int yp = physical(c, yStart);
+        const bool xWraps = xp + n > c->ringLength;
+        const float* y = ring + yp;
+        if (yp + n > c->ringLength) {
+            ringRead(c, ch, yStart, ys, n);
+            y = ys;
+        }
+        if (xWraps) {
+            ringRead(c, ch, xStart, xs, n);
+            overlap_add(xs, y, xs, n);
+            ringWrite(c, ch, xStart, xs, n);
+        } else {
+            overlap_add(ring + xp, y, ring + xp, n);
+        }
+    }
+}
+
+// Segment length for a cycle: D * floor(P * ratio / D + 0.5), with the ratio in
+// single precision and the result kept within the int range.
+int segmentLength(int period, int d, float ratio)
+{
+    const float segments = static_cast<float>(period) * ratio / static_cast<float>(d) + 0.5f;
+    if (!(segments < 1.0e8f)) {
+        return 100000000 * d;
+    }
+    return d * static_cast<int>(std::floor(std::max(segments, 0.0f)));
+}
+
+// Completes the output frame when it can be (third step of proc). Returns 0.
+int completeFrame(tsx_core* c)
+{
+    if (c->framesSinceInput > 1) {
+        c->frameReady = false;
+        c->framesSinceInput = 0;
+        return 0;
+    }
+    const int space = c->outputFrameSize - c->outFill;
+    copyToOutput(c, c->readPos, c->readPos + space);
+    c->outFill = 0;
+    c->frameReady = true;
+    c->framesSinceInput += 1;
+    if (!c->slowPhase) {
+        buf_shift(c, c->readPos);
+    }
+    return 0;
+}
+
+int fastStep(tsx_core* c, float speed)
+{
+    if (c->buffered < 2 * c->maxPeriod) {
+        c->frameReady = false;
+        return 0;
+    }
+    pitch_extraction(c);
+    const int p = c->period;
+    c->segmentEnd = segmentLength(p, c->decimation, speed / (speed - 1.0f));
+    c->readPos = p;
+    // The second period becomes a cross-fade from the first into itself.
+    crossFadeInRing(c, p, 0, p);
+    return 1;
+}
+
+int slowStep(tsx_core* c, float speed)
+{
+    if (c->buffered < 2 * c->maxPeriod) {
+        c->frameReady = false;
+        return 0;
+    }
+    float s = speed;
+    if (c->slowPhase) {
+        s = c->savedSpeed;
+    } else {
+        c->savedSpeed = speed;
+        pitch_extraction(c);
+    }
+    const int p = c->period;
+    if (!c->slowPhase) {
+        c->readPos = 0;
+        c->segmentEnd = p;
+        c->slowPhase = true;
+        return 1;
+    }
+    // The first period (already output) becomes a cross-fade from the second
+    // back into the first, and is output again.
+    crossFadeInRing(c, 0, p, p);
+    c->readPos = 0;
+    c->segmentEnd = segmentLength(p, c->decimation, s / (1.0f - s));
+    c->slowPhase = false;
+    return 1;
+}
+
+int proc(tsx_core* c, float speed)
+{
+    const int space = c->outputFrameSize - c->outFill;
+    const int b = c->buffered;
+    const int e = c->segmentEnd;
+    const int r = c->readPos;
+    if (e <= b && space > e - r) {
+        copyToOutput(c, r, e);
+        if (!c->slowPhase) {
+            buf_shift(c, e);
+        }
+        if (c->changePending && !c->slowPhase && c->changeIndex == -1) {
+            c->changeIndex = c->outFill;
+        }
+        if (speed > 1.0f && !c->slowPhase) {
+            return fastStep(c, speed);
+        }
+        return slowStep(c, speed);
+    }
+    if (e > b && space > b - r) {
+        copyToOutput(c, r, b);
+        if (!c->slowPhase) {
+            buf_shift(c, b);
+        }
+        return 0;
+    }
+    return completeFrame(c);
+}
+
+void equalSpeedStep(tsx_core* c)
+{
+    if (c->changePending && c->changeIndex == -1) {
+        c->changeIndex = c->outFill;
+    }
+    c->segmentEnd = c->buffered;
+    const int space = c->outputFrameSize - c->outFill;
+    if (space > c->buffered - c->readPos) {
+        copyToOutput(c, c->readPos, c->buffered);
+        buf_shift(c, c->buffered);
+    } else {
+        completeFrame(c);
+    }
+}
+
+// Mixes, stores and decimates one call's input.
+void takeInput(tsx_core* c, int count)
+{
+    c->framesSinceInput = 0;
+    float* mix = c->mix.data();
+    vmath::scaleInto(mix, c->input[0].data(), c->mixWeights[0], count);
+    for (int ch = 1; ch < c->channels; ++ch) {
+        vmath::addScaled(mix, c->input[ch].data(), c->mixWeights[ch], count);
+    }
+    for (int ch = 0; ch < c->channels; ++ch) {
+        ringWrite(c, ch, c->buffered + c->halfTaps, c->input[ch].data(), count);
+    }
+
+    tsx_filter& f = c->filter;
+    const int d = c->decimation;
+    const int keep = f.taps - 1;
+    float* w = f.work.data();
+    std::memcpy(w + keep, mix, sizeof(float) * count);
+    const int q = (d - c->buffered % d) % d;
+    float* out = c->analysis.data() + (c->buffered + q) / d;
+    for (int i = q; i < count; i += d) {
+        *out++ = vmath::dot(f.coefficients.data(), w + i, f.taps);
+    }
+    // The last taps - 1 samples of w become the new history.
+    std::memmove(w, w + count, sizeof(float) * keep);
+    c->buffered += count;
+}
+
+} // namespace
+
+tsx_constants tsx_constants_for_rate(float sampleRate, int frameSize)
+{
+    tsx_constants k{};
+    if (sampleRate < 30000.0f) {
+        k = {2, 27, 0, 0, 0, 0, lpf_coef_deci2};
+    } else if (sampleRate < 50000.0f) {
+        k = {4, 35, 0, 0, 0, 0, lpf_coef_deci4};
+    } else if (sampleRate < 98000.0f) {
+        k = {8, 43, 0, 0, 0, 0, lpf_coef_deci8};
+    } else {
+        k = {16, 87, 0, 0, 0, 0, lpf_coef_deci16};
+    }
+    k.halfTaps = k.taps / 2;
+    k.maxPeriod = static_cast<int>(sampleRate / 50.0f / static_cast<float>(k.decimation)) * k.decimation;
+    k.minPeriod = static_cast<int>(sampleRate / 250.0f / static_cast<float>(k.decimation)) * k.decimation;
+    k.ringLength = k.halfTaps + frameSize + 2 * k.maxPeriod;
+    return k;
+}
+
+int tsx_init_core(tsx_core* core, int inputFrameSize, int outputFrameSize, int channels, int formatCode,
+                  float sampleRate)
+{
+    if (core == nullptr || channels < 1 || channels > kTsxMaxChannels || inputFrameSize < 1 ||
+        outputFrameSize < 1 || !(sampleRate >= 1000.0f && sampleRate <= 1.0e6f)) {
+        return -100;
+    }
+    const tsx_constants k = tsx_constants_for_rate(sampleRate, inputFrameSize);
+    if (k.minPeriod < k.decimation) {
+        return -100;
+    }
+    try {
+        *core = tsx_core{};
+        core->sampleRate = sampleRate;
+        core->channels = channels;
+        core->formatCode = formatCode;
+        core->inputFrameSize = inputFrameSize;
+        core->outputFrameSize = outputFrameSize;
+        core->decimation = k.decimation;
+        core->halfTaps = k.halfTaps;
+        core->maxPeriod = k.maxPeriod;
+        core->minPeriod = k.minPeriod;
+        core->ringLength = k.halfTaps + inputFrameSize + 2 * k.maxPeriod;
+        for (int ch = 0; ch < channels; ++ch) {
+            core->input[ch].assign(inputFrameSize, 0.0f);
+            core->output[ch].assign(outputFrameSize, 0.0f);
+            core->ring[ch].assign(core->ringLength, 0.0f);
+            core->mixWeights[ch] = 1.0f / static_cast<float>(channels);
+        }
+        core->mix.assign(inputFrameSize, 0.0f);
+        core->analysis.assign(core->ringLength / k.decimation + 1, 0.0f);
+        core->filter.taps = k.taps;
+        core->filter.coefficients.assign(k.coefficients, k.coefficients + k.taps);
+        core->filter.work.assign(k.taps + inputFrameSize, 0.0f);
+        core->scratch.assign(2 * k.maxPeriod, 0.0f);
+    } catch (const std::bad_alloc&) {
+        tsx_free_core(core);
+        return -100;
+    }
+    core->savedSpeed = 1.0f;
+    core->changeIndex = -1;
+    return 0;
+}
+
+void tsx_free_core(tsx_core* core)
+{
+    if (core != nullptr) {
+        *core = tsx_core{};
+    }
+}
+
+int speed_control(tsx_core* core, int inputCount, float speed)
+{
+    if (inputCount >= 1) {
+        // Refuse input the ring cannot hold rather than overwrite what it holds.
+        if (inputCount > core->inputFrameSize ||
+            core->buffered + inputCount + core->halfTaps > core->ringLength) {
+            return 0;
+        }
+        takeInput(core, inputCount);
+    }
+    if (core->buffered + core->halfTaps > core->ringLength) {
+        return 0;
+    }
+    if (core->frameReady) {
+        return 1;
+    }
+    for (;;) {
+        if (speed == 1.0f && !core->slowPhase) {
+            equalSpeedStep(core);
+            return 1;
+        }
+        if (proc(core, speed) == 0) {
+            return 1;
+        }
+    }
+}
+
+void buf_shift(tsx_core* core, int n)
+{
+    const int d = core->decimation;
+    const int shift = n - n % d;
+    if (shift <= 0) {
+        return;
+    }
+    core->ringStart = (core->ringStart + shift) % core->ringLength;
+    core->buffered -= shift;
+    core->segmentEnd -= shift;
+    core->readPos -= shift;
+    const int entries = shift / d;
+    const int kept = core->ringLength / d - entries;
+    if (kept > 0) {
+        std::memmove(core->analysis.data(), core->analysis.data() + entries, sizeof(float) * kept);
+    }
+}
+
+void pitch_extraction(tsx_core* core)
+{
+    const int d = core->decimation;
+    const int lmin = core->minPeriod / d;
+    const int lmax = core->maxPeriod / d;
+    const float* x = core->analysis.data();
+    int best = lmin;
+    float bestScore = FLT_MAX;
+    for (int lag = lmin; lag <= lmax; ++lag) {
+        const float c = vmath::dot(x, x + lag, lag);
+        if (c < 0.0f) {
+            continue;
+        }
+        const int m = (lag + lmax) / 2;
+        const float e = vmath::squaredDistance(x, x + lag, m) / static_cast<float>(m);
+        // A lag whose windows match exactly (e == 0) is a perfect match; with
+        // silence every lag scores 0 and the first, the shortest period, wins.
+        if (e >= 0.0f && e < bestScore) {
+            best = lag;
+            bestScore = e;
+        }
+    }
+    core->period = d * best;
+}
+
+void overlap_add(const float* x, const float* y, float* out, int n)
+{
+    if (n < 2) {
+        if (n == 1) {
+            out[0] = x[0];
+        }
+        return;
+    }
+    const int half = n / 2;
+    const float step = 1.0f / static_cast<float>(n - 1);
+
+    // The correction terms may not push a value out of the 16-bit range: find
+    // the largest share g <= 1 of them that keeps every value inside.
+    auto candidate = [](float plain, float correction) {
+        const float v = plain + correction;
+        float numerator;
+        if (v > kMaxSample) {
+            numerator = kMaxSample - plain;
+        } else if (v < kMinSample) {
+            numerator = plain - kMinSample;
+        } else {
+            return 1.0f;
+        }
+        if (correction == 0.0f) {
+            return 1.0f;
+        }
+        if (numerator < 0.0f) {
+            return 0.0f;
+        }
+        return std::min(1.0f, numerator / std::fabs(correction));
+    };
+    float g = 1.0f;
+    for (int i = 0; i < half; ++i) {
+        const int j = n - 1 - i;
+        const float t = static_cast<float>(i) * step;
+        const float pi = t * x[i] + (1.0f - t) * y[i];
+        const float qj = (1.0f - t) * x[j] + t * y[j];
+        const float di = t * (x[j] - y[j]);
+        const float dj = t * (x[i] - y[i]);
+        g = std::min(g, std::min(candidate(pi, di), candidate(qj, dj)));
+    }
+    for (int i = 0; i < half; ++i) {
+        const int j = n - 1 - i;
+        const float t = static_cast<float>(i) * step;
+        const float xi = x[i], yi = y[i], xj = x[j], yj = y[j];
+        const float pi = t * xi + (1.0f - t) * yi;
+        const float qj = (1.0f - t) * xj + t * yj;
+        out[i] = pi + g * (t * (xj - yj));
+        out[j] = qj + g * (t * (xi - yi));
+    }
+    if (n % 2 == 1) {
+        out[half] = x[half];
+    }
+}
