@@ -77,9 +77,9 @@ void BM_SearchTenMinutes(benchmark::State& state)
         benchmark::DoNotOptimize(r.delays.data());
     }
     state.counters["slices"] = slices;
-    state.counters["ms_per_slice"] =
-        benchmark::Counter(double(state.iterations()) * slices / 1000.0, benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+    // CPU seconds per slice (feeding and re-evaluating the pair).
+    state.counters["per_slice"] = benchmark::Counter(double(state.iterations()) * slices,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SearchTenMinutes)->Arg(60)->Arg(300)->Arg(0)->Unit(benchmark::kMillisecond);
 
