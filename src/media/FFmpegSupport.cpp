@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace media::ff {
 
@@ -101,6 +102,36 @@ CodecContextPtr openDecoder(const AVStream* stream, int threads, std::string* er
         return nullptr;
     }
     return ctx;
+}
+
+AVChannelLayout defaultLayout(int channels)
+{
+    AVChannelLayout layout;
+    av_channel_layout_default(&layout, channels);
+    return layout;
+}
+
+SwrPtr makeResampler(const AVChannelLayout& inLayout, AVSampleFormat inFormat, int inRate,
+                     const AVChannelLayout& outLayout, AVSampleFormat outFormat, int outRate)
+{
+    if (inRate <= 0 || outRate <= 0 || inLayout.nb_channels <= 0 || outLayout.nb_channels <= 0)
+        return nullptr;
+    AVChannelLayout in = inLayout.order == AV_CHANNEL_ORDER_UNSPEC ? defaultLayout(inLayout.nb_channels) : inLayout;
+    AVChannelLayout out = outLayout; // the call takes non-const pointers but only reads
+    SwrContext* raw = nullptr;
+    if (swr_alloc_set_opts2(&raw, &out, outFormat, outRate, &in, inFormat, inRate, 0, nullptr) < 0 || !raw)
+        return nullptr;
+    SwrPtr swr(raw);
+    if (in.nb_channels == 1 && out.nb_channels > 1) {
+        // The one channel goes unchanged into every output channel.
+        std::vector<double> matrix(static_cast<size_t>(out.nb_channels), 1.0);
+        swr_set_matrix(raw, matrix.data(), 1);
+    }
+    if (inRate != outRate)
+        av_opt_set_int(raw, "filter_size", 32, 0);
+    if (swr_init(raw) < 0)
+        return nullptr;
+    return swr;
 }
 
 int64_t toStreamTime(const MediaTime& t, AVRational tb, AVRounding rounding)

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
 #include <libavutil/avutil.h>
 #include <libavutil/display.h>
 #include <libavutil/imgutils.h>
@@ -64,6 +65,13 @@ inline MediaTime toMediaTime(int64_t ts, AVRational tb)
         return MediaTime::invalid();
     return MediaTime(ts * tb.num, tb.den);
 }
+
+// A sample converter between two PCM formats. A mono input fills every output channel
+// at full level (no -3 dB centre mix). Null when the formats are not usable.
+SwrPtr makeResampler(const AVChannelLayout& inLayout, AVSampleFormat inFormat, int inRate,
+                     const AVChannelLayout& outLayout, AVSampleFormat outFormat, int outRate);
+// The layout FFmpeg uses for a channel count (mono, stereo, ...).
+AVChannelLayout defaultLayout(int channels);
 
 // t in the stream's time base, rounded down (for range starts) or up.
 int64_t toStreamTime(const MediaTime& t, AVRational tb, AVRounding rounding);

@@ -68,7 +68,8 @@ class MovieWriter {
 public:
     enum class Status { Unknown, Writing, Completed, Failed, Cancelled };
 
-    // None when the file cannot be created (reason in *error). An existing file is replaced.
+    // None when the file cannot be created (reason in *error). A file already at the
+    // path is never replaced: that is refused too.
     static std::unique_ptr<MovieWriter> create(const std::string& path, FileType type, std::string* error = nullptr);
     ~MovieWriter(); // an unfinished file is removed
     MovieWriter(const MovieWriter&) = delete;

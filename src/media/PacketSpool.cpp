@@ -1,0 +1,114 @@
+#include "media/PacketSpool.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace media::ff {
+
+PacketSpool::~PacketSpool()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+bool PacketSpool::openFile(std::string* error)
+{
+    std::string name = folder_ + "/.orbalo-spool-XXXXXX";
+    fd_ = mkstemp(name.data());
+    if (fd_ < 0) {
+        // The output's folder may refuse extra files: use the system temp folder.
+        const char* tmp = std::getenv("TMPDIR");
+        name = std::string(tmp && *tmp ? tmp : "/tmp") + "/.orbalo-spool-XXXXXX";
+        fd_ = mkstemp(name.data());
+    }
+    if (fd_ < 0) {
+        if (error)
+            *error = std::string("cannot create a spool file: ") + std::strerror(errno);
+        return false;
+    }
+    unlink(name.c_str());
+    return true;
+}
+
+bool PacketSpool::push(AVPacket* packet, std::string* error)
+{
+    Entry e{packet->pts, packet->dts, packet->duration, packet->flags, packet->size, nullptr, -1};
+    if (memoryBytes_ + static_cast<size_t>(packet->size) <= memoryLimit_) {
+        e.packet = makePacket();
+        av_packet_move_ref(e.packet.get(), packet);
+        memoryBytes_ += static_cast<size_t>(e.size);
+    } else {
+        if (fd_ < 0 && !openFile(error))
+            return false;
+        const uint8_t* p = packet->data;
+        size_t left = static_cast<size_t>(packet->size);
+        int64_t at = fileEnd_;
+        while (left > 0) {
+            ssize_t n = pwrite(fd_, p, left, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (error)
+                    *error = std::string("cannot write the spool file: ") + std::strerror(errno);
+                return false;
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+            at += n;
+        }
+        e.offset = fileEnd_;
+        fileEnd_ = at;
+        ++spooled_;
+        av_packet_unref(packet);
+    }
+    entries_.push_back(std::move(e));
+    return true;
+}
+
+bool PacketSpool::pop(AVPacket* packet, std::string* error)
+{
+    Entry e = std::move(entries_.front());
+    entries_.pop_front();
+    av_packet_unref(packet);
+    if (e.packet) {
+        memoryBytes_ -= static_cast<size_t>(e.size);
+        av_packet_move_ref(packet, e.packet.get());
+    } else {
+        if (av_new_packet(packet, e.size) < 0) {
+            if (error)
+                *error = "out of memory";
+            return false;
+        }
+        uint8_t* p = packet->data;
+        size_t left = static_cast<size_t>(e.size);
+        int64_t at = e.offset;
+        while (left > 0) {
+            ssize_t n = pread(fd_, p, left, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (error)
+                    *error = "cannot read the spool file back";
+                return false;
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+            at += n;
+        }
+        if (--spooled_ == 0) {
+            // Everything spooled has been read back: start the file over.
+            if (ftruncate(fd_, 0) == 0)
+                fileEnd_ = 0;
+        }
+    }
+    packet->pts = e.pts;
+    packet->dts = e.dts;
+    packet->duration = e.duration;
+    packet->flags = e.flags;
+    return true;
+}
+
+} // namespace media::ff
