@@ -88,15 +88,21 @@ void crossFadeInRing(tsx_core* c, int xStart, int yStart, int n)
     }
 }
 
-// Segment length for a cycle: D * floor(P * ratio / D + 0.5), with the ratio in
-// single precision and the result kept within the int range.
-int segmentLength(int period, int d, float ratio)
+// Segment end for a cycle: D * floor(x / D + 0.5) with x = P * ratio (the
+// ratio in single precision) plus what the previous cycles' rounding left
+// over, kept within the int range.
+int segmentLength(tsx_core* c, int period, float ratio)
 {
-    const float segments = static_cast<float>(period) * ratio / static_cast<float>(d) + 0.5f;
+    const int d = c->decimation;
+    const float exact = static_cast<float>(period) * ratio + c->segmentCarry;
+    const float segments = exact / static_cast<float>(d) + 0.5f;
     if (!(segments < 1.0e8f)) {
+        c->segmentCarry = 0.0f;
         return 100000000 * d;
     }
-    return d * static_cast<int>(std::floor(std::max(segments, 0.0f)));
+    const int length = d * static_cast<int>(std::floor(std::max(segments, 0.0f)));
+    c->segmentCarry = exact - static_cast<float>(length);
+    return length;
 }
 
 // Completes the output frame when it can be (third step of proc). Returns 0.
@@ -126,7 +132,7 @@ int fastStep(tsx_core* c, float speed)
     }
     pitch_extraction(c);
     const int p = c->period;
-    c->segmentEnd = segmentLength(p, c->decimation, speed / (speed - 1.0f));
+    c->segmentEnd = segmentLength(c, p, speed / (speed - 1.0f));
     c->readPos = p;
     // The second period becomes a cross-fade from the first into itself.
     crossFadeInRing(c, p, 0, p);
@@ -157,7 +163,7 @@ int slowStep(tsx_core* c, float speed)
     // back into the first, and is output again.
     crossFadeInRing(c, 0, p, p);
     c->readPos = 0;
-    c->segmentEnd = segmentLength(p, c->decimation, s / (1.0f - s));
+    c->segmentEnd = segmentLength(c, p, s / (1.0f - s));
     c->slowPhase = false;
     return 1;
 }

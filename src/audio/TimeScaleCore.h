@@ -53,6 +53,9 @@ struct tsx_core {
     bool changePending = false;
     int changeIndex = -1; // output position where a pending change takes effect (-1: not yet known)
     int ringStart = 0;    // physical index of logical position 0
+    // What rounding the segment ends to multiples of D has left over, carried
+    // into the next cycle so that the average speed is the one asked for.
+    float segmentCarry = 0.0f;
     std::vector<float> scratch; // 2 * maxPeriod: periods that cross the physical end of the ring
 };
 

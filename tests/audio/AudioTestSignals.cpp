@@ -64,14 +64,17 @@ double normalisedCorrelation(const std::vector<double>& x, std::size_t start, st
 
 } // namespace
 
-double estimatePeriod(const std::vector<double>& x, std::size_t start, std::size_t window, double expectedPeriod)
+double estimatePeriod(const std::vector<double>& x, std::size_t start, std::size_t window, double expectedPeriod,
+                      double targetLag)
 {
     // Measure over several periods: the lag of k periods gives k times the
     // precision.
-    const int k = std::max(1, static_cast<int>(std::lround(400.0 / expectedPeriod)));
+    const int k = std::max(1, static_cast<int>(std::lround(targetLag / expectedPeriod)));
     const double expectedLag = k * expectedPeriod;
-    const auto lo = static_cast<std::size_t>(std::floor(expectedLag * 0.85));
-    const auto hi = static_cast<std::size_t>(std::ceil(expectedLag * 1.15));
+    // Within 15 % of the expected lag, but never as far as the next multiple.
+    const double reach = std::min(0.15 * expectedLag, 0.45 * expectedPeriod);
+    const auto lo = static_cast<std::size_t>(std::max(2.0, std::floor(expectedLag - reach)));
+    const auto hi = static_cast<std::size_t>(std::ceil(expectedLag + reach));
     if (start + window + hi + 1 >= x.size()) {
         return 0.0;
     }

@@ -26,9 +26,10 @@ double sweepFrequency(double f0, double f1, double duration, double t);
 std::vector<double> channel(const std::vector<std::int16_t>& interleaved, int channels, int which);
 
 // Estimates the period (in samples) of x around sample start over window
-// samples, searching lags within 0.7 .. 1.4 times the expected period (and
-// measuring over several periods for precision). 0 when nothing is found.
-double estimatePeriod(const std::vector<double>& x, std::size_t start, std::size_t window, double expectedPeriod);
+// samples, measuring over several periods for precision and searching lags
+// near the expected one. 0 when nothing is found.
+double estimatePeriod(const std::vector<double>& x, std::size_t start, std::size_t window, double expectedPeriod,
+                      double targetLag = 400.0);
 
 // Runs interleaved 16-bit samples through a wrapper in chunks of chunkFrames
 // frames at speed, collecting everything it returns. False on a failure.
