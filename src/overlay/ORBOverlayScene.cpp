@@ -1,0 +1,34 @@
+#include "overlay/ORBOverlayScene.h"
+
+ORBOverlayScene::ORBOverlayScene()
+    : parent_(ORBLayer::layer()), routeMap_(std::make_unique<ORBGPSOpenGLView>(ORBRect{0, 0, 500, 400}))
+{
+    controller_.setParentLayer(parent_);
+    routeMap_->setThemeController(&controller_);
+}
+
+ORBRect ORBOverlayScene::routeMapRect(QSize picture, long long paramLayout)
+{
+    const float s = static_cast<float>(picture.width() / 1920.0);
+    return {1420 * s, (paramLayout == 1 ? 680 : 120) * s, 500 * s, 400 * s};
+}
+
+void ORBOverlayScene::layout(long long type, long long paramLayout, QSize picture, bool gpsShown)
+{
+    gpsShown_ = gpsShown;
+    parent_->setFrame({0, 0, double(picture.width()), double(picture.height())});
+    controller_.loadThemeType(type, paramLayout);
+    controller_.updateThemeLayout({0, 0, double(picture.width()), double(picture.height())}, gpsShown);
+    mapRect_ = routeMapRect(picture, paramLayout);
+    routeMap_->setThemeParamLayout(paramLayout);
+    routeMap_->setMeterThemeType(type);
+    routeMap_->setFrame({mapRect_.x, mapRect_.y, mapRect_.width, mapRect_.height});
+}
+
+void ORBOverlayScene::render(QImage& picture)
+{
+    parent_->renderInto(picture, {0, 0, double(picture.width()), double(picture.height())});
+    if (gpsShown_) {
+        routeMap_->renderInto(picture, mapRect_);
+    }
+}

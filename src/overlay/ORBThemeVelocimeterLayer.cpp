@@ -1,0 +1,205 @@
+#include "overlay/ORBThemeVelocimeterLayer.h"
+
+#include "overlay/ORBArtwork.h"
+#include "overlay/ORBOverlayFonts.h"
+#include "overlay/ORBOverlayTexts.h"
+
+#include "common/ORBUtility.h"
+#include "common/UserDefaults.h"
+
+#include <cmath>
+#include <limits>
+
+std::shared_ptr<ORBThemeVelocimeterLayer> ORBThemeVelocimeterLayer::getNewLayer()
+{
+    return std::make_shared<ORBThemeVelocimeterLayer>(ORBRect{0, 0, 720, 520});
+}
+
+ORBThemeVelocimeterLayer::ORBThemeVelocimeterLayer(const ORBRect& frame, bool observeSettings)
+    : backgroundMeterLayer_(ORBLayer::layer()), meterThemeLayer_(ORBLayer::layer()),
+      paramNameLayer_(ORBTextLayer::textLayer()), paramValueLayer_(ORBTextLayer::textLayer()),
+      paramUnitLayer_(ORBTextLayer::textLayer())
+{
+    meterThemeLayer_->setMasksToBounds(true);
+    paramNameLayer_->setString(ORBOverlayTexts::speedCaption());
+    paramNameLayer_->setAlignmentMode(ORBTextAlignment::Left);
+    paramNameLayer_->setForegroundColor(orbCaptionGrey());
+    paramValueLayer_->setString(QStringLiteral("--"));
+    paramValueLayer_->setAlignmentMode(ORBTextAlignment::Right);
+    paramValueLayer_->setForegroundColor(Qt::white);
+    paramUnitLayer_->setString(ORBOverlayTexts::speedUnit(ORBUtility::getcurrentSpeedSetting()));
+    paramUnitLayer_->setAlignmentMode(ORBTextAlignment::Left);
+    paramUnitLayer_->setForegroundColor(Qt::white);
+    for (const auto& text : {paramNameLayer_, paramValueLayer_, paramUnitLayer_}) {
+        text->setFontName(QString::fromLatin1(ORBOverlayFonts::kRegular));
+        text->setShadowOpacity(kOverlayTextShadowOpacity);
+    }
+    addSublayer(backgroundMeterLayer_);
+    addSublayer(meterThemeLayer_);
+    addSublayer(paramNameLayer_);
+    addSublayer(paramValueLayer_);
+    addSublayer(paramUnitLayer_);
+    setFrame(frame);
+    if (observeSettings) {
+        settingsObservation_ = NotificationCenter::defaultCenter().addObserver(
+            kApplySettingNotification, [this](const Notification&) { updateParamUnitString(); });
+    }
+}
+
+void ORBThemeVelocimeterLayer::setFrame(const ORBRect& frame)
+{
+    ORBLayer::setFrame(frame);
+    updateThemeLayout();
+}
+
+QString ORBThemeVelocimeterLayer::baseImageName(long long type, long long layout)
+{
+    if (type < 0 || type > 2) {
+        return {};
+    }
+    const QChar letter('A' + int(type));
+    return layout == kVerticalLayout ? QStringLiteral("til_ak_meter_base_%1_2st_vertical.png").arg(letter)
+                                     : QStringLiteral("til_ak_meter_base_%1.png").arg(letter);
+}
+
+void ORBThemeVelocimeterLayer::updateImages()
+{
+    const QString base = baseImageName(meterThemeType(), themeParamLayout());
+    if (!base.isEmpty()) {
+        backgroundMeterLayer_->setContentsNamed(base);
+    }
+    const QString indicator = getRightImageForMeterSpeed();
+    if (indicator.isEmpty()) {
+        meterThemeLayer_->clearContents();
+    } else {
+        meterThemeLayer_->setContentsNamed(indicator);
+    }
+}
+
+void ORBThemeVelocimeterLayer::updateThemeType(long long type, long long layout)
+{
+    ORBOverlayLayer::setThemeParamLayout(layout);
+    ORBOverlayLayer::setMeterThemeType(type);
+    updateImages();
+}
+
+void ORBThemeVelocimeterLayer::setMeterThemeType(long long type)
+{
+    ORBOverlayLayer::setMeterThemeType(type);
+    updateImages();
+}
+
+void ORBThemeVelocimeterLayer::setThemeParamLayout(long long layout)
+{
+    ORBOverlayLayer::setThemeParamLayout(layout);
+    updateImages();
+}
+
+int ORBThemeVelocimeterLayer::indicatorFrameFor(float speed, float maxSpeed, int steps)
+{
+    if (maxSpeed == 0.0f) {
+        return 0;
+    }
+    const float q = speed * static_cast<float>(steps) / maxSpeed;
+    // A value that does not fit in 32 bits (or NaN) counts as negative.
+    int frame = -1;
+    if (!std::isnan(q) && q > -2147483648.0f && q < 2147483648.0f) {
+        frame = static_cast<int>(q);
+    }
+    if (frame > steps) {
+        return steps;
+    }
+    return frame < 0 ? 0 : frame;
+}
+
+int ORBThemeVelocimeterLayer::indicatorFrame() const
+{
+    return indicatorFrameFor(speed_, maxSpeed_, ORBArtwork::indicatorSteps(meterThemeType()));
+}
+
+QString ORBThemeVelocimeterLayer::getRightImageForMeterSpeed() const
+{
+    return ORBArtwork::indicatorName(meterThemeType(), indicatorFrame());
+}
+
+void ORBThemeVelocimeterLayer::setSpeed(float speed)
+{
+    speed_ = speed;
+    paramValueLayer_->setString(speed >= 0 ? QString::asprintf("%.01f", static_cast<double>(speed)) : QStringLiteral("--"));
+    const QString indicator = getRightImageForMeterSpeed();
+    if (indicator.isEmpty()) {
+        meterThemeLayer_->clearContents();
+    } else {
+        meterThemeLayer_->setContentsNamed(indicator);
+    }
+    paramValueLayer_->adjustBoundsToFit();
+}
+
+void ORBThemeVelocimeterLayer::updateParamUnitString()
+{
+    paramUnitLayer_->setString(ORBOverlayTexts::speedUnit(ORBUtility::getcurrentSpeedSetting()));
+}
+
+void ORBThemeVelocimeterLayer::updateThemeLayout()
+{
+    const ORBRect f = frame();
+    const float s = static_cast<float>(themeParamLayout() == kVerticalLayout ? f.width / 500.0 : f.width / 1920.0);
+    backgroundMeterLayer_->setFrame({0, 0, f.width, f.height});
+    const long long type = meterThemeType();
+    if (type < 0 || type > 2) {
+        return;
+    }
+    const qsizetype c = ORBOverlayTexts::text("SPEED_CPT").size();
+    const qsizetype u = paramUnitLayer_->string().size();
+    const float captionWidth = (c < 15 ? 174 : 180) * s;
+    const QString regular = QString::fromLatin1(ORBOverlayFonts::kRegular);
+    const QString boldItalic = QString::fromLatin1(ORBOverlayFonts::kBoldItalic);
+    switch (type) {
+    case 0:
+        meterThemeLayer_->setFrame({31 * s, 54 * s, 400 * s, 200 * s});
+        paramNameLayer_->setFrame({118 * s, 119 * s, captionWidth, 30 * s});
+        paramValueLayer_->setFrame({118 * s, 48 * s, 160 * s, 70 * s});
+        paramValueLayer_->setFontName(boldItalic);
+        paramValueLayer_->setFontSize(60 * s);
+        paramUnitLayer_->setFrame({278 * s, 51 * s, 105 * s, 47 * s});
+        paramUnitLayer_->setFontName(boldItalic);
+        paramUnitLayer_->setFontSize((u >= 5 ? 38 : 40) * s);
+        break;
+    case 1:
+        meterThemeLayer_->setFrame({61 * s, 9 * s, 210 * s, 260 * s});
+        paramNameLayer_->setFrame({140 * s, 155 * s, captionWidth, 30 * s});
+        paramValueLayer_->setFrame({140 * s, 72 * s, 174 * s, 80 * s});
+        paramValueLayer_->setFontName(regular);
+        paramValueLayer_->setFontSize(70 * s);
+        paramUnitLayer_->setFrame({314 * s, 79 * s, 105 * s, 36 * s});
+        paramUnitLayer_->setFontName(regular);
+        paramUnitLayer_->setFontSize((u >= 5 ? 28 : 30) * s);
+        break;
+    default:
+        meterThemeLayer_->setFrame({46 * s, 22 * s, 24 * s, 132 * s});
+        paramNameLayer_->setFrame({114 * s, 123 * s, captionWidth, 30 * s});
+        paramValueLayer_->setFrame({116 * s, 11 * s, 189 * s, 90 * s});
+        paramValueLayer_->setFontName(regular);
+        paramValueLayer_->setFontSize(80 * s);
+        paramUnitLayer_->setFrame({304 * s, 21 * s, 132 * s, 44 * s});
+        paramUnitLayer_->setFontName(regular);
+        paramUnitLayer_->setFontSize((u >= 5 ? 36 : 38) * s);
+        break;
+    }
+    paramNameLayer_->setFontName(regular);
+    paramNameLayer_->setFontSize(24 * s);
+    paramNameLayer_->setForegroundColor(orbCaptionGrey());
+}
+
+std::shared_ptr<ORBThemeVelocimeterLayer> ORBThemeVelocimeterLayer::copyLayerToExport() const
+{
+    // The copy is drawn on the export's own thread: it takes the unit from the
+    // export (setSpeedUnit) instead of following the setting notification.
+    auto copy = std::make_shared<ORBThemeVelocimeterLayer>(ORBRect{0, 0, 720, 520}, false);
+    copy->updateThemeType(meterThemeType(), themeParamLayout());
+    copy->setMaxSpeed(maxSpeed_);
+    copy->setSpeedUnit(speedUnit());
+    copy->setSpeed(speed_);
+    copy->updateThemeLayout();
+    return copy;
+}

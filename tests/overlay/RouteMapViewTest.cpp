@@ -1,0 +1,225 @@
+// The route map: layout, the two strokes and their colours, flags, export copies.
+#include "OverlayTestSupport.h"
+
+#include "overlay/ORBGPSOpenGLView.h"
+#include "overlay/ORBThemeController.h"
+
+namespace {
+
+// Fixes along the equator from 0 to 1 minute of longitude, 10 s apart: the
+// projection spreads them from -150 to 150 across at height 0.
+ORBGPSPositionList lineTrack(int fixes = 11)
+{
+    ORBGPSPositionList track;
+    for (int i = 0; i < fixes; ++i) {
+        auto fix = std::make_shared<ORBGPSPosition>();
+        fix->setLongtitude(fixes > 1 ? double(i) / (fixes - 1) : 0.0);
+        fix->setTimeInSecond(1000 + 10 * i);
+        fix->setMeterKnot(10);
+        track.push_back(fix);
+    }
+    return track;
+}
+
+struct MapFixture {
+    ORBThemeController controller;
+    ORBGPSOpenGLView map;
+    explicit MapFixture(double width = 500, double height = 400) : map({0, 0, width, height})
+    {
+        map.setThemeController(&controller);
+        map.setSpeedUnitSource([] { return true; });
+    }
+};
+
+// Length of the run of pixels in column x around row y that satisfy pred.
+template <typename Pred>
+int verticalRun(const QImage& image, int x, int y, Pred pred)
+{
+    int top = y, bottom = y;
+    while (top > 0 && pred(image.pixel(x, top - 1))) --top;
+    while (bottom + 1 < image.height() && pred(image.pixel(x, bottom + 1))) ++bottom;
+    return pred(image.pixel(x, y)) ? bottom - top + 1 : 0;
+}
+
+bool anyInk(QRgb p) { return qAlpha(p) > 40; }
+bool solidTrack(QRgb p) { return qAlpha(p) > 250; }
+
+TEST(RouteMap, LayoutAtDesignSize)
+{
+    MapFixture f;
+    EXPECT_FLOAT_EQ(f.map.ratio(), 1.0f);
+    expectRect(f.map.iconGPSImageView()->frame(), {380, 40, 120, 60});
+    expectRect(f.map.backgroundLayer()->frame(), {1, 0, 400, 400});
+    EXPECT_FALSE(f.map.titleLayer()->isHidden());
+    f.map.setThemeParamLayout(1);
+    f.map.updateLayout();
+    expectRect(f.map.backgroundLayer()->frame(), {1, 0, 500, 400});
+    EXPECT_TRUE(f.map.titleLayer()->isHidden());
+    EXPECT_FALSE(f.map.isOpaque());
+}
+
+TEST(RouteMap, FrameInTheContainersPicture)
+{
+    expectRect(ORBGPSOpenGLView::frameInContainer({0, 0, 1920, 1080}), {1520, 680, 500, 400}, 0.01);
+    // A wider container: the 16:9 picture is centred.
+    expectRect(ORBGPSOpenGLView::frameInContainer({0, 0, 2120, 1080}), {1620, 680, 500, 400}, 0.01);
+}
+
+TEST(RouteMap, StrokeWidthsAndTheTranslucentWideStroke)
+{
+    for (double width : {500.0, 250.0}) {
+        MapFixture f(width, width * 0.8);
+        f.map.setPosList(lineTrack());
+        const QImage lines = f.map.exportedImage();
+        const double r = width / 500.0;
+        ASSERT_EQ(lines.size(), QSize(int(width), int(width * 0.8)));
+        const int x = int(215 * r);
+        const int y = lines.height() - int(180 * r);
+        EXPECT_NEAR(verticalRun(lines, x, y, anyInk), 10 * r, 1.5) << width;
+        EXPECT_NEAR(verticalRun(lines, x, y, solidTrack), 6 * r, 1.5) << width;
+        if (r == 1.0) {
+            // Under the wide stroke only: its colour (0.2 grey) at alpha 0.4, premultiplied, not blended.
+            const QRgb edge = lines.pixel(x, y + 4);
+            EXPECT_NEAR(qAlpha(edge), 102, 3);
+            EXPECT_NEAR(qRed(edge), 20, 2);
+        }
+        // Nothing outside the strokes.
+        EXPECT_EQ(qAlpha(lines.pixel(x, y - int(20 * r))), 0);
+    }
+}
+
+TEST(RouteMap, PassedSegmentsAreOrangeTheRestWhite)
+{
+    MapFixture f;
+    f.map.setRecordingSecondOfDaySource([] { return int64_t(1000); });
+    f.map.setPosList(lineTrack());
+    f.map.setCurrentTime(45); // between fixes 4 (1040) and 5 (1050)
+    QImage lines = f.map.exportedImage();
+    const int y = 400 - 180;
+    auto isOrange = [](QRgb p) { return qAlpha(p) == 255 && qRed(p) == 255 && std::abs(qGreen(p) - 115) <= 1 && qBlue(p) == 0; };
+    auto isWhite = [](QRgb p) { return qAlpha(p) == 255 && qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255; };
+    for (int segment = 1; segment <= 10; ++segment) {
+        const int x = 50 + 30 * segment - 15;
+        EXPECT_TRUE(segment <= 4 ? isOrange(lines.pixel(x, y)) : isWhite(lines.pixel(x, y))) << segment;
+    }
+    // Moving on paints the next segments; moving back rebuilds from white.
+    f.map.setCurrentTime(90);
+    lines = f.map.exportedImage();
+    EXPECT_TRUE(isOrange(lines.pixel(50 + 30 * 9 - 15, y)));
+    EXPECT_TRUE(isWhite(lines.pixel(50 + 30 * 10 - 15, y)));
+    f.map.setCurrentTime(5);
+    lines = f.map.exportedImage();
+    EXPECT_TRUE(isWhite(lines.pixel(50 + 30 * 1 - 15, y)));
+}
+
+TEST(RouteMap, FlagsAndWordsAtBothEnds)
+{
+    MapFixture f;
+    f.map.setPosList(lineTrack());
+    f.map.exportedImage();
+    expectRect(f.map.startIndicatorLayer()->frame(), {30, 185, 90, 40});
+    expectRect(f.map.stopIndicatorLayer()->frame(), {330, 185, 90, 40});
+    expectRect(f.map.startTextLayer()->frame(), {30, 205, 100, 24});
+    expectRect(f.map.goalTextLayer()->frame(), {330, 205, 100, 24});
+    EXPECT_FALSE(f.map.startIndicatorLayer()->isHidden());
+    EXPECT_FALSE(f.map.goalTextLayer()->isHidden());
+    EXPECT_EQ(f.map.startTextLayer()->foregroundColor(), f.map.lineColor());
+
+    // A loop whose ends coincide puts both flags in one place.
+    auto loop = lineTrack(6);
+    loop.push_back(loop.front());
+    f.map.setPosList(loop);
+    f.map.exportedImage();
+    expectRect(f.map.startIndicatorLayer()->frame(), f.map.stopIndicatorLayer()->frame());
+
+    // A single fix draws nothing new and leaves the flags as they were.
+    f.map.setPosList(lineTrack(1));
+    const QImage single = f.map.exportedImage();
+    EXPECT_EQ(inkCount(single, single.rect()), 0);
+    EXPECT_FALSE(f.map.startIndicatorLayer()->isHidden());
+
+    // An empty track hides flags and words.
+    f.map.setPosList(ORBGPSPositionList{});
+    EXPECT_EQ(inkCount(f.map.exportedImage(), QRect(0, 0, 500, 400)), 0);
+    f.map.exportLayer();
+    EXPECT_TRUE(f.map.startIndicatorLayer()->isHidden());
+    EXPECT_TRUE(f.map.stopIndicatorLayer()->isHidden());
+    EXPECT_TRUE(f.map.startTextLayer()->isHidden());
+    EXPECT_TRUE(f.map.goalTextLayer()->isHidden());
+}
+
+TEST(RouteMap, HalfSizeHalvesFlags)
+{
+    MapFixture f(250, 200);
+    f.map.setPosList(lineTrack());
+    f.map.exportLayer();
+    EXPECT_FLOAT_EQ(f.map.ratio(), 0.5f);
+    expectRect(f.map.startIndicatorLayer()->frame(), {15, 92.5, 45, 20});
+    EXPECT_DOUBLE_EQ(f.map.startTextLayer()->fontSize(), 9);
+    expectRect(f.map.iconGPSImageView()->frame(), {190, 20, 60, 30});
+}
+
+TEST(RouteMap, CaptionColourByTheme)
+{
+    MapFixture f;
+    f.map.setMeterThemeType(0);
+    EXPECT_EQ(f.map.titleLayer()->foregroundColor(), QColor(179, 179, 179));
+    f.map.setMeterThemeType(2);
+    EXPECT_EQ(f.map.titleLayer()->foregroundColor(), QColor(Qt::white));
+    EXPECT_EQ(f.map.lineColor().green(), 115);
+}
+
+TEST(RouteMap, TrackLoadGivesTheMeterItsMaximum)
+{
+    MapFixture f;
+    auto track = lineTrack();
+    track[3]->setMeterKnot(40);
+    f.map.setPosList(track);
+    EXPECT_FLOAT_EQ(f.controller.velocimeterLayer()->maxSpeed(), float(40 * 1.1507790088653564 * 1.609344));
+}
+
+TEST(RouteMap, ExportCopyIsIndependentAndFeedsNothing)
+{
+    MapFixture f(250, 200);
+    f.map.setRecordingSecondOfDaySource([] { return int64_t(1000); });
+    f.map.setPosList(lineTrack());
+    f.map.setThemeParamLayout(1);
+    f.map.setMeterThemeType(2);
+    f.map.setCurrentTime(30);
+    auto copy = f.map.copyOpenGLViewToExport();
+    expectRect(copy->frame(), {0, 0, 500, 400});
+    EXPECT_FLOAT_EQ(copy->ratio(), 1.0f);
+    EXPECT_EQ(copy->meterThemeType(), 2);
+    EXPECT_EQ(copy->themeParamLayout(), 1);
+    ASSERT_TRUE(copy->posList().has_value());
+    EXPECT_EQ(copy->posList()->size(), 11u);
+    f.controller.velocimeterLayer()->setSpeed(-1);
+    copy->exportSetCurrentTime(80);
+    copy->setCurrentTime(85);
+    EXPECT_EQ(f.controller.velocimeterLayer()->paramValueLayer()->string(), QStringLiteral("--"));
+    EXPECT_EQ(copy->currentTime(), 1085);
+    EXPECT_EQ(f.map.currentTime(), 1030);
+    EXPECT_EQ(copy->exportedImage().size(), QSize(500, 400));
+}
+
+TEST(RouteMap, RendersLayersThenLinesIntoARectangle)
+{
+    MapFixture f;
+    f.map.setPosList(lineTrack());
+    QImage frame(1000, 800, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::black);
+    f.map.renderInto(frame, {500, 0, 500, 400});
+    // The track's middle lies at (200, 180) of the view: (700, 180) from the bottom.
+    EXPECT_EQ(pixelFromBottom(frame, 700, 180), qRgb(255, 255, 255));
+    EXPECT_EQ(pixelFromBottom(frame, 200, 180), qRgb(0, 0, 0));
+    // The icon at (380, 40, 120, 60) has ink.
+    int lit = 0;
+    for (int y = 700; y < 760; ++y) {
+        for (int x = 880; x < 1000; ++x) {
+            lit += frame.pixel(x, y) != qRgb(0, 0, 0);
+        }
+    }
+    EXPECT_GT(lit, 500);
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// Parameter, title and date-and-time plates, the title length limit and width fitting.
+#include "OverlayTestSupport.h"
+
+#include "overlay/ORBOverlayFonts.h"
+#include "overlay/ORBThemeDateTimeLayer.h"
+#include "overlay/ORBThemeParamLayer.h"
+#include "overlay/ORBThemeTitleLayer.h"
+
+namespace {
+
+TEST(ParamPlate, ScalesCaptionAndValueWithItsWidth)
+{
+    auto plate = ORBThemeParamLayer::getNewLayer();
+    expectRect(plate->frame(), {0, 0, 320, 120});
+    EXPECT_EQ(plate->parameterValue(), QStringLiteral("--"));
+    plate->setFrame({233, 0, 160, 60});
+    expectRect(plate->backgroundLayer()->frame(), {0, 0, 160, 60});
+    expectRect(plate->paramNameLayer()->frame(), {10, 42.5, 150, 17.5});
+    expectRect(plate->paramValueLayer()->frame(), {10, 12, 150, 25});
+    EXPECT_DOUBLE_EQ(plate->paramNameLayer()->fontSize(), 12);
+    EXPECT_DOUBLE_EQ(plate->paramValueLayer()->fontSize(), 18);
+    EXPECT_EQ(plate->paramNameLayer()->alignmentMode(), ORBTextAlignment::Left);
+    EXPECT_EQ(plate->paramValueLayer()->alignmentMode(), ORBTextAlignment::Right);
+    EXPECT_EQ(plate->paramValueLayer()->shadowOpacity(), 1.0);
+}
+
+TEST(ParamPlate, VerticalLayoutHidesOnlyTheBackground)
+{
+    auto plate = ORBThemeParamLayer::getNewLayer();
+    plate->updateThemeType(2, 1);
+    EXPECT_TRUE(plate->backgroundLayer()->isHidden());
+    EXPECT_FALSE(plate->paramNameLayer()->isHidden());
+    EXPECT_EQ(plate->meterThemeType(), 2);
+    plate->updateThemeType(2, 5);
+    EXPECT_FALSE(plate->backgroundLayer()->isHidden());
+}
+
+TEST(ParamPlate, CaptionColourOnTheByteScale)
+{
+    auto plate = ORBThemeParamLayer::getNewLayer();
+    plate->setParamNameColor(255, 51, 0);
+    EXPECT_EQ(plate->paramNameLayer()->foregroundColor(), QColor(255, 51, 0));
+}
+
+TEST(ParamPlate, ExportCopyHasTextsThemeAndItsOwnLayout)
+{
+    auto plate = ORBThemeParamLayer::getNewLayer();
+    plate->setParameterName(QStringLiteral("Distance"));
+    plate->setParameterValue(QStringLiteral("12.3 km"));
+    plate->updateThemeType(1, 1);
+    plate->setFrame({0, 0, 160, 60});
+    auto copy = plate->copyLayerToExport();
+    EXPECT_EQ(copy->parameterName(), QStringLiteral("Distance"));
+    EXPECT_EQ(copy->parameterValue(), QStringLiteral("12.3 km"));
+    EXPECT_EQ(copy->themeParamLayout(), 1);
+    EXPECT_EQ(copy->meterThemeType(), 1);
+    EXPECT_TRUE(copy->backgroundLayer()->isHidden());
+    expectRect(copy->frame(), {0, 0, 320, 120});
+    EXPECT_EQ(copy->paramValueLayer()->fontName(), QStringLiteral("HelveticaNeue"));
+    copy->setFrame({0, 0, 400, 135});
+    EXPECT_NEAR(copy->paramValueLayer()->fontSize(), 45, 1e-4);
+    copy->setParameterValue(QStringLiteral("99.9 km"));
+    EXPECT_EQ(plate->parameterValue(), QStringLiteral("12.3 km"));
+}
+
+TEST(DateTimePlate, ScalesWithItsHeight)
+{
+    auto plate = ORBThemeDateTimeLayer::getNewLayer();
+    expectRect(plate->frame(), {0, 0, 1200, 50});
+    plate->setFrame({466, 120, 1280, 45});
+    expectRect(plate->dateLayer()->frame(), {18, 7.2, 234, 26.1}, 1e-4);
+    expectRect(plate->timeLayer()->frame(), {270, 7.2, 234, 26.1}, 1e-4);
+    EXPECT_NEAR(plate->dateLayer()->fontSize(), 30.6, 1e-4);
+    EXPECT_NEAR(plate->timeLayer()->fontSize(), 30.6, 1e-4);
+    plate->setDateString(QStringLiteral("2024/06/01"));
+    plate->setTimeString(QStringLiteral("10:00:00"));
+    plate->updateThemeType(2, 3);
+    auto copy = plate->copyLayerToExport();
+    EXPECT_EQ(copy->dateString(), QStringLiteral("2024/06/01"));
+    EXPECT_EQ(copy->timeString(), QStringLiteral("10:00:00"));
+    EXPECT_EQ(copy->meterThemeType(), 2);
+    EXPECT_EQ(copy->themeParamLayout(), 3);
+}
+
+TEST(TitlePlate, VisibilityFollowsTextAndShowTitle)
+{
+    auto title = ORBThemeTitleLayer::getNewLayer();
+    expectRect(title->frame(), {0, 0, 1200, 200});
+    expectRect(title->textLayer()->frame(), {20, 60, 1160, 80});
+    EXPECT_DOUBLE_EQ(title->textLayer()->fontSize(), 54);
+    EXPECT_DOUBLE_EQ(title->titleFormatter().maxWidth(), 1160);
+
+    title->setTitle(QStringLiteral("Ride"));
+    EXPECT_TRUE(title->isHidden()); // showTitle starts false
+    title->setShowTitle(true);
+    EXPECT_TRUE(title->isHidden());
+    title->updateHidden();
+    EXPECT_FALSE(title->isHidden());
+    title->setTitle(QString());
+    EXPECT_TRUE(title->isHidden());
+    title->setTitle(QStringLiteral("Ride"));
+    EXPECT_FALSE(title->isHidden());
+    title->setShowTitle(false);
+    title->setTitle(QStringLiteral("Other"));
+    EXPECT_TRUE(title->isHidden());
+}
+
+TEST(TitlePlate, ThemeArtworkAndVerticalLayout)
+{
+    auto title = ORBThemeTitleLayer::getNewLayer();
+    title->updateThemeType(1, 0);
+    EXPECT_EQ(title->backgroundLayer()->contentsName(), QStringLiteral("til_zentra_title_000_B.png"));
+    title->updateThemeType(9, 1); // unknown type: artwork unchanged, type stored
+    EXPECT_EQ(title->backgroundLayer()->contentsName(), QStringLiteral("til_zentra_title_000_B.png"));
+    EXPECT_EQ(title->meterThemeType(), 9);
+    EXPECT_TRUE(title->backgroundLayer()->isHidden());
+    EXPECT_FALSE(title->textLayer()->isHidden());
+    title->setFrame({0, 840 * 0.5, 600, 100});
+    expectRect(title->textLayer()->frame(), {10, 30, 580, 40});
+    EXPECT_DOUBLE_EQ(title->textLayer()->fontSize(), 27);
+}
+
+TEST(TitlePlate, ExportCopyShowsTheSameTitle)
+{
+    auto title = ORBThemeTitleLayer::getNewLayer();
+    title->setShowTitle(true);
+    title->setTitle(QStringLiteral("Coast road"));
+    title->setTextColor(Qt::white);
+    title->updateThemeType(2, 0);
+    auto copy = title->copyLayerToExport();
+    EXPECT_EQ(copy->title(), QStringLiteral("Coast road"));
+    EXPECT_TRUE(copy->showTitle());
+    EXPECT_FALSE(copy->isHidden());
+    EXPECT_EQ(copy->meterThemeType(), 2);
+    EXPECT_EQ(copy->textLayer()->foregroundColor(), QColor(Qt::white));
+}
+
+TEST(TitleFormatter, AcceptsTitlesUpToTheWidthAtTheTitleLineHeight)
+{
+    ORBTitleFieldFormatter formatter;
+    formatter.setMaxWidth(1160);
+    QString text;
+    while (formatter.isPartialStringValid(text + QLatin1Char('W'))) {
+        text += QLatin1Char('W');
+        ASSERT_LT(text.size(), 200);
+    }
+    EXPECT_GT(text.size(), 5);
+    EXPECT_LE(ORBTitleFieldFormatter::widthAtTitleLineHeight(text), 1160.0f);
+    EXPECT_GT(ORBTitleFieldFormatter::widthAtTitleLineHeight(text + QLatin1Char('W')), 1160.0f);
+    // Deleting is accepted while the result fits; narrow letters fit more.
+    EXPECT_TRUE(formatter.isPartialStringValid(text.left(text.size() - 1)));
+    EXPECT_TRUE(formatter.isPartialStringValid(QString()));
+    EXPECT_TRUE(formatter.isPartialStringValid(QString(text.size() + 5, QLatin1Char('i'))));
+    QString value;
+    EXPECT_TRUE(formatter.getObjectValue(&value, QStringLiteral("abc")));
+    EXPECT_EQ(value, QStringLiteral("abc"));
+}
+
+TEST(TextLayer, AdjustBoundsToFitKeepsTheRightEdge)
+{
+    auto text = ORBTextLayer::textLayer();
+    text->setFontName(QStringLiteral("HelveticaNeue"));
+    text->setFontSize(40);
+    text->setString(QStringLiteral("123.4"));
+    text->setFrame({100, 20, 300, 50});
+    text->adjustBoundsToFit();
+    const double width = ORBOverlayFonts::metrics(ORBOverlayFonts::fontNamed(QStringLiteral("HelveticaNeue"), 40))
+                             .horizontalAdvance(QStringLiteral("123.4"));
+    expectRect(text->frame(), {400 - width, 20, width, 50}, 1e-9);
+    text->setString(QString());
+    text->adjustBoundsToFit();
+    expectRect(text->frame(), {400, 20, 0, 50}, 1e-9);
+}
+
+TEST(TextLayer, DrawsAlignedAndClippedWithAShadowBelow)
+{
+    auto text = ORBTextLayer::textLayer();
+    text->setFontSize(30);
+    text->setString(QStringLiteral("88"));
+    text->setFrame({0, 0, 200, 40});
+    text->setAlignmentMode(ORBTextAlignment::Right);
+    text->setForegroundColor(Qt::white);
+    QImage plain = text->renderImage();
+    EXPECT_EQ(inkCount(plain, QRect(0, 0, 100, 40)), 0);
+    EXPECT_GT(inkCount(plain, QRect(100, 0, 100, 40)), 50);
+    // A text wider than its box is clipped to the box.
+    text->setString(QStringLiteral("8888888888888888888888"));
+    text->setAlignmentMode(ORBTextAlignment::Left);
+    auto parent = ORBLayer::layer();
+    parent->setFrame({0, 0, 400, 100});
+    parent->addSublayer(text);
+    text->setFrame({50, 30, 100, 40});
+    QImage clipped = parent->renderImage();
+    EXPECT_EQ(inkCount(clipped, QRect(155, 0, 245, 100)), 0);
+    EXPECT_GT(inkCount(clipped, QRect(50, 30, 100, 40)), 100);
+    // The shadow falls below and outside the box, in black.
+    // (The box ends above the glyphs' feet, which are clipped away.)
+    text->setFrame({50, 30, 100, 25});
+    EXPECT_EQ(inkCount(parent->renderImage(), QRect(0, 70, 400, 30)), 0);
+    text->setShadowOpacity(1.0);
+    const QImage shadowed = parent->renderImage();
+    EXPECT_GT(inkCount(shadowed, QRect(50, 70, 100, 7)), 20);
+    int darkest = 0;
+    for (int x = 50; x < 150; ++x) {
+        const QRgb p = shadowed.pixel(x, 71);
+        if (qAlpha(p) > darkest) {
+            darkest = qAlpha(p);
+            EXPECT_EQ(qRed(p), 0);
+        }
+    }
+    EXPECT_GT(darkest, 40);
+}
+
+} // namespace
