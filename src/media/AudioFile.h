@@ -1,9 +1,12 @@
 #pragma once
-// Reading a sound file (WAV, AIFF, M4A, ... anything with only sound in it) as
-// interleaved PCM in a chosen client format: the file's own samples are converted to
-// the client's rate, channel count (mono fills every channel) and sample format.
-// Movies (files with a picture track) are refused: their sound is read through an
-// AssetReader instead.
+// Reading the sound of a file as interleaved PCM in a chosen client format: the
+// file's own samples are converted to the client's rate, channel count (mono fills
+// every channel) and sample format.
+//
+// The service knows the common sound file types: WAVE, AIFF, CAF, MP3, FLAC and
+// MPEG-4 files (.mp4/.m4a, camera movies included) whose sound is AAC, ALAC, MP3 or
+// linear PCM. QuickTime movies (.mov) and other containers or codecs are refused:
+// their sound is read through an AssetReader instead.
 #include "media/SampleBuffer.h"
 
 #include <cstdint>
@@ -24,7 +27,8 @@ struct PcmDescription {
 
 class AudioFile {
 public:
-    // None when the file cannot be opened, has no sound or also holds a picture.
+    // None when the file cannot be opened, has no sound or is not of a type the
+    // service reads (see above).
     static std::unique_ptr<AudioFile> openForReading(const std::string& path, std::string* error = nullptr);
     ~AudioFile();
     AudioFile(const AudioFile&) = delete;
