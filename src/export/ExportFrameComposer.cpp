@@ -1,0 +1,101 @@
+#include "export/ExportFrameComposer.h"
+
+#include <QPainter>
+#include <QTransform>
+
+#include <cmath>
+
+ExportFrameComposer::ExportFrameComposer(ORBSize output, std::vector<Movie> movies)
+    : output_(int(std::floor(output.width)), int(std::floor(output.height)))
+    , movies_(std::move(movies))
+{
+    if (movies_.size() > ORBBuffer::kSlots)
+        movies_.resize(ORBBuffer::kSlots);
+    last_.resize(movies_.size());
+    for (const auto& m : movies_) {
+        if (m.box.isEmpty()) {
+            deviceBoxes_.emplace_back();
+            continue;
+        }
+        const ORBRect f = flippedToTopLeft(m.box, output.height);
+        const int left = int(std::lround(f.x));
+        const int top = int(std::lround(f.y));
+        const int right = int(std::lround(f.x + f.width));
+        const int bottom = int(std::lround(f.y + f.height));
+        deviceBoxes_.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+}
+
+QSize ExportFrameComposer::pictureSizeFor(size_t movie) const
+{
+    if (movie >= deviceBoxes_.size() || deviceBoxes_[movie].isEmpty())
+        return QSize(16, 16); // not shown: read as small as possible
+    const QSize box = deviceBoxes_[movie].size();
+    return movies_[movie].portrait ? box.transposed() : box;
+}
+
+QRect ExportFrameComposer::deviceBox(size_t movie) const
+{
+    return movie < deviceBoxes_.size() ? deviceBoxes_[movie] : QRect();
+}
+
+QImage ExportFrameComposer::canvas()
+{
+    // Reuse the last picture's memory unless someone still holds it.
+    if (canvas_.isNull() || !canvas_.isDetached() || canvas_.size() != output_)
+        canvas_ = QImage(output_, QImage::Format_ARGB32_Premultiplied);
+    if (canvas_.isNull())
+        return {};
+    canvas_.fill(Qt::black);
+    return canvas_;
+}
+
+void ExportFrameComposer::drawMovie(QPainter& painter, size_t movie, const QImage& picture) const
+{
+    const QRect& target = deviceBoxes_[movie];
+    if (target.isEmpty() || picture.isNull())
+        return;
+    const Movie& m = movies_[movie];
+    QImage upright = picture;
+    if (m.portrait)
+        upright = upright.transformed(QTransform().rotate(90)); // a quarter turn clockwise on the screen
+    if (m.mirror)
+        upright = upright.mirrored(true, false);
+    if (upright.size() == target.size()) {
+        painter.drawImage(target.topLeft(), upright);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(target, upright);
+    }
+}
+
+QImage ExportFrameComposer::compose(ORBBuffer& frame, ExportOverlayRenderer* overlays)
+{
+    QImage picture = canvas();
+    if (picture.isNull())
+        return {};
+    canvas_ = QImage(); // the picture holds the memory while it is drawn
+    {
+        QPainter painter(&picture);
+        if (!painter.isActive())
+            return {};
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (size_t i = 0; i < movies_.size(); ++i) {
+            if (auto taken = frame.takeReference(i))
+                last_[i] = std::move(*taken);
+            if (last_[i])
+                drawMovie(painter, i, *last_[i]);
+        }
+    }
+    if (overlays)
+        overlays->draw(picture);
+    canvas_ = picture;
+    return picture;
+}
+
+void ExportFrameComposer::releaseLastPictures()
+{
+    for (auto& l : last_)
+        l.reset();
+    canvas_ = QImage();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Composes one exported picture: black, every movie's picture fitted into its
+// box (turned upright when portrait, mirrored when asked), then the overlays.
+#include "export/ExportOverlayRenderer.h"
+#include "export/ORBBuffer.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+#include <vector>
+
+class ExportFrameComposer {
+public:
+    struct Movie {
+        ORBRect box;           // bottom-left origin, output pixels; empty: not drawn
+        bool portrait = false; // turned a quarter clockwise
+        bool mirror = false;   // mirrored left to right (after turning)
+    };
+
+    ExportFrameComposer(ORBSize output, std::vector<Movie> movies);
+
+    // The size a movie's pictures are best delivered at (the box in the
+    // picture's stored orientation), so that they are drawn without scaling.
+    QSize pictureSizeFor(size_t movie) const;
+    // The output picture size (whole pixels).
+    QSize outputSize() const { return output_; }
+    // The whole-pixel rectangle (top-left origin) a movie is drawn in.
+    QRect deviceBox(size_t movie) const;
+
+    // Takes the frame's pictures (a movie whose slot is empty is drawn with its
+    // last picture, or not at all before it has one), draws the overlays when
+    // given and answers the picture. A null picture means that it could not be made.
+    QImage compose(ORBBuffer& frame, ExportOverlayRenderer* overlays);
+
+    // Forgets the last pictures.
+    void releaseLastPictures();
+
+private:
+    QImage canvas();
+    void drawMovie(QPainter& painter, size_t movie, const QImage& picture) const;
+
+    QSize output_;
+    std::vector<Movie> movies_;
+    std::vector<QRect> deviceBoxes_;
+    std::vector<std::optional<QImage>> last_;
+    QImage canvas_;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// What an export is made of, taken from the content list, the theme controller
+// and the timeline when the export starts (changes made afterwards do not reach it).
+#include "media/MediaAsset.h"
+#include "timeline/ORBSlowObject.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ORBGPSOpenGLView;
+class ORBThemeController;
+
+struct ExportMovieSource {
+    std::string path;
+    std::shared_ptr<media::MediaAsset> asset;
+    double startTime = 0;             // the movie's own time at timeline time 0
+    double durationSoundMatching = 0; // the timeline's length as seen from this movie
+    bool isPortrait = false;
+    bool isReverse = false; // shown mirrored left to right
+    std::optional<std::string> exportDir;
+    std::optional<std::string> wavFile; // the movie's extracted sound
+};
+
+struct ExportJobDescription {
+    std::vector<ExportMovieSource> movies; // content-list order
+    ORBSlowListPtr segments;               // the timeline's segment list
+    int mainSoundContentIndex = 0;
+    int64_t layoutDirection = 0; // the theme controller's parameter layout
+    bool overlaysShown = false;  // hasGPS and not notDisplayGPS
+    int mainGPSContentIndex = 0;
+    // The main GPS movie's track facts for the overlays and the recording date.
+    bool gpsMovieHasTrack = false;
+    std::optional<QDateTime> gpsDateTaken;
+    QTimeZone gpsTimeZone = QTimeZone::utc();
+    std::optional<QDateTime> gpsDisplayDate;
+    bool metric = true;
+    // The overlays to copy; none draws no overlay.
+    const ORBThemeController* themeController = nullptr;
+    // The export copy of the route map (may be none).
+    std::shared_ptr<ORBGPSOpenGLView> routeMap;
+    // x264 preset of the output; empty for the media layer's default.
+    std::string encoderPreset;
+
+    // The timeline's length: the smallest durationSoundMatching.
+    double minDuration() const;
+};

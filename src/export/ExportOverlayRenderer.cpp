@@ -1,0 +1,128 @@
+#include "export/ExportOverlayRenderer.h"
+
+#include "common/ORBUtility.h"
+#include "overlay/ORBGPSOpenGLView.h"
+#include "overlay/ORBOverlayFeed.h"
+#include "overlay/ORBOverlayTexts.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// The device rectangle (top-left origin, whole pixels) of a bottom-left rectangle.
+QRect deviceRect(const ORBRect& r, double pictureHeight)
+{
+    const ORBRect f = flippedToTopLeft(r, pictureHeight);
+    const int left = int(std::lround(f.x));
+    const int top = int(std::lround(f.y));
+    return QRect(QPoint(left, top), QPoint(int(std::lround(f.x + f.width)) - 1, int(std::lround(f.y + f.height)) - 1));
+}
+
+} // namespace
+
+ExportOverlayRenderer::ExportOverlayRenderer(const ORBThemeController& controller,
+                                             std::unique_ptr<ORBGPSOpenGLView> routeMap,
+                                             ExportOverlaySettings settings)
+    : settings_(std::move(settings))
+    , rects_(exportOverlayRects(settings_.direction, settings_.output))
+    , routeMap_(std::move(routeMap))
+{
+    // The copies, in this order.
+    distanceLayer_ = controller.distanceLayer()->copyLayerToExport();
+    timeLayer_ = controller.timeLayer()->copyLayerToExport();
+    durationTimeLayer_ = controller.durationTimeLayer()->copyLayerToExport();
+    velocimeterLayer_ = controller.velocimeterLayer()->copyLayerToExport();
+    averageSpeedLayer_ = controller.averageSpeedLayer()->copyLayerToExport();
+    totalTimeLayer_ = controller.totalTimeLayer()->copyLayerToExport();
+    dateTimeLayer_ = controller.dateTimeLayer()->copyLayerToExport();
+    titleLayer_ = controller.titleLayer()->copyLayerToExport();
+    dateTimeDateTakenLayer_ = controller.dateTimeDateTakenLayer()->copyLayerToExport();
+
+    const bool metric = settings_.metric;
+    const double average =
+        routeMap_ ? (metric ? routeMap_->getAverageSpeedKMH() : routeMap_->getAverageSpeedMPH()) : 0.0;
+    averageSpeedLayer_->setParameterValue(ORBOverlayTexts::valueWithUnit(average, ORBOverlayTexts::speedUnit(metric)));
+    velocimeterLayer_->setSpeedUnit(ORBOverlayTexts::speedUnit(metric));
+
+    averageSpeedImage_ = renderStatic(averageSpeedLayer_, rects_.averageSpeed);
+    totalTimeImage_ = renderStatic(totalTimeLayer_, rects_.totalTime);
+    titleImage_ = renderStatic(titleLayer_, rects_.title);
+
+    // The speed meter fills its rectangle at the output's scale, so that it is
+    // drawn without being squeezed at sizes other than 1920 x 1080.
+    velocimeterLayer_->setFrame({0, 0, rects_.speedMeter.width, rects_.speedMeter.height});
+}
+
+ExportOverlayRenderer::~ExportOverlayRenderer() = default;
+
+QImage ExportOverlayRenderer::renderStatic(const ORBLayerPtr& layer, const ORBRect& rect) const
+{
+    if (!settings_.overlaysShown || layer->isHidden())
+        return {};
+    const QRect target = deviceRect(rect, settings_.output.height);
+    if (target.isEmpty())
+        return {};
+    QImage image = orbNewTransparentImage(target.size());
+    layer->renderInto(image, {0, 0, double(target.width()), double(target.height())});
+    return image;
+}
+
+void ExportOverlayRenderer::drawStatic(QImage& picture, const QImage& image, const ORBRect& rect) const
+{
+    if (image.isNull())
+        return;
+    QPainter painter(&picture);
+    painter.drawImage(deviceRect(rect, settings_.output.height).topLeft(), image);
+}
+
+void ExportOverlayRenderer::update(double t)
+{
+    const bool metric = settings_.metric;
+    const double trackTime = t + settings_.gpsStart;
+    durationTimeLayer_->setParameterValue(QString::fromStdString(ORBUtility::stringFromTime(t)));
+    if (routeMap_) {
+        if (std::abs(trackTime) < 9.0e18)
+            routeMap_->exportSetCurrentTime(int64_t(std::trunc(trackTime)));
+        velocimeterLayer_->setSpeed(float(metric ? routeMap_->currentSpeedKMH() : routeMap_->currentSpeedMPH()));
+        distanceLayer_->setParameterValue(ORBOverlayTexts::valueWithUnit(
+            metric ? routeMap_->currentTotalKms() : routeMap_->currentTotalMiles(), ORBOverlayTexts::distanceUnit(metric)));
+    }
+    if (settings_.displayDate.isValid()) {
+        const QDateTime clock = orbOverlayClockDate(settings_.displayDate, trackTime);
+        const QString timeText = ORBUtility::timeStringFromDateTaken(clock, settings_.zone);
+        const QString dateText = ORBUtility::dateStringFromDateTaken(clock, settings_.zone);
+        if (rects_.vertical) {
+            timeLayer_->setParameterValue(timeText);
+            timeLayer_->updateThemeType(timeLayer_->meterThemeType(), timeLayer_->themeParamLayout());
+            dateTimeLayer_->setParameterValue(dateText);
+            dateTimeLayer_->updateThemeType(dateTimeLayer_->meterThemeType(), dateTimeLayer_->themeParamLayout());
+        } else {
+            dateTimeDateTakenLayer_->setDateString(dateText);
+            dateTimeDateTakenLayer_->setTimeString(timeText);
+            dateTimeDateTakenLayer_->updateThemeType(dateTimeDateTakenLayer_->meterThemeType(),
+                                                     dateTimeDateTakenLayer_->themeParamLayout());
+        }
+    }
+}
+
+void ExportOverlayRenderer::draw(QImage& picture)
+{
+    if (!settings_.overlaysShown)
+        return;
+    velocimeterLayer_->renderInto(picture, rects_.speedMeter);
+    drawStatic(picture, averageSpeedImage_, rects_.averageSpeed);
+    distanceLayer_->renderInto(picture, rects_.distance);
+    durationTimeLayer_->renderInto(picture, rects_.elapsedTime);
+    drawStatic(picture, totalTimeImage_, rects_.totalTime);
+    drawStatic(picture, titleImage_, rects_.title);
+    if (rects_.vertical) {
+        dateTimeLayer_->renderInto(picture, rects_.date);
+        timeLayer_->renderInto(picture, rects_.time);
+    } else {
+        dateTimeDateTakenLayer_->renderInto(picture, rects_.dateTimePlate);
+    }
+    if (routeMap_)
+        routeMap_->renderInto(picture, rects_.routeMap);
+}

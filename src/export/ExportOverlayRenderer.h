@@ -1,0 +1,71 @@
+#pragma once
+// The meter overlays and the route map of an export: export copies of the
+// theme controller's layers and of the route map, set up once, fed with the
+// source time of every frame and drawn over the composed picture.
+#include "export/ExportLayout.h"
+
+#include "overlay/ORBThemeController.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QTimeZone>
+
+#include <memory>
+
+class ORBGPSOpenGLView;
+
+struct ExportOverlaySettings {
+    ORBSize output{1920, 1080};
+    int64_t direction = 2;      // layout direction (2 with one movie)
+    bool overlaysShown = false; // the content list has a track and the user shows it
+    double gpsStart = 0;        // startTime of the main GPS movie (0 without overlays)
+    QDateTime displayDate;      // of the main GPS movie; invalid when unknown
+    QTimeZone zone = QTimeZone::utc();
+    bool metric = true;
+};
+
+class ExportOverlayRenderer {
+public:
+    // Copies the controller's layers and takes the route map copy (may be none).
+    ExportOverlayRenderer(const ORBThemeController& controller, std::unique_ptr<ORBGPSOpenGLView> routeMap,
+                          ExportOverlaySettings settings);
+    ~ExportOverlayRenderer();
+
+    // Sets every overlay's value for the frame's source timeline time t.
+    void update(double t);
+    // Draws the overlays over the picture (nothing when they are not shown).
+    void draw(QImage& picture);
+
+    const ExportOverlayRects& rects() const { return rects_; }
+    const ExportOverlaySettings& settings() const { return settings_; }
+    // The copies, for tests.
+    const ORBThemeParamLayerPtr& elapsedTimeCopy() const { return durationTimeLayer_; }
+    const ORBThemeParamLayerPtr& distanceCopy() const { return distanceLayer_; }
+    const ORBThemeVelocimeterLayerPtr& speedMeterCopy() const { return velocimeterLayer_; }
+    const ORBThemeDateTimeLayerPtr& dateTimePlateCopy() const { return dateTimeDateTakenLayer_; }
+    const ORBThemeParamLayerPtr& timeCopy() const { return timeLayer_; }
+    const ORBThemeParamLayerPtr& dateCopy() const { return dateTimeLayer_; }
+
+private:
+    QImage renderStatic(const ORBLayerPtr& layer, const ORBRect& rect) const;
+    void drawStatic(QImage& picture, const QImage& image, const ORBRect& rect) const;
+
+    ExportOverlaySettings settings_;
+    ExportOverlayRects rects_;
+    std::unique_ptr<ORBGPSOpenGLView> routeMap_;
+
+    ORBThemeParamLayerPtr distanceLayer_;
+    ORBThemeParamLayerPtr timeLayer_;
+    ORBThemeParamLayerPtr durationTimeLayer_;
+    ORBThemeVelocimeterLayerPtr velocimeterLayer_;
+    ORBThemeParamLayerPtr averageSpeedLayer_;
+    ORBThemeParamLayerPtr totalTimeLayer_;
+    ORBThemeParamLayerPtr dateTimeLayer_;
+    ORBThemeTitleLayerPtr titleLayer_;
+    ORBThemeDateTimeLayerPtr dateTimeDateTakenLayer_;
+
+    // Rendered once: they do not change during an export.
+    QImage averageSpeedImage_;
+    QImage totalTimeImage_;
+    QImage titleImage_;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// A movie of the export read through the media layer: a sequential reader over
+// [startTime, startTime + duration] that decodes ahead on a thread of its own
+// (so that several movies decode at once and overlap with composing and
+// encoding), and an image generator with zero tolerance for reverse passes.
+#include "export/ExportPictureSource.h"
+
+#include "media/AssetReader.h"
+#include "media/ImageGenerator.h"
+#include "media/MediaAsset.h"
+
+#include <QSize>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class MediaPictureSource : public ExportPictureSource {
+public:
+    // pictureSize: the size the pictures are wanted at (already scaled by the
+    // decoder's converter); empty for the stored size.
+    MediaPictureSource(std::shared_ptr<media::MediaAsset> asset, double startTime, double duration, QSize pictureSize);
+    ~MediaPictureSource() override;
+
+    // Opens the reader and starts decoding; false (reason in error) when the
+    // movie has no video track, no frame rate, or the reader cannot start.
+    bool start(std::string* error = nullptr);
+
+    ReadStatus readNext(QImage* picture) override;
+    std::optional<QImage> pictureAt(double seconds) override;
+    double nominalFrameRate() const override { return frameRate_; }
+    void cancel() override;
+
+    // Pictures decoded ahead at most.
+    static constexpr size_t kReadAhead = 3;
+
+private:
+    struct Item {
+        ReadStatus status = ReadStatus::Picture;
+        QImage picture;
+    };
+    void decodeLoop();
+
+    std::shared_ptr<media::MediaAsset> asset_;
+    double startTime_;
+    double duration_;
+    QSize pictureSize_;
+    double frameRate_ = 0;
+    std::unique_ptr<media::AssetReader> reader_;
+    std::unique_ptr<media::ImageGenerator> generator_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> ahead_;
+    bool stopping_ = false;
+    bool ended_ = false;
+    std::thread decoder_;
+};

@@ -1,0 +1,416 @@
+#include "export/ORBEditMovieController.h"
+
+#include "export/ExportFrameComposer.h"
+#include "export/ExportFrameReader.h"
+#include "export/ExportLayout.h"
+#include "export/ExportOutputFile.h"
+#include "export/ExportOverlayRenderer.h"
+#include "export/ExportAudioFeeder.h"
+#include "export/ExportSoundTrack.h"
+#include "export/FrameChoice.h"
+#include "export/MediaPictureSource.h"
+
+#include "common/CommonUtility.h"
+#include "common/ORBUtility.h"
+#include "common/UserDefaults.h"
+#include "host/KEWHashGenerator.h"
+#include "host/TILLog.h"
+#include "media/MovieWriter.h"
+#include "media/VolumeInfo.h"
+#include "model/MP4DateTimeExtractor.h"
+#include "overlay/ORBGPSOpenGLView.h"
+
+#include <QDateTime>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kWriterFunction = "-[ORBEditMovieController startWriting]";
+constexpr int kStartLogLine = 868;
+constexpr int kFinishLogLine = 1586;
+constexpr int64_t kExportMultiViewTag = 0x90;
+
+void logLine(int line, const char* text)
+{
+    const QString now = ORBUtility::localDateTimeString(QDateTime::currentDateTime());
+    TILLog::getLog().logFunction(kWriterFunction, line, now.toStdString() + " - Orbalo - " + text);
+}
+
+std::vector<WalkSegment> walkSegments(const ORBSlowListPtr& list)
+{
+    std::vector<WalkSegment> segments;
+    if (!list)
+        return segments;
+    for (const auto& s : *list) {
+        if (!s)
+            continue;
+        WalkSegment w;
+        w.start = s->startSlowTime;
+        w.end = s->endSlowTime;
+        w.rate = s->rate;
+        w.isReverse = s->isReverseSegment();
+        if (w.isReverse) {
+            for (size_t pass = 0; pass < s->slowAndReverseList().size() && pass < 3; ++pass)
+                w.passRates.push_back(s->passRate(pass).value_or(1.0f));
+        }
+        segments.push_back(std::move(w));
+    }
+    return segments;
+}
+
+// The movie's aspect as laid out: stored width over height, exchanged when portrait.
+float layoutRatio(const ExportMovieSource& movie)
+{
+    if (!movie.asset)
+        return 16.0f / 9.0f;
+    const auto track = movie.asset->firstTrack(media::MediaType::Video);
+    if (!track || track->naturalSize.isEmpty())
+        return 16.0f / 9.0f;
+    const float w = float(track->naturalSize.width());
+    const float h = float(track->naturalSize.height());
+    return movie.isPortrait ? h / w : w / h;
+}
+
+} // namespace
+
+ORBEditMovieController::ORBEditMovieController(ExportJobDescription job)
+    : job_(std::move(job))
+{
+}
+
+ORBEditMovieController::~ORBEditMovieController()
+{
+    stopInOtherThread();
+    if (reader_.joinable())
+        reader_.join();
+    if (writer_.joinable())
+        writer_.join();
+}
+
+float ORBEditMovieController::getFramerateOfItem(const ExportMovieSource& item)
+{
+    if (!item.asset)
+        return 0;
+    const auto track = item.asset->firstTrack(media::MediaType::Video);
+    return track ? track->nominalFrameRate : 0.0f;
+}
+
+void ORBEditMovieController::getCurrentExportSetting()
+{
+    const int64_t setting = settingOverride_ ? *settingOverride_ : UserDefaults::integerForKey(kExportSettingKey).value_or(0);
+    // Every movie is asked; only the first one's rate is used.
+    float first = 0;
+    for (size_t i = 0; i < job_.movies.size(); ++i) {
+        const float f = getFramerateOfItem(job_.movies[i]);
+        if (i == 0)
+            first = f;
+    }
+    settings_ = ExportOutputSettings{};
+    applyExportSetting(settings_, setting, first);
+    if (outputOverride_)
+        settings_ = *outputOverride_;
+}
+
+void ORBEditMovieController::convertWavFiles()
+{
+    finalSoundWavPath_.clear();
+    if (soundBuilder_) {
+        if (auto path = soundBuilder_(forceClose_))
+            finalSoundWavPath_ = *path;
+        return;
+    }
+    const int index = job_.mainSoundContentIndex;
+    if (index < 0 || size_t(index) >= job_.movies.size())
+        return;
+    const ExportMovieSource& main = job_.movies[size_t(index)];
+    ExportSoundInput input;
+    input.moviePath = main.path;
+    input.wavFile = main.wavFile.value_or("");
+    input.startTime = main.startTime;
+    input.durationSoundMatching = main.durationSoundMatching;
+    ExportSoundTrack track(input, job_.segments, &forceClose_);
+    if (track.convertWavFiles())
+        finalSoundWavPath_ = track.finalSoundWavPath();
+}
+
+std::string ORBEditMovieController::workingFilePath() const
+{
+    std::lock_guard lock(pathMutex_);
+    return workingPath_;
+}
+
+void ORBEditMovieController::stopInOtherThread()
+{
+    forceClose_ = true;
+    bufferQueue_.wake();
+}
+
+void ORBEditMovieController::reportProgress(int percent)
+{
+    if (percent == lastProgress_)
+        return;
+    lastProgress_ = percent;
+    if (progressHandler_)
+        progressHandler_(percent);
+}
+
+int64_t ORBEditMovieController::exportMovie()
+{
+    outputFilePath_.clear();
+    exportResult_ = kExportGeneralFailure;
+    startWriting_ = false;
+    readingComplete_ = false;
+    framesWritten_ = 0;
+    lastProgress_ = -1;
+    if (job_.movies.empty())
+        return kExportGeneralFailure;
+    // The folder written to must take new files.
+    if (!media::VolumeInfo::isWritableDirectory(ExportOutputFile::outputFolder(job_.movies.front()))) {
+        exportResult_ = kExportNotWritable;
+        stopInOtherThread();
+        return kExportNotWritable;
+    }
+    for (const auto& movie : job_.movies) {
+        if (!CommonUtility::fileExistsAtPath(movie.path))
+            return kExportSourceMissing;
+    }
+    getCurrentExportSetting();
+    convertWavFiles();
+    if (finalSoundWavPath_.empty() || !CommonUtility::fileExistsAtPath(finalSoundWavPath_)) {
+        std::error_code ec;
+        fs::remove_all(ExportSoundTrack::exportSoundDirectory(), ec);
+        return exportResult_;
+    }
+
+    // The movie boxes are fixed before either thread starts: the readers
+    // deliver each movie's pictures at the size of its box.
+    std::vector<LayoutMovie> layoutMovies;
+    for (const auto& m : job_.movies)
+        layoutMovies.push_back({layoutRatio(m)});
+    const int64_t direction = job_.movies.size() == 1 ? 2 : job_.layoutDirection;
+    const auto boxes = exportMovieBoxes(layoutMovies, direction, settings_.renderSize, job_.overlaysShown);
+    std::vector<ExportFrameComposer::Movie> composed;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        composed.push_back({boxes[i], job_.movies[i].isPortrait, job_.movies[i].isReverse});
+    composer_ = std::make_unique<ExportFrameComposer>(settings_.renderSize, std::move(composed));
+
+    forceClose_ = false;
+    reader_ = std::thread([this] { startReading(); });
+    writer_ = std::thread([this] { startWriting(); });
+    writer_.join();
+    // The writer has ended: release a reader that still waits on a full queue.
+    stopInOtherThread();
+    reader_.join();
+    composer_.reset();
+    return exportResult_;
+}
+
+void ORBEditMovieController::startReading()
+{
+    readingComplete_ = false;
+    std::vector<std::unique_ptr<MediaPictureSource>> sources;
+    std::vector<ExportFrameReader::Movie> movies;
+    const size_t count = std::min<size_t>(job_.movies.size(), ORBBuffer::kSlots);
+    bool ok = true;
+    for (size_t i = 0; i < count && ok; ++i) {
+        const auto& m = job_.movies[i];
+        auto source = std::make_unique<MediaPictureSource>(m.asset, m.startTime, m.durationSoundMatching,
+                                                           composer_->pictureSizeFor(i));
+        ok = source->start();
+        movies.push_back({source.get(), m.startTime});
+        sources.push_back(std::move(source));
+    }
+    ExportFrameReader reader(movies, walkSegments(job_.segments), settings_.frameRate);
+    if (!ok || !reader.isValid()) {
+        exportResult_ = kExportGeneralFailure;
+        forceClose_ = true;
+        reader.cancelAll();
+        bufferQueue_.wake();
+        return;
+    }
+    while (!forceClose_) {
+        ORBBuffer frame;
+        const auto step = reader.next(frame);
+        if (step == ExportFrameReader::Step::Completed) {
+            readingComplete_ = true;
+            break;
+        }
+        if (!bufferQueue_.push(std::move(frame), [this] { return forceClose_.load(); }))
+            break;
+        if (step == ExportFrameReader::Step::Failed) {
+            forceClose_ = true;
+            break;
+        }
+    }
+    reader.cancelAll();
+    bufferQueue_.wake();
+}
+
+void ORBEditMovieController::startWriting()
+{
+    logLine(kStartLogLine, "start exporting!");
+    const ORBSize output = settings_.renderSize;
+    const std::string folder = ExportOutputFile::outputFolder(job_.movies.front());
+    auto failSetUp = [&](int64_t code) {
+        exportResult_ = code;
+        stopInOtherThread();
+        std::error_code ec;
+        fs::remove_all(ExportSoundTrack::exportSoundDirectory(), ec);
+    };
+    if (!media::VolumeInfo::isWritableDirectory(folder))
+        return failSetUp(kExportNotWritable);
+    const std::string workingPath = ExportOutputFile::workingFilePath(folder, job_.movies.front().path);
+
+    const double timeline = job_.minDuration();
+    const double fps = settings_.fps();
+    const auto segments = walkSegments(job_.segments);
+    const int64_t estimatedFrames = std::max<int64_t>(1, TimelineWalk::estimatedFrameCount(segments, timeline, fps));
+
+    const auto free = media::VolumeInfo::freeSpaceForPath(folder);
+    if (!free || double(*free) < estimatedExportBytes(timeline))
+        return failSetUp(kExportDiskFull);
+
+    std::string error;
+    auto writer = media::MovieWriter::create(workingPath, media::FileType::QuickTimeMovie, &error);
+    const int32_t timeScale = int32_t(std::floor(double(settings_.frameRate)));
+    std::shared_ptr<media::MovieWriterInput> video, audio;
+    if (writer) {
+        media::VideoInputSettings videoSettings;
+        videoSettings.width = int(std::floor(output.width));
+        videoSettings.height = int(std::floor(output.height));
+        videoSettings.averageBitRate = settings_.outBitrate;
+        videoSettings.frameDuration = media::MediaTime(100, timeScale);
+        videoSettings.preset = job_.encoderPreset;
+        video = writer->addVideoInput(videoSettings);
+        audio = writer->addAudioInput({});
+    }
+    if (!writer || !video || !audio || !writer->startWriting())
+        return failSetUp(kExportGeneralFailure);
+    {
+        std::lock_guard lock(pathMutex_);
+        workingPath_ = workingPath;
+    }
+    auto sound = ExportAudioFeeder::open(finalSoundWavPath_, audio);
+    if (!sound)
+        audio->markAsFinished(); // the movie is written without sound
+
+    std::unique_ptr<ExportOverlayRenderer> overlays;
+    if (job_.themeController) {
+        ExportOverlaySettings o;
+        o.output = output;
+        o.direction = job_.movies.size() == 1 ? 2 : job_.layoutDirection;
+        o.overlaysShown = job_.overlaysShown;
+        const int gps = job_.mainGPSContentIndex;
+        if (job_.overlaysShown && gps >= 0 && size_t(gps) < job_.movies.size())
+            o.gpsStart = float(job_.movies[size_t(gps)].startTime);
+        o.displayDate = job_.gpsDisplayDate.value_or(QDateTime());
+        o.zone = job_.gpsTimeZone;
+        o.metric = job_.metric;
+        std::unique_ptr<ORBGPSOpenGLView> map = job_.routeMap ? job_.routeMap->copyOpenGLViewToExport() : nullptr;
+        overlays = std::make_unique<ExportOverlayRenderer>(*job_.themeController, std::move(map), o);
+    }
+
+    writer->startSessionAtSourceTime(media::MediaTime::zero());
+    startWriting_ = true;
+
+    TimelineWalk walk(segments, fps);
+    int64_t k = 0;
+    bool cancelled = false;
+    reportProgress(0);
+    for (;;) {
+        auto frame = bufferQueue_.pop([this] { return forceClose_.load() || readingComplete_.load(); });
+        if (!frame) {
+            if (forceClose_) {
+                cancelled = true;
+            } else {
+                exportResult_ = kExportSucceeded;
+            }
+            break;
+        }
+        const double t = walk.beginFrame();
+        if (overlays)
+            overlays->update(t);
+        QImage picture = composer_->compose(*frame, overlays.get());
+        if (picture.isNull()) {
+            exportResult_ = kExportGeneralFailure;
+            cancelled = true;
+            break;
+        }
+        while (!video->isReadyForMoreMediaData() && writer->status() == media::MovieWriter::Status::Writing &&
+               !forceClose_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!video->appendPixelBuffer(picture, media::MediaTime(k * 100, timeScale))) {
+            exportResult_ = kExportGeneralFailure;
+            cancelled = true;
+            break;
+        }
+        picture = QImage();
+        walk.advance();
+        ++k;
+        if (sound)
+            sound->feedUntil(presentationSeconds(k, settings_.frameRate));
+        reportProgress(int(std::floor(std::min(double(k) / double(estimatedFrames) * 100.0, 100.0))));
+        const auto left = media::VolumeInfo::freeSpaceForPath(folder);
+        if (!left || int64_t(*left) <= kMinimumFreeBytesWhileWriting) {
+            exportResult_ = kExportDiskFull;
+            stopInOtherThread();
+        }
+    }
+    framesWritten_ = k;
+    composer_->releaseLastPictures();
+    overlays.reset();
+
+    bool written = false;
+    if (!cancelled) {
+        video->markAsFinished();
+        if (sound)
+            sound->finish();
+        written = writer->finishWriting();
+        if (!written)
+            exportResult_ = kExportGeneralFailure;
+    } else {
+        writer->cancelWriting();
+    }
+    writer.reset();
+    finishExport(written && !cancelled, workingPath, folder);
+}
+
+void ORBEditMovieController::finishExport(bool succeeded, const std::string& workingPath, const std::string& folder)
+{
+    std::error_code ec;
+    if (succeeded) {
+        MP4DateTimeExtractor().setDateTaken(ExportOutputFile::recordingDate(job_), workingPath);
+        if (CommonUtility::fileExistsAtPath(workingPath)) {
+            // A name taken meanwhile by another program is skipped, never replaced.
+            bool moved = false;
+            std::string finalPath;
+            for (int attempt = 0; attempt < 8 && !moved; ++attempt) {
+                finalPath = ExportOutputFile::finalFilePath(folder, job_.movies.front().path);
+                moved = ExportOutputFile::moveWithoutReplacing(workingPath, finalPath);
+            }
+            if (moved) {
+                outputFilePath_ = finalPath;
+                KEWHashGenerator::getGenerator().addTag(kExportMultiViewTag, finalPath);
+            } else {
+                exportResult_ = kExportGeneralFailure;
+            }
+        } else {
+            exportResult_ = kExportGeneralFailure;
+        }
+    }
+    if (CommonUtility::fileExistsAtPath(workingPath))
+        fs::remove(workingPath, ec);
+    {
+        std::lock_guard lock(pathMutex_);
+        workingPath_.clear();
+    }
+    fs::remove_all(ExportSoundTrack::exportSoundDirectory(), ec);
+    if (succeeded)
+        logLine(kFinishLogLine, "finish exporting!");
+    stopInOtherThread();
+}

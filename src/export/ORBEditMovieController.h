@@ -1,0 +1,98 @@
+#pragma once
+// The export job: writes the edited result (every movie of the layout, the
+// speed segments applied, the overlays burnt in, the rebuilt sound) as one new
+// movie beside the first movie, or in the folder the host named for it.
+//
+//   ORBEditMovieController job(description);
+//   job.setProgressHandler([](int percent) { ... });
+//   int64_t code = job.exportMovie();  // blocks; stopInOtherThread() cancels
+//   if (code == kExportSucceeded) use(job.outputFilePath());
+//
+// exportMovie runs the sound build on the calling thread, then a reader thread
+// (decoding, with one decoding thread per movie) and a writer thread
+// (composing and encoding) that meet at a queue of at most three frames.
+#include "export/ExportFrameQueue.h"
+#include "export/ExportJobDescription.h"
+#include "export/ExportSettings.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+class ExportFrameComposer;
+
+class ORBEditMovieController {
+public:
+    explicit ORBEditMovieController(ExportJobDescription job);
+    ~ORBEditMovieController();
+    ORBEditMovieController(const ORBEditMovieController&) = delete;
+    ORBEditMovieController& operator=(const ORBEditMovieController&) = delete;
+
+    // Output settings from the stored "ORBExportSetting" (or the override) and
+    // the first movie's nominal frame rate.
+    void getCurrentExportSetting();
+    // The nominal frame rate of the movie's first video track; 0 without one.
+    static float getFramerateOfItem(const ExportMovieSource& item);
+    // Uses this export setting instead of the stored one.
+    void setExportSettingOverride(std::optional<int64_t> setting) { settingOverride_ = setting; }
+    // Uses exactly these output settings (tests and tools: any size and rate).
+    void setOutputSettingsOverride(std::optional<ExportOutputSettings> settings) { outputOverride_ = settings; }
+
+    // Runs the export to its end; the result code (ExportResultCode).
+    int64_t exportMovie();
+    // Cancels: the threads stop, the working file is deleted (code 2). Any thread.
+    void stopInOtherThread();
+
+    // Builds "sound.wav" and sets finalSoundWavPath (empty when it failed).
+    void convertWavFiles();
+
+    // Called on the writer thread with 0..100 whenever the percentage changes.
+    void setProgressHandler(std::function<void(int)> handler) { progressHandler_ = std::move(handler); }
+    // Replaces the sound build (tests): answers the finished WAV path or none.
+    using SoundBuilder = std::function<std::optional<std::string>(const std::atomic<bool>& forceClose)>;
+    void setSoundBuilder(SoundBuilder builder) { soundBuilder_ = std::move(builder); }
+
+    const ExportOutputSettings& settings() const { return settings_; }
+    ExportOutputSettings& settings() { return settings_; }
+    const std::string& outputFilePath() const { return outputFilePath_; }
+    const std::string& finalSoundWavPath() const { return finalSoundWavPath_; }
+    int64_t exportResult() const { return exportResult_.load(); }
+    bool forceClose() const { return forceClose_.load(); }
+    // Frames written by the last export.
+    int64_t framesWritten() const { return framesWritten_; }
+    // The hidden working file of the running export (empty before the writer made it).
+    std::string workingFilePath() const;
+
+private:
+    void startReading();
+    void startWriting();
+    void finishExport(bool succeeded, const std::string& workingPath, const std::string& folder);
+    void reportProgress(int percent);
+
+    ExportJobDescription job_;
+    ExportOutputSettings settings_;
+    std::optional<int64_t> settingOverride_;
+    std::optional<ExportOutputSettings> outputOverride_;
+    std::string finalSoundWavPath_;
+    std::string outputFilePath_;
+    std::function<void(int)> progressHandler_;
+    SoundBuilder soundBuilder_;
+
+    std::atomic<int64_t> exportResult_{kExportGeneralFailure};
+    std::atomic<bool> readingComplete_{false};
+    std::atomic<bool> startWriting_{false};
+    std::atomic<bool> forceClose_{false};
+    ExportFrameQueue bufferQueue_;
+    std::unique_ptr<ExportFrameComposer> composer_;
+
+    mutable std::mutex pathMutex_;
+    std::string workingPath_;
+    int64_t framesWritten_ = 0;
+    int lastProgress_ = -1;
+    std::thread reader_;
+    std::thread writer_;
+};

@@ -1,0 +1,147 @@
+// Whole exports of numbered movies: which source picture every output frame
+// shows, through the real readers, composer and writer.
+#include "ExportTestMovies.h"
+
+#include "export/ORBEditMovieController.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace exporttest;
+
+namespace {
+
+class ExportPipeline : public ::testing::Test {
+protected:
+    std::string movie(const std::string& name, int count, int timeScale, int frameDuration)
+    {
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(writeNumberedMovie(path, count, timeScale, frameDuration)) << path;
+        return path;
+    }
+
+    ExportMovieSource source(const std::string& path)
+    {
+        ExportMovieSource s;
+        s.path = path;
+        s.asset = media::MediaAsset::assetWithPath(path);
+        s.durationSoundMatching = s.asset->duration();
+        return s;
+    }
+
+    // Exports at the given output size and rate; answers the result code.
+    int64_t run(ExportJobDescription job, ORBSize size, float frameRate, ORBEditMovieController** keep = nullptr)
+    {
+        controller = std::make_unique<ORBEditMovieController>(std::move(job));
+        ExportOutputSettings out;
+        out.renderSize = size;
+        out.frameRate = frameRate;
+        out.outBitrate = 2'000'000;
+        controller->setOutputSettingsOverride(out);
+        const std::string wav = (dir / "sound.wav").string();
+        const double seconds = soundSeconds;
+        controller->setSoundBuilder([wav, seconds](const std::atomic<bool>&) -> std::optional<std::string> {
+            writeToneWav(wav, seconds);
+            return wav;
+        });
+        if (keep)
+            *keep = controller.get();
+        return controller->exportMovie();
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<ORBEditMovieController> controller;
+    double soundSeconds = 1.0;
+};
+
+TEST_F(ExportPipeline, SameRateIsFrameForFrame)
+{
+    const auto path = movie("same.mp4", 45, 30000, 1001);
+    ExportJobDescription job;
+    job.movies = {source(path)};
+    ASSERT_EQ(run(job, {320, 180}, 2997), kExportSucceeded);
+    const auto shown = readNumbers(controller->outputFilePath());
+    ASSERT_EQ(shown.size(), 45u);
+    for (int k = 0; k < 45; ++k)
+        EXPECT_EQ(shown[k], k) << k;
+    // The source is untouched and the output sits beside it under its name.
+    EXPECT_EQ(fs::path(controller->outputFilePath()).parent_path(), dir.path());
+    EXPECT_NE(controller->outputFilePath(), path);
+}
+
+TEST_F(ExportPipeline, SixtyToTwentyNineNinetySevenShowsEveryOtherAfterTheFirst)
+{
+    const auto path = movie("sixty.mp4", 60, 60, 1);
+    ExportJobDescription job;
+    job.movies = {source(path)};
+    ASSERT_EQ(run(job, {320, 180}, 2997), kExportSucceeded);
+    const auto shown = readNumbers(controller->outputFilePath());
+    ASSERT_GE(shown.size(), 8u);
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 8), (std::vector<int>{0, 1, 3, 5, 7, 9, 11, 13}));
+}
+
+TEST_F(ExportPipeline, SlowRepeatsAndFastSkips)
+{
+    const auto path = movie("speeds.mp4", 120, 30, 1);
+    ExportJobDescription job;
+    job.movies = {source(path)};
+    job.segments = std::make_shared<ORBSlowList>(
+        ORBSlowList{ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.5f, "x1/2"), ORBSlowObject::initSlowWithTime(2.5, 3.5, 2.0f, "x2")});
+    ASSERT_EQ(run(job, {320, 180}, 3000), kExportSucceeded);
+    const auto shown = readNumbers(controller->outputFilePath());
+    // 30 + ~60 (slow) + 15 + ~15 (fast) + 15 frames.
+    EXPECT_NEAR(double(shown.size()), 135.0, 3.0);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    for (int source = 33; source < 58; ++source)
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), source), 2) << source;
+    for (int source = 78; source < 102; source += 2) {
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), source), 1) << source;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), source + 1), 0) << source + 1;
+    }
+}
+
+TEST_F(ExportPipeline, ReverseGoesForwardBackwardForward)
+{
+    const auto path = movie("reverse.mp4", 90, 30, 1);
+    ExportJobDescription job;
+    job.movies = {source(path)};
+    job.segments = std::make_shared<ORBSlowList>(ORBSlowList{ORBSlowObject::initReverseWithTime(1.0, 2.0)});
+    ASSERT_EQ(run(job, {320, 180}, 3000), kExportSucceeded);
+    const auto shown = readNumbers(controller->outputFilePath());
+    // 30 before, 30 + 60 + 60 for the segment, 30 after.
+    EXPECT_NEAR(double(shown.size()), 210.0, 6.0);
+    const auto peak = std::max_element(shown.begin(), shown.begin() + 100);
+    EXPECT_NEAR(double(*peak), 60.0, 1.0);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), peak + 1));
+    const auto trough = std::min_element(peak, shown.begin() + 160);
+    EXPECT_NEAR(double(*trough), 30.0, 1.0);
+    EXPECT_NEAR(double(trough - peak), 60.0, 3.0);
+    EXPECT_TRUE(std::is_sorted(peak + 1, trough + 1, std::greater<int>()));
+    EXPECT_TRUE(std::is_sorted(trough, shown.end()));
+    EXPECT_EQ(shown.back(), 89);
+}
+
+TEST_F(ExportPipeline, TwoMoviesEndWithTheShorterAndSitSideBySide)
+{
+    const auto longer = movie("long.mp4", 60, 30, 1);
+    const auto shorter = movie("short.mp4", 40, 30, 1);
+    ExportJobDescription job;
+    job.movies = {source(longer), source(shorter)};
+    job.layoutDirection = 0;
+    job.movies[1].isReverse = true; // mirrored
+    ASSERT_EQ(run(job, {640, 360}, 3000), kExportSucceeded);
+    const auto left = readNumbers(controller->outputFilePath(), QRectF(0, 90, 320, 180));
+    const auto right = readNumbers(controller->outputFilePath(), QRectF(320, 90, 320, 180), true);
+    ASSERT_EQ(left.size(), 40u);
+    for (int k = 0; k < 40; ++k) {
+        EXPECT_EQ(left[k], k);
+        EXPECT_EQ(right[k], k);
+    }
+}
+
+} // namespace
