@@ -1,0 +1,87 @@
+// Reading the movies' GPS tracks from the camera logs beside them.
+#include "model/ORBContents.h"
+
+#include "common/CommonUtility.h"
+#include "gps/GPSDateText.h"
+#include "gps/ORBGPSContentParser.h"
+#include "gps/ORBGPSLogParser.h"
+
+#include <filesystem>
+
+namespace {
+
+// The movie's own log ("<name>.LOG" beside it) when there is one, otherwise
+// the first log of the movie's folder that holds the key.
+std::shared_ptr<ORBGPSLog> findLogForMovie(const std::string& moviePath, const std::string& key)
+{
+    std::filesystem::path ownLog(moviePath);
+    ownLog.replace_extension("LOG");
+    if (CommonUtility::fileExistsAtPath(ownLog.string()))
+        return ORBGPSLog::logWithGPSLogFile(ownLog.string());
+    auto& parser = ORBGPSLogParser::getParser();
+    const std::string folder = std::filesystem::path(moviePath).parent_path().string();
+    if (!parser.beginFindGPSLogFromDirectories({folder.empty() ? std::string(".") : folder}))
+        return nullptr;
+    return parser.getGpsLogForContentWithDateTaken(key);
+}
+
+} // namespace
+
+ORBContents::TrackSearch ORBContents::trackForItem(size_t index)
+{
+    TrackSearch result;
+    const auto& item = itemList_[index];
+    const std::string& path = contentList_[index];
+    if (!CommonUtility::fileExistsAtPath(path) || !item->hasGPSTrackLog())
+        return result;
+    const auto date = item->dateTaken();
+    if (!date)
+        return result;
+    const auto key = gpsdate::recordingKey(*date);
+    if (!key)
+        return result;
+    const auto log = findLogForMovie(path, *key);
+    if (!log)
+        return result;
+
+    result.hasLog = true;
+    std::optional<QDateTime> displayDate = item->dateTaken();
+    result.track = ORBGPSContentParser::getGPSContentParser().gpsPositionListFromContentLog(
+        log->blockForKey(*key), static_cast<float>(item->startTime()), minDuration(),
+        getMainDateTakenInSecondsForItemIndex(static_cast<int64_t>(index)), displayDate);
+    item->setDisplayDate(displayDate);
+    return result;
+}
+
+std::optional<ORBGPSPositionList> ORBContents::getGPSTraceLog()
+{
+    hasGPS_ = false;
+    if (!isValidMovieIndex(mainGPSContentIndex_) || static_cast<size_t>(mainGPSContentIndex_) >= itemList_.size())
+        return std::nullopt;
+    const auto index = static_cast<size_t>(mainGPSContentIndex_);
+    const TrackSearch search = trackForItem(index);
+    if (!search.hasLog)
+        return std::nullopt;
+    // Set once a log is found, even when no block of it matches.
+    hasGPS_ = true;
+    itemList_[index]->setHasGPS(true);
+    return search.track;
+}
+
+std::optional<ORBGPSPositionList> ORBContents::getGPSTraceLogAtTheFirstTime()
+{
+    hasGPS_ = false;
+    std::optional<ORBGPSPositionList> result;
+    for (size_t i = 0; i < itemList_.size() && i < contentList_.size(); ++i) {
+        const TrackSearch search = trackForItem(i);
+        if (!search.hasLog)
+            continue;
+        itemList_[i]->setHasGPS(true);
+        if (search.track && !hasGPS_) {
+            hasGPS_ = true;
+            mainGPSContentIndex_ = static_cast<int64_t>(i);
+            result = search.track;
+        }
+    }
+    return result;
+}

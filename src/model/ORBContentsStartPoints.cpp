@@ -1,0 +1,52 @@
+// Start points on the common timeline from the sound matching's offsets.
+#include "model/ORBContents.h"
+
+#include <cmath>
+#include <limits>
+
+void ORBContents::adjustStartPointForItemList(bool apply)
+{
+    const auto offsets = startTimeInterval();
+    if (offsets) {
+        // The movie in whose own file the common sound comes earliest.
+        float largest = 0.0f;
+        size_t earliest = 0;
+        for (size_t i = 0; i < offsets->size(); ++i) {
+            if ((*offsets)[i] > largest) {
+                largest = (*offsets)[i];
+                earliest = i + 1;
+            }
+        }
+        if (itemList_.size() == 1) {
+            itemList_[0]->setStartTime(0);
+            itemList_[0]->setDurationSoundMatching(itemList_[0]->duration());
+            return;
+        }
+        for (size_t i = 0; i < itemList_.size(); ++i) {
+            auto& item = itemList_[i];
+            if (!apply) {
+                item->setStartTime(0);
+                continue;
+            }
+            float start = 0.0f;
+            if (i == earliest)
+                start = 0.0f;
+            else if (i == 0)
+                start = largest;
+            else if (i - 1 < offsets->size())
+                start = std::fabs(largest - (*offsets)[i - 1]);
+            item->setStartTime(start);
+            if (item->startTime() > item->duration())
+                item->setStartTime(0);
+        }
+    } else {
+        for (auto& item : itemList_)
+            item->setStartTime(0);
+    }
+
+    float common = std::numeric_limits<float>::max();
+    for (const auto& item : itemList_)
+        common = std::min(common, static_cast<float>(item->duration() - item->startTime()));
+    for (auto& item : itemList_)
+        item->setDurationSoundMatching(common);
+}
