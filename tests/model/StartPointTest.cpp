@@ -1,0 +1,66 @@
+#include "model/ORBContents.h"
+
+#include "ModelFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+using testsupport::TempDir;
+
+namespace {
+
+struct StartCase {
+    const char* name;
+    std::vector<double> durations;
+    std::optional<std::vector<float>> offsets;
+    bool apply;
+    std::vector<double> starts;
+    double common;
+};
+
+class StartPoints : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartPoints, FollowTheOffsets)
+{
+    const StartCase& c = GetParam();
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < c.durations.size(); ++i) {
+        paths.push_back((dir / ("m" + std::to_string(i) + ".wav")).string());
+        fixtures::writeWav(paths.back(), c.durations[i]);
+    }
+    ORBContents contents;
+    contents.initContentList(paths, std::nullopt);
+    for (auto& item : contents.itemList())
+        item->setStartTime(42); // stale values from an earlier adjustment
+    contents.setStartTimeInterval(c.offsets);
+    contents.adjustStartPointForItemList(c.apply);
+    for (size_t i = 0; i < c.starts.size(); ++i) {
+        EXPECT_FLOAT_EQ(contents.itemList()[i]->startTime(), c.starts[i]) << c.name << " movie " << i;
+        EXPECT_FLOAT_EQ(contents.itemList()[i]->durationSoundMatching(), c.common) << c.name << " movie " << i;
+    }
+    EXPECT_FLOAT_EQ(contents.minDuration(), static_cast<float>(c.common)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartPoints,
+    ::testing::Values(
+        StartCase{"noOffsets", {12.5, 9.25}, std::nullopt, true, {0, 0}, 9.25},
+        StartCase{"secondLater", {12, 11}, std::vector<float>{2.0f}, true, {2.0, 0}, 10.0},
+        StartCase{"negativeOffset", {12, 11}, std::vector<float>{-1.5f}, true, {0, 1.5}, 9.5},
+        StartCase{"threeMovies", {20, 20, 20}, std::vector<float>{3.0f, 5.0f}, true, {5.0, 2.0, 0}, 15.0},
+        StartCase{"beyondTheMovie", {10, 12}, std::vector<float>{100.0f}, true, {0, 0}, 10.0},
+        StartCase{"notApplied", {12, 11}, std::vector<float>{2.0f}, false, {0, 0}, 11.0},
+        StartCase{"oneMovie", {7.5}, std::vector<float>{4.0f, 6.0f}, true, {0}, 7.5},
+        StartCase{"fewerOffsetsThanMovies", {20, 20, 20}, std::vector<float>{3.0f}, true, {3.0, 0, 0}, 17.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartPoints, EmptyListKeepsTheLargestCommonLength)
+{
+    ORBContents contents;
+    contents.adjustStartPointForItemList(true);
+    EXPECT_EQ(contents.minDuration(), FLT_MAX);
+}
+
+} // namespace
