@@ -1,0 +1,274 @@
+#include "extract/ZQAACAudioConverter.h"
+
+#include "audio/WavFile.h"
+#include "common/CommonUtility.h"
+#include "extract/MainThreadDispatch.h"
+#include "media/AssetReader.h"
+#include "media/AudioFile.h"
+#include "media/MovieWriter.h"
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTrimChunkFrames = 128;
+constexpr int kBufferBytes = 32768;
+constexpr int kOutputChannels = 2;
+constexpr int kIntermediateRate = 48000;
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+media::PcmDescription outputFormat(int64_t rate)
+{
+    media::PcmDescription d;
+    d.sampleRate = static_cast<int>(rate);
+    d.channelCount = kOutputChannels;
+    d.format = media::PcmFormat::Int16;
+    d.bitsPerSample = 16;
+    return d;
+}
+
+void removeFile(const std::string& path)
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+std::string uniqueWavPathFor(const std::string& source)
+{
+    const std::string folder = ZQAACAudioConverter::extractionFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return CommonUtility::generateUniqueNameWithSuggestedName(fs::path(source).stem().string() + ".wav", folder);
+}
+
+// Throttles progress reports to one per interval.
+class ProgressClock {
+public:
+    bool due()
+    {
+        auto now = std::chrono::steady_clock::now();
+        if (started_ && now - last_ < kProgressInterval)
+            return false;
+        started_ = true;
+        last_ = now;
+        return true;
+    }
+
+private:
+    bool started_ = false;
+    std::chrono::steady_clock::time_point last_;
+};
+
+} // namespace
+
+std::shared_ptr<ZQAACAudioConverter> ZQAACAudioConverter::init()
+{
+    return std::shared_ptr<ZQAACAudioConverter>(new ZQAACAudioConverter());
+}
+
+std::shared_ptr<ZQAACAudioConverter> ZQAACAudioConverter::initWithDelegate(
+    std::weak_ptr<ZQAACAudioConverterDelegate> delegate, const std::string& source, const std::string& destination)
+{
+    auto c = init();
+    c->delegate = std::move(delegate);
+    c->source = source;
+    c->destination = destination;
+    c->sampleRate = 8000;
+    return c;
+}
+
+std::string ZQAACAudioConverter::extractionFolder()
+{
+    return (fs::path(CommonUtility::temporaryDirectory()) / "ZentraExtractAudio").string();
+}
+
+void ZQAACAudioConverter::reportProgress(float progress)
+{
+    if (cancelled_)
+        return;
+    if (auto d = delegate.lock())
+        d->AACAudioConverter(this, progress);
+    if (progressBlock)
+        progressBlock(progress, &cancelled_);
+}
+
+void ZQAACAudioConverter::reportCompletion()
+{
+    if (cancelled_)
+        return;
+    if (auto d = delegate.lock())
+        d->AACAudioConverterDidFinishConversion(this);
+}
+
+void ZQAACAudioConverter::startTrimAudio()
+{
+    cancelled_ = false;
+    processing_ = true;
+    auto self = shared_from_this(); // alive for the whole run
+    self->trimAudioThread();
+}
+
+void ZQAACAudioConverter::trimAudioThread()
+{
+    auto in = media::AudioFile::openForReading(source);
+    if (!in || sampleRate <= 0 || !in->setClientFormat(outputFormat(sampleRate))) {
+        processing_ = false;
+        return;
+    }
+    audio::WavFileWriter out;
+    if (!out.open(destination, kOutputChannels, static_cast<int>(sampleRate), 16)) {
+        processing_ = false;
+        return;
+    }
+    const media::PcmDescription client = in->clientFormat();
+    const int64_t bytesPerSecond = static_cast<int64_t>(client.channelCount) * client.sampleRate * 16 / 8;
+    const int64_t totalFrames = in->fileLengthFrames() * client.sampleRate / std::max(1, in->fileFormat().sampleRate);
+    const bool reports = !delegate.expired() && totalFrames > 0;
+
+    std::vector<uint8_t> buffer(kBufferBytes);
+    int64_t framesRead = 0;
+    ProgressClock clock;
+    bool failed = false;
+    while (!cancelled_) {
+        int64_t n = in->read(buffer.data(), kTrimChunkFrames);
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        framesRead += n;
+        // Time at the end of this chunk.
+        double t = static_cast<double>(framesRead * client.bytesPerFrame()) / static_cast<double>(bytesPerSecond);
+        if (t >= startTime && !out.writeFrames(buffer.data(), n)) {
+            failed = true;
+            break;
+        }
+        if (reports && clock.due())
+            reportProgress(static_cast<float>(framesRead) / static_cast<float>(totalFrames));
+        if (t >= endTime)
+            break;
+    }
+    out.finish();
+    if (failed || cancelled_) {
+        // A half-written trim must not pass for the sound of the span.
+        removeFile(destination);
+        processing_ = false;
+        return;
+    }
+    auto self = shared_from_this();
+    extract::dispatchAsyncToMainThread([self] { self->reportCompletion(); });
+    processing_ = false;
+}
+
+bool ZQAACAudioConverter::needConvertByAVF(const std::string& path)
+{
+    auto in = media::AudioFile::openForReading(path);
+    if (!in)
+        return true;
+    media::PcmDescription client = in->fileFormat();
+    if (!client.isLinearPcm)
+        client.format = media::PcmFormat::Float32;
+    if (!in->setClientFormat(client))
+        return true;
+    std::vector<uint8_t> buffer(static_cast<size_t>(kTrimChunkFrames) * client.bytesPerFrame());
+    return in->read(buffer.data(), kTrimChunkFrames) < 0;
+}
+
+void ZQAACAudioConverter::convertByAVF(const std::string& sourcePath, std::string* destinationPath)
+{
+    const std::string intermediate = uniqueWavPathFor(sourcePath);
+    if (intermediate.empty())
+        return;
+    auto asset = media::MediaAsset::assetWithPath(sourcePath);
+    auto track = asset->firstTrack(media::MediaType::Audio);
+    auto reader = track ? media::AssetReader::create(asset) : nullptr;
+    if (!reader || !reader->addAudioOutput(*track, {media::PcmFormat::Int16}) || !reader->startReading())
+        return; // no sound to decode: the source stays
+    auto writer = media::MovieWriter::create(intermediate, media::FileType::Wave);
+    auto input = writer ? writer->addAudioInput({kIntermediateRate, kOutputChannels, 0}) : nullptr;
+    if (!input || !writer->startWriting())
+        return;
+    writer->startSessionAtSourceTime(media::MediaTime::zero());
+    const double duration = track->timeRange.duration.seconds();
+    while (reader->status() == media::AssetReader::Status::Reading && !cancelled_) {
+        auto sample = reader->copyNextSampleBuffer();
+        if (!sample)
+            break;
+        if (duration > 0)
+            reportProgress(static_cast<float>(sample->presentationTime.seconds() / duration * 0.5));
+        if (!input->appendSampleBuffer(*sample))
+            break;
+    }
+    reader->cancelReading();
+    input->markAsFinished();
+    if (cancelled_) {
+        writer->cancelWriting();
+        return;
+    }
+    if (writer->finishWriting() && destinationPath)
+        *destinationPath = intermediate;
+}
+
+void ZQAACAudioConverter::processConvert(const std::string& sourcePath, const std::string& to)
+{
+    auto in = media::AudioFile::openForReading(sourcePath);
+    if (!in || sampleRate <= 0 || !in->setClientFormat(outputFormat(sampleRate))) {
+        processing_ = false;
+        return;
+    }
+    audio::WavFileWriter out;
+    if (!out.open(to, kOutputChannels, static_cast<int>(sampleRate), 16)) {
+        processing_ = false;
+        return;
+    }
+    const media::PcmDescription client = in->clientFormat();
+    const int64_t totalFrames = in->fileLengthFrames() * client.sampleRate / std::max(1, in->fileFormat().sampleRate);
+    const int64_t chunk = kBufferBytes / client.bytesPerFrame();
+    std::vector<uint8_t> buffer(kBufferBytes);
+    int64_t done = 0;
+    ProgressClock clock;
+    auto progressAt = [&](double p) { return static_cast<float>(needConvertByAVF_ ? 0.5 + 0.5 * p : p); };
+    while (!cancelled_) {
+        int64_t n = in->read(buffer.data(), chunk);
+        if (n == 0)
+            break;
+        if (n < 0 || !out.writeFrames(buffer.data(), n)) {
+            // The run ends here without a callback; what was written stays.
+            out.finish();
+            processing_ = false;
+            return;
+        }
+        done += n;
+        if (totalFrames > 0 && clock.due())
+            reportProgress(progressAt(std::min(1.0, static_cast<double>(done) / static_cast<double>(totalFrames))));
+    }
+    out.finish();
+    if (cancelled_) {
+        removeFile(to);
+    } else {
+        reportProgress(progressAt(1.0));
+        auto self = shared_from_this();
+        extract::dispatchAsyncToMainThread([self] { self->reportCompletion(); });
+    }
+    processing_ = false;
+}
+
+void ZQAACAudioConverter::convertFile(const std::string& sourcePath, std::string* destinationPath)
+{
+    processing_ = true;
+    needConvertByAVF_ = needConvertByAVF(sourcePath);
+    std::string input = sourcePath;
+    if (needConvertByAVF_)
+        convertByAVF(sourcePath, &input);
+    const std::string output = uniqueWavPathFor(sourcePath);
+    if (!output.empty())
+        processConvert(input, output);
+    processing_ = false;
+    if (destinationPath)
+        *destinationPath = output;
+}

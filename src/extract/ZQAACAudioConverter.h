@@ -1,0 +1,72 @@
+#pragma once
+// Converts the sound of one file into a 16-bit stereo PCM WAV file at a chosen rate,
+// and trims a WAV file to a time span.
+//
+// Sources the audio file service reads (WAV, MP4 with AAC, ...) are read directly;
+// others (QuickTime movies, unusual codecs) are first decoded through the media layer
+// into an intermediate 48000 Hz WAV in the extraction folder.
+//
+// Failures before the copy loop end a run silently (no callback): callers check that
+// the WAV exists and is usable.
+#include "extract/ZQAACAudioConverterDelegate.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class ZQAACAudioConverter : public std::enable_shared_from_this<ZQAACAudioConverter> {
+public:
+    // Progress (0 ... 1) and the converter's stop flag: setting it cancels the run.
+    using ProgressBlock = std::function<void(float progress, std::atomic<bool>* stop)>;
+
+    // sampleRate 0 until set (the extractor sets it).
+    static std::shared_ptr<ZQAACAudioConverter> init();
+    // sampleRate 8000 (the export sets 48000 before trimming).
+    static std::shared_ptr<ZQAACAudioConverter> initWithDelegate(std::weak_ptr<ZQAACAudioConverterDelegate> delegate,
+                                                                 const std::string& source,
+                                                                 const std::string& destination);
+
+    // "ZentraExtractAudio" in the application's temporary folder.
+    static std::string extractionFolder();
+
+    std::string source;
+    std::string destination;
+    int64_t sampleRate = 0;
+    float startTime = 0;
+    float endTime = 0;
+    ProgressBlock progressBlock;
+    std::weak_ptr<ZQAACAudioConverterDelegate> delegate; // not owned
+
+    bool cancelled() const { return cancelled_; }
+    void setCancelled(bool value) { cancelled_ = value; }
+    bool processing() const { return processing_; }
+    // Whether the last convertFile had to decode through the media layer first.
+    bool needConvertByAVF() const { return needConvertByAVF_; }
+
+    // Trims source to [startTime, endTime] into destination (chunks of 128 frames, so the
+    // result starts up to 128 frames early and ends up to 128 frames late). Runs on the
+    // calling thread; completion is reported on the main thread.
+    void startTrimAudio();
+    // Converts a whole file into the extraction folder; *destination receives the WAV
+    // path whatever the outcome. Runs on the calling thread.
+    void convertFile(const std::string& source, std::string* destination);
+
+    // True unless the audio file service opens the file, takes the client format and
+    // reads a first chunk of it.
+    bool needConvertByAVF(const std::string& path);
+    // Decodes the sound of *source into an intermediate 48000 Hz WAV and replaces
+    // *source by its path; leaves *source alone when the file has no sound.
+    void convertByAVF(const std::string& source, std::string* destination);
+    void processConvert(const std::string& source, const std::string& to);
+    void trimAudioThread();
+    void reportProgress(float progress);
+    void reportCompletion();
+
+private:
+    ZQAACAudioConverter() = default;
+    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> processing_{false};
+    bool needConvertByAVF_ = false;
+};
