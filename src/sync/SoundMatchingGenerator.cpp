@@ -4,6 +4,8 @@
 
 #include "matching/QuavelAnalysis.h"
 
+#include "extract/WavStreamExtractor.h"
+
 #include <cstdio>
 
 SoundMatchingGenerator* SoundMatchingGenerator::generator()
@@ -34,6 +36,70 @@ void SoundMatchingGenerator::getQuavelVersion()
                      quavelVersion_.branch);
     } else {
         std::fprintf(stderr, " -- QUAVEL (library version %d.%d) --\n", quavelVersion_.major, quavelVersion_.minor);
+    }
+}
+
+namespace {
+
+constexpr int64_t kMatchingSampleRate = 8000;
+// The bar stops short of its end while the sound is extracted; the analysis
+// and search report nothing.
+constexpr double kExtractionShare = 0.99;
+
+} // namespace
+
+void SoundMatchingGenerator::synchronizeTimeInList(const QStringList& list, float withTime, ProgressHandler progress,
+                                                   CompletionHandler completion)
+{
+    startTimeInSeconds_.reset();
+    cancelled_ = false;
+    lastScores_.clear();
+    lastFailure_.clear();
+    lastExtractedPaths_.clear();
+    running_ = true;
+
+    std::vector<std::string> files;
+    if (withTime > 0.0f) {
+        for (const QString& path : list) {
+            files.push_back(path.toStdString());
+        }
+    }
+    auto onProgress = [this, progress](float p, std::atomic<bool>* stop) {
+        if (progress) {
+            progress(float(double(p) * kExtractionShare), stop);
+        }
+        cancelled_ = stop && stop->load();
+    };
+    auto onExtracted = [this, withTime, completion](const std::vector<std::string>& paths,
+                                                    const std::optional<std::string>& error) {
+        lastExtractedPaths_ = paths;
+        if (!error && paths.size() >= 2 && initializeQuavelAnalizer()) {
+            QStringList wavFiles;
+            for (const std::string& p : paths) {
+                wavFiles << QString::fromStdString(p);
+            }
+            quavelSyncFile(wavFiles, withTime);
+            if (!cancelled_ && completion) {
+                completion(startTimeInSeconds_);
+            }
+        } else {
+            if (error) {
+                lastFailure_ = *error;
+            }
+            if (completion) {
+                completion(std::nullopt);
+            }
+        }
+        running_ = false;
+    };
+    if (!WavStreamExtractor::extractor()->extractAudioToWavFromFileList(files, kMatchingSampleRate, onProgress,
+                                                                        onExtracted)) {
+        // Another extraction is going on: this run gets nothing.
+        lastFailure_ = "the sound extraction is busy";
+        if (completion) {
+            completion(std::nullopt);
+        }
+        running_ = false;
     }
 }
 

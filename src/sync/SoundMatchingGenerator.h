@@ -9,6 +9,7 @@
 // extractor's worker thread, where both handlers are called.
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,7 +28,7 @@ class SoundMatchingGenerator {
 public:
     // progress (0 ... 1) and the caller's stop flag: setting it during the
     // extraction cancels the run.
-    using ProgressHandler = std::function<void(float progress, bool* stop)>;
+    using ProgressHandler = std::function<void(float progress, std::atomic<bool>* stop)>;
     // One offset in seconds per movie after the first (entry i - 1 for movie i:
     // positive when the common sound comes later in the first movie's file), or
     // none when nothing was matched or the run failed.
@@ -64,6 +65,14 @@ public:
     const std::vector<double>& lastScores() const { return lastScores_; }
     const std::string& lastFailure() const { return lastFailure_; }
 
+    // The WAV files the last run's extraction delivered (the caller may remove
+    // them once the run is over).
+    const std::vector<std::string>& lastExtractedPaths() const { return lastExtractedPaths_; }
+
+    // True from synchronizeTimeInList until its run has ended (completion
+    // called or not).
+    bool isRunning() const { return running_; }
+
     // The cancel flag as last copied from the caller's stop flag.
     bool cancelled() const { return cancelled_; }
     void setCancelled(bool cancelled) { cancelled_ = cancelled; }
@@ -84,6 +93,8 @@ private:
 
     std::vector<double> lastScores_;
     std::string lastFailure_;
+    std::vector<std::string> lastExtractedPaths_;
+    std::atomic<bool> running_{false};
 
     friend class SoundMatchingRun;
 };
