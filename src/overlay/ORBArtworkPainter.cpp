@@ -407,7 +407,14 @@ void paintGPSIcon(QPainter& p)
     p.drawEllipse(QPointF(30, 24), 4, 4);
     QFont font = ORBOverlayFonts::fontNamed(QString::fromLatin1(ORBOverlayFonts::kBoldItalic), 28);
     QPainterPath text;
-    text.addText(QPointF(61, 40), font, QStringLiteral("GPS"));
+    text.addText(QPointF(0, 0), font, QStringLiteral("GPS"));
+    // Fitted into the room right of the badge, whatever the face's width.
+    const QRectF box = text.boundingRect();
+    const double fit = std::min(1.0, 52.0 / box.width());
+    QTransform place;
+    place.translate(62 - box.left() * fit, 30 + box.height() * fit / 2 - box.bottom() * fit);
+    place.scale(fit, fit);
+    text = place.map(text);
     p.fillPath(text.translated(1.5, 1.5), QColor(0, 0, 0, 170));
     p.fillPath(text, Qt::white);
 }
@@ -415,10 +422,10 @@ void paintGPSIcon(QPainter& p)
 QPainterPath flagCloth()
 {
     QPainterPath cloth;
-    cloth.moveTo(21.5, 3);
-    cloth.cubicTo(34, -1, 48, 8, 64, 4);
-    cloth.lineTo(64, 23);
-    cloth.cubicTo(48, 27, 34, 18, 21.5, 22);
+    cloth.moveTo(21.5, 17);
+    cloth.cubicTo(33, 14, 44, 21, 58, 18);
+    cloth.lineTo(58, 33);
+    cloth.cubicTo(44, 36, 33, 29, 21.5, 32);
     cloth.closeSubpath();
     return cloth;
 }
@@ -431,10 +438,10 @@ void paintFlag(QPainter& p, bool goal)
         p.save();
         p.setClipPath(cloth);
         p.fillPath(cloth, Qt::white);
-        for (int row = 0; row < 4; ++row) {
+        for (int row = 0; row < 5; ++row) {
             for (int col = 0; col < 7; ++col) {
                 if ((row + col) % 2 == 0) {
-                    p.fillRect(QRectF(21.5 + col * 6.2, -1 + row * 7.0, 6.2, 7.0), QColor(20, 20, 20));
+                    p.fillRect(QRectF(21.5 + col * 5.4, 13 + row * 6.0, 5.4, 6.0), QColor(20, 20, 20));
                 }
             }
         }
@@ -447,9 +454,9 @@ void paintFlag(QPainter& p, bool goal)
     }
     p.strokePath(cloth, QPen(QColor(0, 0, 0, 140), 1));
     p.setPen(QPen(QColor(40, 40, 40), 4.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(20, 2.5), QPointF(20, 38));
+    p.drawLine(QPointF(20, 15), QPointF(20, 38));
     p.setPen(QPen(QColor(235, 235, 235), 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(20, 2.5), QPointF(20, 38));
+    p.drawLine(QPointF(20, 15), QPointF(20, 38));
 }
 
 } // namespace

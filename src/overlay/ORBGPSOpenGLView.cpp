@@ -154,12 +154,29 @@ void ORBGPSOpenGLView::drawSegments(QImage& image, const std::vector<int>& segme
     painter.setClipRect(QRectF(std::trunc(kAreaX * r), height - std::trunc(kAreaY * r) - std::trunc(kAreaHeight * r),
                                std::trunc(kAreaWidth * r), std::trunc(kAreaHeight * r)));
     painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    // Neighbouring segments of one colour go out as one polyline: the same
+    // pixels as segment by segment (the strokes replace, they do not add up),
+    // in one pass.
+    QPolygonF run;
+    auto flush = [&] {
+        if (run.size() >= 2) {
+            painter.drawPolyline(run);
+        }
+        run.clear();
+    };
+    int previous = -1;
     for (int i : segments) {
+        if (i != previous - 1) {
+            flush();
+            const auto& b = track[i];
+            run << devicePoint(b->longtitudeInFloat(), b->latitudeInFloat());
+        }
         const auto& a = track[i - 1];
-        const auto& b = track[i];
-        painter.drawLine(devicePoint(a->longtitudeInFloat(), a->latitudeInFloat()),
-                         devicePoint(b->longtitudeInFloat(), b->latitudeInFloat()));
+        run << devicePoint(a->longtitudeInFloat(), a->latitudeInFloat());
+        previous = i;
     }
+    flush();
 }
 
 void ORBGPSOpenGLView::drawRect()

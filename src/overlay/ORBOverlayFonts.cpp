@@ -25,10 +25,15 @@ const QImage& measuringDevice()
 QString familyName()
 {
     static const QString family = [] {
+        // Families installed by several foundries are listed as "Name [foundry]".
         const QStringList installed = QFontDatabase::families();
         for (const char* candidate : {"Nimbus Sans", "Nimbus Sans L", "Liberation Sans", "DejaVu Sans"}) {
-            if (installed.contains(QString::fromLatin1(candidate), Qt::CaseInsensitive)) {
-                return QString::fromLatin1(candidate);
+            const QString name = QString::fromLatin1(candidate);
+            for (const QString& family : installed) {
+                if (family.compare(name, Qt::CaseInsensitive) == 0
+                    || family.startsWith(name + QLatin1String(" ["), Qt::CaseInsensitive)) {
+                    return family;
+                }
             }
         }
         return QString::fromLatin1("Sans Serif");
