@@ -37,9 +37,9 @@ void removeFile(const std::string& path)
     fs::remove(path, ec);
 }
 
-std::string uniqueWavPathFor(const std::string& source)
+std::string uniqueWavPathFor(const std::string& source, const std::string& workFolder)
 {
-    const std::string folder = ZQAACAudioConverter::extractionFolder();
+    const std::string folder = workFolder.empty() ? ZQAACAudioConverter::extractionFolder() : workFolder;
     std::error_code ec;
     fs::create_directories(folder, ec);
     return CommonUtility::generateUniqueNameWithSuggestedName(fs::path(source).stem().string() + ".wav", folder);
@@ -181,7 +181,7 @@ bool ZQAACAudioConverter::needConvertByAVF(const std::string& path)
 
 void ZQAACAudioConverter::convertByAVF(const std::string& sourcePath, std::string* destinationPath)
 {
-    const std::string intermediate = uniqueWavPathFor(sourcePath);
+    const std::string intermediate = uniqueWavPathFor(sourcePath, workFolder);
     if (intermediate.empty())
         return;
     auto asset = media::MediaAsset::assetWithPath(sourcePath);
@@ -265,7 +265,7 @@ void ZQAACAudioConverter::convertFile(const std::string& sourcePath, std::string
     std::string input = sourcePath;
     if (needConvertByAVF_)
         convertByAVF(sourcePath, &input);
-    const std::string output = uniqueWavPathFor(sourcePath);
+    const std::string output = uniqueWavPathFor(sourcePath, workFolder);
     if (!output.empty())
         processConvert(input, output);
     processing_ = false;

@@ -38,6 +38,8 @@ public:
     float endTime = 0;
     ProgressBlock progressBlock;
     std::weak_ptr<ZQAACAudioConverterDelegate> delegate; // not owned
+    // Where convertFile puts its WAV files; the extraction folder when empty.
+    std::string workFolder;
 
     bool cancelled() const { return cancelled_; }
     void setCancelled(bool value) { cancelled_ = value; }

@@ -1,0 +1,148 @@
+// orbalo-cli extract: writes the sound of a movie (or any sound file) as a 16-bit
+// stereo WAV file, optionally only a time span of it, the way the program extracts
+// and trims sound.
+#include "cli/CliSupport.h"
+#include "cli/CommandTable.h"
+
+#include "extract/ZQAACAudioConverter.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kSynopsis = "extract [--rate HZ] [--start S] [--end S] SOURCE OUT.wav";
+constexpr int kMinRate = 8000;
+constexpr int kMaxRate = 192000;
+
+void printHelp()
+{
+    std::cout << "Usage: orbalo-cli " << kSynopsis << "\n\n"
+              << "Writes the sound of SOURCE (a movie or a sound file) to OUT.wav as 16-bit stereo PCM.\n"
+              << "A mono sound fills both channels. With --start or --end only that span is kept, cut\n"
+              << "in blocks of 128 frames (so up to 128 frames more on each side).\n"
+              << "  --rate HZ   output sample rate, 8000 to 192000 (default 48000)\n"
+              << "  --start S   first second to keep (default 0)\n"
+              << "  --end S     last second to keep (default: the end)\n";
+}
+
+// A private working folder, removed with its content.
+class WorkFolder {
+public:
+    WorkFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "orbalo-extract-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~WorkFolder()
+    {
+        std::error_code ec;
+        if (!path_.empty())
+            fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+int extract(const fs::path& source, const fs::path& out, int rate, double start, std::optional<double> end)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec))
+        return cli::failure("cannot read " + source.string());
+    if (fs::exists(out, ec) && fs::equivalent(source, out, ec))
+        return cli::failure("OUT.wav must not be the source file");
+    WorkFolder work;
+    if (work.path().empty())
+        return cli::failure("cannot create a working folder");
+
+    auto converter = ZQAACAudioConverter::init();
+    converter->sampleRate = rate;
+    converter->workFolder = work.path().string();
+    std::string wav;
+    converter->convertFile(source.string(), &wav);
+    if (wav.empty() || !fs::exists(wav, ec))
+        return cli::failure("no sound could be read from " + source.string());
+
+    // The result is made beside OUT.wav and moved over it only when complete.
+    const fs::path partial = out.parent_path() / ("." + out.filename().string() + ".part");
+    fs::remove(partial, ec);
+    if (start > 0 || end) {
+        auto trim = ZQAACAudioConverter::initWithDelegate({}, wav, partial.string());
+        trim->sampleRate = rate;
+        trim->startTime = static_cast<float>(start);
+        trim->endTime = end ? static_cast<float>(*end) : std::numeric_limits<float>::max();
+        trim->startTrimAudio();
+        if (!fs::exists(partial, ec))
+            return cli::failure("cannot write " + out.string());
+    } else {
+        fs::copy_file(wav, partial, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            fs::remove(partial, ec);
+            return cli::failure("cannot write " + out.string() + ": " + ec.message());
+        }
+    }
+    fs::rename(partial, out, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        return cli::failure("cannot write " + out.string() + ": " + ec.message());
+    }
+    return cli::kExitOk;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    cli::ArgReader reader(args);
+    int rate = 48000;
+    double start = 0;
+    std::optional<double> end;
+    while (!reader.atEnd() && reader.peek().rfind("--", 0) == 0) {
+        if (reader.take("--help")) {
+            printHelp();
+            return cli::kExitOk;
+        }
+        if (reader.take("--rate")) {
+            auto v = reader.value("--rate");
+            auto n = v ? cli::parseInt(*v) : std::nullopt;
+            if (!n || *n < kMinRate || *n > kMaxRate)
+                return cli::usageError("--rate needs a whole number from 8000 to 192000");
+            rate = *n;
+        } else if (reader.take("--start")) {
+            auto v = reader.value("--start");
+            auto s = v ? cli::parseDouble(*v) : std::nullopt;
+            if (!s || !(*s >= 0) || !std::isfinite(*s))
+                return cli::usageError("--start needs a number of seconds, 0 or more");
+            start = *s;
+        } else if (reader.take("--end")) {
+            auto v = reader.value("--end");
+            auto s = v ? cli::parseDouble(*v) : std::nullopt;
+            if (!s || !(*s >= 0) || !std::isfinite(*s))
+                return cli::usageError("--end needs a number of seconds, 0 or more");
+            end = *s;
+        } else {
+            return cli::usageError("unknown option " + reader.peek() + " (see 'orbalo-cli extract --help')");
+        }
+    }
+    auto rest = reader.rest();
+    if (rest.size() != 2)
+        return cli::usageError(std::string("usage: orbalo-cli ") + kSynopsis);
+    if (end && *end <= start)
+        return cli::usageError("--end must be after --start");
+    return extract(rest[0], rest[1], rate, start, end);
+}
+
+cli::CommandRegistration registration("extract", kSynopsis,
+                                      "write the sound of a movie as a 16-bit stereo WAV file, optionally a span of it",
+                                      run);
+
+} // namespace
