@@ -5,6 +5,36 @@
 
 #include <cmath>
 
+namespace {
+
+// The movie's aspect as laid out: stored width over height, exchanged when portrait.
+float layoutRatio(const ExportMovieSource& movie)
+{
+    if (!movie.asset)
+        return 16.0f / 9.0f;
+    const auto track = movie.asset->firstTrack(media::MediaType::Video);
+    if (!track || track->naturalSize.isEmpty())
+        return 16.0f / 9.0f;
+    const float w = float(track->naturalSize.width());
+    const float h = float(track->naturalSize.height());
+    return movie.isPortrait ? h / w : w / h;
+}
+
+} // namespace
+
+std::unique_ptr<ExportFrameComposer> ExportFrameComposer::forJob(const ExportJobDescription& job, ORBSize output)
+{
+    std::vector<LayoutMovie> layoutMovies;
+    for (const auto& m : job.movies)
+        layoutMovies.push_back({layoutRatio(m)});
+    const int64_t direction = job.movies.size() == 1 ? 2 : job.layoutDirection;
+    const auto boxes = exportMovieBoxes(layoutMovies, direction, output, job.overlaysShown);
+    std::vector<Movie> composed;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        composed.push_back({boxes[i], job.movies[i].isPortrait, job.movies[i].isReverse});
+    return std::make_unique<ExportFrameComposer>(output, std::move(composed));
+}
+
 ExportFrameComposer::ExportFrameComposer(ORBSize output, std::vector<Movie> movies)
     : output_(int(std::floor(output.width)), int(std::floor(output.height)))
     , movies_(std::move(movies))

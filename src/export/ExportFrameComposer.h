@@ -1,6 +1,7 @@
 #pragma once
 // Composes one exported picture: black, every movie's picture fitted into its
 // box (turned upright when portrait, mirrored when asked), then the overlays.
+#include "export/ExportJobDescription.h"
 #include "export/ExportOverlayRenderer.h"
 #include "export/ORBBuffer.h"
 
@@ -8,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,8 @@ public:
     };
 
     ExportFrameComposer(ORBSize output, std::vector<Movie> movies);
+    // The composer of an export: the layout's boxes for the job's movies.
+    static std::unique_ptr<ExportFrameComposer> forJob(const ExportJobDescription& job, ORBSize output);
 
     // The size a movie's pictures are best delivered at (the box in the
     // picture's stored orientation), so that they are drawn without scaling.

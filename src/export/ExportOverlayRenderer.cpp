@@ -57,6 +57,24 @@ ExportOverlayRenderer::ExportOverlayRenderer(const ORBThemeController& controlle
 
 ExportOverlayRenderer::~ExportOverlayRenderer() = default;
 
+std::unique_ptr<ExportOverlayRenderer> ExportOverlayRenderer::forJob(const ExportJobDescription& job, ORBSize output)
+{
+    if (!job.themeController)
+        return nullptr;
+    ExportOverlaySettings o;
+    o.output = output;
+    o.direction = job.movies.size() == 1 ? 2 : job.layoutDirection;
+    o.overlaysShown = job.overlaysShown;
+    const int gps = job.mainGPSContentIndex;
+    if (job.overlaysShown && gps >= 0 && size_t(gps) < job.movies.size())
+        o.gpsStart = float(job.movies[size_t(gps)].startTime);
+    o.displayDate = job.gpsDisplayDate.value_or(QDateTime());
+    o.zone = job.gpsTimeZone;
+    o.metric = job.metric;
+    std::unique_ptr<ORBGPSOpenGLView> map = job.routeMap ? job.routeMap->copyOpenGLViewToExport() : nullptr;
+    return std::make_unique<ExportOverlayRenderer>(*job.themeController, std::move(map), o);
+}
+
 QImage ExportOverlayRenderer::renderStatic(const ORBLayerPtr& layer, const ORBRect& rect) const
 {
     if (!settings_.overlaysShown || layer->isHidden())

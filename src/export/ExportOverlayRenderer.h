@@ -2,6 +2,7 @@
 // The meter overlays and the route map of an export: export copies of the
 // theme controller's layers and of the route map, set up once, fed with the
 // source time of every frame and drawn over the composed picture.
+#include "export/ExportJobDescription.h"
 #include "export/ExportLayout.h"
 
 #include "overlay/ORBThemeController.h"
@@ -30,6 +31,8 @@ public:
     ExportOverlayRenderer(const ORBThemeController& controller, std::unique_ptr<ORBGPSOpenGLView> routeMap,
                           ExportOverlaySettings settings);
     ~ExportOverlayRenderer();
+    // The overlays of an export (none when the job has no theme controller).
+    static std::unique_ptr<ExportOverlayRenderer> forJob(const ExportJobDescription& job, ORBSize output);
 
     // Sets every overlay's value for the frame's source timeline time t.
     void update(double t);

@@ -63,19 +63,6 @@ std::vector<WalkSegment> walkSegments(const ORBSlowListPtr& list)
     return segments;
 }
 
-// The movie's aspect as laid out: stored width over height, exchanged when portrait.
-float layoutRatio(const ExportMovieSource& movie)
-{
-    if (!movie.asset)
-        return 16.0f / 9.0f;
-    const auto track = movie.asset->firstTrack(media::MediaType::Video);
-    if (!track || track->naturalSize.isEmpty())
-        return 16.0f / 9.0f;
-    const float w = float(track->naturalSize.width());
-    const float h = float(track->naturalSize.height());
-    return movie.isPortrait ? h / w : w / h;
-}
-
 } // namespace
 
 ORBEditMovieController::ORBEditMovieController(ExportJobDescription job)
@@ -189,15 +176,7 @@ int64_t ORBEditMovieController::exportMovie()
 
     // The movie boxes are fixed before either thread starts: the readers
     // deliver each movie's pictures at the size of its box.
-    std::vector<LayoutMovie> layoutMovies;
-    for (const auto& m : job_.movies)
-        layoutMovies.push_back({layoutRatio(m)});
-    const int64_t direction = job_.movies.size() == 1 ? 2 : job_.layoutDirection;
-    const auto boxes = exportMovieBoxes(layoutMovies, direction, settings_.renderSize, job_.overlaysShown);
-    std::vector<ExportFrameComposer::Movie> composed;
-    for (size_t i = 0; i < boxes.size(); ++i)
-        composed.push_back({boxes[i], job_.movies[i].isPortrait, job_.movies[i].isReverse});
-    composer_ = std::make_unique<ExportFrameComposer>(settings_.renderSize, std::move(composed));
+    composer_ = ExportFrameComposer::forJob(job_, settings_.renderSize);
 
     forceClose_ = false;
     reader_ = std::thread([this] { startReading(); });
@@ -299,21 +278,7 @@ void ORBEditMovieController::startWriting()
     if (!sound)
         audio->markAsFinished(); // the movie is written without sound
 
-    std::unique_ptr<ExportOverlayRenderer> overlays;
-    if (job_.themeController) {
-        ExportOverlaySettings o;
-        o.output = output;
-        o.direction = job_.movies.size() == 1 ? 2 : job_.layoutDirection;
-        o.overlaysShown = job_.overlaysShown;
-        const int gps = job_.mainGPSContentIndex;
-        if (job_.overlaysShown && gps >= 0 && size_t(gps) < job_.movies.size())
-            o.gpsStart = float(job_.movies[size_t(gps)].startTime);
-        o.displayDate = job_.gpsDisplayDate.value_or(QDateTime());
-        o.zone = job_.gpsTimeZone;
-        o.metric = job_.metric;
-        std::unique_ptr<ORBGPSOpenGLView> map = job_.routeMap ? job_.routeMap->copyOpenGLViewToExport() : nullptr;
-        overlays = std::make_unique<ExportOverlayRenderer>(*job_.themeController, std::move(map), o);
-    }
+    std::unique_ptr<ExportOverlayRenderer> overlays = ExportOverlayRenderer::forJob(job_, output);
 
     writer->startSessionAtSourceTime(media::MediaTime::zero());
     startWriting_ = true;

@@ -1,0 +1,157 @@
+// orbalo-cli export: the edited movie of one to four camera movies.
+#include "cli/CliSupport.h"
+#include "cli/CommandTable.h"
+
+#include "export/ExportCommandLine.h"
+#include "export/ExportDesktopServices.h"
+#include "export/ORBEditMovieController.h"
+
+#include <QGuiApplication>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+void printUsage(std::ostream& out)
+{
+    out << "Usage: orbalo-cli export [options] MOVIE...\n"
+           "Exports one to four movies as one movie with the speed segments and overlays.\n"
+           "The result goes beside the first movie (or into --out DIR); its path is printed.\n\n"
+           "Options:\n"
+        << exportOptionsHelp()
+        << "\nExit status: 0 written, 2 failure or cancelled, 3 folder not writable, 4 not enough\n"
+           "free space, 5 a movie is missing, 64 usage error, 130 interrupted.\n";
+}
+
+// A bar on a terminal, plain percentages otherwise.
+class ProgressPrinter {
+public:
+    ProgressPrinter() : terminal_(isatty(STDERR_FILENO)) {}
+    void show(int percent)
+    {
+        std::lock_guard lock(mutex_);
+        if (terminal_) {
+            const int filled = percent * 40 / 100;
+            std::fprintf(stderr, "\rexporting [%s%s] %3d%%", std::string(size_t(filled), '#').c_str(),
+                         std::string(size_t(40 - filled), '.').c_str(), percent);
+        } else {
+            std::fprintf(stderr, "%d%%\n", percent);
+        }
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    void end()
+    {
+        std::lock_guard lock(mutex_);
+        if (terminal_ && shown_)
+            std::fprintf(stderr, "\n");
+    }
+
+private:
+    bool terminal_;
+    bool shown_ = false;
+    std::mutex mutex_;
+};
+
+// Qt needs an application object for fonts; without a display it draws offscreen.
+std::unique_ptr<QGuiApplication> makeApplication()
+{
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orbalo-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int runExport(const std::vector<std::string>& args)
+{
+    for (const auto& a : args) {
+        if (a == "--help" || a == "-h") {
+            printUsage(std::cout);
+            return cli::kExitOk;
+        }
+    }
+    ExportCommandOptions options;
+    if (auto error = parseExportCommandLine(args, options, false))
+        return cli::usageError(*error);
+
+    auto app = makeApplication();
+    interrupted = 0;
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+
+    ExportCommandSession session;
+    auto status = [](const std::string& line) { std::cerr << line << "\n"; };
+    if (auto error = session.prepare(options, status, [] { return interrupted != 0; })) {
+        if (interrupted)
+            return cli::kExitInterrupted;
+        std::cerr << "orbalo-cli: " << *error << "\n";
+        return kExportGeneralFailure;
+    }
+
+    ExportScreenSaverInhibit keepAwake(QStringLiteral("Exporting a movie"));
+    ORBEditMovieController controller(session.job());
+    controller.setExportSettingOverride(options.setting);
+    ProgressPrinter progress;
+    controller.setProgressHandler([&progress](int percent) { progress.show(percent); });
+
+    std::atomic<bool> done{false};
+    int64_t code = kExportGeneralFailure;
+    const auto started = std::chrono::steady_clock::now();
+    std::thread job([&] {
+        code = controller.exportMovie();
+        done = true;
+    });
+    bool cancelled = false;
+    while (!done) {
+        QCoreApplication::processEvents();
+        if (interrupted && !cancelled) {
+            cancelled = true;
+            controller.stopInOtherThread();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    job.join();
+    progress.end();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    if (cancelled) {
+        std::cerr << "orbalo-cli: export cancelled\n";
+        return cli::kExitInterrupted;
+    }
+    if (code != kExportSucceeded) {
+        static const char* reasons[] = {"", "", "the export failed", "the output folder is not writable",
+                                        "not enough free space", "a movie no longer exists"};
+        std::cerr << "orbalo-cli: " << (code >= 2 && code <= 5 ? reasons[code] : "the export failed") << " (code "
+                  << code << ")\n";
+        return int(code);
+    }
+    ExportDesktopServices::postExportSuccess(QString::fromStdString(controller.outputFilePath()));
+    const double fps = seconds > 0 ? controller.framesWritten() / seconds : 0;
+    std::fprintf(stderr, "%lld frames in %.2f s (%.1f frames per second)\n",
+                 static_cast<long long>(controller.framesWritten()), seconds, fps);
+    std::cout << controller.outputFilePath() << std::endl;
+    return cli::kExitOk;
+}
+
+const cli::CommandRegistration registration(
+    "export", "export [options] MOVIE...",
+    "export 1 to 4 movies as one movie with speed segments and overlays (see export --help)", runExport);
+
+} // namespace

@@ -1,0 +1,53 @@
+// orbalo-cli still: one composed export picture at a timeline time.
+#include "cli/CliSupport.h"
+#include "cli/CommandTable.h"
+
+#include "export/ExportCommandLine.h"
+#include "export/ExportStill.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+int runStill(const std::vector<std::string>& args)
+{
+    for (const auto& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::cout << "Usage: orbalo-cli still [export options] --at SECONDS MOVIE... OUT.png\n"
+                         "Writes the exported picture at a timeline time as a PNG file.\n\nOptions:\n"
+                      << exportOptionsHelp();
+            return cli::kExitOk;
+        }
+    }
+    ExportCommandOptions options;
+    if (auto error = parseExportCommandLine(args, options, true))
+        return cli::usageError(*error);
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "orbalo-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    ExportCommandSession session;
+    auto status = [](const std::string& line) { std::cerr << line << "\n"; };
+    if (auto error = session.prepare(options, status, [] { return false; }))
+        return cli::failure(*error);
+    std::string error;
+    QImage picture = composeExportStill(session.job(), session.outputSettings(), *options.at, &error);
+    if (picture.isNull())
+        return cli::failure(error.empty() ? "no picture at that time" : error);
+    if (!picture.save(QString::fromStdString(options.outPicture), "PNG"))
+        return cli::failure("cannot write " + options.outPicture);
+    std::cout << options.outPicture << std::endl;
+    return cli::kExitOk;
+}
+
+const cli::CommandRegistration registration("still", "still [export options] --at SECONDS MOVIE... OUT.png",
+                                            "the composed export picture at a timeline time, as PNG", runStill);
+
+} // namespace

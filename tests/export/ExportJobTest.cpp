@@ -1,0 +1,270 @@
+// The export job's result codes, its files and the movie it writes.
+#include "ExportTestMovies.h"
+
+#include "export/ExportDesktopServices.h"
+#include "export/ExportOutputFile.h"
+#include "export/ORBEditMovieController.h"
+
+#include "common/CommonUtility.h"
+#include "common/NotificationCenter.h"
+#include "common/UserDefaults.h"
+#include "host/KEWHashGenerator.h"
+#include "media/VolumeInfo.h"
+#include "model/MP4Decoder.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace exporttest;
+
+namespace {
+
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ExportJob : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(dir / "movies");
+        CommonUtility::setBaseDirectoriesForTesting((dir / "support").string(), (dir / "tmp").string());
+        UserDefaults::setStoreFileForTesting((dir / "defaults.ini").string());
+        moviePath = (dir / "movies" / "CLIP0001.MP4").string();
+        ASSERT_TRUE(writeNumberedMovie(moviePath, 30, 30000, 1001));
+    }
+    void TearDown() override { media::VolumeInfo::setFreeSpaceQuery({}); }
+
+    ExportJobDescription job(const std::string& path) const
+    {
+        ExportJobDescription j;
+        ExportMovieSource s;
+        s.path = path;
+        s.asset = media::MediaAsset::assetWithPath(path);
+        s.durationSoundMatching = s.asset->duration();
+        j.movies = {s};
+        return j;
+    }
+
+    std::unique_ptr<ORBEditMovieController> controller(ExportJobDescription j, double soundSeconds = 1.0,
+                                                       bool smallOutput = true)
+    {
+        auto c = std::make_unique<ORBEditMovieController>(std::move(j));
+        if (smallOutput) {
+            ExportOutputSettings out;
+            out.renderSize = {320, 180};
+            out.outBitrate = 1'000'000;
+            c->setOutputSettingsOverride(out);
+        }
+        const std::string wav = (dir / "tone.wav").string();
+        c->setSoundBuilder([wav, soundSeconds](const std::atomic<bool>&) -> std::optional<std::string> {
+            writeToneWav(wav, soundSeconds);
+            return wav;
+        });
+        return c;
+    }
+
+    testsupport::TempDir dir;
+    std::string moviePath;
+};
+
+TEST_F(ExportJob, UnwritableFolderGivesCodeThreeAndNoFile)
+{
+    auto j = job(moviePath);
+    if (geteuid() == 0) {
+        j.movies[0].exportDir = "/proc"; // not even root creates files there
+    } else {
+        fs::permissions(dir / "movies", fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    auto c = controller(j);
+    EXPECT_EQ(c->exportMovie(), kExportNotWritable);
+    EXPECT_EQ(c->outputFilePath(), "");
+    fs::permissions(dir / "movies", fs::perms::owner_all);
+    EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
+}
+
+TEST_F(ExportJob, RemovedSourceGivesCodeFive)
+{
+    auto j = job(moviePath);
+    fs::remove(moviePath);
+    EXPECT_EQ(controller(j)->exportMovie(), kExportSourceMissing);
+    EXPECT_TRUE(filesIn(dir / "movies").empty());
+}
+
+TEST_F(ExportJob, NoMoviesOrNoSoundGiveCodeTwo)
+{
+    EXPECT_EQ(controller(ExportJobDescription{})->exportMovie(), kExportGeneralFailure);
+    auto c = std::make_unique<ORBEditMovieController>(job(moviePath));
+    c->setSoundBuilder([](const std::atomic<bool>&) { return std::optional<std::string>(); });
+    EXPECT_EQ(c->exportMovie(), kExportGeneralFailure);
+    EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
+}
+
+TEST_F(ExportJob, FreeSpaceBelowTheEstimateGivesCodeFour)
+{
+    // One second at 14.7 Mbit/s needs 1,837,500 bytes before writing starts.
+    media::VolumeInfo::setFreeSpaceQuery([](const std::string&) { return std::optional<uint64_t>(1'000'000); });
+    EXPECT_EQ(controller(job(moviePath))->exportMovie(), kExportDiskFull);
+    EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
+
+    media::VolumeInfo::setFreeSpaceQuery([](const std::string&) { return std::optional<uint64_t>(); });
+    EXPECT_EQ(controller(job(moviePath))->exportMovie(), kExportDiskFull);
+}
+
+TEST_F(ExportJob, FreeSpaceRunningOutWhileWritingGivesCodeFour)
+{
+    std::atomic<int> queries{0};
+    media::VolumeInfo::setFreeSpaceQuery([&](const std::string&) {
+        return std::optional<uint64_t>(++queries > 5 ? 61'249 : 1'000'000'000);
+    });
+    auto c = controller(job(moviePath));
+    EXPECT_EQ(c->exportMovie(), kExportDiskFull);
+    EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
+
+    // One byte more is enough to go on.
+    queries = 0;
+    media::VolumeInfo::setFreeSpaceQuery([&](const std::string&) {
+        return std::optional<uint64_t>(++queries > 5 ? 61'250 : 1'000'000'000);
+    });
+    EXPECT_EQ(controller(job(moviePath))->exportMovie(), kExportSucceeded);
+}
+
+TEST_F(ExportJob, CancellingLeavesNoWorkingFile)
+{
+    auto c = controller(job(moviePath));
+    bool sawWorkingFile = false;
+    c->setProgressHandler([&](int percent) {
+        if (percent >= 20) {
+            sawWorkingFile = !c->workingFilePath().empty() && fs::exists(c->workingFilePath());
+            c->stopInOtherThread();
+        }
+    });
+    EXPECT_EQ(c->exportMovie(), kExportGeneralFailure);
+    EXPECT_TRUE(sawWorkingFile);
+    EXPECT_EQ(c->outputFilePath(), "");
+    EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
+    EXPECT_FALSE(fs::exists(dir / "tmp" / "TIL" / "ZentraExportSound"));
+}
+
+TEST_F(ExportJob, TwoExportsGiveTwoFilesAndKeepTheSource)
+{
+    const std::string before = testsupport::readFile(moviePath);
+    auto first = controller(job(moviePath));
+    ASSERT_EQ(first->exportMovie(), kExportSucceeded);
+    auto second = controller(job(moviePath));
+    ASSERT_EQ(second->exportMovie(), kExportSucceeded);
+    EXPECT_NE(first->outputFilePath(), second->outputFilePath());
+    EXPECT_EQ(filesIn(dir / "movies"),
+              (std::vector<std::string>{".HashTable.xml", "CLIP0001 (1).MP4", "CLIP0001 (2).MP4", "CLIP0001.MP4"}));
+    EXPECT_EQ(testsupport::readFile(moviePath), before);
+    // Both are tagged as multi-view movies in the folder's table.
+    for (const auto& path : {first->outputFilePath(), second->outputFilePath()}) {
+        const auto tags = KEWHashGenerator::getGenerator().getHashTableTagForFile(path);
+        ASSERT_TRUE(tags) << path;
+        EXPECT_EQ(*tags, std::vector<long long>{0x90});
+    }
+}
+
+TEST_F(ExportJob, WritesIntoTheHostsExportFolder)
+{
+    fs::create_directories(dir / "exports");
+    auto j = job(moviePath);
+    j.movies[0].exportDir = (dir / "exports").string();
+    auto c = controller(j);
+    ASSERT_EQ(c->exportMovie(), kExportSucceeded);
+    EXPECT_EQ(fs::path(c->outputFilePath()).parent_path(), dir / "exports");
+    EXPECT_EQ(fs::path(c->outputFilePath()).filename(), "CLIP0001.MP4");
+}
+
+TEST_F(ExportJob, SuccessIsAnnounced)
+{
+    std::string announced;
+    auto observation = NotificationCenter::defaultCenter().addObserver(
+        ExportDesktopServices::kSuccessNotification,
+        [&](const Notification& n) { announced = std::any_cast<std::string>(n.object); });
+    ExportDesktopServices::postExportSuccess("/x/CLIP0001 (1).MP4");
+    EXPECT_EQ(announced, "/x/CLIP0001 (1).MP4");
+}
+
+struct WrittenCase {
+    int64_t setting;
+    int width;
+    int height;
+    double fps;
+};
+
+class ExportWrittenMovie : public ExportJob, public ::testing::WithParamInterface<WrittenCase> {};
+
+TEST_P(ExportWrittenMovie, HasTheSettingsSizeRateCodecsAndDate)
+{
+    const auto& c = GetParam();
+    auto j = job(moviePath);
+    j.overlaysShown = true;
+    j.gpsMovieHasTrack = true;
+    j.gpsDateTaken = QDateTime(QDate(2014, 7, 1), QTime(0, 30, 0), QTimeZone::utc());
+    j.gpsTimeZone = QTimeZone(9 * 3600);
+    auto controllerObject = controller(j, 3.0, false);
+    controllerObject->setExportSettingOverride(c.setting);
+    ASSERT_EQ(controllerObject->exportMovie(), kExportSucceeded);
+    const std::string out = controllerObject->outputFilePath();
+
+    auto asset = media::MediaAsset::assetWithPath(out);
+    const auto video = asset->firstTrack(media::MediaType::Video);
+    const auto audio = asset->firstTrack(media::MediaType::Audio);
+    ASSERT_TRUE(video);
+    ASSERT_TRUE(audio);
+    EXPECT_EQ(video->codecName, "h264");
+    EXPECT_EQ(video->naturalSize, QSize(c.width, c.height));
+    EXPECT_NEAR(video->nominalFrameRate, c.fps, 0.01);
+    EXPECT_EQ(audio->codecName, "aac");
+    EXPECT_EQ(audio->sampleRate, 48000);
+    EXPECT_EQ(audio->channelCount, 2);
+    // The sound lasts as long as the pictures (the tone was longer).
+    const double pictureSeconds = controllerObject->framesWritten() * 100.0 / std::floor(c.fps * 100);
+    EXPECT_NEAR(audio->timeRange.duration.seconds(), pictureSeconds, 0.05);
+    // The recording's wall-clock time (09:30 in UTC+9) written as UTC.
+    MP4Decoder decoder(out);
+    ASSERT_TRUE(decoder.ParseMovie());
+    double seconds = 0;
+    ASSERT_TRUE(decoder.TimeIntervalSince1970(&seconds));
+    EXPECT_EQ(int64_t(seconds), 1404207000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ExportWrittenMovie,
+                         ::testing::Values(WrittenCase{0, 1920, 1080, 60.0}, WrittenCase{1, 1920, 1080, 29.97},
+                                           WrittenCase{2, 1280, 720, 29.97}));
+
+TEST(ExportOutputFileNames, HiddenWorkingFileAndUniqueFinalName)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "A.MP4", "x");
+    EXPECT_EQ(ExportOutputFile::workingFilePath(dir.path().string(), (dir / "A.MP4").string()), (dir / ".A.MP4").string());
+    EXPECT_EQ(ExportOutputFile::finalFilePath(dir.path().string(), (dir / "A.MP4").string()), (dir / "A (1).MP4").string());
+    testsupport::writeFile(dir / "B", "y");
+    EXPECT_FALSE(ExportOutputFile::moveWithoutReplacing((dir / "B").string(), (dir / "A.MP4").string()));
+    EXPECT_EQ(testsupport::readFile(dir / "A.MP4"), "x");
+    EXPECT_TRUE(ExportOutputFile::moveWithoutReplacing((dir / "B").string(), (dir / "C").string()));
+    EXPECT_EQ(testsupport::readFile(dir / "C"), "y");
+    EXPECT_FALSE(fs::exists(dir / "B"));
+}
+
+TEST(ExportOutputFileNames, RecordingDateWithoutTrackIsNow)
+{
+    ExportJobDescription j;
+    const QDateTime now(QDate(2020, 1, 2), QTime(3, 4, 5), QTimeZone::systemTimeZone());
+    const QDateTime written = ExportOutputFile::recordingDate(j, now);
+    EXPECT_EQ(written.toUTC().time(), QTime(3, 4, 5));
+    EXPECT_EQ(written.toUTC().date(), QDate(2020, 1, 2));
+}
+
+} // namespace
