@@ -73,15 +73,17 @@ void ORBTextLayer::drawContents(QPainter& painter, const QRectF& deviceRect) con
         const int dy = static_cast<int>(std::lround(-shadowOffset_.y * sy));
         const int margin = shadowOpacity_ > 0 ? static_cast<int>(std::ceil(2 * radius)) + std::max(std::abs(dx), std::abs(dy)) + 1 : 0;
         const int w = static_cast<int>(std::ceil(fraction.x() + device.width())) + 2 * margin;
-        const int h = static_cast<int>(std::ceil(fraction.y() + device.height())) + 2 * margin;
+        const double lineHeight = ORBOverlayFonts::metrics(ORBOverlayFonts::fontNamed(fontName_, fontSize_ * sy)).height();
+        const int h = static_cast<int>(std::ceil(fraction.y() + std::max(device.height(), lineHeight))) + 2 * margin;
         QImage image = orbNewTransparentImage(QSize(w, h));
         {
             QPainter p(&image);
             p.setRenderHint(QPainter::TextAntialiasing);
             const QRectF box(margin + fraction.x(), margin + fraction.y(), device.width(), device.height());
-            p.setClipRect(box);
             const QFont font = ORBOverlayFonts::fontNamed(fontName_, fontSize_ * sy);
             const auto fm = ORBOverlayFonts::metrics(font);
+            // Clipped at the sides; a line taller than its box keeps its feet.
+            p.setClipRect(QRectF(box.left(), 0, box.width(), image.height()));
             const double stretch = sx / sy;
             const double advance = fm.horizontalAdvance(string_) * stretch;
             double x = box.left();

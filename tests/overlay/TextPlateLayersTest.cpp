@@ -6,6 +6,8 @@
 #include "overlay/ORBThemeParamLayer.h"
 #include "overlay/ORBThemeTitleLayer.h"
 
+#include <cmath>
+
 namespace {
 
 TEST(ParamPlate, ScalesCaptionAndValueWithItsWidth)
@@ -193,18 +195,22 @@ TEST(TextLayer, DrawsAlignedAndClippedWithAShadowBelow)
     QImage clipped = parent->renderImage();
     EXPECT_EQ(inkCount(clipped, QRect(155, 0, 245, 100)), 0);
     EXPECT_GT(inkCount(clipped, QRect(50, 30, 100, 40)), 100);
-    // The shadow falls below and outside the box, in black.
-    // (The box ends above the glyphs' feet, which are clipped away.)
-    text->setFrame({50, 30, 100, 25});
-    EXPECT_EQ(inkCount(parent->renderImage(), QRect(0, 70, 400, 30)), 0);
+    // A line taller than its box keeps its feet (only the sides clip).
+    text->setString(QStringLiteral("88"));
+    text->setFrame({50, 80, 100, 10}); // rows 10 to 20 from the top
+    EXPECT_GT(inkCount(parent->renderImage(), QRect(50, 20, 100, 20)), 50);
+    // The shadow falls below the glyphs, in black.
+    text->setFrame({50, 55, 100, 40}); // rows 5 to 45; the digits end above row 36
+    const int feet = 5 + int(std::ceil(ORBOverlayFonts::metrics(text->font()).ascent())) + 1;
+    EXPECT_EQ(inkCount(parent->renderImage(), QRect(0, feet + 1, 400, 100 - feet - 4)), 0);
     text->setShadowOpacity(1.0);
     const QImage shadowed = parent->renderImage();
-    EXPECT_GT(inkCount(shadowed, QRect(50, 70, 100, 7)), 20);
+    EXPECT_GT(inkCount(shadowed, QRect(50, feet + 1, 100, 30)), 10);
     int darkest = 0;
-    for (int x = 50; x < 150; ++x) {
-        const QRgb p = shadowed.pixel(x, 71);
-        if (qAlpha(p) > darkest) {
-            darkest = qAlpha(p);
+    for (int y = feet + 1; y < 100; ++y) {
+        for (int x = 50; x < 150; ++x) {
+            const QRgb p = shadowed.pixel(x, y);
+            darkest = std::max(darkest, qAlpha(p));
             EXPECT_EQ(qRed(p), 0);
         }
     }
