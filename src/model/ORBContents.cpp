@@ -46,7 +46,7 @@ ORBContents& ORBContents::getInstance()
 }
 
 int64_t ORBContents::initContentList(const std::optional<std::vector<std::string>>& paths,
-                                     const std::optional<std::vector<std::string>>& wavFiles)
+                                     const std::optional<std::vector<std::string>>& wavFiles, bool useHostFolders)
 {
     if (!paths || paths->empty())
         return kAllPlayable;
@@ -54,7 +54,8 @@ int64_t ORBContents::initContentList(const std::optional<std::vector<std::string
     itemList_.clear();
 
     const std::string multiViewPath = CommonUtility::getFoldersMultiViewFilePath();
-    const std::vector<std::string> folders = readMultiViewFolders(multiViewPath);
+    const std::vector<std::string> folders
+        = useHostFolders ? readMultiViewFolders(multiViewPath) : std::vector<std::string>();
 
     int unsupported = 0;
     for (size_t i = 0; i < contentList_.size(); ++i) {
@@ -70,8 +71,10 @@ int64_t ORBContents::initContentList(const std::optional<std::vector<std::string
     }
 
     // Each set of folders belongs to one opening only.
-    std::error_code ignored;
-    std::filesystem::remove(multiViewPath, ignored);
+    if (useHostFolders) {
+        std::error_code ignored;
+        std::filesystem::remove(multiViewPath, ignored);
+    }
 
     if (unsupported == 1)
         return kOneUnsupported;

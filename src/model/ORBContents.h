@@ -28,9 +28,11 @@ public:
 
     // Fills the list: one item per path, WAV files and the host's export
     // folders by index, the portrait test. Returns 1 or 2 when exactly one or
-    // two movies cannot be played (or are protected), otherwise 0.
+    // two movies cannot be played (or are protected), otherwise 0. The host's
+    // export-folder file is read and removed (used by one opening only) unless
+    // useHostFolders is false (inspection tools leave it for the program).
     int64_t initContentList(const std::optional<std::vector<std::string>>& paths,
-                            const std::optional<std::vector<std::string>>& wavFiles);
+                            const std::optional<std::vector<std::string>>& wavFiles, bool useHostFolders = true);
 
     bool isValidMovieIndex(int64_t index) const;
     // Store the index when it is valid, -1 otherwise.

@@ -186,3 +186,11 @@ TEST_F(ContentsTest, CreationTimeFallbackWhenTheBoxWalkFails)
     EXPECT_EQ(*date, QDateTime(QDate(2014, 3, 1), QTime(10, 20, 30), QTimeZone::utc()));
     EXPECT_EQ(contents.itemList()[0]->timeZone(), QTimeZone::utc());
 }
+
+TEST_F(ContentsTest, InspectionLeavesTheHostFoldersFile)
+{
+    writeMultiViewFolders({"/export/one"});
+    contents.initContentList(std::vector<std::string>{path("a.mp4")}, std::nullopt, false);
+    EXPECT_EQ(contents.itemList()[0]->exportDir(), std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(CommonUtility::getFoldersMultiViewFilePath()));
+}
