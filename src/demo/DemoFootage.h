@@ -1,0 +1,43 @@
+#pragma once
+// Demo footage made by the project itself: two or three short camera movies of
+// one scene (moving test pattern with a visible frame counter, sound heard by
+// all of them from their own start), each with its recording date and time
+// zone as the camera writes them, its GPS log beside it, and the host's folder
+// table marking them as GPS movies.
+#include <QSize>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+struct DemoFootageOptions {
+    int movies = 2;                 // 2 or 3
+    double seconds = 10;            // length of each movie
+    QSize size{1920, 1080};
+    int timeScale = 30000;          // 29.97 frames per second
+    int frameDuration = 1001;
+    int64_t bitRate = 12'000'000;   // like the camera's
+    std::string preset = "veryfast";
+};
+
+struct DemoMovie {
+    std::string path;
+    std::string logPath;
+    double sceneOffset = 0; // seconds into the shared scene at which the recording starts
+};
+
+// The file name of movie i ("ZNTA0001.MP4", "ZNTB0001.MP4", ...).
+std::string demoMovieName(int index);
+// The offset of movie i into the shared scene (seconds): 0, 1.5, 0.8.
+double demoSceneOffset(int index);
+
+// Writes the footage into the folder (created when missing); progress gets
+// 0..1. The movies, or none with error set.
+std::optional<std::vector<DemoMovie>> writeDemoFootage(const std::string& folder, const DemoFootageOptions& options,
+                                                      std::string* error = nullptr,
+                                                      const std::function<void(double)>& progress = {});
+
+} // namespace demo
