@@ -1,0 +1,69 @@
+#pragma once
+// The sound track of an exported movie: the main sound movie's extracted WAV,
+// trimmed to the exported span, with every speed segment applied: slow
+// segments stretched and fast ones shortened by the speed-control engine,
+// reverse segments played forward, backward and forward again. The result is
+// "sound.wav" in the "ZentraExportSound" working folder, which the movie
+// writer encodes afterwards.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "timeline/ORBSlowObject.h"
+
+class ExportSoundSource;
+
+// What the build needs to know of the main sound movie.
+struct ExportSoundInput {
+    std::string moviePath;             // the movie file; its name names the trimmed copy
+    std::string wavFile;               // its extracted 48000 Hz sound
+    double startTime = 0.0;            // offset of timeline 0 in the movie, seconds
+    double durationSoundMatching = 0.0; // length of the exported timeline, seconds
+};
+
+enum class ExportSoundResult {
+    Finished,  // the output is a complete WAV file
+    Cancelled, // forceClose was seen; the output was deleted
+    Failed,    // the source could not be used, or reading or writing failed; no output is left
+};
+
+class ExportSoundTrack {
+public:
+    // The segments are read, not changed; forceClose (may be null) is polled between chunks.
+    ExportSoundTrack(ExportSoundInput input, ORBSlowListPtr listSlowObject, const std::atomic<bool>* forceClose);
+
+    // Folder name inside the application's temporary folder.
+    static constexpr const char* kFolderName = "ZentraExportSound";
+    // Sample frames per chunk of the build.
+    static constexpr int kChunkFrames = 128;
+
+    // "ZentraExportSound" inside the application's temporary folder.
+    static std::string exportSoundDirectory();
+
+    // Empties the working folder, trims the main sound to the exported span
+    // and builds "sound.wav" from it. True when finalSoundWavPath() names a
+    // finished file; otherwise it is empty and error() says why.
+    bool convertWavFiles();
+
+    // Applies the segments to a PCM WAV and writes the result to outputPath.
+    ExportSoundResult exportWaveFile(const std::string& sourcePath, const std::string& outputPath);
+    // The same from any sample source.
+    ExportSoundResult exportWaveFile(ExportSoundSource& source, const std::string& outputPath);
+
+    // Copies numFrames frames into reverseBuffer in reverse order (the bytes
+    // inside a frame keep their order).
+    static void reverseData(const uint8_t* data, int numFrames, uint8_t* reverseBuffer, int bytePerFrame);
+
+    const std::string& finalSoundWavPath() const { return finalSoundWavPath_; }
+    const std::string& error() const { return error_; }
+
+private:
+    bool cancelled() const { return forceClose_ && forceClose_->load(); }
+    bool trimMainSound(const std::string& trimmedPath);
+
+    ExportSoundInput input_;
+    ORBSlowList listSlowObject_;
+    const std::atomic<bool>* forceClose_;
+    std::string finalSoundWavPath_;
+    std::string error_;
+};

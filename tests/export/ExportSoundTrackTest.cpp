@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "TestSupport.h"
+#include "audio/WavFile.h"
+#include "common/CommonUtility.h"
+#include "export/ExportSoundSource.h"
+#include "export/ExportSoundTrack.h"
+#include "timeline/ORBSlowRegionList.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kChannels = 2;
+
+using Frames = std::vector<int16_t>; // interleaved stereo
+
+// Writes interleaved 16-bit stereo at 48000 Hz with the project's writer.
+void writeWav(const std::filesystem::path& path, const Frames& samples)
+{
+    audio::WavFileWriter writer;
+    ASSERT_TRUE(writer.open(path, kChannels, kRate, 16));
+    ASSERT_TRUE(writer.write(samples.data(), static_cast<int64_t>(samples.size() * sizeof(int16_t))));
+    ASSERT_TRUE(writer.finish());
+}
+
+Frames readWav(const std::filesystem::path& path)
+{
+    audio::WavFileReader reader;
+    EXPECT_TRUE(reader.open(path)) << reader.error();
+    EXPECT_EQ(reader.channels(), kChannels);
+    EXPECT_EQ(reader.sampleRate(), kRate);
+    Frames samples(static_cast<size_t>(reader.frameCount()) * kChannels);
+    if (!samples.empty()) {
+        EXPECT_EQ(reader.readFrames(samples.data(), reader.frameCount()), reader.frameCount());
+    }
+    return samples;
+}
+
+double seconds(const Frames& samples)
+{
+    return static_cast<double>(samples.size() / kChannels) / kRate;
+}
+
+// Every frame tells where it came from: left = a sawtooth rising over each
+// second, right = its negation.
+Frames sawtooth(double length)
+{
+    Frames out;
+    int frames = static_cast<int>(length * kRate);
+    for (int n = 0; n < frames; ++n) {
+        auto left = static_cast<int16_t>((n % kRate) / 2 - 12000);
+        out.push_back(left);
+        out.push_back(static_cast<int16_t>(-left));
+    }
+    return out;
+}
+
+// Left = the frame index modulo 32768, right = a different pattern: any
+// reordering or channel mix-up shows.
+Frames counting(double length)
+{
+    Frames out;
+    int frames = static_cast<int>(length * kRate);
+    for (int n = 0; n < frames; ++n) {
+        out.push_back(static_cast<int16_t>(n % 32768));
+        out.push_back(static_cast<int16_t>(-((n * 7) % 32768)));
+    }
+    return out;
+}
+
+Frames tone(double length, double frequency)
+{
+    Frames out;
+    int frames = static_cast<int>(length * kRate);
+    for (int n = 0; n < frames; ++n) {
+        auto v = static_cast<int16_t>(std::lround(12000.0 * std::sin(2.0 * M_PI * frequency * n / kRate)));
+        out.push_back(v);
+        out.push_back(v);
+    }
+    return out;
+}
+
+ORBSlowListPtr segments(std::initializer_list<ORBSlowObjectPtr> list)
+{
+    return std::make_shared<ORBSlowList>(list);
+}
+
+// A source that fails, or raises a flag, on a chosen call.
+class FaultySource : public ExportSoundSource {
+public:
+    FaultySource(ExportSoundSource& inner) : inner_(inner) {}
+    int channels() const override { return inner_.channels(); }
+    int sampleRate() const override { return inner_.sampleRate(); }
+    int bitsPerSample() const override { return inner_.bitsPerSample(); }
+    bool seekToFrame(int64_t frame) override
+    {
+        ++seeks;
+        return seeks == failingSeek ? false : inner_.seekToFrame(frame);
+    }
+    int readFrames(uint8_t* buffer, int maxFrames) override
+    {
+        ++reads;
+        if (onRead)
+            onRead(reads);
+        return reads == failingRead ? -1 : inner_.readFrames(buffer, maxFrames);
+    }
+
+    int reads = 0;
+    int seeks = 0;
+    int failingRead = -1;
+    int failingSeek = -1;
+    std::function<void(int)> onRead;
+
+private:
+    ExportSoundSource& inner_;
+};
+
+class ExportSoundTrackTest : public ::testing::Test {
+protected:
+    std::filesystem::path source() const { return dir / "source.wav"; }
+    std::filesystem::path output() const { return dir / "sound.wav"; }
+
+    Frames build(const Frames& input, ORBSlowListPtr list)
+    {
+        writeWav(source(), input);
+        ExportSoundTrack track({}, std::move(list), &forceClose);
+        EXPECT_EQ(track.exportWaveFile(source().string(), output().string()), ExportSoundResult::Finished)
+            << track.error();
+        return readWav(output());
+    }
+
+    testsupport::TempDir dir;
+    std::atomic<bool> forceClose{false};
+};
+
+TEST_F(ExportSoundTrackTest, WithoutSegmentsTheSamplesAreCopiedExactly)
+{
+    Frames input = counting(1.3);
+    EXPECT_EQ(build(input, segments({})), input);
+    EXPECT_EQ(build(input, nullptr), input);
+}
+
+TEST_F(ExportSoundTrackTest, HalfSpeedOverTwoSecondsAddsAboutTwoSecondsAndStaysInStep)
+{
+    Frames input = counting(6.0);
+    Frames out = build(input, segments({ORBSlowObject::initSlowWithTime(2.0, 4.0, 0.5f, "x1/2")}));
+    EXPECT_NEAR(seconds(out), 8.0, 0.05);
+    // The chunks from 2 s up to the one starting at 4 s are stretched to exactly
+    // twice their length; the sound after them continues unchanged right there.
+    const size_t firstCopied = 4 * kRate + 128;
+    const size_t where = 2 * kRate + 2 * (firstCopied - 2 * kRate);
+    ASSERT_GE(out.size(), (where + kRate) * kChannels);
+    for (size_t k = 0; k < kRate; ++k) {
+        ASSERT_EQ(out[(where + k) * kChannels], input[(firstCopied + k) * kChannels]) << k;
+        ASSERT_EQ(out[(where + k) * kChannels + 1], input[(firstCopied + k) * kChannels + 1]) << k;
+    }
+}
+
+TEST_F(ExportSoundTrackTest, QuarterOfFourSecondsKeepsEveryFourthFrameOfBothChannels)
+{
+    Frames input = counting(6.0);
+    Frames out = build(input, segments({ORBSlowObject::initSlowWithTime(1.0, 5.0, 4.0f, "x4")}));
+    EXPECT_NEAR(seconds(out), 3.0, 0.05);
+    // The first second is copied; from 1 s on, output frame 48000 + k is source frame 48000 + 4k.
+    for (size_t k = 0; k < kRate * 2; ++k)
+        ASSERT_EQ(out[k], input[k]) << k;
+    for (size_t k = 0; k + 16 < kRate; ++k) {
+        size_t from = (kRate + 4 * k) * kChannels;
+        size_t to = (kRate + k) * kChannels;
+        ASSERT_EQ(out[to], input[from]) << k;
+        ASSERT_EQ(out[to + 1], input[from + 1]) << k;
+    }
+}
+
+// Of the frame steps in [from, to) seconds that change the left sample, the
+// fraction that lower it.
+double fallingShare(const Frames& samples, double from, double to)
+{
+    int falling = 0, changing = 0;
+    for (auto n = static_cast<size_t>(from * kRate); n + 1 < static_cast<size_t>(to * kRate); ++n) {
+        int step = samples[(n + 1) * kChannels] - samples[n * kChannels];
+        changing += step != 0;
+        falling += step < 0;
+    }
+    return changing ? static_cast<double>(falling) / changing : 0.0;
+}
+
+TEST_F(ExportSoundTrackTest, ReplayAtNormalSpeedPlaysForwardBackwardForward)
+{
+    ORBSlowObjectPtr reverse = ORBSlowObject::initReverseWithTime(1.0, 2.0);
+    for (const ORBSlowObjectPtr& pass : reverse->slowAndReverseList())
+        pass->updateValue(1.0f, "x1");
+    Frames out = build(sawtooth(3.0), segments({reverse}));
+    EXPECT_NEAR(seconds(out), 5.0, 0.05);
+
+    // The sawtooth rises through each second; the backward pass falls.
+    EXPECT_LT(fallingShare(out, 0.1, 0.9), 0.01);
+    EXPECT_LT(fallingShare(out, 1.1, 1.9), 0.01);
+    EXPECT_GT(fallingShare(out, 2.1, 2.9), 0.98);
+    EXPECT_LT(fallingShare(out, 3.1, 3.9), 0.01);
+    EXPECT_LT(fallingShare(out, 4.1, 4.9), 0.01);
+    // Whole frames are reversed: the right channel stays the negated left one.
+    for (auto n = static_cast<size_t>(2.1 * kRate); n < static_cast<size_t>(2.9 * kRate); ++n)
+        ASSERT_EQ(out[n * kChannels + 1], -out[n * kChannels]) << n;
+}
+
+TEST_F(ExportSoundTrackTest, ReplayReachingPastTheEndTurnsBackBeforeTheEnd)
+{
+    ORBSlowObjectPtr reverse = ORBSlowObject::initReverseWithTime(1.0, 5.0);
+    for (const ORBSlowObjectPtr& pass : reverse->slowAndReverseList())
+        pass->updateValue(1.0f, "x1");
+    Frames out = build(sawtooth(2.0), segments({reverse}));
+    // 1 s plain, then the last second forward, backward and forward again.
+    EXPECT_NEAR(seconds(out), 4.0, 0.05);
+    EXPECT_GT(fallingShare(out, 2.1, 2.9), 0.98);
+}
+
+TEST_F(ExportSoundTrackTest, ReplayFromTheVeryStartEndsItsBackwardPassAtTheStart)
+{
+    ORBSlowObjectPtr reverse = ORBSlowObject::initReverseWithTime(0.0, 1.0);
+    for (const ORBSlowObjectPtr& pass : reverse->slowAndReverseList())
+        pass->updateValue(1.0f, "x1");
+    Frames out = build(sawtooth(2.0), segments({reverse}));
+    EXPECT_NEAR(seconds(out), 4.0, 0.05);
+    EXPECT_GT(fallingShare(out, 1.1, 1.9), 0.98);
+    EXPECT_LT(fallingShare(out, 2.1, 2.9), 0.01);
+}
+
+TEST_F(ExportSoundTrackTest, ToneKeepsItsPitchInAQuarterSpeedSegment)
+{
+    const double frequency = 1000.0;
+    Frames out = build(tone(3.0, frequency), segments({ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.25f, "x1/4")}));
+    EXPECT_NEAR(seconds(out), 6.0, 0.05);
+    // Count rising zero crossings of the left channel inside the stretched second (1 s to 5 s of output).
+    const auto from = static_cast<size_t>(1.5 * kRate), to = static_cast<size_t>(4.5 * kRate);
+    int crossings = 0;
+    for (size_t n = from; n + 1 < to; ++n)
+        if (out[n * kChannels] < 0 && out[(n + 1) * kChannels] >= 0)
+            ++crossings;
+    double measured = crossings / 3.0;
+    EXPECT_NEAR(measured, frequency, frequency * 0.01);
+}
+
+TEST_F(ExportSoundTrackTest, LengthFollowsTheEditedResultForMixedSegments)
+{
+    ORBSlowObjectPtr reverse = ORBSlowObject::initReverseWithTime(5.0, 6.0);
+    ORBSlowList list{ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.5f, "x1/2"),
+                     ORBSlowObject::initSlowWithTime(2.5, 4.5, 8.0f, "x8"), reverse,
+                     ORBSlowObject::initSlowWithTime(7.0, 7.5, 0.125f, "x1/8")};
+    double expected = 9.0;
+    for (const ORBSlowObjectPtr& slow : list)
+        expected += slow->resultLength() - slow->span();
+    Frames out = build(sawtooth(9.0), std::make_shared<ORBSlowList>(list));
+    EXPECT_NEAR(seconds(out), expected, 0.05);
+}
+
+TEST_F(ExportSoundTrackTest, CancellingLeavesNoFile)
+{
+    writeWav(source(), sawtooth(2.0));
+    std::string error;
+    auto wav = ExportSoundWavSource::open(source().string(), error);
+    ASSERT_TRUE(wav) << error;
+    FaultySource faulty(*wav);
+    faulty.onRead = [&](int reads) {
+        if (reads == 100)
+            forceClose = true;
+    };
+    ExportSoundTrack track({}, segments({ORBSlowObject::initSlowWithTime(0.1, 1.0, 0.5f, "x1/2")}), &forceClose);
+    EXPECT_EQ(track.exportWaveFile(faulty, output().string()), ExportSoundResult::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(output()));
+}
+
+TEST_F(ExportSoundTrackTest, ReadOrSeekErrorDeletesTheUnfinishedFile)
+{
+    writeWav(source(), sawtooth(2.0));
+    ORBSlowObjectPtr reverse = ORBSlowObject::initReverseWithTime(0.5, 1.0);
+    struct Case {
+        const char* what;
+        int failingRead;
+        int failingSeek;
+    };
+    for (const Case& c : {Case{"read", 50, -1}, Case{"seek", -1, 3}}) {
+        std::string error;
+        auto wav = ExportSoundWavSource::open(source().string(), error);
+        ASSERT_TRUE(wav) << error;
+        FaultySource faulty(*wav);
+        faulty.failingRead = c.failingRead;
+        faulty.failingSeek = c.failingSeek;
+        ExportSoundTrack track({}, segments({reverse}), &forceClose);
+        EXPECT_EQ(track.exportWaveFile(faulty, output().string()), ExportSoundResult::Failed) << c.what;
+        EXPECT_NE(track.error().find(c.what), std::string::npos) << track.error();
+        EXPECT_FALSE(std::filesystem::exists(output())) << c.what;
+    }
+}
+
+TEST_F(ExportSoundTrackTest, ATruncatedSourceFailsWithoutOutput)
+{
+    writeWav(source(), sawtooth(1.0));
+    std::string error;
+    auto wav = ExportSoundWavSource::open(source().string(), error);
+    ASSERT_TRUE(wav) << error;
+    // The file shrinks after it was opened: the data chunk now promises more than there is.
+    std::filesystem::resize_file(source(), 44 + 4 * 1000);
+    ExportSoundTrack track({}, segments({}), &forceClose);
+    EXPECT_EQ(track.exportWaveFile(*wav, output().string()), ExportSoundResult::Failed);
+    EXPECT_FALSE(std::filesystem::exists(output()));
+}
+
+TEST_F(ExportSoundTrackTest, UnusableSourceOrOutputGivesNoFile)
+{
+    ExportSoundTrack track({}, segments({}), &forceClose);
+    EXPECT_EQ(track.exportWaveFile((dir / "missing.wav").string(), output().string()), ExportSoundResult::Failed);
+    testsupport::writeFile(source(), "RIFF....WAVEjunk");
+    EXPECT_EQ(track.exportWaveFile(source().string(), output().string()), ExportSoundResult::Failed);
+    EXPECT_FALSE(std::filesystem::exists(output()));
+
+    writeWav(source(), sawtooth(0.5));
+    EXPECT_EQ(track.exportWaveFile(source().string(), (dir / "no-such-folder" / "sound.wav").string()),
+              ExportSoundResult::Failed);
+}
+
+TEST(ExportSoundReverse, ReversesWholeFrames)
+{
+    const uint8_t frames[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    uint8_t reversed[12] = {};
+    ExportSoundTrack::reverseData(frames, 3, reversed, 4);
+    const uint8_t expected[] = {9, 10, 11, 12, 5, 6, 7, 8, 1, 2, 3, 4};
+    EXPECT_EQ(std::vector<uint8_t>(reversed, reversed + 12), std::vector<uint8_t>(expected, expected + 12));
+}
+
+} // namespace
+
+// The whole build from the extracted sound of a movie, in a private temporary folder.
+class ExportSoundBuildTest : public ::testing::Test {
+protected:
+    void SetUp() override { CommonUtility::setBaseDirectoriesForTesting((dir / "support").string(), dir.path().string()); }
+    void TearDown() override { CommonUtility::setBaseDirectoriesForTesting("", ""); }
+
+    ExportSoundInput input(double start, double length)
+    {
+        ExportSoundInput in;
+        in.moviePath = (dir / "ZEN_0001.MP4").string();
+        in.wavFile = (dir / "ZEN_0001.wav").string();
+        in.startTime = start;
+        in.durationSoundMatching = length;
+        return in;
+    }
+
+    std::filesystem::path folder() const { return dir / "TIL" / "ZentraExportSound"; }
+
+    testsupport::TempDir dir;
+    std::atomic<bool> forceClose{false};
+};
+
+TEST_F(ExportSoundBuildTest, WithoutSegmentsTheSoundIsTheTrimmedSpan)
+{
+    Frames source = counting(4.0);
+    writeWav(dir / "ZEN_0001.wav", source);
+    std::filesystem::create_directories(folder());
+    testsupport::writeFile(folder() / "stale.wav", "left over");
+
+    ExportSoundTrack track(input(1.0, 2.0), segments({}), &forceClose);
+    ASSERT_TRUE(track.convertWavFiles()) << track.error();
+    EXPECT_EQ(std::filesystem::path(track.finalSoundWavPath()), folder() / "sound.wav");
+    EXPECT_FALSE(std::filesystem::exists(folder() / "stale.wav"));
+
+    Frames trimmed = readWav(folder() / "ZEN_0001.wav");
+    Frames sound = readWav(track.finalSoundWavPath());
+    EXPECT_EQ(sound, trimmed);
+    // The trim keeps whole chunks of 128 frames around the span.
+    EXPECT_NEAR(seconds(sound), 2.0, 256.0 / kRate);
+    // It starts with the chunk in which 1 s falls.
+    ASSERT_GE(sound.size(), 2u);
+    bool found = false;
+    for (size_t first = kRate - 128; first <= kRate && !found; ++first)
+        found = sound[0] == source[first * kChannels] && sound[1] == source[first * kChannels + 1];
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ExportSoundBuildTest, LengthMatchesTheEditedResult)
+{
+    writeWav(dir / "ZEN_0001.wav", sawtooth(12.0));
+    ORBSlowRegionList timeline;
+    timeline.setDuration(9.0);
+    ORBSlowListPtr list = timeline.slowRegionLst();
+    // Added out of order: the build orders them itself.
+    list->push_back(ORBSlowObject::initSlowWithTime(6.0, 7.0, 16.0f, "x16"));
+    list->push_back(ORBSlowObject::initSlowWithTime(0.5, 1.5, 0.125f, "x1/8"));
+    list->push_back(ORBSlowObject::initReverseWithTime(2.0, 3.0));
+    list->push_back(ORBSlowObject::initSlowWithTime(4.0, 5.0, 2.0f, "x2"));
+    list->push_back(ORBSlowObject::initSlowWithTime(8.0, 8.5, 0.25f, "x1/4"));
+
+    ExportSoundTrack track(input(2.0, 9.0), list, &forceClose);
+    ASSERT_TRUE(track.convertWavFiles()) << track.error();
+    EXPECT_NEAR(seconds(readWav(track.finalSoundWavPath())), timeline.getCurrentDuration(), 0.05);
+    EXPECT_DOUBLE_EQ(list->front()->startSlowTime, 6.0); // the timeline's own list is left as it was
+}
+
+TEST_F(ExportSoundBuildTest, MissingSoundGivesNoSoundFile)
+{
+    ExportSoundTrack track(input(0.0, 2.0), segments({}), &forceClose);
+    EXPECT_FALSE(track.convertWavFiles());
+    EXPECT_TRUE(track.finalSoundWavPath().empty());
+    EXPECT_FALSE(track.error().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder() / "sound.wav"));
+}
+
+TEST_F(ExportSoundBuildTest, CancelledBeforeTheBuildLeavesNoSoundFile)
+{
+    writeWav(dir / "ZEN_0001.wav", sawtooth(2.0));
+    forceClose = true;
+    ExportSoundTrack track(input(0.0, 2.0), segments({}), &forceClose);
+    EXPECT_FALSE(track.convertWavFiles());
+    EXPECT_FALSE(std::filesystem::exists(folder() / "sound.wav"));
+}
