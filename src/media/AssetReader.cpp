@@ -167,7 +167,7 @@ bool AssetReader::startReading()
         }
         // Seeking to 0 or before is the same as reading from the start.
         if (d.range.start.value > 0)
-            d.source.seek(d.startTs);
+            d.source.seekForPresentation(d.startTs);
     }
     if (d.track->mediaType == MediaType::Audio && !d.openAudioConverter()) {
         d.fail("cannot convert the sound of " + d.asset->path());

@@ -38,12 +38,34 @@ bool DecodingSource::seek(int64_t ts)
         r = avformat_seek_file(format_.get(), streamIndex_, INT64_MIN, INT64_MIN, INT64_MIN, AVSEEK_FLAG_ANY);
     }
     avcodec_flush_buffers(codec_.get());
+    peeked_.reset();
     firstDts_ = AV_NOPTS_VALUE;
     draining_ = false;
     finished_ = false;
     readError_ = 0;
     error_.clear();
     return r >= 0;
+}
+
+bool DecodingSource::seekForPresentation(int64_t ts)
+{
+    int64_t target = ts;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        if (!seek(target))
+            return false;
+        FramePtr first = makeFrame();
+        if (next(first.get()) != Result::Frame) {
+            return seek(target); // nothing to decode there: leave the end or error to next()
+        }
+        const int64_t pts = presentationTime(first.get());
+        const int64_t dts = firstDts_;
+        if (pts == AV_NOPTS_VALUE || pts <= ts || dts == AV_NOPTS_VALUE || dts >= target || attempt == 5) {
+            peeked_ = std::move(first);
+            return true;
+        }
+        target = dts - 1;
+    }
+    return true;
 }
 
 int64_t DecodingSource::presentationTime(const AVFrame* frame)
@@ -55,6 +77,12 @@ DecodingSource::Result DecodingSource::next(AVFrame* frame)
 {
     if (!codec_)
         return Result::Error;
+    if (peeked_) {
+        av_frame_unref(frame);
+        av_frame_move_ref(frame, peeked_.get());
+        peeked_.reset();
+        return Result::Frame;
+    }
     for (;;) {
         int r = avcodec_receive_frame(codec_.get(), frame);
         if (r == 0)

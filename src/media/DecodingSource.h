@@ -22,6 +22,10 @@ public:
     // Positions the demuxer on the key frame at or before ts (stream time base) and
     // clears the decoder. False when the file cannot seek there.
     bool seek(int64_t ts);
+    // Positions decoding so that the frame shown at ts (the last one presented at or
+    // before it) is among the frames that follow: when the key frame found shows after
+    // ts (reordered pictures), goes back further.
+    bool seekForPresentation(int64_t ts);
     // Decode timestamp of the first packet read since the last seek (none yet: AV_NOPTS_VALUE).
     int64_t firstPacketDtsAfterSeek() const { return firstDts_; }
 
@@ -40,6 +44,7 @@ private:
     FormatContextPtr format_;
     CodecContextPtr codec_;
     PacketPtr packet_;
+    FramePtr peeked_; // decoded while seeking, handed out first
     AVStream* stream_ = nullptr;
     int streamIndex_ = -1;
     int64_t firstDts_ = AV_NOPTS_VALUE;

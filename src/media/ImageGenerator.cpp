@@ -53,15 +53,14 @@ struct ImageGenerator::Impl {
     bool runStartsAtTrackStart = false; // cache.front() is the track's first frame
     bool decoderLive = false;            // decoding on continues right after cache.back()
     bool decoderAtEnd = false;           // cache.back() is the track's last frame
-    int64_t lastRequest = INT64_MIN;
     int64_t firstKeyTs = AV_NOPTS_VALUE;
 
     bool ensureOpen(std::string* error);
     void clearCache();
-    void push(ff::FramePtr frame, int64_t pts, bool walkingBackward);
+    void push(ff::FramePtr frame, int64_t pts);
     const CachedFrame* lookup(int64_t ts) const;
-    bool decodeUntilPast(int64_t ts, bool walkingBackward, std::string* error);
-    bool seekAndDecode(int64_t ts, bool walkingBackward, std::string* error);
+    bool decodeUntilPast(int64_t ts, std::string* error);
+    bool seekAndDecode(int64_t ts, std::string* error);
     QImage render(const AVFrame* frame);
 };
 
@@ -100,14 +99,14 @@ void ImageGenerator::Impl::clearCache()
     decoderAtEnd = false;
 }
 
-void ImageGenerator::Impl::push(ff::FramePtr frame, int64_t pts, bool walkingBackward)
+void ImageGenerator::Impl::push(ff::FramePtr frame, int64_t pts)
 {
     cacheBytes += frameBytes(frame.get());
     cache.push_back({pts, std::move(frame)});
-    // Over the limit: drop from the front while the run is being extended forward.
-    // (A backward walk rebuilds runs that end at the asked time, so the front is what
-    // it will need next only when the run is short enough to be kept whole.)
-    (void)walkingBackward;
+    // Over the limit the oldest frames go: a run always ends at the asked time, and a
+    // backward walk that passes the front of a shortened run decodes a new run up to
+    // there (from the key frame), so each group costs at most one decode per limit's
+    // worth of frames.
     while (cache.size() > 2 && cacheBytes > cacheLimit) {
         cacheBytes -= frameBytes(cache.front().frame.get());
         cache.pop_front();
@@ -128,7 +127,7 @@ const CachedFrame* ImageGenerator::Impl::lookup(int64_t ts) const
     return &*(it - 1);
 }
 
-bool ImageGenerator::Impl::decodeUntilPast(int64_t ts, bool walkingBackward, std::string* error)
+bool ImageGenerator::Impl::decodeUntilPast(int64_t ts, std::string* error)
 {
     for (;;) {
         ff::FramePtr frame = ff::makeFrame();
@@ -149,13 +148,13 @@ bool ImageGenerator::Impl::decodeUntilPast(int64_t ts, bool walkingBackward, std
             continue;
         if (!cache.empty() && pts <= cache.back().pts)
             continue; // a repeated or reordered frame after a damaged stretch
-        push(std::move(frame), pts, walkingBackward);
+        push(std::move(frame), pts);
         if (pts > ts)
             return true;
     }
 }
 
-bool ImageGenerator::Impl::seekAndDecode(int64_t ts, bool walkingBackward, std::string* error)
+bool ImageGenerator::Impl::seekAndDecode(int64_t ts, std::string* error)
 {
     int64_t target = ts;
     for (int attempt = 0; attempt <= kMaxSeekRetries; ++attempt) {
@@ -169,7 +168,7 @@ bool ImageGenerator::Impl::seekAndDecode(int64_t ts, bool walkingBackward, std::
         }
         decoderLive = true;
         runStartsAtTrackStart = atStart;
-        if (!decodeUntilPast(ts, walkingBackward, error))
+        if (!decodeUntilPast(ts, error))
             return false;
         if (cache.front().pts <= ts || runStartsAtTrackStart)
             return true;
@@ -284,8 +283,6 @@ QImage ImageGenerator::copyImageAtTime(MediaTime requestedTime, MediaTime* actua
             --q; // floor
         ts = static_cast<int64_t>(q);
     }
-    bool walkingBackward = ts < d.lastRequest;
-    d.lastRequest = ts;
 
     const CachedFrame* hit = nullptr;
     // With tolerances, any kept frame close enough will do.
@@ -309,8 +306,7 @@ QImage ImageGenerator::copyImageAtTime(MediaTime requestedTime, MediaTime* actua
             const AVIndexEntry* key = idx >= 0 ? avformat_index_get_entry(d.source.stream(), idx) : nullptr;
             continueForward = !key || key->timestamp <= d.cache.back().pts;
         }
-        bool ok = continueForward ? d.decodeUntilPast(ts, walkingBackward, error)
-                                  : d.seekAndDecode(ts, walkingBackward, error);
+        bool ok = continueForward ? d.decodeUntilPast(ts, error) : d.seekAndDecode(ts, error);
         if (ok)
             hit = d.lookup(ts);
         if (!hit) {

@@ -4,6 +4,7 @@
 #include "media/FrameConverter.h"
 #include "media/PacketSpool.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -415,6 +416,10 @@ std::shared_ptr<MovieWriterInput> MovieWriter::addVideoInput(const VideoInputSet
     av_reduce(&rate.num, &rate.den, rate.num, rate.den, INT32_MAX);
     enc->framerate = rate;
     enc->bit_rate = s.averageBitRate;
+    // A buffer bound keeps short stretches near the average (players and the free-space
+    // estimate count on it) without holding back the quality of longer scenes.
+    enc->rc_max_rate = s.averageBitRate * 3 / 2;
+    enc->rc_buffer_size = static_cast<int>(std::min<int64_t>(s.averageBitRate * 2, INT32_MAX));
     enc->gop_size = std::max(1, static_cast<int>(2.0 * av_q2d(rate) + 0.5)); // a key frame every 2 s
     enc->color_primaries = AVCOL_PRI_BT709;
     enc->color_trc = AVCOL_TRC_BT709;
