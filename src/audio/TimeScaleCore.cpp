@@ -357,8 +357,12 @@ void buf_shift(tsx_core* core, int n)
     }
 }
 
-void pitch_extraction(tsx_core* core)
+// Built for AVX2 and for the baseline, chosen when the program loads; both
+// versions do the same arithmetic in the same order (eight running sums), so
+// they find the same period.
+__attribute__((target_clones("avx2", "default"))) void pitch_extraction(tsx_core* core)
 {
+    typedef float Lanes __attribute__((vector_size(32)));
     const int d = core->decimation;
     const int lmin = core->minPeriod / d;
     const int lmax = core->maxPeriod / d;
@@ -366,12 +370,61 @@ void pitch_extraction(tsx_core* core)
     int best = lmin;
     float bestScore = FLT_MAX;
     for (int lag = lmin; lag <= lmax; ++lag) {
-        const float c = vmath::dot(x, x + lag, lag);
+        const float* y = x + lag;
+        // C = sum of x[k] y[k] for k < lag.
+        Lanes acc{}, acc2{};
+        int k = 0;
+        for (; k + 16 <= lag; k += 16) {
+            Lanes a, b, a2, b2;
+            std::memcpy(&a, x + k, sizeof a);
+            std::memcpy(&b, y + k, sizeof b);
+            std::memcpy(&a2, x + k + 8, sizeof a2);
+            std::memcpy(&b2, y + k + 8, sizeof b2);
+            acc += a * b;
+            acc2 += a2 * b2;
+        }
+        for (; k + 8 <= lag; k += 8) {
+            Lanes a, b;
+            std::memcpy(&a, x + k, sizeof a);
+            std::memcpy(&b, y + k, sizeof b);
+            acc += a * b;
+        }
+        acc += acc2;
+        float c = ((acc[0] + acc[4]) + (acc[1] + acc[5])) + ((acc[2] + acc[6]) + (acc[3] + acc[7]));
+        for (; k < lag; ++k) {
+            c += x[k] * y[k];
+        }
         if (c < 0.0f) {
             continue;
         }
+        // E = sum of (x[k] - y[k])^2 for k < m, divided by m.
         const int m = (lag + lmax) / 2;
-        const float e = vmath::squaredDistance(x, x + lag, m) / static_cast<float>(m);
+        Lanes sq{}, sq2{};
+        k = 0;
+        for (; k + 16 <= m; k += 16) {
+            Lanes a, b, a2, b2;
+            std::memcpy(&a, x + k, sizeof a);
+            std::memcpy(&b, y + k, sizeof b);
+            std::memcpy(&a2, x + k + 8, sizeof a2);
+            std::memcpy(&b2, y + k + 8, sizeof b2);
+            const Lanes diff = a - b, diff2 = a2 - b2;
+            sq += diff * diff;
+            sq2 += diff2 * diff2;
+        }
+        for (; k + 8 <= m; k += 8) {
+            Lanes a, b;
+            std::memcpy(&a, x + k, sizeof a);
+            std::memcpy(&b, y + k, sizeof b);
+            const Lanes diff = a - b;
+            sq += diff * diff;
+        }
+        sq += sq2;
+        float sum = ((sq[0] + sq[4]) + (sq[1] + sq[5])) + ((sq[2] + sq[6]) + (sq[3] + sq[7]));
+        for (; k < m; ++k) {
+            const float diff = x[k] - y[k];
+            sum += diff * diff;
+        }
+        const float e = sum / static_cast<float>(m);
         // A lag whose windows match exactly (e == 0) is a perfect match; with
         // silence every lag scores 0 and the first, the shortest period, wins.
         if (e >= 0.0f && e < bestScore) {

@@ -1,0 +1,168 @@
+// orbalo-cli stretch: changes the speed of a WAV file the way the export builds
+// its sound track: 128-frame chunks through the speed-control wrapper, the
+// pitch kept up to x2, every n-th sample frame kept above.
+#include "cli/CliSupport.h"
+#include "cli/CommandTable.h"
+
+#include "audio/BufferInfo.h"
+#include "audio/TSXWrapper.h"
+#include "audio/WavFile.h"
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+const char* kSynopsis = "stretch --speed S IN.wav OUT.wav";
+constexpr int kChunkFrames = 128;
+constexpr double kMinSpeed = 0.125;
+constexpr double kMaxSpeed = 16.0;
+
+void printHelp()
+{
+    std::cout << "Usage: orbalo-cli " << kSynopsis << "\n\n"
+              << "Plays IN.wav at speed S (0.125 to 16) into OUT.wav, keeping the pitch up to 2;\n"
+              << "above 2 every S-th sample frame is kept. PCM WAV files of 16, 24 or 32 bits,\n"
+              << "1 to 8 channels, 8000 to 192000 Hz. The output has the format of the input.\n"
+              << "  --speed S   input duration / output duration (0.5 makes it twice as long)\n";
+}
+
+// The file being written, replaced into place only when it is complete.
+class PendingOutput {
+public:
+    explicit PendingOutput(std::filesystem::path target)
+        : target_(std::move(target)), temporary_(target_.parent_path() / ("." + target_.filename().string() + ".part"))
+    {
+    }
+    ~PendingOutput()
+    {
+        if (!committed_) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary_, ignored);
+        }
+    }
+    const std::filesystem::path& path() const { return temporary_; }
+    bool commit(std::string* error)
+    {
+        std::error_code ec;
+        std::filesystem::rename(temporary_, target_, ec);
+        if (ec) {
+            *error = ec.message();
+            return false;
+        }
+        committed_ = true;
+        return true;
+    }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    bool committed_ = false;
+};
+
+bool samePlace(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    return std::filesystem::exists(b, ec) && std::filesystem::equivalent(a, b, ec);
+}
+
+int stretch(double speed, const std::filesystem::path& inPath, const std::filesystem::path& outPath)
+{
+    audio::WavFileReader reader;
+    if (!reader.open(inPath)) {
+        return cli::failure("cannot read " + inPath.string() + ": " + reader.error());
+    }
+    if (samePlace(inPath, outPath)) {
+        return cli::failure("OUT.wav must not be the input file");
+    }
+    TSXWrapper wrapper;
+    const WAV_HEADER header = makeWavHeader(reader.channels(), reader.sampleRate(), reader.header().bitsPerSample);
+    if (!wrapper.InitializeWithWavHeader(&header)) {
+        return cli::failure(inPath.string() + ": unsupported sound format (" + std::to_string(reader.channels()) +
+                            " channels, " + std::to_string(reader.sampleRate()) + " Hz, " +
+                            std::to_string(reader.header().bitsPerSample) + " bits)");
+    }
+
+    PendingOutput pending(outPath);
+    audio::WavFileWriter writer;
+    if (!writer.open(pending.path(), reader.channels(), reader.sampleRate(), reader.header().bitsPerSample)) {
+        return cli::failure("cannot write " + outPath.string() + ": " + writer.error());
+    }
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kChunkFrames) * reader.frameBytes());
+    std::int64_t framesIn = 0;
+    for (;;) {
+        const std::int64_t frames = reader.readFrames(chunk.data(), kChunkFrames);
+        if (frames < 0) {
+            return cli::failure("cannot read " + inPath.string() + ": " + reader.error());
+        }
+        if (frames == 0) {
+            break;
+        }
+        framesIn += frames;
+        const auto bytes = static_cast<std::int32_t>(frames * reader.frameBytes());
+        BufferInfo input(bytes);
+        input.InitializeWithBuffer(chunk.data(), bytes);
+        std::unique_ptr<BufferInfo> converted;
+        if (!wrapper.Convert(&input, &converted, static_cast<float>(speed))) {
+            return cli::failure("the speed change failed");
+        }
+        if (converted->size > 0 && !writer.write(converted->buffer, converted->size)) {
+            return cli::failure("cannot write " + outPath.string() + ": " + writer.error());
+        }
+    }
+    const std::int64_t framesOut = writer.dataBytes() / reader.frameBytes();
+    std::string error;
+    if (!writer.finish()) {
+        return cli::failure("cannot write " + outPath.string() + ": " + writer.error());
+    }
+    if (!pending.commit(&error)) {
+        return cli::failure("cannot write " + outPath.string() + ": " + error);
+    }
+    std::cout << inPath.string() << ": " << framesIn << " frames -> " << outPath.string() << ": " << framesOut
+              << " frames at speed " << speed << "\n";
+    return cli::kExitOk;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    cli::ArgReader reader(args);
+    std::optional<double> speed;
+    while (!reader.atEnd() && reader.peek().rfind("--", 0) == 0) {
+        if (reader.take("--help")) {
+            printHelp();
+            return cli::kExitOk;
+        }
+        if (reader.take("--speed")) {
+            const auto text = reader.value("--speed");
+            if (!text) {
+                return cli::kExitUsage;
+            }
+            speed = cli::parseDouble(*text);
+            if (!speed || !std::isfinite(*speed)) {
+                return cli::usageError("--speed needs a number, not '" + *text + "'");
+            }
+            continue;
+        }
+        return cli::usageError("unknown option '" + reader.peek() + "'");
+    }
+    const std::vector<std::string> files = reader.rest();
+    if (!speed) {
+        return cli::usageError(std::string("--speed is required; usage: orbalo-cli ") + kSynopsis);
+    }
+    if (*speed < kMinSpeed || *speed > kMaxSpeed) {
+        return cli::usageError("--speed must be from 0.125 to 16");
+    }
+    if (files.size() != 2) {
+        return cli::usageError(std::string("usage: orbalo-cli ") + kSynopsis);
+    }
+    return stretch(*speed, files[0], files[1]);
+}
+
+const cli::CommandRegistration registration("stretch", kSynopsis,
+                                            "changes the speed of a WAV file, keeping the pitch up to x2", run);
+
+} // namespace
