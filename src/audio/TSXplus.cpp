@@ -93,11 +93,49 @@ void readInput(handle_tsxplus_struct* h, const void* input, int frames)
     }
 }
 
+typedef float Lanes4 __attribute__((vector_size(16)));
+typedef std::int32_t Ints4 __attribute__((vector_size(16)));
+
+// floor(x + 0.5) clamped to the 16-bit range for four samples (NaN gives 0).
+inline Ints4 roundTo16(const float* src)
+{
+    Lanes4 v;
+    std::memcpy(&v, src, sizeof v);
+    v += 0.5f;
+    v = v == v ? v : Lanes4{}; // NaN
+    v = v > 32767.0f ? Lanes4{} + 32767.0f : v;
+    v = v < -32768.0f ? Lanes4{} - 32768.0f : v;
+    const Ints4 truncated = __builtin_convertvector(v, Ints4);
+    // Truncation rounds towards zero; step down where that went up.
+    return truncated + (v < __builtin_convertvector(truncated, Lanes4));
+}
+
+// The common case, 16-bit stereo, four frames at a time.
+void writeStereo16(const float* left, const float* right, int count, std::int16_t* out)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const Ints4 l = roundTo16(left + i), r = roundTo16(right + i);
+        for (int k = 0; k < 4; ++k) {
+            out[2 * (i + k)] = static_cast<std::int16_t>(l[k]);
+            out[2 * (i + k) + 1] = static_cast<std::int16_t>(r[k]);
+        }
+    }
+    for (; i < count; ++i) {
+        out[2 * i] = static_cast<std::int16_t>(floorToInt(clampValue(left[i] + 0.5f, -32768.0f, 32767.0f)));
+        out[2 * i + 1] = static_cast<std::int16_t>(floorToInt(clampValue(right[i] + 0.5f, -32768.0f, 32767.0f)));
+    }
+}
+
 // Writes count samples per channel, starting at from[ch], interleaved in the
 // caller's format.
 void writeOutput(const handle_tsxplus_struct* h, const float* const* from, int count, void* output)
 {
     const int channels = h->channels;
+    if (channels == 2 && h->formatCode == kTsxFormatInt16) {
+        writeStereo16(from[0], from[1], count, static_cast<std::int16_t*>(output));
+        return;
+    }
     for (int ch = 0; ch < channels; ++ch) {
         const float* src = from[ch];
         switch (h->formatCode) {

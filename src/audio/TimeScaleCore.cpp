@@ -105,6 +105,91 @@ int segmentLength(tsx_core* c, int period, float ratio)
     return length;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORBALO_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ORBALO_CLONES
+#endif
+
+// The period search on the decimated mix d = x: the lag L in lmin..lmax
+// whose windows differ least, E = sum over k < M of (x[k] - x[k + L])^2 / M
+// with M = (L + lmax) / 2, among the lags whose correlation over k < L is not
+// negative.
+//
+// On x86 it is built for AVX2 and for the baseline, chosen when the program
+// loads; both versions do the same arithmetic in the same order (sixteen
+// running sums), so they find the same period.
+ORBALO_CLONES int bestLag(const float* x, int lmin, int lmax)
+{
+    typedef float Lanes __attribute__((vector_size(32)));
+    int best = lmin;
+    float bestScore = FLT_MAX;
+    for (int lag = lmin; lag <= lmax; ++lag) {
+        const float* y = x + lag;
+        // C = sum of x[k] y[k] for k < lag.
+        Lanes acc{}, acc2{};
+        int k = 0;
+        for (; k + 16 <= lag; k += 16) {
+            Lanes a, b, a2, b2;
+            std::memcpy(&a, x + k, sizeof a);
+            std::memcpy(&b, y + k, sizeof b);
+            std::memcpy(&a2, x + k + 8, sizeof a2);
+            std::memcpy(&b2, y + k + 8, sizeof b2);
+            acc += a * b;
+            acc2 += a2 * b2;
+        }
+        for (; k + 8 <= lag; k += 8) {
+            Lanes a, b;
+            std::memcpy(&a, x + k, sizeof a);
+            std::memcpy(&b, y + k, sizeof b);
+            acc += a * b;
+        }
+        acc += acc2;
+        float c = ((acc[0] + acc[4]) + (acc[1] + acc[5])) + ((acc[2] + acc[6]) + (acc[3] + acc[7]));
+        for (; k < lag; ++k) {
+            c += x[k] * y[k];
+        }
+        if (c < 0.0f) {
+            continue;
+        }
+        // E = sum of (x[k] - y[k])^2 for k < m, divided by m.
+        const int m = (lag + lmax) / 2;
+        Lanes sq{}, sq2{};
+        k = 0;
+        for (; k + 16 <= m; k += 16) {
+            Lanes a, b, a2, b2;
+            std::memcpy(&a, x + k, sizeof a);
+            std::memcpy(&b, y + k, sizeof b);
+            std::memcpy(&a2, x + k + 8, sizeof a2);
+            std::memcpy(&b2, y + k + 8, sizeof b2);
+            const Lanes diff = a - b, diff2 = a2 - b2;
+            sq += diff * diff;
+            sq2 += diff2 * diff2;
+        }
+        for (; k + 8 <= m; k += 8) {
+            Lanes a, b;
+            std::memcpy(&a, x + k, sizeof a);
+            std::memcpy(&b, y + k, sizeof b);
+            const Lanes diff = a - b;
+            sq += diff * diff;
+        }
+        sq += sq2;
+        float sum = ((sq[0] + sq[4]) + (sq[1] + sq[5])) + ((sq[2] + sq[6]) + (sq[3] + sq[7]));
+        for (; k < m; ++k) {
+            const float diff = x[k] - y[k];
+            sum += diff * diff;
+        }
+        const float e = sum / static_cast<float>(m);
+        // A lag whose windows match exactly (e == 0) is a perfect match; with
+        // silence every lag scores 0 and the first, the shortest period, wins.
+        if (e >= 0.0f && e < bestScore) {
+            best = lag;
+            bestScore = e;
+        }
+    }
+    return best;
+}
+
 // Completes the output frame when it can be (third step of proc). Returns 0.
 int completeFrame(tsx_core* c)
 {
@@ -357,83 +442,68 @@ void buf_shift(tsx_core* core, int n)
     }
 }
 
-// Built for AVX2 and for the baseline, chosen when the program loads; both
-// versions do the same arithmetic in the same order (eight running sums), so
-// they find the same period.
-__attribute__((target_clones("avx2", "default"))) void pitch_extraction(tsx_core* core)
+void pitch_extraction(tsx_core* core)
 {
-    typedef float Lanes __attribute__((vector_size(32)));
     const int d = core->decimation;
-    const int lmin = core->minPeriod / d;
-    const int lmax = core->maxPeriod / d;
-    const float* x = core->analysis.data();
-    int best = lmin;
-    float bestScore = FLT_MAX;
-    for (int lag = lmin; lag <= lmax; ++lag) {
-        const float* y = x + lag;
-        // C = sum of x[k] y[k] for k < lag.
-        Lanes acc{}, acc2{};
-        int k = 0;
-        for (; k + 16 <= lag; k += 16) {
-            Lanes a, b, a2, b2;
-            std::memcpy(&a, x + k, sizeof a);
-            std::memcpy(&b, y + k, sizeof b);
-            std::memcpy(&a2, x + k + 8, sizeof a2);
-            std::memcpy(&b2, y + k + 8, sizeof b2);
-            acc += a * b;
-            acc2 += a2 * b2;
-        }
-        for (; k + 8 <= lag; k += 8) {
-            Lanes a, b;
-            std::memcpy(&a, x + k, sizeof a);
-            std::memcpy(&b, y + k, sizeof b);
-            acc += a * b;
-        }
-        acc += acc2;
-        float c = ((acc[0] + acc[4]) + (acc[1] + acc[5])) + ((acc[2] + acc[6]) + (acc[3] + acc[7]));
-        for (; k < lag; ++k) {
-            c += x[k] * y[k];
-        }
-        if (c < 0.0f) {
-            continue;
-        }
-        // E = sum of (x[k] - y[k])^2 for k < m, divided by m.
-        const int m = (lag + lmax) / 2;
-        Lanes sq{}, sq2{};
-        k = 0;
-        for (; k + 16 <= m; k += 16) {
-            Lanes a, b, a2, b2;
-            std::memcpy(&a, x + k, sizeof a);
-            std::memcpy(&b, y + k, sizeof b);
-            std::memcpy(&a2, x + k + 8, sizeof a2);
-            std::memcpy(&b2, y + k + 8, sizeof b2);
-            const Lanes diff = a - b, diff2 = a2 - b2;
-            sq += diff * diff;
-            sq2 += diff2 * diff2;
-        }
-        for (; k + 8 <= m; k += 8) {
-            Lanes a, b;
-            std::memcpy(&a, x + k, sizeof a);
-            std::memcpy(&b, y + k, sizeof b);
-            const Lanes diff = a - b;
-            sq += diff * diff;
-        }
-        sq += sq2;
-        float sum = ((sq[0] + sq[4]) + (sq[1] + sq[5])) + ((sq[2] + sq[6]) + (sq[3] + sq[7]));
-        for (; k < m; ++k) {
-            const float diff = x[k] - y[k];
-            sum += diff * diff;
-        }
-        const float e = sum / static_cast<float>(m);
-        // A lag whose windows match exactly (e == 0) is a perfect match; with
-        // silence every lag scores 0 and the first, the shortest period, wins.
-        if (e >= 0.0f && e < bestScore) {
-            best = lag;
-            bestScore = e;
-        }
-    }
-    core->period = d * best;
+    core->period = d * bestLag(core->analysis.data(), core->minPeriod / d, core->maxPeriod / d);
 }
+
+namespace {
+
+// The share g <= 1 of a correction term d that keeps plain + g * d inside the
+// 16-bit range.
+float limitShare(float plain, float correction)
+{
+    const float v = plain + correction;
+    float numerator;
+    if (v > kMaxSample) {
+        numerator = kMaxSample - plain;
+    } else if (v < kMinSample) {
+        numerator = plain - kMinSample;
+    } else {
+        return 1.0f;
+    }
+    if (correction == 0.0f) {
+        return 1.0f;
+    }
+    if (numerator < 0.0f) {
+        return 0.0f;
+    }
+    return std::min(1.0f, numerator / std::fabs(correction));
+}
+
+typedef float Lanes4 __attribute__((vector_size(16)));
+typedef int Mask4 __attribute__((vector_size(16)));
+
+inline Lanes4 load4(const float* p)
+{
+    Lanes4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store4(float* p, Lanes4 v) { std::memcpy(p, &v, sizeof v); }
+
+inline Lanes4 reverse4(Lanes4 v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
+
+// The pair values of four consecutive i (and their mirrored j = n - 1 - i,
+// in the order of i): plain cross-fade values and correction terms.
+struct PairBlock {
+    Lanes4 p, q, di, dj;
+};
+
+inline PairBlock pairBlock(const float* x, const float* y, int n, int i, float step)
+{
+    const Lanes4 index = Lanes4{0.0f, 1.0f, 2.0f, 3.0f} + static_cast<float>(i);
+    const Lanes4 t = index * step;
+    const Lanes4 one = Lanes4{} + 1.0f;
+    const int j0 = n - 1 - i - 3; // lowest j of the block
+    const Lanes4 xi = load4(x + i), yi = load4(y + i);
+    const Lanes4 xj = reverse4(load4(x + j0)), yj = reverse4(load4(y + j0));
+    return {t * xi + (one - t) * yi, (one - t) * xj + t * yj, t * (xj - yj), t * (xi - yi)};
+}
+
+} // namespace
 
 void overlap_add(const float* x, const float* y, float* out, int n)
 {
@@ -445,45 +515,42 @@ void overlap_add(const float* x, const float* y, float* out, int n)
     }
     const int half = n / 2;
     const float step = 1.0f / static_cast<float>(n - 1);
+    // Four pairs at a time while their i and j blocks stay apart.
+    const int vectorEnd = half - half % 4;
 
     // The correction terms may not push a value out of the 16-bit range: find
     // the largest share g <= 1 of them that keeps every value inside.
-    auto candidate = [](float plain, float correction) {
-        const float v = plain + correction;
-        float numerator;
-        if (v > kMaxSample) {
-            numerator = kMaxSample - plain;
-        } else if (v < kMinSample) {
-            numerator = plain - kMinSample;
-        } else {
-            return 1.0f;
-        }
-        if (correction == 0.0f) {
-            return 1.0f;
-        }
-        if (numerator < 0.0f) {
-            return 0.0f;
-        }
-        return std::min(1.0f, numerator / std::fabs(correction));
-    };
     float g = 1.0f;
-    for (int i = 0; i < half; ++i) {
+    const Lanes4 high = Lanes4{} + kMaxSample, low = Lanes4{} + kMinSample;
+    for (int i = 0; i < vectorEnd; i += 4) {
+        const PairBlock b = pairBlock(x, y, n, i, step);
+        const Lanes4 vi = b.p + b.di, vj = b.q + b.dj;
+        const Mask4 outside = (vi > high) | (vi < low) | (vj > high) | (vj < low);
+        if (outside[0] | outside[1] | outside[2] | outside[3]) {
+            for (int k = 0; k < 4; ++k) {
+                g = std::min(g, std::min(limitShare(b.p[k], b.di[k]), limitShare(b.q[k], b.dj[k])));
+            }
+        }
+    }
+    for (int i = vectorEnd; i < half; ++i) {
         const int j = n - 1 - i;
         const float t = static_cast<float>(i) * step;
-        const float pi = t * x[i] + (1.0f - t) * y[i];
-        const float qj = (1.0f - t) * x[j] + t * y[j];
-        const float di = t * (x[j] - y[j]);
-        const float dj = t * (x[i] - y[i]);
-        g = std::min(g, std::min(candidate(pi, di), candidate(qj, dj)));
+        g = std::min(g, limitShare(t * x[i] + (1.0f - t) * y[i], t * (x[j] - y[j])));
+        g = std::min(g, limitShare((1.0f - t) * x[j] + t * y[j], t * (x[i] - y[i])));
     }
-    for (int i = 0; i < half; ++i) {
+
+    const Lanes4 share = Lanes4{} + g;
+    for (int i = 0; i < vectorEnd; i += 4) {
+        const PairBlock b = pairBlock(x, y, n, i, step);
+        store4(out + i, b.p + share * b.di);
+        store4(out + (n - 1 - i - 3), reverse4(b.q + share * b.dj));
+    }
+    for (int i = vectorEnd; i < half; ++i) {
         const int j = n - 1 - i;
         const float t = static_cast<float>(i) * step;
         const float xi = x[i], yi = y[i], xj = x[j], yj = y[j];
-        const float pi = t * xi + (1.0f - t) * yi;
-        const float qj = (1.0f - t) * xj + t * yj;
-        out[i] = pi + g * (t * (xj - yj));
-        out[j] = qj + g * (t * (xi - yi));
+        out[i] = t * xi + (1.0f - t) * yi + g * (t * (xj - yj));
+        out[j] = (1.0f - t) * xj + t * yj + g * (t * (xi - yi));
     }
     if (n % 2 == 1) {
         out[half] = x[half];
