@@ -12,8 +12,9 @@
 //   while (!args.atEnd()) {
 //       if (ORBSegmentOptions::isSegmentOption(args.peek())) {
 //           std::string name = args.next();
-//           auto value = args.value(name);
-//           if (!value || !segments.add(name, *value, error)) return cli::usageError(error);
+//           auto value = args.value(name);          // reports a missing value itself
+//           if (!value) return cli::kExitUsage;
+//           if (!segments.add(name, *value, error)) return cli::usageError(error);
 //       } ...
 //   }
 //   ORBSlowListPtr list = segments.build(timelineDuration, error);
