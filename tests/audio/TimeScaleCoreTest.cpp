@@ -183,6 +183,26 @@ TEST_F(CoreFixture, FindsThePeriodOfATone)
     EXPECT_EQ(core->period, 240);
 }
 
+TEST_F(CoreFixture, ExactlyRepeatingSoundKeepsItsPeriod)
+{
+    // A digital tone that repeats bit for bit every 240 samples: once the
+    // filter has settled, the windows one period apart match exactly.
+    std::vector<float> cycle(240);
+    for (int i = 0; i < 240; ++i) {
+        cycle[i] = static_cast<float>(std::lround(tone240(i)));
+    }
+    auto repeating = [&](long i) { return cycle[i % 240]; };
+    for (int i = 0; i < 6; ++i) {
+        feed(512, 1.0f, repeating);
+        core->frameReady = false; // taken
+        core->framesSinceInput = 0;
+    }
+    for (int i = 0; i < 4; ++i) {
+        feed(512, 0.5f, repeating);
+    }
+    EXPECT_EQ(core->period, 240);
+}
+
 TEST(OverlapAddTest, CrossFadesFromYToX)
 {
     std::vector<float> x(9), y(9), out(9);

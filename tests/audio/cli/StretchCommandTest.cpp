@@ -67,6 +67,12 @@ TEST(StretchCommandTest, ReportsBadArgumentsAndUnreadableInput)
         std::string message;
     };
     testsupport::writeFile(dir / "text.wav", "not a sound file, just some text that is long enough");
+    {
+        audio::WavFileWriter w;
+        ASSERT_TRUE(w.open(dir / "eight.wav", 1, 8000, 8));
+        ASSERT_TRUE(w.write("\x80\x81\x82\x83", 4));
+        ASSERT_TRUE(w.finish());
+    }
     const std::vector<Case> cases{
         {{"--speed", "1", in}, 64, "usage"},
         {{in, out}, 64, "--speed is required"},
@@ -76,6 +82,7 @@ TEST(StretchCommandTest, ReportsBadArgumentsAndUnreadableInput)
         {{"--speed", "1", (dir / "missing.wav").string(), out}, 1, "cannot read"},
         {{"--speed", "1", (dir / "text.wav").string(), out}, 1, "this is not RIFF header"},
         {{"--speed", "1", in, in}, 1, "must not be the input"},
+        {{"--speed", "1", (dir / "eight.wav").string(), out}, 1, "unsupported sound format (1 channels, 8000 Hz, 8 bits)"},
         {{"--speed", "1", in, (dir / "no" / "dir" / "out.wav").string()}, 1, "cannot write"},
     };
     for (const Case& c : cases) {
