@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -48,14 +48,22 @@ std::shared_ptr<ORBGPSLog> ORBGPSLog::logWithGPSLogFile(const std::string& path)
     if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
         return nullptr;
 
+    // The whole file in one read; a file that cannot be read gives no blocks.
     std::string text;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
-            text.clear();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    bool readable = in.is_open();
+    if (readable) {
+        const std::streamoff size = in.tellg();
+        readable = size >= 0;
+        if (readable) {
+            text.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            in.read(text.data(), size);
+            readable = !in.bad();
+            text.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        }
     }
-    if (!in.is_open() || in.bad()) {
+    if (!readable) {
         auto log = std::make_shared<ORBGPSLog>();
         log->logPath_ = path;
         return log;
@@ -68,26 +76,41 @@ std::shared_ptr<ORBGPSLog> ORBGPSLog::logWithText(const std::string& path, std::
     auto log = std::make_shared<ORBGPSLog>();
     log->logPath_ = path;
     std::string* current = nullptr;
+    // Consecutive lines that join the current block are copied as one span:
+    // in the text they are already separated by line feeds.
+    size_t runStart = std::string_view::npos;
+    size_t runEnd = 0;
+    const auto flush = [&] {
+        if (current && runStart != std::string_view::npos) {
+            current->push_back('\n');
+            current->append(text.substr(runStart, runEnd - runStart));
+        }
+        runStart = std::string_view::npos;
+    };
     size_t start = 0;
     for (;;) {
         const size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-        if (gpstext::isValidUtf8(line)) {
-            if (line.starts_with(kHeaderTag)) {
-                if (auto key = parseHeaderString(line)) {
-                    std::string& block = log->gpsDataList_[*key];
-                    block.assign(line);
-                    current = &block;
-                }
-            } else if (current) {
-                current->push_back('\n');
-                current->append(line);
+        const size_t lineEnd = end == std::string_view::npos ? text.size() : end;
+        const std::string_view line = text.substr(start, lineEnd - start);
+        if (!gpstext::isValidUtf8(line)) {
+            flush();
+        } else if (line.starts_with(kHeaderTag)) {
+            flush();
+            if (auto key = parseHeaderString(line)) {
+                std::string& block = log->gpsDataList_[*key];
+                block.assign(line);
+                current = &block;
             }
+        } else if (current) {
+            if (runStart == std::string_view::npos)
+                runStart = start;
+            runEnd = lineEnd;
         }
         if (end == std::string_view::npos)
             break;
         start = end + 1;
     }
+    flush();
     return log;
 }
 

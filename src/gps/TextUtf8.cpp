@@ -1,6 +1,7 @@
 #include "gps/TextUtf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace gpstext {
 
@@ -10,6 +11,16 @@ bool isValidUtf8(std::string_view bytes)
     const size_t n = bytes.size();
     size_t i = 0;
     while (i < n) {
+        // Plain ASCII runs, eight bytes at a time.
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char c = s[i];
         if (c < 0x80) {
             ++i;
