@@ -1,0 +1,223 @@
+// orbalo-cli sync: the offsets between the sound of two to four movies, and
+// the start points they give on the common timeline.
+#include "cli/CliSupport.h"
+#include "cli/CommandTable.h"
+
+#include "model/ORBContents.h"
+#include "model/ORBPlayerItem.h"
+#include "sync/SoundMatchingGenerator.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <unistd.h>
+
+namespace {
+
+constexpr float kDefaultRange = 300.0f;
+
+void printUsage(std::ostream& out)
+{
+    out << "Usage: orbalo-cli sync [--range SECONDS|all] [--json] FILE...\n"
+           "Finds how far the sound of each movie (or WAV file) is shifted against the first one's\n"
+           "and prints the offsets, the start points they give and the common length.\n\n"
+           "  --range SECONDS  how far apart the sound may be (default 300; 0: no matching;\n"
+           "                   all: the longest movie's duration)\n"
+           "  --json           print {\"offsets\", \"scores\", \"startTimes\", \"commonLength\"}\n\n"
+           "An offset (movie i against movie 0) is positive when the common sound comes later in\n"
+           "the first movie. Without a match every movie starts at 0 (\"offsets\": null).\n"
+           "Exit status: 0 done (matched or not), 1 an input cannot be read, 64 usage error.\n";
+}
+
+// The driver writes its progress lines to the standard output; while it runs
+// they go to the standard error so that the output holds only the result.
+class StdoutToStderr {
+public:
+    StdoutToStderr()
+    {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+    }
+    ~StdoutToStderr()
+    {
+        std::fflush(stdout);
+        if (saved_ >= 0) {
+            dup2(saved_, STDOUT_FILENO);
+            close(saved_);
+        }
+    }
+
+private:
+    int saved_ = -1;
+};
+
+// A clear reason when the file cannot serve as a sound source; none when it can.
+std::optional<std::string> unusable(const std::string& path, const ORBPlayerItem& item)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return "cannot read " + path + ": no such file";
+    }
+    if (!std::ifstream(path, std::ios::binary)) {
+        return "cannot read " + path + ": permission denied";
+    }
+    const std::string error = item.asset() ? item.asset()->errorString() : "cannot be opened";
+    if (!error.empty()) {
+        return "cannot read " + path + ": " + error;
+    }
+    if (!item.asset()->firstTrack(media::MediaType::Audio)) {
+        return "cannot read " + path + ": it has no sound";
+    }
+    return std::nullopt;
+}
+
+// The driver's failure in plain words.
+std::string explainFailure(const std::string& failure)
+{
+    if (failure == "QUAVEL_sync_set_input_size error") {
+        return "a file holds less than 5.12 s of sound (" + failure + ")";
+    }
+    if (failure == "can't open file" || failure == "parse_riff_wave_header Error" ||
+        failure == "Input file format error" || failure == "fread error") {
+        return "the extracted sound could not be read (" + failure + ")";
+    }
+    return failure;
+}
+
+QJsonValue floatArray(const std::vector<double>& values)
+{
+    QJsonArray a;
+    for (double v : values) {
+        a.append(v);
+    }
+    return a;
+}
+
+int runSync(const std::vector<std::string>& args)
+{
+    cli::ArgReader reader(args);
+    std::optional<float> range = kDefaultRange; // none: the longest duration
+    bool json = false;
+    while (!reader.atEnd() && reader.peek().rfind("--", 0) == 0) {
+        if (reader.take("--help") || reader.take("-h")) {
+            printUsage(std::cout);
+            return cli::kExitOk;
+        }
+        if (reader.take("--json")) {
+            json = true;
+        } else if (reader.take("--range")) {
+            const auto text = reader.value("--range");
+            if (!text) {
+                return cli::kExitUsage;
+            }
+            if (*text == "all") {
+                range.reset();
+                continue;
+            }
+            const auto seconds = cli::parseDouble(*text);
+            if (!seconds || *seconds < 0.0 || !std::isfinite(*seconds)) {
+                return cli::usageError("sync: --range wants seconds (0 or more) or 'all', not '" + *text + "'");
+            }
+            range = float(*seconds);
+        } else {
+            return cli::usageError("sync: unknown option '" + reader.peek() + "'");
+        }
+    }
+    const std::vector<std::string> files = reader.rest();
+    if (files.size() < 2 || files.size() > 4) {
+        return cli::usageError("sync: give 2 to 4 movies or WAV files (see 'orbalo-cli sync --help')");
+    }
+
+    ORBContents contents;
+    QStringList list;
+    float longest = 0.0f;
+    for (const std::string& path : files) {
+        auto item = ORBPlayerItem::playerItemWithURL(path);
+        if (auto reason = unusable(path, *item)) {
+            return cli::failure("sync: " + *reason);
+        }
+        longest = std::max(longest, float(item->duration()));
+        contents.itemList().push_back(item);
+        list << QString::fromStdString(path);
+    }
+    const float searchRange = range.value_or(longest);
+
+    auto* generator = SoundMatchingGenerator::generator();
+    std::promise<std::optional<std::vector<float>>> result;
+    auto offsetsFuture = result.get_future();
+    {
+        StdoutToStderr quiet;
+        generator->synchronizeTimeInList(list, searchRange, nullptr,
+                                         [&result](std::optional<std::vector<float>> offsets) {
+                                             result.set_value(std::move(offsets));
+                                         });
+        offsetsFuture.wait();
+        while (generator->isRunning()) {
+            usleep(1000);
+        }
+    }
+    const std::optional<std::vector<float>> offsets = offsetsFuture.get();
+    for (const std::string& wav : generator->lastExtractedPaths()) {
+        std::error_code ec;
+        std::filesystem::remove(wav, ec);
+    }
+    if (!offsets && searchRange > 0.0f && !generator->lastFailure().empty()) {
+        return cli::failure("sync: the sound could not be matched: " + explainFailure(generator->lastFailure()));
+    }
+
+    contents.setStartTimeInterval(offsets);
+    contents.adjustStartPointForItemList(true);
+    std::vector<double> startTimes;
+    for (const auto& item : contents.itemList()) {
+        startTimes.push_back(item->startTime());
+    }
+    const double commonLength = contents.itemList().front()->durationSoundMatching();
+    const std::vector<double>& scores = generator->lastScores();
+
+    if (json) {
+        QJsonObject o;
+        if (offsets) {
+            o.insert("offsets", floatArray(std::vector<double>(offsets->begin(), offsets->end())));
+        } else {
+            o.insert("offsets", QJsonValue::Null);
+        }
+        o.insert("scores", floatArray(scores));
+        o.insert("startTimes", floatArray(startTimes));
+        o.insert("commonLength", commonLength);
+        std::cout << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+        return cli::kExitOk;
+    }
+    if (!offsets) {
+        std::cout << (searchRange > 0.0f ? "no match: every movie starts at 0\n" : "no matching (range 0)\n");
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        char line[160];
+        if (i > 0 && offsets) {
+            std::snprintf(line, sizeof line, "movie %zu: offset %+.3f s (score %.3f), start %.3f s  ", i,
+                          (*offsets)[i - 1], i - 1 < scores.size() ? scores[i - 1] : 0.0, startTimes[i]);
+        } else {
+            std::snprintf(line, sizeof line, "movie %zu: start %.3f s  ", i, startTimes[i]);
+        }
+        std::cout << line << files[i] << "\n";
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "common length: %.3f s\n", commonLength);
+    std::cout << line;
+    return cli::kExitOk;
+}
+
+const cli::CommandRegistration registration("sync", "sync [--range SECONDS|all] [--json] FILE...",
+                                            "offsets between the sound of 2 to 4 movies and their start points",
+                                            runSync);
+
+} // namespace
