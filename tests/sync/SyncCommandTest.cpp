@@ -130,3 +130,20 @@ TEST_F(SyncCommandTest, UsageErrors)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("Usage: orbalo-cli sync"), std::string::npos);
 }
+
+TEST_F(SyncCommandTest, RealDamagedAndShortMoviesAreRefused)
+{
+    const auto data = testsupport::sharedDataDir();
+    if (data.empty()) {
+        GTEST_SKIP() << "no shared data";
+    }
+    const std::string sound = writeWav(dir / "sound.wav", mic(0.0, 10.0));
+    // A one-second camera movie has too little sound; damaged ones cannot be read.
+    for (const char* name : {"sample.mp4", "chunk_out_of_range.mp4", "no_timescale.mp4"}) {
+        SCOPED_TRACE(name);
+        const auto r = runCommand({cliPath().string(), "sync", "--json", sound, (data / "mp4" / name).string()});
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("orbalo-cli: sync: "), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("\"offsets\""), std::string::npos) << r.output;
+    }
+}
