@@ -56,7 +56,8 @@ int calc_powspec(const float* x, float* power, int N);
 
 // Table of the vectorised transform, in one record (aligned so that any
 // vector load of it is aligned). Made by r_fft_rdx2_make_tbl_sse; read only
-// afterwards, so one table may serve several threads.
+// afterwards, so one table may serve several threads. It holds room for the
+// largest size (about 50 KB): keep it inside a heap-allocated owner.
 struct alignas(64) FftSseTable {
     static constexpr int kMaxHalf = kFftSseMaxSize / 2;
     // Twiddles of the first stages, one per vector lane (stride 1, 2, 4), then
@@ -101,7 +102,8 @@ const char* fft_sse_path_name();
 namespace audio {
 
 // Convenience owner of the tables for one size: picks the vectorised transform
-// when the size allows it, the scalar one otherwise.
+// when the size allows it, the scalar one otherwise. About 70 KB: allocate it
+// on the heap.
 class RealFFT {
 public:
     // N must be a power of 2 from 4 to 4096; valid() tells.

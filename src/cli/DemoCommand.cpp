@@ -18,7 +18,7 @@ int runDemo(const std::vector<std::string>& args)
     cli::ArgReader reader(args);
     while (!reader.atEnd() && reader.peek().rfind("--", 0) == 0) {
         if (reader.take("--help")) {
-            std::cout << "Usage: orbalo-cli demo [--movies 2|3] [--seconds S] [--size WxH] DIR\n"
+            std::cout << "Usage: orbalo-cli demo [--movies 2-4] [--seconds S] [--size WxH] DIR\n"
                          "Writes camera movies of one scene (29.97 fps H.264/AAC with a frame counter and\n"
                          "sound heard by every camera from its own start), their GPS logs and the folder's\n"
                          "tag table into DIR. Default: two 10-second 1920x1080 movies.\n";
@@ -27,8 +27,8 @@ int runDemo(const std::vector<std::string>& args)
         if (reader.take("--movies")) {
             auto v = reader.value("--movies");
             auto n = v ? cli::parseInt(*v) : std::nullopt;
-            if (!n || *n < 2 || *n > 3)
-                return cli::usageError("--movies takes 2 or 3");
+            if (!n || *n < 2 || *n > 4)
+                return cli::usageError("--movies takes 2 to 4");
             options.movies = *n;
         } else if (reader.take("--seconds")) {
             auto v = reader.value("--seconds");
@@ -73,7 +73,7 @@ int runDemo(const std::vector<std::string>& args)
     return cli::kExitOk;
 }
 
-const cli::CommandRegistration registration("demo", "demo [--movies 2|3] [--seconds S] [--size WxH] DIR",
+const cli::CommandRegistration registration("demo", "demo [--movies 2-4] [--seconds S] [--size WxH] DIR",
                                             "write demo camera footage with GPS logs into DIR", runDemo);
 
 } // namespace

@@ -75,7 +75,7 @@ std::string exportOptionsHelp()
            "  --setting 0|1|2             1080p 25 Mbit/s 50/60p, 1080p 14 Mbit/s, 720p 2.25 Mbit/s\n"
            "  --units metric|imperial     speed and distance units\n"
            "  --out DIR                   folder for the exported movie\n"
-           "  --preset NAME               x264 preset (default veryfast)\n";
+           "  --preset NAME               x264 preset (default: chosen by bits per pixel)\n";
 }
 
 std::vector<int64_t> offeredLayouts(size_t movieCount)

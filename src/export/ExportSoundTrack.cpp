@@ -32,7 +32,8 @@ public:
     bool create()
     {
         file_ = std::fopen(path_.c_str(), "wb");
-        return file_ && std::fseek(file_, kWaveHeaderBytes, SEEK_SET) == 0;
+        created_ = file_ != nullptr;
+        return created_ && std::fseek(file_, kWaveHeaderBytes, SEEK_SET) == 0;
     }
 
     bool append(const uint8_t* bytes, int64_t count)
@@ -68,15 +69,16 @@ public:
             std::fclose(file_);
             file_ = nullptr;
         }
-        if (!finished_ && !path_.empty())
+        if (created_ && !finished_)
             std::remove(path_.c_str());
-        path_.clear();
+        created_ = false;
     }
 
 private:
     std::string path_;
     std::FILE* file_ = nullptr;
     int64_t dataBytes_ = 0;
+    bool created_ = false; // only a file made here is ever deleted here
     bool finished_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "export/MediaPictureSource.h"
 
+#include <algorithm>
 #include <cmath>
 
 MediaPictureSource::MediaPictureSource(std::shared_ptr<media::MediaAsset> asset, double startTime, double duration,
@@ -49,14 +50,6 @@ bool MediaPictureSource::start(std::string* error)
             *error = reader_->errorString();
         return false;
     }
-    generator_ = std::make_unique<media::ImageGenerator>(asset_);
-    generator_->setRequestedTimeToleranceBefore(media::MediaTime::zero());
-    generator_->setRequestedTimeToleranceAfter(media::MediaTime::zero());
-    if (!pictureSize_.isEmpty())
-        generator_->setMaximumSize(pictureSize_);
-    // A few frames of a group of pictures are enough for walking backwards.
-    generator_->setCacheLimit(size_t(std::max(pictureSize_.width(), 1)) * std::max(pictureSize_.height(), 1) * 4 * 40 +
-                              (64u << 20));
     decoder_ = std::thread([this] { decodeLoop(); });
     return true;
 }
@@ -109,8 +102,19 @@ ExportPictureSource::ReadStatus MediaPictureSource::readNext(QImage* picture)
 
 std::optional<QImage> MediaPictureSource::pictureAt(double seconds)
 {
-    if (!generator_)
-        return std::nullopt;
+    if (!generator_) {
+        // Made on first use: only reverse passes ask for pictures by time.
+        generator_ = std::make_unique<media::ImageGenerator>(asset_);
+        generator_->setRequestedTimeToleranceBefore(media::MediaTime::zero());
+        generator_->setRequestedTimeToleranceAfter(media::MediaTime::zero());
+        if (!pictureSize_.isEmpty())
+            generator_->setMaximumSize(pictureSize_);
+        // About a second of pictures at the box size is enough for walking
+        // backwards through a camera's group of pictures; memory stays bounded.
+        const size_t pictureBytes =
+            size_t(std::max(pictureSize_.width(), 16)) * size_t(std::max(pictureSize_.height(), 16)) * 4;
+        generator_->setCacheLimit(std::max<size_t>(pictureBytes * 32, 16u << 20));
+    }
     QImage image = generator_->copyImageAtTime(media::MediaTime::withSeconds(seconds, 600000));
     if (image.isNull())
         return std::nullopt;

@@ -73,6 +73,11 @@ std::unique_ptr<AssetReader> AssetReader::create(std::shared_ptr<MediaAsset> ass
             *error = asset->errorString().empty() ? "the file cannot be read" : asset->errorString();
         return nullptr;
     }
+    if (asset->hasProtectedContent()) {
+        if (error)
+            *error = "the movie's content is protected";
+        return nullptr;
+    }
     std::unique_ptr<AssetReader> reader(new AssetReader());
     reader->impl_->asset = std::move(asset);
     return reader;

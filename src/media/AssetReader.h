@@ -35,7 +35,8 @@ class AssetReader {
 public:
     enum class Status { Unknown, Reading, Completed, Failed, Cancelled };
 
-    // None when the asset is not a readable media file (reason in *error).
+    // None when the asset is not a readable media file or its content is protected
+    // (reason in *error).
     static std::unique_ptr<AssetReader> create(std::shared_ptr<MediaAsset> asset, std::string* error = nullptr);
     ~AssetReader();
     AssetReader(const AssetReader&) = delete;

@@ -74,7 +74,9 @@ bool ImageGenerator::Impl::ensureOpen(std::string* error)
         return false;
     }
     track = asset->firstTrack(MediaType::Video);
-    if (!track) {
+    if (asset->hasProtectedContent()) {
+        openError = "the movie's content is protected";
+    } else if (!track) {
         openError = asset->errorString().empty() ? "the movie has no picture" : asset->errorString();
     } else if (!source.open(asset->path(), track->trackIndex, 0, &openError)) {
         if (openError.empty())

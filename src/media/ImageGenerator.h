@@ -39,7 +39,7 @@ public:
     void setCacheLimit(size_t bytes);
 
     // The picture at the time, QImage::Format_ARGB32_Premultiplied; a null image on
-    // failure (no video track, unreadable file, time past the end), with the reason
+    // failure (no video track, unreadable or protected file, time past the end), with the reason
     // in *error. *actualTime receives the presentation time of the frame used.
     // Times before the first frame give the first frame.
     QImage copyImageAtTime(MediaTime requestedTime, MediaTime* actualTime = nullptr, std::string* error = nullptr);

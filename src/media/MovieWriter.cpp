@@ -21,11 +21,23 @@ constexpr double kChunkSeconds = 0.5;
 constexpr size_t kQueueMemory = 32u * 1024u * 1024u;
 // Samples per block for PCM output.
 constexpr int kPcmBlock = 4096;
-// x264 preset. "veryfast" encodes 1080p at about real time on two cores and, at the
-// export's bit rates (10-25 Mbit/s), looks the same as slower presets; "ultrafast"
-// drops CABAC and B-frames and shows blocking at the same bit rate. See
-// bench/media for the figures.
-constexpr const char* kDefaultPreset = "veryfast";
+// x264 presets (bench/media, 1080p on two cores, CPU per frame including the colour
+// conversion: ultrafast 18-20 ms, superfast 38-45 ms, veryfast 52-80 ms). From about
+// 0.15 bits per pixel up (the export's 25 Mbit/s at 1080p60 is 0.20, 14 Mbit/s at
+// 1080p29.97 is 0.23) the presets measured the same quality (luma PSNR within 0.1 dB
+// of each other, limited by the RGB round trip), so the faster "superfast" is used: it
+// keeps CABAC, B-frames and the deblocking filter that "ultrafast" drops. Below that
+// (2.25 Mbit/s at 720p is 0.08) the encoder's efficiency shows, and "veryfast" is used.
+constexpr double kRichBitsPerPixel = 0.15;
+constexpr const char* kRichPreset = "superfast";
+constexpr const char* kLeanPreset = "veryfast";
+
+const char* defaultPreset(const VideoInputSettings& s)
+{
+    const double fps = s.frameDuration.timescale / static_cast<double>(s.frameDuration.value);
+    const double bitsPerPixel = static_cast<double>(s.averageBitRate) / (double(s.width) * s.height * fps);
+    return bitsPerPixel >= kRichBitsPerPixel ? kRichPreset : kLeanPreset;
+}
 
 struct OutputCloser {
     void operator()(AVFormatContext* c) const
@@ -430,7 +442,7 @@ std::shared_ptr<MovieWriterInput> MovieWriter::addVideoInput(const VideoInputSet
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* opts = nullptr;
     if (std::string(codec->name) == "libx264") {
-        av_dict_set(&opts, "preset", s.preset.empty() ? kDefaultPreset : s.preset.c_str(), 0);
+        av_dict_set(&opts, "preset", s.preset.empty() ? defaultPreset(s) : s.preset.c_str(), 0);
         av_dict_set(&opts, "profile", "high", 0);
     }
     int r = avcodec_open2(enc.get(), codec, &opts);

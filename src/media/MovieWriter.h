@@ -35,7 +35,7 @@ struct VideoInputSettings {
     int height = 0;
     int64_t averageBitRate = 0;           // bits per second
     MediaTime frameDuration{100, 2997};   // the expected frame spacing; its scale is the track's time scale
-    std::string preset;                   // x264 preset; empty for the default (see MovieWriter.cpp)
+    std::string preset;                   // x264 preset; empty: chosen by bits per pixel (see MovieWriter.cpp)
 };
 
 struct AudioInputSettings {

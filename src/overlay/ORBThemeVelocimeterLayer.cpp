@@ -151,13 +151,13 @@ void ORBThemeVelocimeterLayer::updateThemeLayout()
     }
     const qsizetype c = ORBOverlayTexts::text("SPEED_CPT").size();
     const qsizetype u = paramUnitLayer_->string().size();
-    const float captionWidth = (c < 15 ? 174 : 180) * s;
+    const float captionBox = captionWidth(c, s);
     const QString regular = QString::fromLatin1(ORBOverlayFonts::kRegular);
     const QString boldItalic = QString::fromLatin1(ORBOverlayFonts::kBoldItalic);
     switch (type) {
     case 0:
         meterThemeLayer_->setFrame({31 * s, 54 * s, 400 * s, 200 * s});
-        paramNameLayer_->setFrame({118 * s, 119 * s, captionWidth, 30 * s});
+        paramNameLayer_->setFrame({118 * s, 119 * s, captionBox, 30 * s});
         paramValueLayer_->setFrame({118 * s, 48 * s, 160 * s, 70 * s});
         paramValueLayer_->setFontName(boldItalic);
         paramValueLayer_->setFontSize(60 * s);
@@ -167,7 +167,7 @@ void ORBThemeVelocimeterLayer::updateThemeLayout()
         break;
     case 1:
         meterThemeLayer_->setFrame({61 * s, 9 * s, 210 * s, 260 * s});
-        paramNameLayer_->setFrame({140 * s, 155 * s, captionWidth, 30 * s});
+        paramNameLayer_->setFrame({140 * s, 155 * s, captionBox, 30 * s});
         paramValueLayer_->setFrame({140 * s, 72 * s, 174 * s, 80 * s});
         paramValueLayer_->setFontName(regular);
         paramValueLayer_->setFontSize(70 * s);
@@ -177,7 +177,7 @@ void ORBThemeVelocimeterLayer::updateThemeLayout()
         break;
     default:
         meterThemeLayer_->setFrame({46 * s, 22 * s, 24 * s, 132 * s});
-        paramNameLayer_->setFrame({114 * s, 123 * s, captionWidth, 30 * s});
+        paramNameLayer_->setFrame({114 * s, 123 * s, captionBox, 30 * s});
         paramValueLayer_->setFrame({116 * s, 11 * s, 189 * s, 90 * s});
         paramValueLayer_->setFontName(regular);
         paramValueLayer_->setFontSize(80 * s);

@@ -43,6 +43,8 @@ public:
 
     // The indicator frame for a speed, maximum and step count.
     static int indicatorFrameFor(float speed, float maxSpeed, int steps);
+    // Width of the caption box for a caption text of that length, at scale s.
+    static float captionWidth(qsizetype captionLength, float s) { return (captionLength < 15 ? 174 : 180) * s; }
     // The base artwork's name for a type and layout; empty for an unknown type.
     static QString baseImageName(long long type, long long layout);
 

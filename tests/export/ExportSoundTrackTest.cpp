@@ -324,6 +324,10 @@ TEST_F(ExportSoundTrackTest, UnusableSourceOrOutputGivesNoFile)
     writeWav(source(), sawtooth(0.5));
     EXPECT_EQ(track.exportWaveFile(source().string(), (dir / "no-such-folder" / "sound.wav").string()),
               ExportSoundResult::Failed);
+    // Something that is not ours at the output path is left alone.
+    std::filesystem::create_directory(output());
+    EXPECT_EQ(track.exportWaveFile(source().string(), output().string()), ExportSoundResult::Failed);
+    EXPECT_TRUE(std::filesystem::is_directory(output()));
 }
 
 TEST(ExportSoundReverse, ReversesWholeFrames)

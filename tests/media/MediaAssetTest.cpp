@@ -1,3 +1,5 @@
+#include "media/AssetReader.h"
+#include "media/ImageGenerator.h"
 #include "media/MediaAsset.h"
 
 #include "MediaFixtures.h"
@@ -174,7 +176,13 @@ TEST_F(MediaAssetTest, EncryptedStreamsAreProtected)
                                      "cenc-aes-ctr", "-encryption_key", "76a6c65c5ea762046bd749a2e632ccbb",
                                      "-encryption_kid", "a7e61c373e219033c21091fa607bf3b8",
                                      (*dir / "protected.mp4").string()}));
-    EXPECT_TRUE(MediaAsset::assetWithPath((*dir / "protected.mp4").string())->hasProtectedContent());
+    auto protectedAsset = MediaAsset::assetWithPath((*dir / "protected.mp4").string());
+    EXPECT_TRUE(protectedAsset->hasProtectedContent());
+    // Its pictures and sound are not handed out.
+    std::string error;
+    EXPECT_FALSE(media::AssetReader::create(protectedAsset, &error));
+    EXPECT_NE(error.find("protected"), std::string::npos);
+    EXPECT_TRUE(media::ImageGenerator(protectedAsset).copyImageAtTime(media::MediaTime::zero()).isNull());
     EXPECT_FALSE(MediaAsset::assetWithPath((*dir / "small.mp4").string())->hasProtectedContent());
 }
 

@@ -13,6 +13,7 @@ TEST(PacketSpool, PacketsComeBackInOrderFromMemoryAndFile)
     std::string error;
     int pushed = 0, popped = 0;
     auto push = [&] {
+        av_packet_unref(packet.get()); // av_new_packet does not free what the packet holds
         ASSERT_EQ(av_new_packet(packet.get(), 60), 0);
         memset(packet->data, pushed, 60);
         packet->pts = packet->dts = pushed;

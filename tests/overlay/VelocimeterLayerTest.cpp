@@ -122,6 +122,14 @@ TEST(Velocimeter, UnitFontShrinksForLongUnits)
     }
 }
 
+TEST(Velocimeter, CaptionBoxWidensForLongCaptions)
+{
+    EXPECT_FLOAT_EQ(ORBThemeVelocimeterLayer::captionWidth(5, 1.0f), 174.0f);
+    EXPECT_FLOAT_EQ(ORBThemeVelocimeterLayer::captionWidth(14, 0.5f), 87.0f);
+    EXPECT_FLOAT_EQ(ORBThemeVelocimeterLayer::captionWidth(15, 0.5f), 90.0f);
+    EXPECT_FLOAT_EQ(ORBThemeVelocimeterLayer::captionWidth(40, 1.0f), 180.0f);
+}
+
 TEST(Velocimeter, ValueWidthFitsItsTextKeepingTheRightEdge)
 {
     auto meter = ORBThemeVelocimeterLayer::getNewLayer();
