@@ -2,8 +2,10 @@
 #include "cli/CommandTable.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <unistd.h>
 
 namespace cli {
 
@@ -66,6 +68,24 @@ std::vector<std::string> ArgReader::rest()
     std::vector<std::string> out(args_.begin() + static_cast<long>(pos_), args_.end());
     pos_ = args_.size();
     return out;
+}
+
+StdoutToStderr::StdoutToStderr()
+{
+    std::cout.flush();
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+StdoutToStderr::~StdoutToStderr()
+{
+    std::cout.flush();
+    std::fflush(stdout);
+    if (saved_ >= 0) {
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
 }
 
 } // namespace cli

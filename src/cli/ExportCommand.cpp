@@ -13,8 +13,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -91,11 +93,22 @@ int runExport(const std::vector<std::string>& args)
     if (auto error = parseExportCommandLine(args, options, false))
         return cli::usageError(*error);
 
+    // A movie that is gone is the job's "movie missing" result, found before any work.
+    for (const auto& movie : options.movies) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(movie, ec)) {
+            std::cerr << "orbalo-cli: a movie no longer exists: " << movie << " (code " << kExportSourceMissing
+                      << ")\n";
+            return int(kExportSourceMissing);
+        }
+    }
     auto app = makeApplication();
     interrupted = 0;
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
 
+    // Only the movie's path goes to the standard output.
+    std::optional<cli::StdoutToStderr> quiet(std::in_place);
     ExportCommandSession session;
     auto status = [](const std::string& line) { std::cerr << line << "\n"; };
     if (auto error = session.prepare(options, status, [] { return interrupted != 0; })) {
@@ -146,6 +159,7 @@ int runExport(const std::vector<std::string>& args)
     const double fps = seconds > 0 ? controller.framesWritten() / seconds : 0;
     std::fprintf(stderr, "%lld frames in %.2f s (%.1f frames per second)\n",
                  static_cast<long long>(controller.framesWritten()), seconds, fps);
+    quiet.reset();
     std::cout << controller.outputFilePath() << std::endl;
     return cli::kExitOk;
 }

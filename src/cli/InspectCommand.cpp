@@ -6,7 +6,6 @@
 #include "cli/CommandTable.h"
 
 #include "gps/ORBGPSTrackState.h"
-#include "model/MP4Decoder.h"
 #include "model/ORBContents.h"
 
 #include <charconv>
@@ -222,8 +221,6 @@ int run(const std::vector<std::string>& args)
     if (paths.empty())
         return cli::usageError("inspect: no movie given (usage: orbalo-cli " + std::string(kSynopsis) + ")");
 
-    // The box reader's console messages stay off the report.
-    MP4Decoder::SetMessageStream(stderr);
     const auto entries = inspect(paths);
     if (json)
         printJson(entries);

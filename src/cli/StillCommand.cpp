@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -33,6 +34,7 @@ int runStill(const std::vector<std::string>& args)
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
+    std::optional<cli::StdoutToStderr> quiet(std::in_place); // only the picture's path goes to stdout
     ExportCommandSession session;
     auto status = [](const std::string& line) { std::cerr << line << "\n"; };
     if (auto error = session.prepare(options, status, [] { return false; }))
@@ -43,6 +45,7 @@ int runStill(const std::vector<std::string>& args)
         return cli::failure(error.empty() ? "no picture at that time" : error);
     if (!picture.save(QString::fromStdString(options.outPicture), "PNG"))
         return cli::failure("cannot write " + options.outPicture);
+    quiet.reset();
     std::cout << options.outPicture << std::endl;
     return cli::kExitOk;
 }

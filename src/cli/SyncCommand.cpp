@@ -38,29 +38,6 @@ void printUsage(std::ostream& out)
            "Exit status: 0 done (matched or not), 1 an input cannot be read, 64 usage error.\n";
 }
 
-// The driver writes its progress lines to the standard output; while it runs
-// they go to the standard error so that the output holds only the result.
-class StdoutToStderr {
-public:
-    StdoutToStderr()
-    {
-        std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-    }
-    ~StdoutToStderr()
-    {
-        std::fflush(stdout);
-        if (saved_ >= 0) {
-            dup2(saved_, STDOUT_FILENO);
-            close(saved_);
-        }
-    }
-
-private:
-    int saved_ = -1;
-};
-
 // A clear reason when the file cannot serve as a sound source; none when it can.
 std::optional<std::string> unusable(const std::string& path, const ORBPlayerItem& item)
 {
@@ -156,7 +133,7 @@ int runSync(const std::vector<std::string>& args)
     std::promise<std::optional<std::vector<float>>> result;
     auto offsetsFuture = result.get_future();
     {
-        StdoutToStderr quiet;
+        cli::StdoutToStderr quiet;
         generator->synchronizeTimeInList(list, searchRange, nullptr,
                                          [&result](std::optional<std::vector<float>> offsets) {
                                              result.set_value(std::move(offsets));

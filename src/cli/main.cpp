@@ -1,6 +1,11 @@
 // orbalo-cli: Orbalo's jobs without the window.
 #include "cli/CommandTable.h"
 
+#include "model/MP4Decoder.h"
+
+#include <cstdio>
+#include <cstdlib>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -42,5 +47,15 @@ int main(int argc, char** argv)
         return cli::kExitUsage;
     }
     args.erase(args.begin());
-    return command->run(args);
+    // The box walk notes every header it cannot read, including the normal end
+    // of a movie; those lines are for debugging (ORBALO_VERBOSE=1 shows them on
+    // the standard error). The standard output is kept for each command's result.
+    const char* verbose = std::getenv("ORBALO_VERBOSE");
+    std::FILE* quiet = (verbose && *verbose && std::string(verbose) != "0") ? nullptr : std::fopen("/dev/null", "w");
+    MP4Decoder::SetMessageStream(quiet ? quiet : stderr);
+    const int status = command->run(args);
+    MP4Decoder::SetMessageStream(nullptr);
+    if (quiet)
+        std::fclose(quiet);
+    return status;
 }

@@ -101,11 +101,15 @@ TEST_F(ExportCommand, ExportsTwoMatchedMoviesWithSegments)
 {
     const fs::path out = home_->path() / "out";
     fs::create_directories(out);
-    auto r = runCommand({cliPath().string(), "export", "--setting", "2", "--sync", "5", "--theme", "B", "--layout", "0",
-                         "--title", "Lake ride", "--slow", "0.5-1:x1/2", "--slow", "1.5-2.5:x2", "--reverse", "3-3.5",
-                         "--units", "imperial", "--out", out.string(), movie('A'), movie('B')});
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // The standard error goes to a file: the standard output holds only the movie's path.
+    const fs::path errors = home_->path() / "export-errors.txt";
+    auto r = runCommand({"sh", "-c", "exec \"$0\" \"$@\" 2>" + errors.string(), cliPath().string(), "export",
+                         "--setting", "2", "--sync", "5", "--theme", "B", "--layout", "0", "--title", "Lake ride",
+                         "--slow", "0.5-1:x1/2", "--slow", "1.5-2.5:x2", "--reverse", "3-3.5", "--units", "imperial",
+                         "--out", out.string(), movie('A'), movie('B')});
+    ASSERT_EQ(r.exitCode, 0) << r.output << testsupport::readFile(errors);
     const std::string path = lastLine(r.output);
+    EXPECT_EQ(r.output, path + "\n");
     EXPECT_EQ(fs::path(path).parent_path(), out);
     ASSERT_TRUE(fs::exists(path)) << r.output;
     EXPECT_TRUE(hiddenFiles(out).empty());
@@ -141,8 +145,7 @@ TEST_F(ExportCommand, StillWritesTheComposedPicture)
 TEST_F(ExportCommand, MissingMovieAndUnwritableFolder)
 {
     auto r = runCommand({cliPath().string(), "export", (home_->path() / "nope.MP4").string()});
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.exitCode, 64);
+    EXPECT_EQ(r.exitCode, 5) << r.output;
     r = runCommand({cliPath().string(), "export", "--setting", "2", "--out", "/proc", movie('A')});
     EXPECT_EQ(r.exitCode, 3) << r.output;
 }
