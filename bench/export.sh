@@ -17,7 +17,8 @@ CLI=$BUILD/src/cli/orbalo-cli
 WORK=$BUILD/bench-export
 FOOTAGE=$WORK/footage
 FOOTAGE4=$WORK/footage4
-PRESET=veryfast
+# The preset the export picks for setting 1 (see src/media/MovieWriter.cpp); both sides use it.
+PRESET=${PRESET:-superfast}
 mkdir -p "$WORK/out"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 

@@ -14,7 +14,7 @@
 namespace demo {
 
 struct DemoFootageOptions {
-    int movies = 2;                 // 2 or 3
+    int movies = 2;                 // 2 to 4
     double seconds = 10;            // length of each movie
     QSize size{1920, 1080};
     int timeScale = 30000;          // 29.97 frames per second
@@ -31,7 +31,7 @@ struct DemoMovie {
 
 // The file name of movie i ("ZNTA0001.MP4", "ZNTB0001.MP4", ...).
 std::string demoMovieName(int index);
-// The offset of movie i into the shared scene (seconds): 0, 1.5, 0.8.
+// The offset of movie i into the shared scene (seconds): 0, 1.5, 0.8, 2.2.
 double demoSceneOffset(int index);
 
 // Writes the footage into the folder (created when missing); progress gets

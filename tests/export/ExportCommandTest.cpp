@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -130,6 +133,22 @@ TEST_F(ExportCommand, ExportsTwoMatchedMoviesWithSegments)
             logged = true;
     }
     EXPECT_TRUE(logged);
+}
+
+TEST_F(ExportCommand, SoundMatchingFindsTheDemoOffset)
+{
+    // The second demo camera starts 1.5 s later into the shared scene.
+    auto r = runCommand({"sh", "-c", "exec \"$0\" \"$@\" 2>/dev/null", cliPath().string(), "sync", "--json",
+                         "--range", "5", movie('A'), movie('B')});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(r.output)).object();
+    const QJsonArray offsets = result.value("offsets").toArray();
+    ASSERT_EQ(offsets.size(), 1) << r.output;
+    EXPECT_NEAR(offsets[0].toDouble(), 1.5, 0.032);
+    const QJsonArray starts = result.value("startTimes").toArray();
+    ASSERT_EQ(starts.size(), 2) << r.output;
+    EXPECT_NEAR(starts[0].toDouble(), 1.5, 0.032);
+    EXPECT_DOUBLE_EQ(starts[1].toDouble(), 0.0);
 }
 
 TEST_F(ExportCommand, StillWritesTheComposedPicture)

@@ -1,0 +1,84 @@
+// Pixels of composed export pictures: movies turned upright, mirrored, placed
+// in their boxes on black, and kept when a frame brings no new picture.
+#include "export/ExportFrameComposer.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A stored picture of four coloured quarters.
+QImage quarters(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.fillRect(0, 0, width / 2, height / 2, Qt::red);
+    p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
+    p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
+    p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::white);
+    return image;
+}
+
+struct CornerCase {
+    const char* name;
+    bool portrait;
+    bool mirror;
+    // Colours at the drawn box's top-left, top-right, bottom-left, bottom-right.
+    Qt::GlobalColor topLeft, topRight, bottomLeft, bottomRight;
+};
+
+class ExportComposer : public ::testing::TestWithParam<CornerCase> {};
+
+TEST_P(ExportComposer, TurnsAndMirrorsIntoTheBox)
+{
+    const CornerCase& c = GetParam();
+    // The stored picture is 40 x 20; upright it is 20 x 40 when portrait.
+    const ORBRect box = c.portrait ? ORBRect{10, 5, 20, 40} : ORBRect{10, 5, 40, 20};
+    ExportFrameComposer composer({100, 50}, {{box, c.portrait, c.mirror}});
+    const QRect device = composer.deviceBox(0);
+    // Bottom-left origin: 5 from the bottom of a 50-pixel picture.
+    EXPECT_EQ(device, QRect(10, 50 - 5 - int(box.height), int(box.width), int(box.height)));
+    EXPECT_EQ(composer.pictureSizeFor(0), QSize(40, 20));
+
+    ORBBuffer frame;
+    ASSERT_TRUE(frame.addReference(quarters(40, 20), 0));
+    QImage picture = composer.compose(frame, nullptr);
+    ASSERT_EQ(picture.size(), QSize(100, 50));
+    auto at = [&](int x, int y) { return QColor(picture.pixel(x, y)); };
+    EXPECT_EQ(at(device.left() + 2, device.top() + 2), QColor(c.topLeft));
+    EXPECT_EQ(at(device.right() - 2, device.top() + 2), QColor(c.topRight));
+    EXPECT_EQ(at(device.left() + 2, device.bottom() - 2), QColor(c.bottomLeft));
+    EXPECT_EQ(at(device.right() - 2, device.bottom() - 2), QColor(c.bottomRight));
+    EXPECT_EQ(at(2, 2), QColor(Qt::black));
+    EXPECT_EQ(at(99, 49), QColor(Qt::black));
+
+    // A frame without a new picture shows the last one again.
+    ORBBuffer empty;
+    QImage again = composer.compose(empty, nullptr);
+    EXPECT_EQ(QColor(again.pixel(device.left() + 2, device.top() + 2)), QColor(c.topLeft));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, ExportComposer,
+    ::testing::Values(CornerCase{"landscape", false, false, Qt::red, Qt::green, Qt::blue, Qt::white},
+                      CornerCase{"mirrored", false, true, Qt::green, Qt::red, Qt::white, Qt::blue},
+                      // A quarter turn clockwise: the stored left edge becomes the top.
+                      CornerCase{"portrait", true, false, Qt::blue, Qt::red, Qt::white, Qt::green},
+                      // Turned first, then mirrored.
+                      CornerCase{"portraitMirrored", true, true, Qt::red, Qt::blue, Qt::green, Qt::white}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExportComposerSlots, MovieWithoutAPictureYetIsNotDrawn)
+{
+    ExportFrameComposer composer({100, 50}, {{ORBRect{0, 0, 50, 50}, false, false}, {ORBRect{50, 0, 50, 50}, false, false}});
+    ORBBuffer frame;
+    ASSERT_TRUE(frame.addReference(quarters(50, 50), 1));
+    QImage picture = composer.compose(frame, nullptr);
+    EXPECT_EQ(QColor(picture.pixel(10, 10)), QColor(Qt::black));
+    EXPECT_EQ(QColor(picture.pixel(60, 10)), QColor(Qt::red));
+}
+
+} // namespace
