@@ -138,6 +138,19 @@ TEST_F(MediaAssetTest, SharedRotatedSampleAndExtraTracks)
     EXPECT_TRUE(tc->isPlayable());
     EXPECT_EQ(tc->tracksWithMediaType(MediaType::Video).size(), 1u);
     EXPECT_EQ(tc->tracksWithMediaType(MediaType::Audio).size(), 1u);
+
+    // So is a timed-text track, as cameras write for their sensor readings; the
+    // pictures still come out.
+    testsupport::writeFile(*dir / "sensor.srt", "1\n00:00:00,000 --> 00:00:00,500\nGPS 35.6 139.7 12.5\n\n"
+                                                 "2\n00:00:00,500 --> 00:00:01,000\nGPS 35.6 139.7 12.9\n");
+    ASSERT_TRUE(testsupport::ffmpeg({"-i", (*dir / "small.mp4").string(), "-i", (*dir / "sensor.srt").string(), "-map",
+                                     "0", "-map", "1", "-c", "copy", "-c:s", "mov_text",
+                                     (*dir / "sensor.mov").string()}));
+    auto sensor = MediaAsset::assetWithPath((*dir / "sensor.mov").string());
+    EXPECT_TRUE(sensor->isPlayable());
+    EXPECT_EQ(sensor->tracksWithMediaType(MediaType::Video).size(), 1u);
+    EXPECT_EQ(sensor->tracksWithMediaType(MediaType::Audio).size(), 1u);
+    EXPECT_FALSE(media::ImageGenerator(sensor).copyImageAtTime(media::MediaTime::withSeconds(0.5, 600)).isNull());
 }
 
 TEST_F(MediaAssetTest, CreationTimeComesBackAsUtcDate)

@@ -104,6 +104,24 @@ TEST(InspectCommand, ReportsMetadataTrackAndMissingFiles)
     EXPECT_NE(table.output.find("timeZoneMinutes  540"), std::string::npos) << table.output;
 }
 
+TEST(InspectCommand, FoldersAndNonMoviesAreReportedOnTheirEntry)
+{
+    TempDir dir;
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const auto text = dir / "notes.MP4";
+    testsupport::writeFile(text, "not a movie at all");
+    const auto result = inspect({"--json", dir.path().string(), text.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const QJsonArray movies = moviesOf(result.output);
+    ASSERT_EQ(movies.size(), 2) << result.output;
+    EXPECT_EQ(movies[0].toObject()["error"].toString(), "is a folder");
+    EXPECT_FALSE(movies[0].toObject()["playable"].toBool());
+    // A readable file that is no movie is simply not playable, without a date.
+    EXPECT_FALSE(movies[1].toObject()["playable"].toBool());
+    EXPECT_TRUE(movies[1].toObject()["dateTaken"].isNull());
+}
+
 TEST(InspectCommand, TrackFiguresOfAPlayableMovie)
 {
     if (!testsupport::haveFfmpeg())
