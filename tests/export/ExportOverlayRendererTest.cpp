@@ -1,0 +1,142 @@
+// The export's overlay copies: fed with the frame's time they show what the
+// preview shows at that time, they draw only inside their rectangles, and
+// nothing at all when the overlays are hidden.
+#include "export/ExportOverlayRenderer.h"
+
+#include "common/ORBUtility.h"
+#include "overlay/ORBGPSOpenGLView.h"
+#include "overlay/ORBOverlayFeed.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int64_t kRecordingSecondOfDay = 36000;
+const QDateTime kDisplayDate(QDate(2024, 6, 1), QTime(10, 0, 0), QTimeZone::utc());
+
+// A straight track of 11 fixes, 10 s apart, along the equator, 10, 11, ... knots.
+ORBGPSPositionList straightTrack()
+{
+    ORBGPSPositionList track;
+    for (int i = 0; i <= 10; ++i) {
+        auto fix = std::make_shared<ORBGPSPosition>();
+        fix->setLatitude(0);
+        fix->setLongtitude(i * 0.1);
+        fix->setTimeInSecond(kRecordingSecondOfDay + i * 10);
+        fix->setMeterKnot(10 + i);
+        track.push_back(fix);
+    }
+    return track;
+}
+
+// The preview's controller and route map, set up as for an export of two movies side by side.
+struct Preview {
+    ORBThemeController controller;
+    std::unique_ptr<ORBGPSOpenGLView> map = ORBGPSOpenGLView::gpsOpenGLViewWithContainerView({0, 0, 1920, 1080});
+    Preview()
+    {
+        controller.loadThemeType(0, 0);
+        map->setThemeController(&controller);
+        map->setRecordingSecondOfDaySource([] { return kRecordingSecondOfDay; });
+        map->setSpeedUnitSource([] { return true; });
+        map->setThemeParamLayout(0);
+        map->setMeterThemeType(0);
+        map->setPosList(straightTrack());
+        controller.titleLayer()->setTitle(QStringLiteral("Lake ride"));
+        controller.updateThemeLayout({0, 0, 1920, 1080}, true);
+        controller.updateParamUnitString(true, map.get());
+        controller.setDisplayDate(kDisplayDate, QTimeZone::utc());
+    }
+    ExportOverlayRenderer exportRenderer(bool shown, double gpsStart) const
+    {
+        ExportOverlaySettings s;
+        s.output = {1920, 1080};
+        s.direction = 0;
+        s.overlaysShown = shown;
+        s.gpsStart = gpsStart;
+        s.displayDate = kDisplayDate;
+        return ExportOverlayRenderer(controller, map->copyOpenGLViewToExport(), s);
+    }
+};
+
+QImage black()
+{
+    QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::black);
+    return picture;
+}
+
+// True when some pixel inside the rectangle (bottom-left origin) is not black.
+bool drawnIn(const QImage& picture, const ORBRect& r)
+{
+    const ORBRect f = flippedToTopLeft(r, picture.height());
+    for (int y = std::max(0, int(f.y)); y < std::min(picture.height(), int(f.y + f.height)); ++y)
+        for (int x = std::max(0, int(f.x)); x < std::min(picture.width(), int(f.x + f.width)); ++x)
+            if ((picture.pixel(x, y) & 0xffffff) != 0)
+                return true;
+    return false;
+}
+
+TEST(ExportOverlayRenderer, CopiesShowWhatThePreviewShowsAtTheSameTime)
+{
+    Preview preview;
+    const double gpsStart = 12;
+    auto renderer = preview.exportRenderer(true, gpsStart);
+    for (double t : {0.0, 3.0, 27.5, 61.0}) {
+        SCOPED_TRACE(t);
+        ORBOverlayFrameInput in;
+        in.timelineTime = t;
+        in.startTime = gpsStart;
+        in.duration = 100;
+        in.displayDate = kDisplayDate;
+        preview.controller.feedFrame(in, preview.map.get());
+        renderer.update(t);
+        EXPECT_EQ(renderer.elapsedTimeCopy()->parameterValue(),
+                  QString::fromStdString(ORBUtility::stringFromTime(t)));
+        EXPECT_EQ(renderer.elapsedTimeCopy()->parameterValue(), preview.controller.durationTimeLayer()->parameterValue());
+        EXPECT_EQ(renderer.distanceCopy()->parameterValue(), preview.controller.distanceLayer()->parameterValue());
+        EXPECT_FLOAT_EQ(renderer.speedMeterCopy()->speed(), preview.controller.velocimeterLayer()->speed());
+        EXPECT_EQ(renderer.dateTimePlateCopy()->timeString(), preview.controller.dateTimeDateTakenLayer()->timeString());
+    }
+    // At 3 s into the timeline the camera's own clock shows 12 + 3 s after its start.
+    renderer.update(3);
+    EXPECT_EQ(renderer.dateTimePlateCopy()->timeString(),
+              ORBUtility::timeStringFromDateTaken(kDisplayDate.addSecs(15), QTimeZone::utc()));
+}
+
+TEST(ExportOverlayRenderer, DrawsOnlyInsideItsRectangles)
+{
+    Preview preview;
+    auto renderer = preview.exportRenderer(true, 0);
+    renderer.update(25);
+    QImage picture = black();
+    renderer.draw(picture);
+    const ExportOverlayRects& r = renderer.rects();
+    EXPECT_FALSE(r.vertical);
+    for (const ORBRect* rect : {&r.speedMeter, &r.title, &r.elapsedTime, &r.distance, &r.routeMap})
+        EXPECT_TRUE(drawnIn(picture, *rect)) << rect->x << "," << rect->y;
+    // Everything drawn lies inside one of the rectangles.
+    QImage outside = picture;
+    for (const ORBRect* rect : {&r.speedMeter, &r.averageSpeed, &r.distance, &r.elapsedTime, &r.totalTime, &r.title,
+                                &r.dateTimePlate, &r.routeMap}) {
+        const ORBRect f = flippedToTopLeft(*rect, 1080);
+        for (int y = std::max(0, int(f.y) - 1); y < std::min(1080, int(f.y + f.height) + 1); ++y)
+            for (int x = std::max(0, int(f.x) - 1); x < std::min(1920, int(f.x + f.width) + 1); ++x)
+                outside.setPixel(x, y, 0xff000000);
+    }
+    EXPECT_FALSE(drawnIn(outside, {0, 0, 1920, 1080}));
+}
+
+TEST(ExportOverlayRenderer, HiddenOverlaysDrawNothing)
+{
+    Preview preview;
+    auto renderer = preview.exportRenderer(false, 0);
+    renderer.update(25);
+    QImage picture = black();
+    renderer.draw(picture);
+    EXPECT_FALSE(drawnIn(picture, {0, 0, 1920, 1080}));
+}
+
+} // namespace
