@@ -17,6 +17,7 @@ struct Expected {
     int fixes = 0;
     int skippedLines = 0;
     double km = 0;
+    double miles = 0;
     double maxKnots = 0;
     int64_t firstTime = -1;
     int64_t lastTime = -1;
@@ -56,6 +57,20 @@ double legKm(double lat1, double lon1, double lat2, double lon2)
     return 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a)) * 6371.0;
 }
 
+// Hubeny's formula on the Bessel ellipsoid, in miles, written out afresh.
+double legMiles(double lat1, double lon1, double lat2, double lon2)
+{
+    if (lat1 == lat2 && lon1 == lon2)
+        return 0;
+    auto rad = [](double minutes) { return minutes / 60.0 * M_PI / 180.0; };
+    const double p1 = rad(lat1), p2 = rad(lat2), l1 = rad(lon1), l2 = rad(lon2);
+    const double mu = (p1 + p2) / 2;
+    const double w2 = 1 - 0.006674 * std::sin(mu) * std::sin(mu);
+    const double m = 6334834.0 / std::pow(std::sqrt(w2), 3);
+    const double n = 6377397.0 / std::sqrt(w2);
+    return std::hypot(m * (p1 - p2), n * std::cos(mu) * (l1 - l2)) / 1609.344;
+}
+
 Expected expectFrom(const std::string& capture)
 {
     Expected e;
@@ -69,8 +84,10 @@ Expected expectFrom(const std::string& capture)
             continue;
         }
         const double la = minutesOf(f[3], f[4], true), lo = minutesOf(f[5], f[6], false);
-        if (e.fixes > 0)
+        if (e.fixes > 0) {
             e.km += legKm(lat, lon, la, lo);
+            e.miles += legMiles(lat, lon, la, lo);
+        }
         lat = la;
         lon = lo;
         const int64_t t = std::stoi(f[1].substr(0, 2)) * 3600 + std::stoi(f[1].substr(2, 2)) * 60
@@ -111,6 +128,7 @@ TEST_P(RealReceiverLog, TrackMatchesTheSentences)
     EXPECT_EQ(track->front()->timeInSecond(), e.firstTime);
     EXPECT_EQ(track->back()->timeInSecond(), e.lastTime);
     EXPECT_NEAR(ORBGPSPosition::totalKms(*track), e.km, 1e-12);
+    EXPECT_NEAR(ORBGPSPosition::totalMiles(*track), e.miles, 1e-9 * std::max(1.0, e.miles));
 
     ORBGPSTrackState state;
     state.setSpeedUnitSource([] { return true; });
