@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <vector>
+#include <sys/resource.h>
 
 #include "TestSupport.h"
 #include "audio/WavFile.h"
@@ -298,6 +300,25 @@ TEST_F(ExportSoundTrackTest, ReadOrSeekErrorDeletesTheUnfinishedFile)
         EXPECT_NE(track.error().find(c.what), std::string::npos) << track.error();
         EXPECT_FALSE(std::filesystem::exists(output())) << c.what;
     }
+}
+
+TEST_F(ExportSoundTrackTest, FullDiskDeletesTheUnfinishedFile)
+{
+    writeWav(source(), sawtooth(2.0));
+    // A file size limit stands in for a full disk: writes past 64 KB fail.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ExportSoundTrack track({}, segments({}), &forceClose);
+    const auto result = track.exportWaveFile(source().string(), output().string());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(result, ExportSoundResult::Failed);
+    EXPECT_NE(track.error().find("write"), std::string::npos) << track.error();
+    EXPECT_FALSE(std::filesystem::exists(output()));
 }
 
 TEST_F(ExportSoundTrackTest, ATruncatedSourceFailsWithoutOutput)
