@@ -7,7 +7,10 @@
 #include "overlay/ORBGPSOpenGLView.h"
 #include "overlay/ORBOverlayFeed.h"
 
+#include "StraightTrack.h"
+
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -15,21 +18,6 @@ namespace {
 
 constexpr int64_t kRecordingSecondOfDay = 36000;
 const QDateTime kDisplayDate(QDate(2024, 6, 1), QTime(10, 0, 0), QTimeZone::utc());
-
-// A straight track of 11 fixes, 10 s apart, along the equator, 10, 11, ... knots.
-ORBGPSPositionList straightTrack()
-{
-    ORBGPSPositionList track;
-    for (int i = 0; i <= 10; ++i) {
-        auto fix = std::make_shared<ORBGPSPosition>();
-        fix->setLatitude(0);
-        fix->setLongtitude(i * 0.1);
-        fix->setTimeInSecond(kRecordingSecondOfDay + i * 10);
-        fix->setMeterKnot(10 + i);
-        track.push_back(fix);
-    }
-    return track;
-}
 
 // The preview's controller and route map, set up as for an export of two movies side by side.
 struct Preview {
@@ -43,7 +31,7 @@ struct Preview {
         map->setSpeedUnitSource([] { return true; });
         map->setThemeParamLayout(0);
         map->setMeterThemeType(0);
-        map->setPosList(straightTrack());
+        map->setPosList(testsupport::straightTrack(kRecordingSecondOfDay));
         controller.titleLayer()->setTitle(QStringLiteral("Lake ride"));
         controller.updateThemeLayout({0, 0, 1920, 1080}, true);
         controller.updateParamUnitString(true, map.get());
@@ -61,19 +49,30 @@ struct Preview {
     }
 };
 
-QImage black()
+// The overlays of the frame time t, drawn over a black picture.
+QImage drawnOverBlack(ExportOverlayRenderer& renderer, double t)
 {
+    renderer.update(t);
     QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::black);
+    renderer.draw(picture);
     return picture;
 }
 
-// True when some pixel inside the rectangle (bottom-left origin) is not black.
+// The whole pixels of a rectangle (bottom-left origin), grown by a margin.
+QRect pixelsOf(const ORBRect& r, int margin = 0)
+{
+    const ORBRect f = flippedToTopLeft(r, 1080);
+    return QRect(QPoint(int(f.x) - margin, int(f.y) - margin), QPoint(int(f.x + f.width) + margin - 1, int(f.y + f.height) + margin - 1))
+        .intersected(QRect(0, 0, 1920, 1080));
+}
+
+// True when some pixel inside the rectangle is not black.
 bool drawnIn(const QImage& picture, const ORBRect& r)
 {
-    const ORBRect f = flippedToTopLeft(r, picture.height());
-    for (int y = std::max(0, int(f.y)); y < std::min(picture.height(), int(f.y + f.height)); ++y)
-        for (int x = std::max(0, int(f.x)); x < std::min(picture.width(), int(f.x + f.width)); ++x)
+    const QRect area = pixelsOf(r);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
             if ((picture.pixel(x, y) & 0xffffff) != 0)
                 return true;
     return false;
@@ -110,21 +109,18 @@ TEST(ExportOverlayRenderer, DrawsOnlyInsideItsRectangles)
 {
     Preview preview;
     auto renderer = preview.exportRenderer(true, 0);
-    renderer.update(25);
-    QImage picture = black();
-    renderer.draw(picture);
+    const QImage picture = drawnOverBlack(renderer, 25);
     const ExportOverlayRects& r = renderer.rects();
     EXPECT_FALSE(r.vertical);
     for (const ORBRect* rect : {&r.speedMeter, &r.title, &r.elapsedTime, &r.distance, &r.routeMap})
         EXPECT_TRUE(drawnIn(picture, *rect)) << rect->x << "," << rect->y;
     // Everything drawn lies inside one of the rectangles.
     QImage outside = picture;
-    for (const ORBRect* rect : {&r.speedMeter, &r.averageSpeed, &r.distance, &r.elapsedTime, &r.totalTime, &r.title,
-                                &r.dateTimePlate, &r.routeMap}) {
-        const ORBRect f = flippedToTopLeft(*rect, 1080);
-        for (int y = std::max(0, int(f.y) - 1); y < std::min(1080, int(f.y + f.height) + 1); ++y)
-            for (int x = std::max(0, int(f.x) - 1); x < std::min(1920, int(f.x + f.width) + 1); ++x)
-                outside.setPixel(x, y, 0xff000000);
+    {
+        QPainter painter(&outside);
+        for (const ORBRect* rect : {&r.speedMeter, &r.averageSpeed, &r.distance, &r.elapsedTime, &r.totalTime,
+                                    &r.title, &r.dateTimePlate, &r.routeMap})
+            painter.fillRect(pixelsOf(*rect, 1), Qt::black);
     }
     EXPECT_FALSE(drawnIn(outside, {0, 0, 1920, 1080}));
 }
@@ -133,10 +129,7 @@ TEST(ExportOverlayRenderer, HiddenOverlaysDrawNothing)
 {
     Preview preview;
     auto renderer = preview.exportRenderer(false, 0);
-    renderer.update(25);
-    QImage picture = black();
-    renderer.draw(picture);
-    EXPECT_FALSE(drawnIn(picture, {0, 0, 1920, 1080}));
+    EXPECT_FALSE(drawnIn(drawnOverBlack(renderer, 25), {0, 0, 1920, 1080}));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "common/ORBUtility.h"
 
+#include "StraightTrack.h"
+
 #include <cmath>
 #include <limits>
 
@@ -46,20 +48,7 @@ TEST(OverlayWindow, NaNChangesNothing)
     EXPECT_EQ(controller.durationTimeLayer()->parameterValue(), QStringLiteral("00:00:07"));
 }
 
-// A straight track of 11 fixes, 10 s apart, along the equator, speeds 10, 11, ... knots.
-ORBGPSPositionList straightTrack(int64_t firstSecond)
-{
-    ORBGPSPositionList track;
-    for (int i = 0; i <= 10; ++i) {
-        auto fix = std::make_shared<ORBGPSPosition>();
-        fix->setLatitude(0);
-        fix->setLongtitude(i * 0.1);
-        fix->setTimeInSecond(firstSecond + i * 10);
-        fix->setMeterKnot(10 + i);
-        track.push_back(fix);
-    }
-    return track;
-}
+using testsupport::straightTrack;
 
 struct Fixture {
     ORBThemeController controller;
