@@ -70,6 +70,14 @@ std::vector<std::string> ArgReader::rest()
     return out;
 }
 
+std::filesystem::path partialPathFor(const std::filesystem::path& target)
+{
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".part";
+    return target.parent_path() / name;
+}
+
 StdoutToStderr::StdoutToStderr()
 {
     std::cout.flush();

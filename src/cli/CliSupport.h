@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers for parsing subcommand arguments.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ std::optional<double> parseDouble(const std::string& text);
 
 // Parses a whole string as an int; none when anything else is in it.
 std::optional<int> parseInt(const std::string& text);
+
+// The hidden file beside target that a result is written to before it is
+// moved over target: ".NAME.part".
+std::filesystem::path partialPathFor(const std::filesystem::path& target);
 
 // Walks an argument list: options first ("--name value" or "--flag"), then
 // positional arguments.

@@ -74,7 +74,7 @@ int extract(const fs::path& source, const fs::path& out, int rate, double start,
         return cli::failure("no sound could be read from " + source.string());
 
     // The result is made beside OUT.wav and moved over it only when complete.
-    const fs::path partial = out.parent_path() / ("." + out.filename().string() + ".part");
+    const fs::path partial = cli::partialPathFor(out);
     fs::remove(partial, ec);
     if (start > 0 || end) {
         auto trim = ZQAACAudioConverter::initWithDelegate({}, wav, partial.string());

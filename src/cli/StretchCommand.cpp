@@ -35,7 +35,7 @@ void printHelp()
 class PendingOutput {
 public:
     explicit PendingOutput(std::filesystem::path target)
-        : target_(std::move(target)), temporary_(target_.parent_path() / ("." + target_.filename().string() + ".part"))
+        : target_(std::move(target)), temporary_(cli::partialPathFor(target_))
     {
     }
     ~PendingOutput()

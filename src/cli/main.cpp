@@ -1,10 +1,14 @@
 // orbalo-cli: Orbalo's jobs without the window.
 #include "cli/CommandTable.h"
 
+#include "common/CommonUtility.h"
 #include "model/MP4Decoder.h"
+
+#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <iostream>
 #include <string>
@@ -21,6 +25,33 @@ void printHelp(std::ostream& out)
         out << "  " << c.synopsis << "\n      " << c.summary << "\n";
     }
 }
+
+// The working folders of one run (extracted sound, the export's sound track):
+// a folder of this process's own in the system temp folder, removed at the end.
+class RunTemporaryFolder {
+public:
+    RunTemporaryFolder()
+    {
+        std::string pattern = QDir::tempPath().toStdString() + "/orbalo-cli-XXXXXX";
+        if (mkdtemp(pattern.data())) {
+            path_ = pattern;
+            CommonUtility::setTemporaryBase(path_);
+        }
+    }
+    ~RunTemporaryFolder()
+    {
+        if (path_.empty())
+            return;
+        CommonUtility::setTemporaryBase({});
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    RunTemporaryFolder(const RunTemporaryFolder&) = delete;
+    RunTemporaryFolder& operator=(const RunTemporaryFolder&) = delete;
+
+private:
+    std::string path_;
+};
 
 } // namespace
 
@@ -53,7 +84,11 @@ int main(int argc, char** argv)
     const char* verbose = std::getenv("ORBALO_VERBOSE");
     std::FILE* quiet = (verbose && *verbose && std::string(verbose) != "0") ? nullptr : std::fopen("/dev/null", "w");
     MP4Decoder::SetMessageStream(quiet ? quiet : stderr);
-    const int status = command->run(args);
+    int status = 0;
+    {
+        RunTemporaryFolder workingFolders;
+        status = command->run(args);
+    }
     MP4Decoder::SetMessageStream(nullptr);
     if (quiet)
         std::fclose(quiet);

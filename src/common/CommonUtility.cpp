@@ -60,6 +60,12 @@ void CommonUtility::setBaseDirectoriesForTesting(const std::string& supportBase,
     gSupportDirectory.clear();
 }
 
+void CommonUtility::setTemporaryBase(const std::string& tempBase)
+{
+    std::lock_guard lock(gPathMutex);
+    gTempBaseOverride = tempBase;
+}
+
 std::string CommonUtility::applicationSupportDirectory()
 {
     std::lock_guard lock(gPathMutex);

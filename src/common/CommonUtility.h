@@ -36,4 +36,8 @@ public:
 
     // Test hook: use this folder instead of the XDG data home / system temp folder.
     static void setBaseDirectoriesForTesting(const std::string& supportBase, const std::string& tempBase);
+    // Use this folder instead of the system temp folder for the working folders
+    // (empty: the system temp folder again). Command-line runs give each process
+    // its own, so that runs side by side do not clear each other's files.
+    static void setTemporaryBase(const std::string& tempBase);
 };

@@ -98,7 +98,8 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
                                                   bool still)
 {
     size_t i = 0;
-    auto value = [&](const std::string& name) -> std::optional<std::string> {
+    // The option's value, the next argument; none when the list ends.
+    auto value = [&]() -> std::optional<std::string> {
         if (i + 1 >= args.size())
             return std::nullopt;
         i += 1;
@@ -111,7 +112,7 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
                 ++i;
             break;
         }
-        auto v = value(a);
+        auto v = value();
         if (!v && a != "--no-gps")
             return a + " needs a value";
         if (a == "--no-gps") {
@@ -314,7 +315,9 @@ std::optional<std::string> ExportCommandSession::prepare(const ExportCommandOpti
     // Output settings, as the export will choose them.
     output_ = ExportOutputSettings{};
     const int64_t setting = options.setting ? *options.setting : UserDefaults::integerForKey(kExportSettingKey).value_or(0);
-    applyExportSetting(output_, setting, ORBEditMovieController::getFramerateOfItem({"", items.front()->asset()}));
+    ExportMovieSource firstMovie;
+    firstMovie.asset = items.front()->asset();
+    applyExportSetting(output_, setting, ORBEditMovieController::getFramerateOfItem(firstMovie));
     metric_ = options.metric ? *options.metric : ORBUtility::getcurrentSpeedSetting();
 
     // GPS tracks and the route map.

@@ -35,7 +35,9 @@ std::string outputFolder(const ExportMovieSource& firstMovie)
 
 std::string workingFilePath(const std::string& folder, const std::string& firstMoviePath)
 {
-    return CommonUtility::generateUniqueNameWithSuggestedName("." + fs::path(firstMoviePath).filename().string(), folder);
+    std::string hidden = ".";
+    hidden += fs::path(firstMoviePath).filename().string();
+    return CommonUtility::generateUniqueNameWithSuggestedName(hidden, folder);
 }
 
 std::string finalFilePath(const std::string& folder, const std::string& firstMoviePath)

@@ -113,6 +113,11 @@ TEST_F(ExportCommand, ExportsTwoMatchedMoviesWithSegments)
     ASSERT_EQ(r.exitCode, 0) << r.output << testsupport::readFile(errors);
     const std::string path = lastLine(r.output);
     EXPECT_EQ(r.output, path + "\n");
+    // The run's working folders (extracted sound, the sound track) are gone.
+    // (Qt may keep its runtime folder there when the session has none.)
+    for (const auto& e : fs::directory_iterator(home_->path() / "tmp"))
+        if (e.path().filename().string().rfind("runtime-", 0) != 0)
+            ADD_FAILURE() << "left behind: " << e.path();
     EXPECT_EQ(fs::path(path).parent_path(), out);
     ASSERT_TRUE(fs::exists(path)) << r.output;
     EXPECT_TRUE(hiddenFiles(out).empty());
