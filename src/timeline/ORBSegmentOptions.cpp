@@ -58,11 +58,11 @@ std::string formatSeconds(double seconds)
 }
 
 // Splits "START-END" into its two times.
-bool parseSpan(const std::string& span, ORBSegmentSpec& spec, std::string& error)
+bool parseSpan(const std::string& span, ORBSegmentSpec& segment, std::string& error)
 {
     size_t dash = span.find('-');
     if (dash == std::string::npos) {
-        error = spec.text + ": expected START-END";
+        error = segment.text + ": expected START-END";
         return false;
     }
     std::string startText = span.substr(0, dash);
@@ -70,58 +70,58 @@ bool parseSpan(const std::string& span, ORBSegmentSpec& spec, std::string& error
     std::optional<double> start = ORBSegmentOptions::parseTime(startText);
     std::optional<double> end = ORBSegmentOptions::parseTime(endText);
     if (!start || !end) {
-        error = spec.text + ": unreadable time \"" + (!start ? startText : endText)
+        error = segment.text + ": unreadable time \"" + (!start ? startText : endText)
             + "\" (seconds or hh:mm:ss.ff)";
         return false;
     }
     if (*end <= *start) {
-        error = spec.text + ": the end must lie after the start";
+        error = segment.text + ": the end must lie after the start";
         return false;
     }
-    spec.start = *start;
-    spec.end = *end;
+    segment.start = *start;
+    segment.end = *end;
     return true;
 }
 
-bool parseSlow(const std::string& value, ORBSegmentSpec& spec, std::string& error)
+bool parseSlow(const std::string& value, ORBSegmentSpec& segment, std::string& error)
 {
     size_t colon = value.rfind(':');
     if (colon == std::string::npos) {
-        error = spec.text + ": expected START-END:RATE";
+        error = segment.text + ": expected START-END:RATE";
         return false;
     }
     std::string rateText = value.substr(colon + 1);
     std::optional<float> rate = ORBSegmentOptions::parseRate(rateText);
     if (!rate || *rate == 1.0f) {
-        error = spec.text + ": unknown rate \"" + rateText + "\" (use " + kSlowRates + ")";
+        error = segment.text + ": unknown rate \"" + rateText + "\" (use " + kSlowRates + ")";
         return false;
     }
-    spec.rate = *rate;
-    spec.rateStr = orbrates::forRate(*rate)->label;
-    return parseSpan(value.substr(0, colon), spec, error);
+    segment.rate = *rate;
+    segment.rateStr = orbrates::forRate(*rate)->label;
+    return parseSpan(value.substr(0, colon), segment, error);
 }
 
-bool parseReverse(const std::string& value, ORBSegmentSpec& spec, std::string& error)
+bool parseReverse(const std::string& value, ORBSegmentSpec& segment, std::string& error)
 {
     std::string span = value;
     size_t colon = value.rfind(':');
     if (colon != std::string::npos && value.find(',', colon) != std::string::npos) {
         std::vector<std::string> rates = split(value.substr(colon + 1), ',');
         if (rates.size() != 3) {
-            error = spec.text + ": expected three pass rates R1,R2,R3";
+            error = segment.text + ": expected three pass rates R1,R2,R3";
             return false;
         }
         for (size_t i = 0; i < 3; ++i) {
             std::optional<float> rate = ORBSegmentOptions::parseRate(rates[i]);
             if (!rate) {
-                error = spec.text + ": unknown pass rate \"" + rates[i] + "\" (use x16 ... x1 ... x1/8 or 16 ... 0.125)";
+                error = segment.text + ": unknown pass rate \"" + rates[i] + "\" (use x16 ... x1 ... x1/8 or 16 ... 0.125)";
                 return false;
             }
-            spec.passRates[i] = *rate;
+            segment.passRates[i] = *rate;
         }
         span = value.substr(0, colon);
     }
-    return parseSpan(span, spec, error);
+    return parseSpan(span, segment, error);
 }
 
 } // namespace
@@ -181,54 +181,54 @@ std::optional<float> ORBSegmentOptions::parseRate(const std::string& text)
 
 std::optional<ORBSegmentSpec> ORBSegmentOptions::parse(const std::string& name, const std::string& value, std::string& error)
 {
-    ORBSegmentSpec spec;
-    spec.text = name + " " + value;
+    ORBSegmentSpec segment;
+    segment.text = name + " " + value;
     bool ok = false;
     if (name == kSlowOption) {
-        ok = parseSlow(value, spec, error);
+        ok = parseSlow(value, segment, error);
     } else if (name == kReverseOption) {
-        spec.isReverse = true;
-        ok = parseReverse(value, spec, error);
+        segment.isReverse = true;
+        ok = parseReverse(value, segment, error);
     } else {
         error = "unknown segment option " + name;
     }
     if (!ok)
         return std::nullopt;
-    return spec;
+    return segment;
 }
 
 bool ORBSegmentOptions::add(const std::string& name, const std::string& value, std::string& error)
 {
-    std::optional<ORBSegmentSpec> spec = parse(name, value, error);
-    if (!spec)
+    std::optional<ORBSegmentSpec> segment = parse(name, value, error);
+    if (!segment)
         return false;
-    specs_.push_back(std::move(*spec));
+    specs_.push_back(std::move(*segment));
     return true;
 }
 
 ORBSlowListPtr ORBSegmentOptions::build(double timelineDuration, std::string& error) const
 {
     for (size_t i = 0; i < specs_.size(); ++i) {
-        const ORBSegmentSpec& spec = specs_[i];
-        if (spec.end > timelineDuration) {
-            error = spec.text + " lies outside the timeline (0-" + formatSeconds(timelineDuration) + " s)";
+        const ORBSegmentSpec& segment = specs_[i];
+        if (segment.end > timelineDuration) {
+            error = segment.text + " lies outside the timeline (0-" + formatSeconds(timelineDuration) + " s)";
             return nullptr;
         }
-        if (spec.end - spec.start < kMinSegmentLength) {
-            error = spec.text + " is shorter than 1/30 s";
+        if (segment.end - segment.start < kMinSegmentLength) {
+            error = segment.text + " is shorter than 1/30 s";
             return nullptr;
         }
         for (size_t j = 0; j < i; ++j) {
             const ORBSegmentSpec& other = specs_[j];
-            if (spec.start < other.end && other.start < spec.end) {
-                error = spec.text + " overlaps " + other.text;
+            if (segment.start < other.end && other.start < segment.end) {
+                error = segment.text + " overlaps " + other.text;
                 return nullptr;
             }
         }
     }
     auto list = std::make_shared<ORBSlowList>();
-    for (const ORBSegmentSpec& spec : specs_)
-        list->push_back(spec.makeSegment());
+    for (const ORBSegmentSpec& segment : specs_)
+        list->push_back(segment.makeSegment());
     ORBSlowObject::sortByStartTime(*list);
     return list;
 }

@@ -29,11 +29,11 @@ protected:
         dir = new testsupport::TempDir();
         if (!testsupport::haveFfmpeg())
             return;
-        mediatest::MovieSpec spec; // 25 fps, 3 s, 48 kHz stereo
-        spec.seconds = 3.0;
-        spec.width = 192;
-        spec.height = 108;
-        mediatest::makeCounterMovie(*dir / "movie.mp4", spec);
+        mediatest::MovieSpec desc; // 25 fps, 3 s, 48 kHz stereo
+        desc.seconds = 3.0;
+        desc.width = 192;
+        desc.height = 108;
+        mediatest::makeCounterMovie(*dir / "movie.mp4", desc);
     }
     static void TearDownTestSuite()
     {

@@ -54,7 +54,7 @@ testsupport::TempDir* MediaAssetTest::dir = nullptr;
 
 struct TrackCase {
     const char* name;
-    mediatest::MovieSpec spec;
+    mediatest::MovieSpec desc;
     float fps;
 };
 
@@ -62,7 +62,7 @@ struct TrackCase {
 
 TEST_F(MediaAssetTest, ReadsTheTracksOfCameraLikeMovies)
 {
-    auto spec = [](int w, int h, const char* rate, bool video, bool audio, int channels = 2) {
+    auto desc = [](int w, int h, const char* rate, bool video, bool audio, int channels = 2) {
         mediatest::MovieSpec s;
         s.width = w;
         s.height = h;
@@ -74,15 +74,15 @@ TEST_F(MediaAssetTest, ReadsTheTracksOfCameraLikeMovies)
         return s;
     };
     const TrackCase cases[] = {
-        {"hd25.mp4", spec(1920, 1080, "25", true, true), 25.0f},
-        {"hd2997.mp4", spec(1280, 720, "30000/1001", true, true), 29.97f},
-        {"odd60.mov", spec(854, 480, "60", true, true, 1), 60.0f},
-        {"silent.mp4", spec(320, 240, "30000/1001", true, false), 29.97f},
-        {"sound.m4a", spec(0, 0, "25", false, true), 0.0f},
+        {"hd25.mp4", desc(1920, 1080, "25", true, true), 25.0f},
+        {"hd2997.mp4", desc(1280, 720, "30000/1001", true, true), 29.97f},
+        {"odd60.mov", desc(854, 480, "60", true, true, 1), 60.0f},
+        {"silent.mp4", desc(320, 240, "30000/1001", true, false), 29.97f},
+        {"sound.m4a", desc(0, 0, "25", false, true), 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        mediatest::MovieSpec s = c.spec;
+        mediatest::MovieSpec s = c.desc;
         if (std::string(c.name).ends_with(".mov"))
             s.container = "mov";
         if (std::string(c.name).ends_with(".m4a"))

@@ -25,35 +25,35 @@ std::vector<std::string> split(const std::string& text)
 
 } // namespace
 
-bool makeCounterMovie(const std::filesystem::path& path, const MovieSpec& spec)
+bool makeCounterMovie(const std::filesystem::path& path, const MovieSpec& desc)
 {
     std::vector<std::string> args;
-    const std::string seconds = std::to_string(spec.seconds);
-    if (spec.video) {
+    const std::string seconds = std::to_string(desc.seconds);
+    if (desc.video) {
         std::ostringstream src;
-        src << "color=c=black:s=" << spec.width << "x" << spec.height << ":r=" << spec.rate << ":d=" << seconds;
+        src << "color=c=black:s=" << desc.width << "x" << desc.height << ":r=" << desc.rate << ":d=" << seconds;
         for (int b = 0; b < kCounterBits; ++b) {
-            int x0 = b * spec.width / kCounterBits, x1 = (b + 1) * spec.width / kCounterBits;
-            src << ",drawbox=x=" << x0 << ":y=0:w=" << (x1 - x0) << ":h=" << spec.height
+            int x0 = b * desc.width / kCounterBits, x1 = (b + 1) * desc.width / kCounterBits;
+            src << ",drawbox=x=" << x0 << ":y=0:w=" << (x1 - x0) << ":h=" << desc.height
                 << ":color=white:t=fill:enable='mod(floor(n/" << (1 << b) << ")\\,2)'";
         }
         args.insert(args.end(), {"-f", "lavfi", "-i", src.str()});
     }
-    if (spec.audio) {
+    if (desc.audio) {
         std::ostringstream src;
-        src << "sine=frequency=440:sample_rate=" << spec.audioRate << ":d=" << seconds;
+        src << "sine=frequency=440:sample_rate=" << desc.audioRate << ":d=" << seconds;
         args.insert(args.end(), {"-f", "lavfi", "-i", src.str()});
     }
-    if (spec.video) {
+    if (desc.video) {
         args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "12", "-pix_fmt", "yuv420p", "-g",
-                                 std::to_string(spec.gop), "-bf", "2"});
-        for (const auto& o : split(spec.videoCodecOptions))
+                                 std::to_string(desc.gop), "-bf", "2"});
+        for (const auto& o : split(desc.videoCodecOptions))
             args.push_back(o);
     }
-    if (spec.audio) {
-        args.insert(args.end(), {"-c:a", "aac", "-b:a", "96k", "-ac", std::to_string(spec.audioChannels)});
+    if (desc.audio) {
+        args.insert(args.end(), {"-c:a", "aac", "-b:a", "96k", "-ac", std::to_string(desc.audioChannels)});
     }
-    args.insert(args.end(), {"-f", spec.container, path.string()});
+    args.insert(args.end(), {"-f", desc.container, path.string()});
     return testsupport::ffmpeg(args);
 }
 

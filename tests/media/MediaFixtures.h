@@ -26,7 +26,7 @@ struct MovieSpec {
 };
 
 // Makes the movie (fails the current test and returns false when ffmpeg fails).
-bool makeCounterMovie(const std::filesystem::path& path, const MovieSpec& spec);
+bool makeCounterMovie(const std::filesystem::path& path, const MovieSpec& desc);
 
 // The frame number read back from a picture (upright as made); -1 when unreadable.
 int readCounter(const QImage& image);

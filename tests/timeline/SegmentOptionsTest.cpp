@@ -38,13 +38,13 @@ TEST(SegmentOptions, SlowRatesAreTheSevenSpeedsOfTheTable)
     };
     for (const Case& c : good) {
         std::string error;
-        auto spec = ORBSegmentOptions::parse("--slow", c.value, error);
-        ASSERT_TRUE(spec) << c.value << ": " << error;
-        EXPECT_FALSE(spec->isReverse);
-        EXPECT_EQ(spec->rate, c.rate) << c.value;
-        EXPECT_EQ(spec->rateStr, c.label) << c.value;
-        EXPECT_DOUBLE_EQ(spec->start, 2.0);
-        EXPECT_DOUBLE_EQ(spec->end, 4.0);
+        auto segment = ORBSegmentOptions::parse("--slow", c.value, error);
+        ASSERT_TRUE(segment) << c.value << ": " << error;
+        EXPECT_FALSE(segment->isReverse);
+        EXPECT_EQ(segment->rate, c.rate) << c.value;
+        EXPECT_EQ(segment->rateStr, c.label) << c.value;
+        EXPECT_DOUBLE_EQ(segment->start, 2.0);
+        EXPECT_DOUBLE_EQ(segment->end, 4.0);
     }
     for (const char* bad : {"2-4:x1", "2-4:x3", "2-4", "2-4:", "4-2:x2", "2-2:x2", "a-4:x2", "2:x2", "2-4:0.3"}) {
         std::string error;
