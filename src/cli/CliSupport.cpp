@@ -1,6 +1,8 @@
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
 
+#include <QGuiApplication>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +70,16 @@ std::vector<std::string> ArgReader::rest()
     std::vector<std::string> out(args_.begin() + static_cast<long>(pos_), args_.end());
     pos_ = args_.size();
     return out;
+}
+
+std::unique_ptr<QGuiApplication> makeGuiApplication()
+{
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orbalo-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 std::filesystem::path partialPathFor(const std::filesystem::path& target)

@@ -1,9 +1,12 @@
 #pragma once
 // Small helpers for parsing subcommand arguments.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QGuiApplication;
 
 namespace cli {
 
@@ -18,6 +21,10 @@ std::optional<double> parseDouble(const std::string& text);
 
 // Parses a whole string as an int; none when anything else is in it.
 std::optional<int> parseInt(const std::string& text);
+
+// The application object the drawing and the fonts need. Without a display
+// it draws offscreen.
+std::unique_ptr<QGuiApplication> makeGuiApplication();
 
 // The hidden file beside target that a result is written to before it is
 // moved over target: ".NAME.part".

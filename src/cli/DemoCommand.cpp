@@ -51,12 +51,7 @@ int runDemo(const std::vector<std::string>& args)
     const auto rest = reader.rest();
     if (rest.size() != 1)
         return cli::usageError("demo needs one folder");
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int argc = 1;
-    char name[] = "orbalo-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    const auto app = cli::makeGuiApplication();
     std::string error;
     int shown = -1;
     auto movies = demo::writeDemoFootage(rest.front(), options, &error, [&](double p) {

@@ -70,17 +70,6 @@ private:
     std::mutex mutex_;
 };
 
-// Qt needs an application object for fonts; without a display it draws offscreen.
-std::unique_ptr<QGuiApplication> makeApplication()
-{
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "orbalo-cli";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 int runExport(const std::vector<std::string>& args)
 {
     for (const auto& a : args) {
@@ -102,7 +91,7 @@ int runExport(const std::vector<std::string>& args)
             return int(kExportSourceMissing);
         }
     }
-    auto app = makeApplication();
+    const auto app = cli::makeGuiApplication();
     interrupted = 0;
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);

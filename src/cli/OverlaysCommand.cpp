@@ -127,11 +127,7 @@ int run(const std::vector<std::string>& args)
         return cli::usageError(std::string("usage: orbalo-cli ") + kSynopsis);
     }
 
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int argc = 1;
-    char name[] = "orbalo-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    const auto app = cli::makeGuiApplication();
 
     ORBGPSPositionList track;
     if (!trackPath.empty()) {

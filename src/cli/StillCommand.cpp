@@ -27,12 +27,7 @@ int runStill(const std::vector<std::string>& args)
     ExportCommandOptions options;
     if (auto error = parseExportCommandLine(args, options, true))
         return cli::usageError(*error);
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int argc = 1;
-    char name[] = "orbalo-cli";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    const auto app = cli::makeGuiApplication();
 
     std::optional<cli::StdoutToStderr> quiet(std::in_place); // only the picture's path goes to stdout
     ExportCommandSession session;

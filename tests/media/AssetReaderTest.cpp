@@ -22,12 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AssetReaderTest : public ::testing::Test {
+class AssetReaderTest : public mediatest::MovieSuite {
 protected:
     static void SetUpTestSuite()
     {
-        dir = new testsupport::TempDir();
-        if (!testsupport::haveFfmpeg())
+        if (!startSuite())
             return;
         mediatest::MovieSpec desc; // 25 fps, 3 s, 48 kHz stereo
         desc.seconds = 3.0;
@@ -35,20 +34,8 @@ protected:
         desc.height = 108;
         mediatest::makeCounterMovie(*dir / "movie.mp4", desc);
     }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!testsupport::haveFfmpeg())
-            GTEST_SKIP() << "ffmpeg is not available";
-    }
     static std::shared_ptr<MediaAsset> movie() { return MediaAsset::assetWithPath((*dir / "movie.mp4").string()); }
-    static testsupport::TempDir* dir;
 };
-testsupport::TempDir* AssetReaderTest::dir = nullptr;
 
 std::vector<int> readAllFrames(AssetReader& reader, std::vector<MediaTime>* times = nullptr)
 {

@@ -14,12 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AudioFileTest : public ::testing::Test {
+class AudioFileTest : public mediatest::MovieSuite {
 protected:
     static void SetUpTestSuite()
     {
-        dir = new testsupport::TempDir();
-        if (!testsupport::haveFfmpeg())
+        if (!startSuite())
             return;
         // A ramp, so that sample values tell positions: sample i of channel 0 is i mod 32768.
         testsupport::ffmpeg({"-f", "lavfi", "-i", "aevalsrc=exprs='mod(n\\,32768)/32768|mod(n\\,32768)/32768':s=48000:d=2",
@@ -37,16 +36,6 @@ protected:
         movie.audio = false;
         mediatest::makeCounterMovie(*dir / "silent.mp4", movie);
     }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!testsupport::haveFfmpeg())
-            GTEST_SKIP() << "ffmpeg is not available";
-    }
     static int64_t readAll(AudioFile& f, std::vector<uint8_t>* bytes = nullptr)
     {
         std::vector<uint8_t> buf(128 * static_cast<size_t>(f.clientFormat().bytesPerFrame()));
@@ -61,9 +50,7 @@ protected:
             total += n;
         }
     }
-    static testsupport::TempDir* dir;
 };
-testsupport::TempDir* AudioFileTest::dir = nullptr;
 
 } // namespace
 

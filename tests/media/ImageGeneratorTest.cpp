@@ -11,12 +11,11 @@ using media::MediaTime;
 
 namespace {
 
-class ImageGeneratorTest : public ::testing::Test {
+class ImageGeneratorTest : public mediatest::MovieSuite {
 protected:
     static void SetUpTestSuite()
     {
-        dir = new testsupport::TempDir();
-        if (!testsupport::haveFfmpeg())
+        if (!startSuite())
             return;
         mediatest::MovieSpec ntsc; // 29.97 fps, groups of 12 with B-frames, 90 frames
         ntsc.rate = "30000/1001";
@@ -31,20 +30,8 @@ protected:
         mediatest::makeCounterMovie(*dir / "portrait.mp4", portrait);
         mediatest::setQuarterTurnMatrix(*dir / "portrait.mp4", portrait.height);
     }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!testsupport::haveFfmpeg())
-            GTEST_SKIP() << "ffmpeg is not available";
-    }
     static std::shared_ptr<MediaAsset> ntsc() { return MediaAsset::assetWithPath((*dir / "ntsc.mp4").string()); }
-    static testsupport::TempDir* dir;
 };
-testsupport::TempDir* ImageGeneratorTest::dir = nullptr;
 
 // Frame k of a 30000/1001 movie starts at k * 1001 / 30000 s.
 MediaTime frameStart(int k)

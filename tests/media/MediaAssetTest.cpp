@@ -19,12 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MediaAssetTest : public ::testing::Test {
+class MediaAssetTest : public mediatest::MovieSuite {
 protected:
     static void SetUpTestSuite()
     {
-        dir = new testsupport::TempDir();
-        if (!testsupport::haveFfmpeg())
+        if (!startSuite())
             return;
         mediatest::MovieSpec portrait;
         portrait.width = 160;
@@ -38,19 +37,7 @@ protected:
         small.height = 96;
         mediatest::makeCounterMovie(*dir / "small.mp4", small);
     }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!testsupport::haveFfmpeg())
-            GTEST_SKIP() << "ffmpeg is not available";
-    }
-    static testsupport::TempDir* dir;
 };
-testsupport::TempDir* MediaAssetTest::dir = nullptr;
 
 struct TrackCase {
     const char* name;

@@ -2,7 +2,11 @@
 // Movies made at test time with the ffmpeg command line. Each picture carries its
 // frame number as a row of black and white stripes (bit b of the number in stripe b,
 // least significant bit on the left), so that a test can tell which frame it got.
+#include "TestSupport.h"
+
 #include <QImage>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -23,6 +27,30 @@ struct MovieSpec {
     int gop = 12;             // key frame interval
     std::string container = "mp4";
     std::string videoCodecOptions; // extra, space separated ("-bf 0")
+};
+
+// A test suite whose movies are made once, in a folder of its own, by its
+// SetUpTestSuite (which starts with "if (!startSuite()) return;"). Its tests
+// are skipped when the ffmpeg command line is missing.
+class MovieSuite : public ::testing::Test {
+protected:
+    // Makes the folder; false when there is no ffmpeg to make movies with.
+    static bool startSuite()
+    {
+        dir = new testsupport::TempDir();
+        return testsupport::haveFfmpeg();
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!testsupport::haveFfmpeg())
+            GTEST_SKIP() << "ffmpeg is not available";
+    }
+    static inline testsupport::TempDir* dir = nullptr;
 };
 
 // Makes the movie (fails the current test and returns false when ffmpeg fails).
