@@ -21,8 +21,8 @@ constexpr double kChunkSeconds = 0.5;
 constexpr size_t kQueueMemory = 32u * 1024u * 1024u;
 // Samples per block for PCM output.
 constexpr int kPcmBlock = 4096;
-// x264 presets (bench/media, 1080p on two cores, CPU per frame including the colour
-// conversion: ultrafast 18-20 ms, superfast 38-45 ms, veryfast 52-80 ms). From about
+// x264 presets (bench/media, 1080p at 25 Mbit/s on two cores, CPU per frame including
+// the colour conversion: ultrafast about 20 ms, superfast 40-52 ms, veryfast 52-80 ms). From about
 // 0.15 bits per pixel up (the export's 25 Mbit/s at 1080p60 is 0.20, 14 Mbit/s at
 // 1080p29.97 is 0.23) the presets measured the same quality (luma PSNR within 0.1 dB
 // of each other, limited by the RGB round trip), so the faster "superfast" is used: it
