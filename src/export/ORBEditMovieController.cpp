@@ -326,6 +326,11 @@ void ORBEditMovieController::startWriting()
             stopInOtherThread();
         }
     }
+    if (!cancelled && k == 0) {
+        // Not one picture could be read: an empty movie is no result.
+        exportResult_ = kExportGeneralFailure;
+        cancelled = true;
+    }
     framesWritten_ = k;
     composer_->releaseLastPictures();
     overlays.reset();

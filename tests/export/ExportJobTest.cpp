@@ -110,6 +110,21 @@ TEST_F(ExportJob, NoMoviesOrNoSoundGiveCodeTwo)
     EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
 }
 
+TEST_F(ExportJob, MovieWithoutADecodablePictureGivesCodeTwoAndNoFile)
+{
+    // Its sample tables are damaged: it opens and has a duration, but no picture can be read.
+    const fs::path shared = testsupport::sharedDataDir() / "mp4" / "zero_empty_stsc.mp4";
+    if (testsupport::sharedDataDir().empty() || !fs::exists(shared))
+        GTEST_SKIP() << "no shared data";
+    const fs::path damaged = dir / "movies" / "CLIP0002.MP4";
+    fs::copy_file(shared, damaged);
+    auto c = controller(job(damaged.string()));
+    EXPECT_EQ(c->exportMovie(), kExportGeneralFailure);
+    EXPECT_EQ(c->framesWritten(), 0);
+    EXPECT_EQ(c->outputFilePath(), "");
+    EXPECT_EQ(filesIn(dir / "movies"), (std::vector<std::string>{"CLIP0001.MP4", "CLIP0002.MP4"}));
+}
+
 TEST_F(ExportJob, FreeSpaceBelowTheEstimateGivesCodeFour)
 {
     // One second at 14.7 Mbit/s needs 1,837,500 bytes before writing starts.
