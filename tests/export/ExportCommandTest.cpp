@@ -174,6 +174,15 @@ TEST_F(ExportCommand, MissingMovieAndUnwritableFolder)
     EXPECT_EQ(r.exitCode, 3) << r.output;
 }
 
+TEST_F(ExportCommand, MovieWithoutSoundIsExplained)
+{
+    const fs::path silent = home_->path() / "SILENT01.MP4";
+    ASSERT_TRUE(testsupport::ffmpeg({"-i", movie('A'), "-an", "-c", "copy", silent.string()}));
+    auto r = runCommand({cliPath().string(), "export", "--setting", "2", silent.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("has no sound"), std::string::npos) << r.output;
+}
+
 TEST_F(ExportCommand, InterruptCancelsAndLeavesNoWorkingFile)
 {
     const fs::path out = home_->path() / "interrupted";
