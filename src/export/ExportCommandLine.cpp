@@ -285,10 +285,12 @@ std::optional<std::string> ExportCommandSession::prepare(const ExportCommandOpti
     if (options.sound)
         contents.setMainSoundContentIndex(int32_t(*options.sound));
     const size_t soundIndex = size_t(std::max(0, contents.mainSoundContentIndex()));
-    if (!items[soundIndex]->asset() || !items[soundIndex]->asset()->firstTrack(media::MediaType::Audio))
+    // A still picture needs no sound.
+    const bool needsSound = !options.at;
+    if (needsSound && (!items[soundIndex]->asset() || !items[soundIndex]->asset()->firstTrack(media::MediaType::Audio)))
         return options.movies[soundIndex] + " has no sound: the exported movie takes its sound from one movie "
                                             "(--sound INDEX)";
-    {
+    if (needsSound) {
         status("extracting the sound");
         std::atomic<bool> done{false};
         std::vector<std::string> wavs;

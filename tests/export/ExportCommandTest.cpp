@@ -181,6 +181,10 @@ TEST_F(ExportCommand, MovieWithoutSoundIsExplained)
     auto r = runCommand({cliPath().string(), "export", "--setting", "2", silent.string()});
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("has no sound"), std::string::npos) << r.output;
+    // A still picture needs no sound.
+    r = runCommand({cliPath().string(), "still", "--setting", "2", "--at", "1", silent.string(),
+                    (home_->path() / "silent.png").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST_F(ExportCommand, InterruptCancelsAndLeavesNoWorkingFile)
