@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -139,6 +140,10 @@ TEST_F(MovieWriterTest, WrittenMovieReadsBackFrameForFrame)
     auto layout = testsupport::runCommand({"ffprobe", "-v", "error", "-select_streams", "a", "-show_entries",
                                            "stream=channel_layout", "-of", "csv=p=0", path.string()});
     EXPECT_EQ(layout.output.substr(0, 6), "stereo");
+    // 64000 bit/s per channel, as the encoder keeps it.
+    auto rate = testsupport::runCommand({"ffprobe", "-v", "error", "-select_streams", "a", "-show_entries",
+                                         "stream=bit_rate", "-of", "csv=p=0", path.string()});
+    EXPECT_NEAR(std::atof(rate.output.c_str()), 128000, 128000 * 0.15) << rate.output;
 }
 
 TEST_F(MovieWriterTest, SoundAndPictureAreInterleaved)
