@@ -8,6 +8,28 @@
 
 namespace media::ff {
 
+namespace {
+
+enum class Direction { Read, Write };
+
+// Reads or writes all n bytes at the offset; false on an error or the file's end.
+bool transfer(Direction direction, int fd, uint8_t* p, size_t n, int64_t at)
+{
+    while (n > 0) {
+        const ssize_t done = direction == Direction::Write ? pwrite(fd, p, n, at) : pread(fd, p, n, at);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        p += done;
+        n -= static_cast<size_t>(done);
+        at += done;
+    }
+    return true;
+}
+
+} // namespace
+
 PacketSpool::~PacketSpool()
 {
     if (fd_ >= 0)
@@ -43,24 +65,13 @@ bool PacketSpool::push(AVPacket* packet, std::string* error)
     } else {
         if (fd_ < 0 && !openFile(error))
             return false;
-        const uint8_t* p = packet->data;
-        size_t left = static_cast<size_t>(packet->size);
-        int64_t at = fileEnd_;
-        while (left > 0) {
-            ssize_t n = pwrite(fd_, p, left, at);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (error)
-                    *error = std::string("cannot write the spool file: ") + std::strerror(errno);
-                return false;
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
-            at += n;
+        if (!transfer(Direction::Write, fd_, packet->data, static_cast<size_t>(packet->size), fileEnd_)) {
+            if (error)
+                *error = std::string("cannot write the spool file: ") + std::strerror(errno);
+            return false;
         }
         e.offset = fileEnd_;
-        fileEnd_ = at;
+        fileEnd_ += packet->size;
         ++spooled_;
         av_packet_unref(packet);
     }
@@ -82,21 +93,10 @@ bool PacketSpool::pop(AVPacket* packet, std::string* error)
                 *error = "out of memory";
             return false;
         }
-        uint8_t* p = packet->data;
-        size_t left = static_cast<size_t>(e.size);
-        int64_t at = e.offset;
-        while (left > 0) {
-            ssize_t n = pread(fd_, p, left, at);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (error)
-                    *error = "cannot read the spool file back";
-                return false;
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
-            at += n;
+        if (!transfer(Direction::Read, fd_, packet->data, static_cast<size_t>(e.size), e.offset)) {
+            if (error)
+                *error = "cannot read the spool file back";
+            return false;
         }
         if (--spooled_ == 0) {
             // Everything spooled has been read back: start the file over.
