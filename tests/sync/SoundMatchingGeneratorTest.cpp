@@ -1,11 +1,9 @@
 // The whole driver: extraction at 8000 Hz on the worker thread, matching,
 // progress, completion and cancelling.
-#include "SyntheticScene.h"
+#include "SyncRecordings.h"
 #include "TestSupport.h"
 
 #include "sync/SoundMatchingGenerator.h"
-
-#include "audio/WavFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +17,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Mono 16-bit sound at the rate given.
 QString writeWav(const std::filesystem::path& path, const std::vector<int16_t>& mono, int rate = 8000)
 {
-    audio::WavFileWriter w;
-    EXPECT_TRUE(w.open(path, 1, rate, 16));
-    EXPECT_TRUE(w.write(mono.data(), int64_t(mono.size() * 2)));
-    w.finish();
-    return QString::fromStdString(path.string());
+    return synctest::writeWav(path, mono, 1, rate);
 }
 
 std::vector<int16_t> mic(double start, double length, double gain = 1.0, uint32_t noise = 1)
 {
-    static const std::vector<float> sound = scene::makeSceneSound(40.0, 91);
-    scene::Microphone m;
-    m.start = start;
-    m.length = length;
-    m.gain = gain;
-    m.noiseSeed = noise;
-    return scene::record(sound, m);
+    return synctest::mic(91, start, length, gain, noise);
 }
 
 struct Outcome {

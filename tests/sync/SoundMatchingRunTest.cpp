@@ -1,5 +1,5 @@
 // The matching run over WAV files: formats, messages, offsets, results.
-#include "SyntheticScene.h"
+#include "SyncRecordings.h"
 #include "TestSupport.h"
 
 #include "sync/SoundMatchingGenerator.h"
@@ -15,16 +15,7 @@ using testsupport::TempDir;
 
 namespace {
 
-// Writes samples (interleaved when channels is 2) as a 16-bit WAV file.
-QString writeWav(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels = 1,
-                 int rate = 8000)
-{
-    audio::WavFileWriter w;
-    EXPECT_TRUE(w.open(path, channels, rate, 16));
-    EXPECT_TRUE(w.write(samples.data(), int64_t(samples.size() * 2)));
-    w.finish();
-    return QString::fromStdString(path.string());
-}
+using synctest::writeWav;
 
 std::vector<int16_t> stereo(const std::vector<int16_t>& mono)
 {
@@ -36,20 +27,9 @@ std::vector<int16_t> stereo(const std::vector<int16_t>& mono)
     return s;
 }
 
-const std::vector<float>& sceneSound()
-{
-    static const std::vector<float> s = scene::makeSceneSound(40.0, 77);
-    return s;
-}
-
 std::vector<int16_t> mic(double start, double length, double gain = 1.0, uint32_t noise = 1)
 {
-    scene::Microphone m;
-    m.start = start;
-    m.length = length;
-    m.gain = gain;
-    m.noiseSeed = noise;
-    return scene::record(sceneSound(), m);
+    return synctest::mic(77, start, length, gain, noise);
 }
 
 class SoundMatchingRunTest : public testing::Test {

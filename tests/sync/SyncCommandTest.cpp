@@ -1,8 +1,6 @@
 // orbalo-cli sync: offsets, start points and the common length, as text and JSON.
-#include "SyntheticScene.h"
+#include "SyncRecordings.h"
 #include "TestSupport.h"
-
-#include "audio/WavFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,22 +16,12 @@ namespace {
 
 std::string writeWav(const std::filesystem::path& path, const std::vector<int16_t>& mono)
 {
-    audio::WavFileWriter w;
-    EXPECT_TRUE(w.open(path, 1, 8000, 16));
-    EXPECT_TRUE(w.write(mono.data(), int64_t(mono.size() * 2)));
-    w.finish();
-    return path.string();
+    return synctest::writeWav(path, mono).toStdString();
 }
 
 std::vector<int16_t> mic(double start, double length, double gain = 1.0, uint32_t noise = 1)
 {
-    static const std::vector<float> sound = scene::makeSceneSound(40.0, 123);
-    scene::Microphone m;
-    m.start = start;
-    m.length = length;
-    m.gain = gain;
-    m.noiseSeed = noise;
-    return scene::record(sound, m);
+    return synctest::mic(123, start, length, gain, noise);
 }
 
 // The JSON object the command printed (its output also holds the standard
