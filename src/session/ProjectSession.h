@@ -1,0 +1,153 @@
+#pragma once
+// A project session: what is open and what the user chose, without windows.
+// The command line and the application both drive the engine through it: the
+// opening of a list of movies (sound extraction, sound matching, the content
+// list, GPS tracks, start points), the user's choices between actions, the
+// overlay state at a timeline time, and the export description taken as a
+// value snapshot of all of that.
+#include "session/OverlayState.h"
+#include "session/SessionServices.h"
+
+#include "export/ExportJobDescription.h"
+#include "export/ExportSettings.h"
+#include "timeline/ORBSlowObject.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ORBContents;
+
+// Which sound an opening extracts as 48000 Hz WAV files.
+enum class SoundExtraction {
+    AllMovies,     // every movie (the preview plays any of them as the main sound)
+    MainSoundOnly, // only the main sound movie (the export needs nothing else)
+    None,          // no sound (still pictures, inspection)
+};
+
+struct OpeningRequest {
+    std::vector<std::string> movies;        // 1 to 4 paths, in content-list order
+    double syncRange = 0;                   // seconds of sound matching; 0: none
+    std::map<int64_t, double> manualStarts; // start points set by hand (excludes syncRange)
+    SoundExtraction sound = SoundExtraction::AllMovies;
+    std::optional<int64_t> mainSound;       // default: movie 0
+    std::optional<int64_t> mainGPS;         // default: the first movie with a track
+    std::optional<std::string> exportDir;   // the first movie's export folder
+};
+
+enum class OpeningOutcome { Opened, Cancelled, Failed };
+
+// Why an opening failed.
+enum class OpeningFailure {
+    None,
+    MovieMissing,    // a path names no regular file
+    Unsupported,     // movies that cannot be played (unsupportedCode 1 or 2)
+    NoPicture,       // a movie without a video track
+    NoSound,         // the main sound movie has no sound track
+    SoundUnreadable, // the extraction could not read the main sound
+    NoCommonPart,    // start points that leave no common part
+    Busy,            // another opening is running
+};
+
+struct OpeningResult {
+    OpeningOutcome outcome = OpeningOutcome::Failed;
+    OpeningFailure failure = OpeningFailure::None;
+    int64_t unsupportedCode = 0; // 1 or 2: "ONE_CONTENT_NO_SUPPORT_MSG" / "BOTH_CONTENT_NO_SUPPORT_MSG"
+    std::string message;         // a sentence naming the movie, for failures
+    std::vector<std::string> notes; // informative lines (e.g. the sound could not be matched)
+    bool soundMatched = false;
+};
+
+struct OpeningProgress {
+    enum class Stage { Extracting, Matching } stage = Stage::Extracting;
+    float fraction = 0; // 0 ... 1 of that stage
+};
+
+class ProjectSession : public QObject {
+    Q_OBJECT
+public:
+    using ProgressHandler = std::function<void(const OpeningProgress&)>;
+    using CompletionHandler = std::function<void(const OpeningResult&)>;
+
+    // The session uses the services given (the process-wide ones by default).
+    explicit ProjectSession(SessionServices services = SessionServices::shared(), QObject* parent = nullptr);
+    ~ProjectSession() override;
+
+    // Starts opening a list of movies; returns at once. Progress and the
+    // completion are delivered on this object's thread through its event
+    // loop. The completion is called exactly once: when opened, on failure and
+    // on cancel. A cancelled or failed opening leaves the previous project as
+    // it was.
+    void open(OpeningRequest request, ProgressHandler progress, CompletionHandler completion);
+    // Asks a running opening to stop; its completion says Cancelled.
+    void cancelOpening();
+    bool isOpening() const;
+    // open() and a local event loop until the completion (for the command
+    // line); shouldStop is polled every few milliseconds and cancels.
+    OpeningResult openAndWait(OpeningRequest request, ProgressHandler progress, std::function<bool()> shouldStop);
+
+    // What is open.
+    const ORBContents& contents() const;
+    size_t movieCount() const;
+    const std::vector<std::string>& moviePaths() const;
+    bool movieHasGPS(size_t index) const;
+    bool anyMovieHasGPS() const;
+    // The timeline's length: the common part of the movies (0 when nothing is open).
+    double timelineLength() const;
+    // Temporary files of this session (extracted WAV files), removed by close().
+    void close();
+
+    // The user's choices.
+    void setTheme(int64_t theme); // 0, 1, 2 for A, B, C
+    int64_t theme() const;
+    void setParamLayout(int64_t layout); // 0 to 6
+    int64_t paramLayout() const;
+    void setTitle(const std::string& title);
+    const std::string& title() const;
+    void setMirrored(size_t index, bool mirrored);
+    bool isMirrored(size_t index) const;
+    void setMainSound(size_t index);
+    size_t mainSound() const;
+    void setMainGPS(size_t index); // reads that movie's track
+    size_t mainGPS() const;
+    void setOverlaysShown(bool shown);
+    bool overlaysShown() const; // a track exists and the user shows it
+    void setMetric(bool metric);
+    bool metric() const;
+    void setStartTime(size_t index, double seconds); // by hand; the common length follows
+    double startTime(size_t index) const;
+    void setExportSetting(int64_t setting); // 0, 1, 2
+    int64_t exportSetting() const;
+    void setExportDir(const std::optional<std::string>& dir);
+    void setEncoderPreset(const std::string& preset);
+
+    // The timeline's segment list (shared with the timeline and the players).
+    const ORBSlowListPtr& segments() const;
+    void setSegments(ORBSlowListPtr segments);
+
+    // The overlays' values at a timeline time, from one place for the preview,
+    // still pictures and the export.
+    OverlayState overlayState() const;
+
+    // The export's output settings for the current choices.
+    ExportOutputSettings outputSettings() const;
+    // A value snapshot of everything an export needs; later changes to the
+    // session do not reach it.
+    ExportJobDescription exportDescription() const;
+
+signals:
+    void openingProgressed(OpeningProgress progress);
+    void openingFinished(OpeningResult result);
+    // The choices or what is open changed (panels and overlays refresh).
+    void projectChanged();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
