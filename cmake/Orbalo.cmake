@@ -11,12 +11,15 @@ function(orbalo_library name)
   endif()
 endfunction()
 
-# orbalo_test(NAME SOURCES ... [DEPS ...] [GUI])
-# A GoogleTest binary. GUI tests get a QGuiApplication on the offscreen platform.
+# orbalo_test(NAME SOURCES ... [DEPS ...] [GUI | WIDGETS])
+# A GoogleTest binary. GUI tests get a QGuiApplication, WIDGETS tests a
+# QApplication, both on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 function(orbalo_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WIDGETS" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  if(ARG_GUI)
+  if(ARG_WIDGETS)
+    target_link_libraries(${name} PRIVATE orbalo_test_main_widgets)
+  elseif(ARG_GUI)
     target_link_libraries(${name} PRIVATE orbalo_test_main_gui)
   else()
     target_link_libraries(${name} PRIVATE orbalo_test_main)

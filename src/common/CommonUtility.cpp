@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <mutex>
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +89,32 @@ std::string CommonUtility::getFoldersMultiViewFilePath()
     return applicationSupportDirectory() + "/TILFoldersMultiView.xml";
 }
 
+namespace {
+
+// A folder only this user may enter: created with mode 0700 when missing; an
+// existing one must be a real folder (not a link) of this user, and is narrowed
+// to 0700.
+bool ensurePrivateFolder(const std::string& path)
+{
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    if ((st.st_mode & 0077) != 0 && chmod(path.c_str(), 0700) != 0)
+        return false;
+    return true;
+}
+
+std::string userName()
+{
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
+        return pw->pw_name;
+    return std::to_string(geteuid());
+}
+
+} // namespace
+
 std::string CommonUtility::temporaryDirectory()
 {
     std::string base;
@@ -93,15 +122,34 @@ std::string CommonUtility::temporaryDirectory()
         std::lock_guard lock(gPathMutex);
         base = gTempBaseOverride;
     }
-    if (base.empty())
-        base = QDir::tempPath().toStdString();
-    std::string path = base + "/TIL";
-    // The system temp folder is shared between users: a "TIL" folder that
-    // belongs to someone else is not ours to write into.
+    if (!base.empty()) {
+        std::string path = base + "/TIL";
+        if (!ensurePrivateFolder(path)) {
+            path = base + "/TIL-" + std::to_string(geteuid());
+            ensurePrivateFolder(path);
+        }
+        return path;
+    }
+    // The user's runtime folder when there is one of this user's, else a
+    // folder named for the user in the system temp folder (shared between users).
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()))
-        path = base + "/TIL-" + std::to_string(geteuid());
-    makeFolder(path);
+    if (runtime && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()) {
+        const std::string path = std::string(runtime) + "/TIL";
+        if (ensurePrivateFolder(path))
+            return path;
+    }
+    const std::string temp = QDir::tempPath().toStdString();
+    std::string path = temp + "/TIL-" + userName();
+    if (!ensurePrivateFolder(path)) {
+        // Someone else holds that name: a folder of this user's own with a random part.
+        std::string pattern = temp + "/TIL-" + userName() + "-XXXXXX";
+        static std::string fallback;
+        std::lock_guard lock(gPathMutex);
+        if (fallback.empty() && mkdtemp(pattern.data()))
+            fallback = pattern;
+        path = fallback.empty() ? path : fallback;
+    }
     return path;
 }
 

@@ -11,7 +11,10 @@ public:
     static std::string applicationSupportDirectory();
     // "TILFoldersMultiView.xml" in the host support folder (not created here).
     static std::string getFoldersMultiViewFilePath();
-    // "TIL" inside the system temporary folder, created when missing.
+    // The application's temporary folder, private to the user (mode 0700),
+    // created when missing: "TIL" in $XDG_RUNTIME_DIR when the user has one,
+    // else "TIL-<user>" in the system temporary folder; "TIL" in the base
+    // folder given by setTemporaryBase.
     static std::string temporaryDirectory();
 
     // True only for an existing entry that is not a folder.

@@ -1,0 +1,72 @@
+#include "app/dialogs/Alerts.h"
+
+#include "common/Localization.h"
+#include "common/ORBUtility.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace alerts {
+namespace {
+
+bool gAutomatic = false;
+QStringList gShown;
+
+} // namespace
+
+QString informativeText(const char* key, const QString& argument)
+{
+    QString text = ORBLocalizedString(key);
+    if (!argument.isNull())
+        text.replace(QStringLiteral("%@"), argument);
+    return text;
+}
+
+void showAlert(QWidget* parent, const char* key, const QString& argument)
+{
+    gShown << QString::fromLatin1(key);
+    if (gAutomatic)
+        return;
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(ORBUtility::getApplicationName());
+    box.setText(ORBUtility::getApplicationName());
+    box.setInformativeText(informativeText(key, argument));
+    box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+bool askQuestion(QWidget* parent, const char* key)
+{
+    gShown << QString::fromLatin1(key);
+    if (gAutomatic)
+        return true;
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(ORBUtility::getApplicationName());
+    box.setText(ORBUtility::getApplicationName());
+    box.setInformativeText(ORBLocalizedString(key));
+    QPushButton* yes = box.addButton(ORBLocalizedString("YES_BTN"), QMessageBox::AcceptRole);
+    box.addButton(ORBLocalizedString("NO_BTN"), QMessageBox::RejectRole);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void setAutomaticAnswers(bool automatic)
+{
+    gAutomatic = automatic;
+}
+
+QStringList shownKeys()
+{
+    return gShown;
+}
+
+void clearShownKeys()
+{
+    gShown.clear();
+}
+
+} // namespace alerts

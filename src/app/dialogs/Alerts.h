@@ -1,0 +1,27 @@
+#pragma once
+// Alerts whose texts are looked up by key: the application's display name as
+// the message, the localised text as the informative text, one OK button.
+// The shown alerts are also kept in a log, so that tests and scripts can see
+// which alert came without a person to close it.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace alerts {
+
+// Shows a modal warning alert and returns when it is closed. With
+// automatic answering on (tests), it returns at once without showing anything.
+void showAlert(QWidget* parent, const char* key, const QString& argument = QString());
+// Asks a yes/no question by key; true for yes. Automatic answering answers yes.
+bool askQuestion(QWidget* parent, const char* key);
+
+// The informative text of an alert key ("%@" replaced by the argument).
+QString informativeText(const char* key, const QString& argument = QString());
+
+// Test hooks: answer alerts without showing them, and the keys shown so far.
+void setAutomaticAnswers(bool automatic);
+QStringList shownKeys();
+void clearShownKeys();
+
+} // namespace alerts

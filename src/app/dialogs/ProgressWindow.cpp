@@ -1,0 +1,64 @@
+#include "app/dialogs/ProgressWindow.h"
+
+#include "common/Localization.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+ProgressWindow::ProgressWindow(const char* titleKey, QWidget* parent)
+    : QDialog(parent)
+    , bar_(new QProgressBar(this))
+    , cancel_(new QPushButton(ORBLocalizedString("CANCEL_BTN"), this))
+    , message_(new QLabel(ORBLocalizedString(titleKey), this))
+{
+    setWindowTitle(ORBLocalizedString(titleKey));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->setTextVisible(false);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 14);
+    column->setSpacing(10);
+    column->addWidget(message_);
+    column->addWidget(bar_);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cancel_);
+    column->addLayout(row);
+    setFixedSize(380, sizeHint().height());
+    connect(cancel_, &QPushButton::clicked, this, &ProgressWindow::cancelRequested);
+}
+
+void ProgressWindow::updateProgress(double percent)
+{
+    bar_->setValue(int(std::clamp(percent, 0.0, 100.0) + 0.5));
+}
+
+int ProgressWindow::progressValue() const
+{
+    return bar_->value();
+}
+
+void ProgressWindow::showCentred()
+{
+    QRect area;
+    if (parentWidget() && parentWidget()->isVisible())
+        area = parentWidget()->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (!area.isEmpty())
+        move(area.center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void ProgressWindow::reject()
+{
+    emit cancelRequested();
+}

@@ -1,0 +1,101 @@
+#include "app/launch/AppDelegate.h"
+
+#include "app/dialogs/Alerts.h"
+#include "app/launch/AppTemporaryFiles.h"
+#include "app/launch/LaunchArguments.h"
+#include "app/mainwindow/ORBController.h"
+#include "app/service/KEWConfiguration.h"
+#include "app/service/KEWServiceCheck.h"
+#include "common/CommonUtility.h"
+#include "common/ORBUtility.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+AppDelegate* gDelegate = nullptr;
+
+} // namespace
+
+AppDelegate::AppDelegate(ORBController* controller, QObject* parent)
+    : QObject(parent)
+    , orbController_(controller)
+{
+    gDelegate = this;
+    orbController_->setServiceAvailable([this] { return isKEWServiceAvailable(); });
+    connect(orbController_, &ORBController::quitRequested, this, &AppDelegate::terminate);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+}
+
+AppDelegate::~AppDelegate()
+{
+    applicationWillTerminate();
+    if (gDelegate == this)
+        gDelegate = nullptr;
+}
+
+AppDelegate* AppDelegate::appDelegate()
+{
+    return gDelegate;
+}
+
+ORBController* AppDelegate::mainController()
+{
+    return gDelegate ? gDelegate->orbController_ : nullptr;
+}
+
+void AppDelegate::checkKEWServiceAvailable()
+{
+    if (serviceCheck_)
+        return;
+    serviceCheck_ = std::make_unique<KEWServiceCheck>();
+    const auto language = CommonUtility::getOSLanguage();
+    serviceCheck_->start(KEWConfiguration::getConfiguration().getKEWServiceInfoUri(),
+                         QString::fromStdString(CommonUtility::currentRegion()),
+                         language ? std::optional<QString>(QString::fromStdString(*language)) : std::nullopt);
+}
+
+bool AppDelegate::isKEWServiceAvailable() const
+{
+    return serviceCheck_ && serviceCheck_->isKEWServiceAvailable();
+}
+
+void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
+{
+    checkKEWServiceAvailable();
+    std::vector<std::string> args;
+    for (const QString& a : arguments)
+        args.push_back(a.toStdString());
+    const LaunchArguments launch = scanLaunchArguments(args);
+    if (launch.movies.empty() && launch.hostStyle) {
+        // Started by the host with nothing usable: tell the user and end.
+        alerts::showAlert(nullptr, "SOME_MODULE_LOST_MSG", ORBUtility::getApplicationName());
+        QTimer::singleShot(0, this, &AppDelegate::terminate);
+        return;
+    }
+    orbController_->showWindow();
+    if (!launch.movies.empty()) {
+        orbController_->openContentList(launch.movies);
+        return;
+    }
+    if (openDialogWhenEmpty_)
+        QTimer::singleShot(0, orbController_, &ORBController::openDocument);
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (terminated_)
+        return;
+    terminated_ = true;
+    if (serviceCheck_)
+        serviceCheck_->stop();
+    orbController_->shutdown();
+    apptemp::removeRunFiles();
+}
+
+void AppDelegate::terminate()
+{
+    applicationWillTerminate();
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The movies named on the command line: "--f PATH" pairs as the host passes
+// them, and plain movie paths as a user or a file manager passes them.
+#include <string>
+#include <vector>
+
+struct LaunchArguments {
+    std::vector<std::string> movies; // in argument order, duplicates kept
+    bool hostStyle = false;          // at least one "--f" was given
+    bool anyArgument = false;        // anything beyond the program's name
+};
+
+// Scans the arguments from index 1 (index 0, the program, is no movie).
+// "--f" takes the next argument when it names an existing regular file, and the
+// scan goes on after that argument whether it was taken or not. Any other
+// argument that names an existing regular file with a movie extension
+// (".mp4" or ".mov" in any letter case) is taken too; options and other words
+// are passed over.
+LaunchArguments scanLaunchArguments(const std::vector<std::string>& arguments);
+
+// True for ".mp4" and ".mov" in any letter case.
+bool hasMovieExtension(const std::string& path);
+// True for an existing entry that is a regular file (symbolic links followed).
+bool isRegularFile(const std::string& path);

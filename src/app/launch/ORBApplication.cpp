@@ -1,0 +1,96 @@
+#include "app/launch/ORBApplication.h"
+
+#include "app/mainwindow/ORBController.h"
+#include "app/mainwindow/ORBMainWindow.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QStyleFactory>
+#include <QTextEdit>
+
+ORBApplication::ORBApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    applyLook(*this);
+}
+
+void ORBApplication::applyLook(QApplication& app)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Orbalo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Orbalo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORBALO_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orbalo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orbalo"));
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p;
+    const QColor window(30, 38, 45), base(18, 24, 30), text(226, 232, 236), disabled(110, 124, 130);
+    const QColor accent(0, 140, 215);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::ToolTipBase, QColor(44, 56, 66));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, disabled);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(44, 58, 69));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Light, QColor(70, 86, 98));
+    p.setColor(QPalette::Midlight, QColor(56, 70, 80));
+    p.setColor(QPalette::Mid, QColor(36, 46, 54));
+    p.setColor(QPalette::Dark, QColor(16, 22, 27));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Highlight, accent);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(90, 190, 255));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    p.setColor(QPalette::Disabled, QPalette::Button, QColor(34, 44, 52));
+    app.setPalette(p);
+}
+
+bool takesText(const QWidget* widget)
+{
+    if (!widget)
+        return false;
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
+        return true;
+    if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
+        return !edit->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return false;
+}
+
+bool ORBApplication::routeKey(QObject* receiver, QEvent* event)
+{
+    if (!controller_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Space || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || widget->window() != controller_->orbWindow() || activeModalWidget())
+        return false;
+    if (takesText(focusWidget()) || takesText(widget))
+        return false;
+    if (event->type() == QEvent::ShortcutOverride)
+        return false; // the key press follows
+    if (!key->isAutoRepeat())
+        controller_->clickPlaybackButton();
+    return true;
+}
+
+bool ORBApplication::notify(QObject* receiver, QEvent* event)
+{
+    if (routeKey(receiver, event))
+        return true;
+    return QApplication::notify(receiver, event);
+}

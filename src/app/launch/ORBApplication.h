@@ -1,0 +1,28 @@
+#pragma once
+// The application object: the dark look of a video tool, and the keyboard
+// routing that runs before the standard dispatch (Space plays or pauses from
+// anywhere in the main window except a text field).
+#include <QApplication>
+
+class ORBController;
+
+class ORBApplication : public QApplication {
+public:
+    ORBApplication(int& argc, char** argv);
+
+    // The controller whose window the routing serves (none: no routing).
+    void setController(ORBController* controller) { controller_ = controller; }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The Fusion style with a dark palette and the application's names.
+    static void applyLook(QApplication& app);
+
+private:
+    bool routeKey(QObject* receiver, QEvent* event);
+    ORBController* controller_ = nullptr;
+};
+
+// True when the widget takes typed text (line and text fields, spin boxes,
+// editable combo boxes), where Space must type a blank.
+bool takesText(const QWidget* widget);

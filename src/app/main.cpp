@@ -1,0 +1,19 @@
+// orbalo: the desktop application. Started by the host with "--f MOVIE" pairs
+// or by a user with movie paths (or none).
+#include "app/launch/AppDelegate.h"
+#include "app/launch/ORBApplication.h"
+#include "app/mainwindow/ORBController.h"
+
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    ORBApplication app(argc, argv);
+    ORBController controller;
+    app.setController(&controller);
+    AppDelegate delegate(&controller);
+    QTimer::singleShot(0, &delegate, [&] { delegate.applicationDidFinishLaunching(QCoreApplication::arguments()); });
+    const int code = app.exec();
+    app.setController(nullptr);
+    return code;
+}

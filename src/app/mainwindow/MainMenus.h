@@ -1,0 +1,26 @@
+#pragma once
+// The main window's menus: File (Open, Save, Quit), Edit (Settings), View,
+// Window (Minimize, Zoom) and Help (Help, About), captioned by key.
+#include <QObject>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+struct MainMenus {
+    QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QMenu* windowMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+    QAction* open = nullptr;     // Ctrl+O
+    QAction* save = nullptr;     // Ctrl+E and Ctrl+S; enabled with the export window
+    QAction* quit = nullptr;     // Ctrl+Q
+    QAction* settings = nullptr; // Ctrl+,; enabled with the settings window
+    QAction* minimize = nullptr; // Ctrl+M
+    QAction* zoom = nullptr;
+    QAction* help = nullptr;     // F1
+    QAction* about = nullptr;
+};
+
+MainMenus buildMainMenus(QMainWindow* window);

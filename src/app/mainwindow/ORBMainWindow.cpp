@@ -1,0 +1,100 @@
+#include "app/mainwindow/ORBMainWindow.h"
+
+#include "app/launch/LaunchArguments.h"
+#include "app/mainwindow/MainWindowGeometry.h"
+#include "app/views/WidgetGeometry.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+ORBMainWindow::ORBMainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setAcceptDrops(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+std::vector<std::string> ORBMainWindow::moviePathsOfUrls(const QList<QUrl>& urls)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const std::string path = url.toLocalFile().toStdString();
+        if (hasMovieExtension(path))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+void ORBMainWindow::closeEvent(QCloseEvent* event)
+{
+    emit windowWillClose();
+    QMainWindow::closeEvent(event);
+}
+
+void ORBMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    emit windowDidResize();
+}
+
+void ORBMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && !moviePathsOfUrls(event->mimeData()->urls()).empty())
+        event->acceptProposedAction();
+}
+
+void ORBMainWindow::dropEvent(QDropEvent* event)
+{
+    auto paths = moviePathsOfUrls(event->mimeData()->urls());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    emit moviesDropped(std::move(paths));
+}
+
+MainContentView::MainContentView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void MainContentView::setParts(QWidget* players, QWidget* transport, QWidget* timeline, QWidget* segments,
+                               QWidget* rightPanel, QWidget* oneLayoutPanel)
+{
+    players_ = players;
+    transport_ = transport;
+    timeline_ = timeline;
+    segments_ = segments;
+    rightPanel_ = rightPanel;
+    oneLayoutPanel_ = oneLayoutPanel;
+    place();
+}
+
+void MainContentView::resizeEvent(QResizeEvent*)
+{
+    place();
+}
+
+void MainContentView::place()
+{
+    if (!players_)
+        return;
+    const double w = width(), h = height();
+    const ORBRect right = mainwindowgeometry::oneLayoutPanelFrame({w, h});
+    rightPanel_->setGeometry(widgetgeometry::toQt(right, h));
+    oneLayoutPanel_->setGeometry(widgetgeometry::toQt(right, h));
+    const int left = int(right.x);
+    int y = int(h);
+    for (QWidget* strip : {segments_, timeline_, transport_}) {
+        y -= strip->height();
+        strip->setGeometry(0, y, left, strip->height());
+    }
+    players_->setGeometry(0, 0, left, std::max(0, y));
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The main window: the player area with the transport strip, the timeline and
+// the segment panel on the left, the right-hand panel on the right. It takes
+// dropped movie files and tells its controller when it closes or resizes.
+#include <QMainWindow>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ORBMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ORBMainWindow(QWidget* parent = nullptr);
+
+    // Movie paths (".mp4", ".mov" in any letter case) of a drop's addresses.
+    static std::vector<std::string> moviePathsOfUrls(const QList<QUrl>& urls);
+
+signals:
+    void moviesDropped(std::vector<std::string> paths);
+    void windowWillClose();
+    void windowDidResize();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
+
+// The window's content: places its four parts on every resize. The left
+// column keeps the player container at the top and the strips under it; the
+// right-hand panels keep their width at the right edge.
+class MainContentView : public QWidget {
+public:
+    explicit MainContentView(QWidget* parent = nullptr);
+    void setParts(QWidget* players, QWidget* transport, QWidget* timeline, QWidget* segments, QWidget* rightPanel,
+                  QWidget* oneLayoutPanel);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+    QWidget* players_ = nullptr;
+    QWidget* transport_ = nullptr;
+    QWidget* timeline_ = nullptr;
+    QWidget* segments_ = nullptr;
+    QWidget* rightPanel_ = nullptr;
+    QWidget* oneLayoutPanel_ = nullptr;
+};

@@ -1,0 +1,248 @@
+#include "app/mainwindow/RightPanel.h"
+
+#include "app/artwork/ORBButtonArtwork.h"
+#include "app/views/WidgetGeometry.h"
+#include "common/Localization.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using rightpanel::defaultFrames;
+
+namespace {
+
+const QColor kPanelColor(22, 30, 37);
+
+QFrame* line(QWidget* parent)
+{
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Plain);
+    f->setStyleSheet(QStringLiteral("color: rgb(58, 72, 80);"));
+    return f;
+}
+
+QLabel* icon(QWidget* parent, const char* name, const char* toolTip)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(orbart::pixmap(QString::fromLatin1(name), QSize(24, 24), parent->devicePixelRatioF()));
+    label->setToolTip(ORBLocalizedString(toolTip));
+    return label;
+}
+
+// A row of radio cells (a matrix of one row).
+QWidget* matrix(QWidget* parent, std::initializer_list<QRadioButton**> cells, std::initializer_list<QString> captions,
+                QButtonGroup* group)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto caption = captions.begin();
+    int id = group ? int(group->buttons().size()) : 0;
+    for (QRadioButton** cell : cells) {
+        *cell = new QRadioButton(*caption++, box);
+        row->addWidget(*cell);
+        if (group)
+            group->addButton(*cell, id++);
+    }
+    row->addStretch();
+    return box;
+}
+
+} // namespace
+
+MirrorView::MirrorView(const QString& letter, QWidget* parent)
+    : QWidget(parent)
+    , letter_(letter)
+    , reverseButton_(new QPushButton(ORBLocalizedString("REVERSE_BTN"), this))
+{
+    reverseButton_->setCheckable(true);
+    QFont f = reverseButton_->font();
+    f.setPixelSize(9);
+    reverseButton_->setFont(f);
+}
+
+void MirrorView::setSelected(bool selected)
+{
+    selected_ = selected;
+    update();
+}
+
+void MirrorView::resizeEvent(QResizeEvent*)
+{
+    // The button spans the 35-unit band under the picture.
+    reverseButton_->setGeometry(0, height() - 30, width(), 26);
+}
+
+void MirrorView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect picture(0, 0, width(), height() - 35);
+    p.fillRect(picture, QColor(8, 12, 16));
+    p.setPen(QPen(selected_ ? QColor(0, 168, 255) : QColor(79, 95, 100), selected_ ? 2 : 1));
+    p.drawRect(QRectF(picture).adjusted(0.5, 0.5, -0.5, -0.5));
+    QFont f = font();
+    f.setPixelSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(120, 136, 144));
+    p.drawText(picture, Qt::AlignCenter, letter_);
+}
+
+QColor rightPanelColor()
+{
+    return kPanelColor;
+}
+
+RightPanelContent::RightPanelContent(QWidget* parent)
+    : TILColoredView(parent)
+{
+    setColored(kPanelColor);
+    setFixedSize(int(rightpanel::kWidth), int(rightpanel::kContentHeight));
+    const auto& f = defaultFrames();
+    btnChangeLayout = new QPushButton(ORBLocalizedString("EDITDIALOG_BUTTON_LAYOUT"), this);
+    btnAdjustPlayback = new QPushButton(ORBLocalizedString("EDITDIALOG_BUTTON_PLAYBACKPOINT"), this);
+    horizonLine1 = line(this);
+    selectMirrorView1 = new MirrorView(QStringLiteral("A"), this);
+    selectMirrorView2 = new MirrorView(QStringLiteral("B"), this);
+    swapMovieButton = new QToolButton(this);
+    swapMovieButton->setIcon(QIcon(orbart::pixmap(QStringLiteral("btn_swap.png"), QSize(28, 28), devicePixelRatioF())));
+    swapMovieButton->setIconSize(QSize(28, 28));
+    swapMovieButton->setAutoRaise(true);
+    swapMovieButton->setToolTip(ORBLocalizedString("SWITCH_BTN"));
+    horizonLine2 = line(this);
+    adjustStartPointCheckbox = new QCheckBox(ORBLocalizedString("SYNC_BTN"), this);
+    adjustStartPointTextField = new QLineEdit(this);
+    horizonLine3 = line(this);
+    titleImageView = icon(this, "icon_title", "TITLE_BTN");
+    titleTextField = new QLineEdit(this);
+    titleSeperateLine = line(this);
+    gpsIconImageView = icon(this, "icon_gps", "TRACK_CAPTION_BTN");
+    gpsGroup_ = new QButtonGroup(this);
+    gpsMatrix = matrix(this, {&gpsCellA, &gpsCellB}, {QStringLiteral("A"), QStringLiteral("B")}, gpsGroup_);
+    noGPSMatrix = matrix(this, {&noGPSCell}, {ORBLocalizedString("TRACK_HIDE_BTN")}, gpsGroup_);
+    displayGPSCheckbox = new QCheckBox(ORBLocalizedString("EDITDIALOG_CHECK_TRACK"), this);
+    soundIconImageView = icon(this, "icon_sound", "AUDIO_BTN");
+    auto* soundGroup = new QButtonGroup(this);
+    soundMatrix = matrix(this, {&soundCellA, &soundCellB}, {QStringLiteral("A"), QStringLiteral("B")}, soundGroup);
+    soundMatrix->setToolTip(ORBLocalizedString("AUDIO_BTN"));
+    settingBtn = new QPushButton(ORBLocalizedString("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
+    saveButton = new QPushButton(ORBLocalizedString("SAVE_BTN"), this);
+    // Settings and saving come with their own windows.
+    settingBtn->setEnabled(false);
+    saveButton->setEnabled(false);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+
+    const auto fit = rightpanel::fitGPSCheckbox(ORBLocalizedStdString("EDITDIALOG_CHECK_TRACK"));
+    QFont cf = displayGPSCheckbox->font();
+    cf.setPixelSize(int(fit.fontSize));
+    displayGPSCheckbox->setFont(cf);
+
+    for (auto [w, r] : std::initializer_list<std::pair<QWidget*, ORBRect>>{
+             {btnChangeLayout, f.layoutButton}, {btnAdjustPlayback, f.playbackPointButton},
+             {horizonLine1, f.horizonLine1}, {selectMirrorView1, f.mirrorView1}, {swapMovieButton, f.swapButton},
+             {selectMirrorView2, f.mirrorView2}, {horizonLine2, f.horizonLine2},
+             {adjustStartPointCheckbox, f.adjustStartPointCheckbox},
+             {adjustStartPointTextField, f.adjustStartPointTextField}, {horizonLine3, f.horizonLine3},
+             {titleImageView, f.titleImage}, {titleTextField, f.titleField}, {titleSeperateLine, f.titleSeparator},
+             {gpsIconImageView, f.gpsIcon}, {gpsMatrix, f.gpsMatrix}, {noGPSMatrix, f.noGPSMatrix},
+             {displayGPSCheckbox, fit.frame}, {soundIconImageView, f.soundIcon}, {soundMatrix, f.soundMatrix},
+             {settingBtn, f.settingsButton}, {saveButton, f.saveButton}})
+        place(w, r);
+
+    // The start values of a freshly built window: everything that depends on
+    // the movies is hidden until an opening shows it.
+    for (QWidget* w : std::initializer_list<QWidget*>{titleImageView, titleTextField, titleSeperateLine, gpsMatrix,
+                                                      gpsIconImageView, displayGPSCheckbox, noGPSMatrix, soundMatrix,
+                                                      soundIconImageView, adjustStartPointCheckbox,
+                                                      adjustStartPointTextField})
+        w->hide();
+}
+
+void RightPanelContent::place(QWidget* w, const ORBRect& frame)
+{
+    w->setGeometry(widgetgeometry::toQt(frame, rightpanel::kContentHeight));
+}
+
+void RightPanelContent::applyState(const rightpanel::State& s)
+{
+    soundMatrix->setVisible(s.soundMatrix);
+    soundIconImageView->setVisible(s.soundIcon);
+    gpsMatrix->setVisible(s.gpsMatrix);
+    noGPSMatrix->setVisible(s.noGPSMatrix);
+    gpsIconImageView->setVisible(s.gpsIcon);
+    displayGPSCheckbox->setVisible(s.displayGPSCheckbox);
+    swapMovieButton->setVisible(s.swapButton);
+    selectMirrorView1->setVisible(s.mirrorView1);
+    selectMirrorView2->setVisible(s.mirrorView2);
+    horizonLine1->setVisible(s.horizonLine1);
+    adjustStartPointCheckbox->setVisible(s.adjustStartPoint);
+    adjustStartPointTextField->setVisible(s.adjustStartPoint);
+    titleSeperateLine->setVisible(s.title);
+    titleImageView->setVisible(s.title);
+    titleTextField->setVisible(s.title);
+    btnChangeLayout->setVisible(s.layoutButton);
+    btnAdjustPlayback->setVisible(s.playbackPointButton);
+    place(horizonLine2, s.horizonLine2);
+    place(horizonLine3, s.horizonLine3);
+    place(soundMatrix, s.soundMatrixFrame);
+    place(soundIconImageView, s.soundIconFrame);
+    gpsCellA->setEnabled(s.gpsCellEnabled.size() < 1 || s.gpsCellEnabled[0]);
+    gpsCellB->setEnabled(s.gpsCellEnabled.size() < 2 || s.gpsCellEnabled[1]);
+    if (s.selectedGPS)
+        selectGPSWithIndex(*s.selectedGPS);
+    displayGPSCheckbox->setChecked(true);
+    selectMirrorView1->setSelected(true);
+    selectMirrorView2->setSelected(false);
+    soundCellA->setChecked(true);
+}
+
+void RightPanelContent::selectGPSWithIndex(int64_t index)
+{
+    if (index < 0 || index > 2)
+        return;
+    QAbstractButton* cell = index == 0 ? static_cast<QAbstractButton*>(gpsCellA)
+                                       : index == 1 ? static_cast<QAbstractButton*>(gpsCellB) : noGPSCell;
+    cell->setChecked(true);
+}
+
+int64_t RightPanelContent::getSelectedGPSIndex() const
+{
+    if (gpsCellA->isChecked())
+        return 0;
+    if (gpsCellB->isChecked())
+        return 1;
+    return 2;
+}
+
+OneLayoutPanelContent::OneLayoutPanelContent(QWidget* parent)
+    : TILColoredView(parent)
+{
+    setColored(kPanelColor);
+    rightPanelViewText = new QLabel(this);
+    rightPanelViewText->setWordWrap(true);
+    rightPanelViewText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    rightPanelViewText->setStyleSheet(QStringLiteral("color: rgb(200, 210, 215);"));
+    settingBtnOnlyOneMovie = new QPushButton(ORBLocalizedString("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
+    saveButtonOnlyOneMovie = new QPushButton(ORBLocalizedString("SAVE_BTN"), this);
+    settingBtnOnlyOneMovie->setEnabled(false);
+    saveButtonOnlyOneMovie->setEnabled(false);
+}
+
+void OneLayoutPanelContent::resizeEvent(QResizeEvent*)
+{
+    const auto& f = defaultFrames();
+    const double h = height();
+    rightPanelViewText->setGeometry(20, 40, width() - 40, 120);
+    settingBtnOnlyOneMovie->setGeometry(widgetgeometry::toQt(f.settingsButton, h));
+    saveButtonOnlyOneMovie->setGeometry(widgetgeometry::toQt(f.saveButton, h));
+}

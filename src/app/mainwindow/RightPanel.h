@@ -1,0 +1,96 @@
+#pragma once
+// The right-hand panel's controls: layout and playback-point buttons, the two
+// mirror views with the swap button between them, the start-point check box,
+// the title, the GPS and sound choices, settings and save. Placed by the
+// frames of RightPanelLayout and shown per the movies opened.
+#include "app/mainwindow/RightPanelLayout.h"
+#include "app/views/TILColoredView.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+// The panels' background colour.
+QColor rightPanelColor();
+
+// One movie of two: its picture above a band with the mirror button.
+class MirrorView : public QWidget {
+public:
+    MirrorView(const QString& letter, QWidget* parent);
+    void setSelected(bool selected);
+    bool isSelected() const { return selected_; }
+    QPushButton* reverseButton() const { return reverseButton_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString letter_;
+    QPushButton* reverseButton_;
+    bool selected_ = false;
+};
+
+class RightPanelContent : public TILColoredView {
+    Q_OBJECT
+public:
+    explicit RightPanelContent(QWidget* parent = nullptr);
+
+    void applyState(const rightpanel::State& state);
+    // selectGPSWithIndex: 0 cell A, 1 cell B, 2 the no-GPS cell; others change nothing.
+    void selectGPSWithIndex(int64_t index);
+    int64_t getSelectedGPSIndex() const;
+
+    QPushButton* btnChangeLayout = nullptr;
+    QPushButton* btnAdjustPlayback = nullptr;
+    QFrame* horizonLine1 = nullptr;
+    QFrame* horizonLine2 = nullptr;
+    QFrame* horizonLine3 = nullptr;
+    MirrorView* selectMirrorView1 = nullptr;
+    MirrorView* selectMirrorView2 = nullptr;
+    QToolButton* swapMovieButton = nullptr;
+    QCheckBox* adjustStartPointCheckbox = nullptr;
+    QLineEdit* adjustStartPointTextField = nullptr;
+    QLabel* titleImageView = nullptr;
+    QLineEdit* titleTextField = nullptr;
+    QFrame* titleSeperateLine = nullptr;
+    QLabel* gpsIconImageView = nullptr;
+    QWidget* gpsMatrix = nullptr;
+    QRadioButton* gpsCellA = nullptr;
+    QRadioButton* gpsCellB = nullptr;
+    QWidget* noGPSMatrix = nullptr;
+    QRadioButton* noGPSCell = nullptr;
+    QCheckBox* displayGPSCheckbox = nullptr;
+    QLabel* soundIconImageView = nullptr;
+    QWidget* soundMatrix = nullptr;
+    QRadioButton* soundCellA = nullptr;
+    QRadioButton* soundCellB = nullptr;
+    QPushButton* settingBtn = nullptr;
+    QPushButton* saveButton = nullptr;
+
+private:
+    void place(QWidget* w, const ORBRect& frame);
+    QButtonGroup* gpsGroup_ = nullptr;
+};
+
+// The panel that replaces the right-hand panel for one movie without a track:
+// a description, settings and save.
+class OneLayoutPanelContent : public TILColoredView {
+public:
+    explicit OneLayoutPanelContent(QWidget* parent = nullptr);
+    QLabel* rightPanelViewText = nullptr;
+    QPushButton* settingBtnOnlyOneMovie = nullptr;
+    QPushButton* saveButtonOnlyOneMovie = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};

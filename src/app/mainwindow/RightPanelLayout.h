@@ -1,0 +1,70 @@
+#pragma once
+// What the right-hand panel shows for the movies that were opened, and where:
+// plain values computed from the movie count and which movies have a GPS
+// track. Frames have the panel's bottom-left origin.
+#include "common/Geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rightpanel {
+
+// Height of the panel's content; the panel scrolls when the window is lower.
+inline constexpr double kContentHeight = 640;
+inline constexpr double kWidth = 243;
+
+// Frames of the panel's controls where the opening does not place them.
+struct Frames {
+    ORBRect layoutButton{20, 436, 98, 26};
+    ORBRect playbackPointButton{125, 436, 98, 26};
+    ORBRect horizonLine1{20, 420, 203, 5};
+    ORBRect mirrorView1{20, 318, 88, 92};
+    ORBRect swapButton{107, 356, 28, 28};
+    ORBRect mirrorView2{135, 318, 88, 92};
+    ORBRect horizonLine2{20, 305, 203, 5};
+    ORBRect adjustStartPointCheckbox{20, 277, 140, 20};
+    ORBRect adjustStartPointTextField{163, 277, 60, 20};
+    ORBRect horizonLine3{20, 264, 203, 5};
+    ORBRect titleImage{19, 230, 24, 24};
+    ORBRect titleField{46, 230, 177, 24};
+    ORBRect titleSeparator{20, 217, 203, 5};
+    ORBRect gpsIcon{19, 188, 24, 24};
+    ORBRect gpsMatrix{46, 191, 76, 18};
+    ORBRect noGPSMatrix{112, 191, 111, 18};
+    ORBRect displayGPSCheckbox{52, 160, 170, 22};
+    ORBRect soundIcon{19, 137, 24, 24};
+    ORBRect soundMatrix{46, 139, 76, 18};
+    ORBRect settingsButton{20, 64, 203, 26};
+    ORBRect saveButton{20, 20, 203, 36};
+};
+const Frames& defaultFrames();
+
+struct State {
+    bool useOneLayoutPanel = false; // the one-movie panel with its description replaces the panel
+    bool soundMatrix = false, soundIcon = false;
+    bool gpsMatrix = false, noGPSMatrix = false, gpsIcon = false, displayGPSCheckbox = false;
+    bool swapButton = false, mirrorView1 = false, mirrorView2 = false, horizonLine1 = false;
+    bool adjustStartPoint = false; // the start-point check box and its field
+    bool title = false;            // title line, image and field
+    bool layoutButton = true, playbackPointButton = true;
+    ORBRect horizonLine2, horizonLine3;
+    ORBRect soundMatrixFrame, soundIconFrame;
+    // GPS cells (A, B) enabled; a movie without a track has its cell disabled.
+    std::vector<bool> gpsCellEnabled;
+    // The GPS choice (0, 1, or 2 for none) when the panel sets one.
+    std::optional<int64_t> selectedGPS;
+};
+
+// The panel for the movies opened; hasGPS has one entry per movie.
+State stateForMovies(const std::vector<bool>& hasGPS);
+
+// The GPS check box fitted to its caption: its frame and font size.
+struct CheckboxFit {
+    ORBRect frame;
+    double fontSize = 13;
+};
+CheckboxFit fitGPSCheckbox(const std::string& caption);
+
+} // namespace rightpanel

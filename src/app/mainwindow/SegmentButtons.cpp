@@ -1,0 +1,108 @@
+#include "app/mainwindow/SegmentButtons.h"
+
+#include "timeline/ORBRateTable.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace segmentbuttons {
+
+const std::vector<Spec>& table()
+{
+    static const std::vector<Spec> specs{
+        {Id::AddSlow, "addSlowScreenBtn", "btn_add_normal.png", "btn_add_press.png", "btn_add_hover.png",
+         "btn_add_disable.png", "EDITDIALOG_ADDSLOWSCENE", true},
+        {Id::PlayBack, "playBackButton", "btn_add_normal.png", "btn_add_press.png", "btn_add_hover.png",
+         "btn_add_disable.png", "UI_EDITDIALOG_ADDREVERSESCENE", true},
+        {Id::Delete, "slowDeleteBtn", "btn_delete_normal.png", "btn_delete_press.png", "btn_delete_hover.png",
+         "btn_delete_disable.png", "EDITDIALOG_DELETESLOWSCENE", false},
+        {Id::InLeft, "inLeftButton", "btn_left_normal.png", "btn_left_press.png", "btn_left_hover.png",
+         "btn_left_disable.png", "EDITDIALOG_ADJUSTINPOINT", false},
+        {Id::InRight, "inRightButton", "btn_right_normal.png", "btn_right_press.png", "btn_right_hover.png",
+         "btn_right_disable.png", "EDITDIALOG_ADJUSTINPOINT", false},
+        {Id::OutLeft, "outLeftButton", "btn_left_normal.png", "btn_left_press.png", "btn_left_hover.png",
+         "btn_left_disable.png", "EDITDIALOG_ADJUSTOUTPOINT", false},
+        {Id::OutRight, "outRightButton", "btn_right_normal.png", "btn_right_press.png", "btn_right_hover.png",
+         "btn_right_disable.png", "EDITDIALOG_ADJUSTOUTPOINT", false},
+        {Id::Rate, "rateComboboxBtn", "btn_pulldown_normal.png", "btn_pulldown_press.png", "btn_pulldown_hover.png",
+         "btn_pulldown_disable.png", nullptr, false},
+    };
+    return specs;
+}
+
+const Spec& spec(Id id)
+{
+    return *std::find_if(table().begin(), table().end(), [id](const Spec& s) { return s.id == id; });
+}
+
+namespace {
+constexpr double kButtonY = 12;
+constexpr double kArrowW = 22, kArrowH = 24, kFieldW = 64;
+constexpr double kInX = 326, kOutX = 442;
+} // namespace
+
+ORBRect frame(Id id, double panelWidth)
+{
+    switch (id) {
+    case Id::AddSlow: return {8, kButtonY, 128, 40};
+    case Id::PlayBack: return {142, kButtonY, 128, 40};
+    case Id::Delete: return {276, kButtonY, 40, 40};
+    case Id::InLeft: return {kInX, kButtonY, kArrowW, kArrowH};
+    case Id::InRight: return {kInX + kArrowW + kFieldW, kButtonY, kArrowW, kArrowH};
+    case Id::OutLeft: return {kOutX, kButtonY, kArrowW, kArrowH};
+    case Id::OutRight: return {kOutX + kArrowW + kFieldW, kButtonY, kArrowW, kArrowH};
+    case Id::Rate: return {panelWidth - 78, kButtonY, 70, 40};
+    }
+    return {};
+}
+
+ORBRect timeFieldFrame(bool outPoint)
+{
+    return {(outPoint ? kOutX : kInX) + kArrowW, kButtonY, kFieldW, kArrowH};
+}
+
+ORBRect timeTitleFrame(bool outPoint)
+{
+    return {outPoint ? kOutX : kInX, kButtonY + kArrowH + 2, 2 * kArrowW + kFieldW, 16};
+}
+
+namespace {
+
+// -1, 0 or 1 comparing texts character by character without regard to case.
+int compareText(const std::string& a, const std::string& b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+RateList fromTable(size_t count, const char* initial)
+{
+    RateList list;
+    const auto& rates = orbrates::table();
+    const size_t first = count == 3 ? 3 : 0; // three rates: x 2, x 1, x 1/2
+    for (size_t i = first; i < first + count; ++i)
+        list.rates.push_back(rates[i].caption);
+    list.initial = initial;
+    return list;
+}
+
+} // namespace
+
+RateList rateListForVersion(const std::optional<std::string>& version)
+{
+    if (!version)
+        return fromTable(8, "x1/8");
+    if (compareText(*version, "10.8") > 0 && compareText(*version, "10.9") < 0)
+        return fromTable(6, "x1/2");
+    if (compareText(*version, "10.9") > 0)
+        return fromTable(8, "x1/8");
+    return fromTable(3, "x1/2");
+}
+
+} // namespace segmentbuttons

@@ -1,0 +1,130 @@
+#include "app/mainwindow/TransportBar.h"
+
+#include "app/artwork/ORBButtonArtwork.h"
+#include "common/Localization.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSlider>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kVolumeSteps = 1000; // the slider's maximum stands for 1.0
+
+QLabel* timeText(QWidget* parent)
+{
+    auto* label = new QLabel(QStringLiteral("00:00:00"), parent);
+    QFont f = label->font();
+    f.setPixelSize(12);
+    f.setStyleHint(QFont::Monospace);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: rgb(220, 226, 230);"));
+    return label;
+}
+
+} // namespace
+
+TimelineStrip::TimelineStrip(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedHeight(36);
+}
+
+void TimelineStrip::setDuration(double seconds)
+{
+    duration_ = seconds;
+    update();
+}
+
+void TimelineStrip::setCurrentTime(double seconds)
+{
+    currentTime_ = seconds;
+    update();
+}
+
+void TimelineStrip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(16, 24, 31));
+    const QRectF track(10, height() / 2.0 - 3, width() - 20, 6);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(52, 68, 80));
+    p.drawRoundedRect(track, 3, 3);
+    const bool finite = std::isfinite(duration_) && duration_ > 0 && duration_ < 1e30;
+    const double f = finite ? std::clamp(currentTime_ / duration_, 0.0, 1.0) : 0.0;
+    const double x = track.left() + f * track.width();
+    p.setBrush(QColor(0, 150, 230));
+    p.drawRoundedRect(QRectF(track.left(), track.top(), x - track.left(), track.height()), 3, 3);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(x, track.center().y()), 6, 6);
+}
+
+TransportBar::TransportBar(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedHeight(36);
+    const qreal dpr = devicePixelRatioF();
+    for (int i = 0; i < 2; ++i) {
+        playPauseButtonImage[i] = orbart::spriteHalf(QStringLiteral("ButtonPlayPause.png"), i, 24, dpr);
+        volumeButtonImage[i] = orbart::spriteHalf(QStringLiteral("ButtonVolume.png"), i, 20, dpr);
+    }
+    btnPlayPause = new QToolButton(this);
+    btnPlayPause->setAutoRaise(true);
+    btnPlayPause->setIconSize(QSize(24, 24));
+    btnPlayPause->setObjectName(QStringLiteral("btnPlayPause"));
+    soundButton = new QToolButton(this);
+    soundButton->setAutoRaise(true);
+    soundButton->setIconSize(QSize(20, 20));
+    soundButton->setToolTip(ORBLocalizedString("VOLUME_BTN"));
+    soundButton->setIcon(QIcon(volumeButtonImage[0]));
+    volumeSlider = new QSlider(Qt::Horizontal, this);
+    volumeSlider->setRange(0, kVolumeSteps);
+    volumeSlider->setValue(kVolumeSteps);
+    volumeSlider->setFixedWidth(90);
+    volumeSlider->setFocusPolicy(Qt::NoFocus);
+    btnPlayPause->setFocusPolicy(Qt::NoFocus);
+    soundButton->setFocusPolicy(Qt::NoFocus);
+    elapsedTimeTextField = timeText(this);
+    durationTimeTextField = timeText(this);
+    auto* slash = new QLabel(QStringLiteral("/"), this);
+    slash->setStyleSheet(QStringLiteral("color: rgb(120, 136, 144);"));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 2, 10, 2);
+    row->setSpacing(6);
+    row->addWidget(btnPlayPause);
+    row->addSpacing(4);
+    row->addWidget(elapsedTimeTextField);
+    row->addWidget(slash);
+    row->addWidget(durationTimeTextField);
+    row->addStretch();
+    row->addWidget(soundButton);
+    row->addWidget(volumeSlider);
+    showPlaying(false);
+
+    connect(btnPlayPause, &QToolButton::clicked, this, &TransportBar::playPauseClicked);
+    connect(soundButton, &QToolButton::clicked, this, &TransportBar::muteClicked);
+    connect(volumeSlider, &QSlider::valueChanged, this, [this] { emit volumeChanged(volume()); });
+}
+
+float TransportBar::volume() const
+{
+    return float(volumeSlider->value()) / float(kVolumeSteps);
+}
+
+void TransportBar::showPlaying(bool playing)
+{
+    playing_ = playing;
+    btnPlayPause->setIcon(QIcon(playPauseButtonImage[playing ? 1 : 0]));
+    btnPlayPause->setToolTip(ORBLocalizedString(playing ? "PAUSE_BTN" : "PLAY_BTN"));
+}
+
+void TransportBar::showMuted(bool muted)
+{
+    soundButton->setIcon(QIcon(volumeButtonImage[muted ? 1 : 0]));
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The strip under the players: play/pause, sound on/off, volume, the elapsed
+// and total time, and the timeline with its marker. Playback itself is the
+// players'; until it comes, play/pause only switches its picture.
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QSlider;
+class QToolButton;
+
+// The timeline: its length and the marker's time, in timeline seconds.
+class TimelineStrip : public QWidget {
+public:
+    explicit TimelineStrip(QWidget* parent = nullptr);
+    void setDuration(double seconds);
+    double duration() const { return duration_; }
+    void setCurrentTime(double seconds);
+    double currentTime() const { return currentTime_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double duration_ = 1.0;
+    double currentTime_ = 0;
+};
+
+class TransportBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TransportBar(QWidget* parent = nullptr);
+
+    QToolButton* btnPlayPause = nullptr;
+    QToolButton* soundButton = nullptr;
+    QSlider* volumeSlider = nullptr;
+    QLabel* elapsedTimeTextField = nullptr;
+    QLabel* durationTimeTextField = nullptr;
+    std::array<QPixmap, 2> playPauseButtonImage; // play, pause
+    std::array<QPixmap, 2> volumeButtonImage;    // sound on, muted
+
+    // The volume, 0 ... 1.
+    float volume() const;
+    // Shows play (false) or pause (true) on the button, with its tool tip.
+    void showPlaying(bool playing);
+    bool showsPlaying() const { return playing_; }
+    void showMuted(bool muted);
+
+signals:
+    void playPauseClicked();
+    void muteClicked();
+    void volumeChanged(float volume);
+
+private:
+    bool playing_ = false;
+};

@@ -1,0 +1,59 @@
+#include "app/render/RenderPath.h"
+
+#include "common/ORBUtility.h"
+#include "export/ExportFrameComposer.h"
+#include "export/ExportStill.h"
+#include "overlay/ORBGPSOpenGLView.h"
+#include "session/OverlayState.h"
+
+namespace renderpath {
+
+QImage moviePicture(const ExportJobDescription& job, size_t index, double t, QSize size)
+{
+    if (index >= job.movies.size() || size.isEmpty())
+        return {};
+    ExportJobDescription one = job;
+    one.movies = {job.movies[index]};
+    one.mainSoundContentIndex = 0;
+    one.mainGPSContentIndex = 0;
+    one.overlaysShown = false;
+    one.themeController = nullptr;
+    one.routeMap.reset();
+    ExportOutputSettings output;
+    output.renderSize = {double(size.width()), double(size.height())};
+    return composeExportStill(one, output, t);
+}
+
+std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize container)
+{
+    const ORBRect frame = ORBUtility::getMovieExportFrameInContainer({0, 0, container.width, container.height}, 1.7777778f);
+    std::vector<ORBRect> boxes;
+    if (frame.isEmpty())
+        return boxes;
+    const auto composer = ExportFrameComposer::forJob(job, frame.size());
+    for (size_t i = 0; i < job.movies.size(); ++i) {
+        const QRect r = composer->deviceBox(i);
+        if (r.isEmpty()) {
+            boxes.push_back({});
+            continue;
+        }
+        boxes.push_back({frame.x + r.x(), frame.y + frame.height - r.y() - r.height(), double(r.width()),
+                         double(r.height())});
+    }
+    return boxes;
+}
+
+QImage routeMapPicture(const OverlayState& state, double t, QSize size)
+{
+    if (size.isEmpty() || state.track.empty())
+        return {};
+    OverlaySet set(state, QSize(1920, 1080));
+    set.feed(t);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    if (ORBGPSOpenGLView* map = set.routeMap())
+        map->renderInto(picture, {0, 0, double(size.width()), double(size.height())});
+    return picture;
+}
+
+} // namespace renderpath

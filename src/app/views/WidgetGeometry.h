@@ -1,0 +1,39 @@
+#pragma once
+// The one place where bottom-left frames become Qt's top-left rectangles.
+#include "common/Geometry.h"
+
+#include <QRect>
+#include <QRectF>
+#include <QWidget>
+
+namespace widgetgeometry {
+
+// A frame inside a container of the given height, as a Qt rectangle.
+inline QRectF toQtF(const ORBRect& frame, double containerHeight)
+{
+    const ORBRect r = flippedToTopLeft(frame, containerHeight);
+    return {r.x, r.y, r.width, r.height};
+}
+
+inline QRect toQt(const ORBRect& frame, double containerHeight)
+{
+    const QRectF r = toQtF(frame, containerHeight);
+    return QRect(qRound(r.x()), qRound(r.y()), qRound(r.width()), qRound(r.height()));
+}
+
+// A frame inside a parent widget (its own size when there is no parent: the
+// frame's origin is then ignored).
+inline QRect toQt(const ORBRect& frame, const QWidget* parent)
+{
+    if (!parent)
+        return QRect(0, 0, int(frame.width + 0.5), int(frame.height + 0.5));
+    return toQt(frame, parent->height());
+}
+
+// A Qt rectangle inside a container, back to a bottom-left frame.
+inline ORBRect fromQt(const QRectF& rect, double containerHeight)
+{
+    return flippedToTopLeft({rect.x(), rect.y(), rect.width(), rect.height()}, containerHeight);
+}
+
+} // namespace widgetgeometry

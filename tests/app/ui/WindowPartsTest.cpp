@@ -1,0 +1,372 @@
+// The main window's parts: frames, the right-hand panel per movie count, the
+// segment panel's buttons and rate list, the artwork, the menus and the players.
+#include "app/artwork/ORBButtonArtwork.h"
+#include "app/dialogs/ProgressWindow.h"
+#include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/MainWindowGeometry.h"
+#include "app/mainwindow/ORBPlayerView.h"
+#include "app/mainwindow/PlayerContainer.h"
+#include "app/mainwindow/RightPanel.h"
+#include "app/mainwindow/SegmentPanel.h"
+#include "app/views/ORBButton.h"
+#include "app/views/ORBCombobox.h"
+#include "app/views/WidgetGeometry.h"
+#include "common/Localization.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace mainwindowgeometry;
+
+TEST(MainWindowFrame, CentredOnTheScreenAtItsFirstSize)
+{
+    EXPECT_EQ(initialWindowFrame(ORBRect{0, 0, 1920, 1080}), (ORBRect{455, 189, 1010, 702}));
+    EXPECT_EQ(initialWindowFrame(std::nullopt), (ORBRect{-505, -351, 1010, 702}));
+    EXPECT_EQ(oneLayoutPanelFrame({1010, 680}), (ORBRect{767, 0, 243, 680}));
+}
+
+TEST(MainWindowFrame, RouteMapSitsAtItsFractionsOfTheSixteenByNineFrame)
+{
+    // The ratio is the 32-bit float 1.7777778, so the frame is 16:9 within a hair.
+    const ORBRect full = routeMapFrame({1920, 1080});
+    EXPECT_NEAR(full.x, 1520, 1e-3);
+    EXPECT_NEAR(full.y, 680, 1e-3);
+    EXPECT_NEAR(full.width, 500, 1e-3);
+    EXPECT_NEAR(full.height, 400, 1e-3);
+    // A wider container: the 16:9 frame is centred, the map keeps to it.
+    const ORBRect wide = routeMapFrame({1000, 450});
+    EXPECT_NEAR(wide.x, 100 + 800 * 19.0 / 24, 0.01);
+    EXPECT_NEAR(wide.y, 450 * 17.0 / 27, 0.01);
+    EXPECT_NEAR(wide.width, 800 * 25.0 / 96, 0.01);
+    EXPECT_NEAR(wide.height, 450 * 10.0 / 27, 0.01);
+}
+
+TEST(RightPanel, ShowsWhatTheMovieCountAndTracksCallFor)
+{
+    struct Case {
+        std::vector<bool> gps;
+        bool onePanel, sound, gpsMatrix, gpsIcon, checkbox, swap, mirror, startPoint, title, layoutButtons;
+        double soundY;
+        std::optional<int64_t> selectedGPS;
+    };
+    const Case cases[] = {
+        {{false}, true, false, false, false, false, false, false, false, false, true, 178, std::nullopt},
+        {{true}, false, false, false, true, true, false, false, false, true, false, 139, std::nullopt},
+        {{false, false}, false, true, false, false, false, true, true, true, false, true, 178, std::nullopt},
+        {{false, true}, false, true, true, true, true, true, true, true, true, true, 139, 1},
+        {{true, false, true, false}, false, true, true, true, true, true, true, true, true, true, 139, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.gps));
+        const auto s = rightpanel::stateForMovies(c.gps);
+        EXPECT_EQ(s.useOneLayoutPanel, c.onePanel);
+        EXPECT_EQ(s.soundMatrix, c.sound);
+        EXPECT_EQ(s.soundIcon, c.sound);
+        EXPECT_EQ(s.gpsMatrix, c.gpsMatrix);
+        EXPECT_EQ(s.noGPSMatrix, c.gpsMatrix);
+        EXPECT_EQ(s.gpsIcon, c.gpsIcon);
+        EXPECT_EQ(s.displayGPSCheckbox, c.checkbox);
+        EXPECT_EQ(s.swapButton, c.swap);
+        EXPECT_EQ(s.mirrorView1, c.mirror);
+        EXPECT_EQ(s.mirrorView2, c.mirror);
+        EXPECT_EQ(s.adjustStartPoint, c.startPoint);
+        EXPECT_EQ(s.title, c.title);
+        EXPECT_EQ(s.layoutButton, c.layoutButtons);
+        EXPECT_EQ(s.playbackPointButton, c.layoutButtons);
+        EXPECT_EQ(s.soundMatrixFrame, (ORBRect{46, c.soundY, 76, 18}));
+        EXPECT_EQ(s.soundIconFrame, (ORBRect{19, c.soundY - 2, 24, 24}));
+        EXPECT_EQ(s.selectedGPS, c.selectedGPS);
+        EXPECT_EQ(s.horizonLine2, (ORBRect{20, 305, 203, 5}));
+        EXPECT_EQ(s.horizonLine3, (ORBRect{20, 264, 203, 5}));
+    }
+    // A movie without a track has its GPS cell disabled.
+    EXPECT_EQ(rightpanel::stateForMovies({false, true}).gpsCellEnabled, (std::vector<bool>{false, true}));
+}
+
+TEST(RightPanel, GPSCheckboxIsFittedToItsCaption)
+{
+    struct Case {
+        const char* caption;
+        ORBRect frame;
+        double font;
+    };
+    const ORBRect single = rightpanel::defaultFrames().displayGPSCheckbox;
+    const Case cases[] = {
+        {"Use the track", single, 13},
+        {"Use this movie's track", single, 12},          // 22 characters
+        {"Use this movie's GPS track now", single, 11},  // 30 characters
+        {"Use this\nmovie's track", {52, 156, 170, 30}, 13},
+        {"Use this movie's GPS track now\nfor meters", {52, 150, 170, 28}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const auto fit = rightpanel::fitGPSCheckbox(c.caption);
+        EXPECT_EQ(fit.frame, c.frame);
+        EXPECT_EQ(fit.fontSize, c.font);
+    }
+}
+
+TEST(RightPanel, WidgetsFollowTheState)
+{
+    RightPanelContent panel;
+    panel.show();
+    EXPECT_TRUE(panel.soundMatrix->isHidden()); // start values: hidden until an opening
+    EXPECT_TRUE(panel.gpsMatrix->isHidden());
+    panel.applyState(rightpanel::stateForMovies({false, true}));
+    EXPECT_TRUE(panel.soundMatrix->isVisible());
+    EXPECT_TRUE(panel.gpsMatrix->isVisible());
+    EXPECT_FALSE(panel.gpsCellA->isEnabled());
+    EXPECT_TRUE(panel.gpsCellB->isEnabled());
+    EXPECT_EQ(panel.getSelectedGPSIndex(), 1);
+    EXPECT_TRUE(panel.soundCellA->isChecked());
+    EXPECT_TRUE(panel.selectMirrorView1->isSelected());
+    EXPECT_EQ(panel.soundMatrix->geometry(), widgetgeometry::toQt(ORBRect{46, 139, 76, 18}, rightpanel::kContentHeight));
+    panel.selectGPSWithIndex(2);
+    EXPECT_EQ(panel.getSelectedGPSIndex(), 2);
+    panel.selectGPSWithIndex(7); // changes nothing
+    EXPECT_EQ(panel.getSelectedGPSIndex(), 2);
+
+    panel.applyState(rightpanel::stateForMovies({true}));
+    EXPECT_FALSE(panel.soundMatrix->isVisible());
+    EXPECT_FALSE(panel.btnChangeLayout->isVisible());
+    EXPECT_FALSE(panel.btnAdjustPlayback->isVisible());
+    EXPECT_TRUE(panel.displayGPSCheckbox->isVisible());
+    EXPECT_TRUE(panel.titleTextField->isVisible());
+    EXPECT_EQ(panel.horizonLine3->geometry(), widgetgeometry::toQt(ORBRect{20, 264, 203, 5}, rightpanel::kContentHeight));
+
+    // Every control stays inside the panel.
+    for (QWidget* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(panel.rect().contains(w->geometry())) << w->metaObject()->className();
+    // Captions and tool tips by key.
+    EXPECT_EQ(panel.swapMovieButton->toolTip(), ORBLocalizedString("SWITCH_BTN"));
+    EXPECT_EQ(panel.saveButton->text(), ORBLocalizedString("SAVE_BTN"));
+    EXPECT_EQ(panel.displayGPSCheckbox->text(), ORBLocalizedString("EDITDIALOG_CHECK_TRACK"));
+}
+
+TEST(SegmentPanel, ButtonsHaveTheirImagesToolTipsAndCaptions)
+{
+    SegmentPanel panel;
+    panel.resize(767, 64);
+    for (const auto& spec : segmentbuttons::table()) {
+        SCOPED_TRACE(spec.member);
+        if (spec.id == segmentbuttons::Id::Rate) {
+            EXPECT_EQ(panel.rateComboboxBtn()->currentImage(), spec.normal);
+            continue;
+        }
+        ORBButton* b = panel.button(spec.id);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->objectName(), spec.member);
+        EXPECT_EQ(b->toolTip(), ORBLocalizedString(spec.toolTip));
+        EXPECT_EQ(b->hasIcon(), spec.captioned);
+        EXPECT_EQ(b->caption(), spec.captioned ? ORBLocalizedString(spec.toolTip) : QString());
+        b->setEnabled(false);
+        EXPECT_EQ(b->currentImage(), spec.disable);
+    }
+    // At the window's smallest width the controls do not overlap.
+    panel.resize(880 - 243, 64);
+    QTest::qWait(0);
+    std::vector<QRect> frames;
+    for (const auto& spec : segmentbuttons::table())
+        frames.push_back(widgetgeometry::toQt(segmentbuttons::frame(spec.id, 880 - 243), 64));
+    frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(false), 64));
+    frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(true), 64));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_TRUE(QRect(0, 0, 880 - 243, 64).contains(frames[i])) << i;
+        for (size_t j = i + 1; j < frames.size(); ++j)
+            EXPECT_FALSE(frames[i].intersects(frames[j])) << i << " " << j;
+    }
+}
+
+TEST(SegmentPanel, RateListFollowsTheSystemVersionText)
+{
+    struct Case {
+        std::optional<std::string> version;
+        size_t count;
+        const char* initial;
+    };
+    const Case cases[] = {
+        {std::nullopt, 8, "x1/8"}, // this platform has no version text: the newest systems' list
+        {"10.8.5", 6, "x1/2"},     {"10.9.2", 8, "x1/8"}, {"10.10", 3, "x1/2"},
+        {"10.8", 3, "x1/2"},       {"10.7.5", 3, "x1/2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version.value_or("none"));
+        const auto list = segmentbuttons::rateListForVersion(c.version);
+        EXPECT_EQ(list.rates.size(), c.count);
+        EXPECT_EQ(list.initial, c.initial);
+    }
+    EXPECT_EQ(segmentbuttons::rateListForVersion("10.10").rates, (std::vector<std::string>{"x 2", "x 1", "x 1/2"}));
+    SegmentPanel panel;
+    panel.setRateList(segmentbuttons::rateListForVersion(std::nullopt));
+    EXPECT_EQ(panel.rateList(), (QStringList{"x 16", "x 8", "x 4", "x 2", "x 1", "x 1/2", "x 1/4", "x 1/8"}));
+    EXPECT_EQ(panel.rateComboboxBtn()->value(), "x1/8");
+    EXPECT_EQ(panel.rateCombobox()->currentText(), "x 1/8");
+}
+
+TEST(Artwork, EveryNamedImageIsDrawnAtAnyPixelRatio)
+{
+    QStringList names;
+    for (const auto& spec : segmentbuttons::table())
+        names << spec.normal << spec.press << spec.hover << spec.disable;
+    for (const char* state : {"normal", "hover", "press", "disable"})
+        names << QStringLiteral("btn_icon_plus_%1.png").arg(state);
+    names << "ButtonPlayPause.png" << "ButtonVolume.png";
+    for (const char* kind : {"gps", "sound", "mirror"})
+        for (const char* state : {"normal", "selected"})
+            names << QStringLiteral("btn_%1_%2_normal.png").arg(kind, state);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(orbart::knows(name));
+        for (qreal dpr : {1.0, 2.0}) {
+            const QPixmap pm = orbart::pixmap(name, orbart::designSize(name), dpr);
+            ASSERT_FALSE(pm.isNull());
+            EXPECT_EQ(pm.size(), orbart::designSize(name) * dpr);
+            const QImage img = pm.toImage();
+            int drawn = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    drawn += qAlpha(img.pixel(x, y)) > 0;
+            EXPECT_GT(drawn, img.width() * img.height() / 50);
+        }
+    }
+    EXPECT_FALSE(orbart::knows("no_such_image.png"));
+    // The sprite's halves are two different pictures (play and pause).
+    const QImage play = orbart::spriteHalf("ButtonPlayPause.png", 0, 24, 2).toImage();
+    const QImage pause = orbart::spriteHalf("ButtonPlayPause.png", 1, 24, 2).toImage();
+    EXPECT_EQ(play.size(), QSize(48, 48));
+    EXPECT_NE(play, pause);
+}
+
+TEST(Menus, HaveTheirShortcutsAndStartStates)
+{
+    QMainWindow window;
+    const MainMenus m = buildMainMenus(&window);
+    struct Case {
+        QAction* action;
+        QList<QKeySequence> keys;
+        bool enabled;
+        const char* key;
+    };
+    const Case cases[] = {
+        {m.open, {QKeySequence("Ctrl+O")}, true, "OPEN_MENU_ITEM"},
+        {m.save, {QKeySequence("Ctrl+E"), QKeySequence("Ctrl+S")}, false, "SAVE_BTN"},
+        {m.quit, {QKeySequence("Ctrl+Q")}, true, "QUIT_APPLICATION"},
+        {m.settings, {QKeySequence("Ctrl+,")}, false, "PREFERENCES..."},
+        {m.minimize, {QKeySequence("Ctrl+M")}, true, "MINIMIZE"},
+        {m.zoom, {}, true, "ZOOM"},
+        {m.help, {QKeySequence("F1")}, true, "APPLICATION_HELP"},
+        {m.about, {}, true, "ABOUT_APPLICATION"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(c.action->shortcuts(), c.keys);
+        EXPECT_EQ(c.action->isEnabled(), c.enabled);
+        EXPECT_EQ(c.action->text(), ORBLocalizedString(c.key));
+        EXPECT_TRUE(ORBHasLocalizedString(c.key));
+    }
+    EXPECT_EQ(m.fileMenu->title(), ORBLocalizedString("FILE_MENU"));
+    EXPECT_EQ(m.windowMenu->title(), ORBLocalizedString("WINDOW_MENU"));
+    EXPECT_EQ(m.helpMenu->title(), ORBLocalizedString("HELP_MENU"));
+}
+
+TEST(PlayerView, ShowsItsPictureAndReportsPreparedAndReadyOnce)
+{
+    QThreadPool pool;
+    PlayerContainer container;
+    container.resize(640, 360);
+    auto* view = new ORBPlayerView(&pool, &container);
+    container.setPlayers({view});
+    container.setPlayerBoxes({ORBRect{0, 0, 640, 360}});
+    QSignalSpy prepared(view, &ORBPlayerView::orbPlayerDidPrepare);
+    QSignalSpy ready(view, &ORBPlayerView::orbPlayerDidReadyToPlay);
+    view->playMovieWithPlayerItem([](double t, QSize size) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(t < 1 ? Qt::red : Qt::blue);
+        return img;
+    });
+    EXPECT_TRUE(view->isLoading());
+    ASSERT_TRUE(ready.wait(20000));
+    EXPECT_EQ(prepared.count(), 1);
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(view->picture().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(view->picture().size(), QSize(640, 360));
+    view->showTime(2.0);
+    QTRY_COMPARE_WITH_TIMEOUT(view->picture().pixelColor(0, 0), QColor(Qt::blue), 20000);
+    EXPECT_EQ(view->shownTime(), 2.0);
+    EXPECT_EQ(ready.count(), 1); // ready once per movie
+    // A failing picture source still makes the player ready (with no picture).
+    auto* failing = new ORBPlayerView(&pool, &container);
+    QSignalSpy failingReady(failing, &ORBPlayerView::orbPlayerDidReadyToPlay);
+    failing->playMovieWithPlayerItem([](double, QSize) { return QImage(); });
+    ASSERT_TRUE(failingReady.wait(20000));
+    EXPECT_TRUE(failing->picture().isNull());
+}
+
+TEST(PlayerView, AViewDestroyedWhileItsPictureIsMadeDropsIt)
+{
+    QThreadPool pool;
+    std::atomic<bool> release{false};
+    {
+        ORBPlayerView view(&pool);
+        view.playMovieWithPlayerItem([&release](double, QSize size) {
+            while (!release.load())
+                QThread::msleep(5);
+            return QImage(size, QImage::Format_RGB32);
+        });
+    }
+    release = true;
+    pool.waitForDone();
+    QCoreApplication::processEvents(); // the hand-over finds no view and does nothing
+    SUCCEED();
+}
+
+TEST(PlayerContainer, PlacesPlayersInTheirBoxesAndTheRouteMapOverThem)
+{
+    QThreadPool pool;
+    PlayerContainer container;
+    container.resize(800, 450);
+    auto* a = new ORBPlayerView(&pool);
+    auto* b = new ORBPlayerView(&pool);
+    container.setPlayers({a, b});
+    container.setPlayerBoxes({ORBRect{0, 0, 400, 450}, ORBRect{400, 0, 400, 450}});
+    container.show();
+    EXPECT_EQ(a->geometry(), QRect(0, 0, 400, 450));
+    EXPECT_EQ(b->geometry(), QRect(400, 0, 400, 450));
+    EXPECT_EQ(container.routeMapView()->geometry(),
+              widgetgeometry::toQt(routeMapFrame({800, 450}), 450));
+    // The route map is the topmost child, above the players.
+    EXPECT_EQ(container.children().last(), container.routeMapView());
+    EXPECT_TRUE(container.hintShown());
+    container.showHint(false);
+    EXPECT_FALSE(container.hintShown());
+}
+
+TEST(ProgressWindow, CancelAndClosingAskToCancel)
+{
+    ProgressWindow window("LAUNCHDIALOG_WAITFORLAUNCH");
+    EXPECT_EQ(window.windowTitle(), ORBLocalizedString("LAUNCHDIALOG_WAITFORLAUNCH"));
+    EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
+    QSignalSpy cancel(&window, &ProgressWindow::cancelRequested);
+    window.showCentred();
+    window.updateProgress(42.4);
+    EXPECT_EQ(window.progressValue(), 42);
+    window.updateProgress(250);
+    EXPECT_EQ(window.progressValue(), 100);
+    QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(cancel.count(), 2);
+    EXPECT_TRUE(window.isVisible()); // the owner closes it when the work has ended
+}
