@@ -2,6 +2,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/launch/AppTemporaryFiles.h"
+#include "app/launch/AppTrace.h"
 #include "app/launch/LaunchArguments.h"
 #include "app/mainwindow/ORBController.h"
 #include "app/service/KEWConfiguration.h"
@@ -92,6 +93,7 @@ void AppDelegate::applicationWillTerminate()
         serviceCheck_->stop();
     orbController_->shutdown();
     apptemp::removeRunFiles();
+    apptrace::note(QStringLiteral("temporary files removed"));
 }
 
 void AppDelegate::terminate()

@@ -1,6 +1,7 @@
 #include "app/mainwindow/ORBController.h"
 
 #include "app/dialogs/Alerts.h"
+#include "app/launch/AppTrace.h"
 #include "app/launch/LaunchArguments.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/MainWindowGeometry.h"
@@ -23,6 +24,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
@@ -144,6 +146,7 @@ void ORBController::showWindow()
     orbWindow_->show();
     orbWindow_->raise();
     orbWindow_->activateWindow();
+    apptrace::note(QStringLiteral("window shown %1x%2").arg(orbWindow_->width()).arg(orbWindow_->height()));
 }
 
 void ORBController::rememberWindowFrame()
@@ -199,6 +202,8 @@ void ORBController::openingEnded_(const OpeningResult& result)
         timeSlider_->setDuration(double(FLT_MAX));
         initMovieLayoutForContentNumber(int64_t(session_->movieCount()));
     }
+    static const char* const outcomes[] = {"opened", "cancelled", "failed"};
+    apptrace::note(QStringLiteral("opening %1 (%2 movies)").arg(QLatin1String(outcomes[int(result.outcome)])).arg(session_->movieCount()));
     emit openingEnded(result.outcome);
 }
 
@@ -270,8 +275,10 @@ void ORBController::orbPlayerDidReadyToPlay(ORBPlayerView* player)
     timeSlider_->setDuration(session_->timelineLength());
     transport_->durationTimeTextField->setText(
         QString::fromStdString(ORBUtility::timeInReadableUnit(float(session_->timelineLength()))));
-    if (std::all_of(listOrbPlayer_.begin(), listOrbPlayer_.end(), [](ORBPlayerView* p) { return p->isReady(); }))
+    if (std::all_of(listOrbPlayer_.begin(), listOrbPlayer_.end(), [](ORBPlayerView* p) { return p->isReady(); })) {
+        apptrace::note(QStringLiteral("players ready"));
         emit playersReady();
+    }
 }
 
 void ORBController::orbPlayerDidPrepare(ORBPlayerView*)
@@ -291,6 +298,7 @@ void ORBController::clickPlaybackButton()
     // only switches its picture.
     playing_ = !playing_;
     transport_->showPlaying(playing_);
+    apptrace::note(playing_ ? QStringLiteral("play") : QStringLiteral("pause"));
 }
 
 void ORBController::menuHelpClicked()

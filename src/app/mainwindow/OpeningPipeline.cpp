@@ -3,6 +3,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/ProgressWindow.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 OpeningPipeline::OpeningPipeline(ProjectSession& session, QWidget* window, QObject* parent)

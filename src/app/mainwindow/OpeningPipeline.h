@@ -4,6 +4,7 @@
 // matches sound, and the alerts of a failed opening. Cancel always ends the
 // progress windows and leaves the window as it was. The session reports on
 // the main thread; nothing here waits for a worker.
+#include "app/dialogs/ProgressWindow.h"
 #include "session/ProjectSession.h"
 
 #include <QObject>
@@ -11,7 +12,6 @@
 
 #include <functional>
 
-class ProgressWindow;
 class QWidget;
 
 class OpeningPipeline : public QObject {

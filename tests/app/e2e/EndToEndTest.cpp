@@ -1,0 +1,102 @@
+// The real program on a private X server without a window manager or a sound
+// server: two short movies open, Space and Ctrl+Q arrive as key presses, the
+// program ends with code 0 and leaves no temporary files.
+#include "DesktopSession.h"
+
+#include "TestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::TempDir;
+
+namespace {
+
+std::string xdotool(const std::string& display, std::vector<std::string> args)
+{
+    setenv("DISPLAY", display.c_str(), 1);
+    args.insert(args.begin(), "xdotool");
+    const auto r = testsupport::runCommand(args);
+    return r.exitCode == 0 ? r.output : std::string();
+}
+
+bool haveTools()
+{
+    for (const char* tool : {"Xvfb", "xdotool"})
+        if (testsupport::runCommand({"sh", "-c", std::string("command -v ") + tool}).exitCode != 0)
+            return false;
+    return testsupport::haveFfmpeg();
+}
+
+void makeMovie(const fs::path& path, const char* pattern, int frequency)
+{
+    testsupport::ffmpeg({"-f", "lavfi", "-i", std::string(pattern) + "=size=320x180:rate=25:duration=2", "-f",
+                         "lavfi", "-i", "sine=frequency=" + std::to_string(frequency) + ":duration=2", "-c:v",
+                         "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest",
+                         path.string()});
+}
+
+} // namespace
+
+TEST(EndToEnd, OpensTwoMoviesTakesKeysAndQuitsCleanly)
+{
+    if (!haveTools())
+        GTEST_SKIP() << "Xvfb, xdotool or ffmpeg is missing";
+    TempDir work;
+    const fs::path a = work / "ZNTA0001.MP4", b = work / "ZNTB0001.MP4";
+    makeMovie(a, "testsrc2", 440);
+    makeMovie(b, "smptebars", 660);
+    const fs::path runtime = work / "runtime", config = work / "config", home = work / "home";
+    for (const auto& d : {runtime, config / "TIL Uploader", home})
+        fs::create_directories(d);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    // The service check asks a port where nothing listens: no traffic leaves the machine.
+    testsupport::writeFile(config / "TIL Uploader" / "LumeriaConfiguration.xml",
+                           "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>EnabledDevConfiguration</key>"
+                           "<true/><key>UriPersonalSpaceBaseURL</key><string>https://127.0.0.1:1/api</string>"
+                           "</dict></plist>");
+
+    e2e::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    const fs::path log = work / "orbalo.log";
+    e2e::Child app;
+    ASSERT_TRUE(app.start({ORBALO_APP_PATH, "--f", a.string(), "--f", b.string()},
+                          {{"DISPLAY", display.name()},
+                           {"QT_QPA_PLATFORM", "xcb"},
+                           {"XDG_RUNTIME_DIR", runtime.string()},
+                           {"XDG_CONFIG_HOME", config.string()},
+                           {"XDG_DATA_HOME", (home / "data").string()},
+                           {"HOME", home.string()},
+                           {"PULSE_SERVER", "unix:" + (work / "no-sound-server").string()},
+                           {"DBUS_SESSION_BUS_ADDRESS", ""},
+                           {"ORBALO_TRACE", "1"}},
+                          log));
+    const auto showLog = [&] { return testsupport::readFile(log); };
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << showLog();
+
+    // The window has its first-run size and no window manager changed it.
+    const std::string window = xdotool(display.name(), {"search", "--name", "^Orbalo$"});
+    ASSERT_FALSE(window.empty()) << showLog();
+    const std::string id = window.substr(0, window.find('\n'));
+    const std::string geometry = xdotool(display.name(), {"getwindowgeometry", id});
+    EXPECT_NE(geometry.find("Geometry: 1010x702"), std::string::npos) << geometry;
+
+    xdotool(display.name(), {"windowfocus", "--sync", id});
+    xdotool(display.name(), {"key", "space"});
+    EXPECT_TRUE(e2e::waitForLine(log, "orbalo: play", 60s, &app)) << showLog();
+    xdotool(display.name(), {"key", "ctrl+q"});
+    const auto code = app.wait(120s);
+    ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
+    EXPECT_EQ(*code, 0) << showLog();
+    EXPECT_TRUE(e2e::waitForLine(log, "orbalo: temporary files removed", 1s)) << showLog();
+
+    // Nothing of the run is left in the temporary folder.
+    std::vector<std::string> left;
+    if (fs::exists(runtime / "TIL"))
+        for (const auto& e : fs::recursive_directory_iterator(runtime / "TIL"))
+            left.push_back(e.path().string());
+    EXPECT_TRUE(left.empty()) << testing::PrintToString(left);
+}
