@@ -90,22 +90,4 @@ std::filesystem::path partialPathFor(const std::filesystem::path& target)
     return target.parent_path() / name;
 }
 
-StdoutToStderr::StdoutToStderr()
-{
-    std::cout.flush();
-    std::fflush(stdout);
-    saved_ = dup(STDOUT_FILENO);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-}
-
-StdoutToStderr::~StdoutToStderr()
-{
-    std::cout.flush();
-    std::fflush(stdout);
-    if (saved_ >= 0) {
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-    }
-}
-
 } // namespace cli

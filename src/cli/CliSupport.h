@@ -49,18 +49,4 @@ private:
     size_t pos_ = 0;
 };
 
-// The libraries write informative lines to the standard output (the box walk,
-// the sound matching driver). While an object of this class lives they go to
-// the standard error, so that the standard output holds only the result.
-class StdoutToStderr {
-public:
-    StdoutToStderr();
-    ~StdoutToStderr();
-    StdoutToStderr(const StdoutToStderr&) = delete;
-    StdoutToStderr& operator=(const StdoutToStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
 } // namespace cli

@@ -2,9 +2,11 @@
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
 
-#include "export/ExportCommandLine.h"
+#include "cli/ExportCommandOptions.h"
+#include "cli/ExportCommandProject.h"
 #include "export/ExportDesktopServices.h"
 #include "export/ORBEditMovieController.h"
+#include "session/ProjectSession.h"
 
 #include <QGuiApplication>
 
@@ -96,11 +98,9 @@ int runExport(const std::vector<std::string>& args)
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
 
-    // Only the movie's path goes to the standard output.
-    std::optional<cli::StdoutToStderr> quiet(std::in_place);
-    ExportCommandSession session;
+    ProjectSession session;
     auto status = [](const std::string& line) { std::cerr << line << "\n"; };
-    if (auto error = session.prepare(options, status, [] { return interrupted != 0; })) {
+    if (auto error = openExportProject(session, options, status, [] { return interrupted != 0; })) {
         if (interrupted)
             return cli::kExitInterrupted;
         std::cerr << "orbalo-cli: " << *error << "\n";
@@ -108,8 +108,8 @@ int runExport(const std::vector<std::string>& args)
     }
 
     ExportScreenSaverInhibit keepAwake(QStringLiteral("Exporting a movie"));
-    ORBEditMovieController controller(session.job());
-    controller.setExportSettingOverride(options.setting);
+    ORBEditMovieController controller(session.exportDescription());
+    controller.setExportSettingOverride(session.exportSetting());
     ProgressPrinter progress;
     controller.setProgressHandler([&progress](int percent) { progress.show(percent); });
 
@@ -148,7 +148,6 @@ int runExport(const std::vector<std::string>& args)
     const double fps = seconds > 0 ? controller.framesWritten() / seconds : 0;
     std::fprintf(stderr, "%lld frames in %.2f s (%.1f frames per second)\n",
                  static_cast<long long>(controller.framesWritten()), seconds, fps);
-    quiet.reset();
     std::cout << controller.outputFilePath() << std::endl;
     return cli::kExitOk;
 }

@@ -5,6 +5,7 @@
 
 #include "gps/GPSDataParser.h"
 #include "overlay/ORBOverlayScene.h"
+#include "overlay/OverlayState.h"
 #include "overlay/ORBSampleRoute.h"
 
 #include <QGuiApplication>
@@ -143,34 +144,29 @@ int run(const std::vector<std::string>& args)
         track = orbSampleRoute(600);
     }
 
+    const int64_t first = track.front()->timeInSecond();
+    const double span = double(track.back()->timeInSecond() - first);
+    OverlayState state;
+    state.theme = theme;
+    state.paramLayout = layout;
+    state.title = title;
+    state.shown = gps;
+    state.track = track;
+    state.gpsStart = double(first);
+    state.duration = span;
+    state.displayDate = QDateTime(QDate::currentDate(), QTime(0, 0), QTimeZone::utc());
+    state.totalTimeText = QString::asprintf("%02d:%02d:%02d", int(span) / 3600, int(span) / 60 % 60, int(span) % 60)
+                              .toStdString();
+
     ORBOverlayScene scene;
     const QSize size(width, height);
     scene.layout(theme, layout, size, gps);
-    auto& map = scene.routeMap();
-    map.setRecordingSecondOfDaySource([] { return int64_t(0); });
-    map.setSpeedUnitSource([] { return true; });
-    map.setPosList(track);
-    const int64_t first = track.front()->timeInSecond();
-    const double span = double(track.back()->timeInSecond() - first);
-    const double at = time.value_or(std::floor(span * 0.6));
-
     auto& controller = scene.controller();
-    controller.titleLayer()->setTitle(QString::fromStdString(title));
+    setUpOverlays(controller, scene.routeMap(), state, size);
     if (!gps) {
         controller.titleLayer()->updateHidden();
     }
-    const QDateTime day(QDate::currentDate(), QTime(0, 0), QTimeZone::utc());
-    controller.setDisplayDate(day.addSecs(first), QTimeZone::utc());
-    controller.totalTimeLayer()->setParameterValue(QString::asprintf("%02d:%02d:%02d", int(span) / 3600, int(span) / 60 % 60, int(span) % 60));
-    controller.updateParamUnitString(true, &map);
-    ORBOverlayFrameInput input;
-    input.timelineTime = at;
-    input.startTime = double(first);
-    input.duration = span;
-    input.metric = true;
-    input.displayDate = day;
-    input.zone = QTimeZone::utc();
-    controller.feedFrame(input, &map);
+    feedOverlays(controller, &scene.routeMap(), state, time.value_or(std::floor(span * 0.6)));
     if (maxSpeed) {
         controller.velocimeterLayer()->setMaxSpeed(float(*maxSpeed));
     }

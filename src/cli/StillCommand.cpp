@@ -2,8 +2,11 @@
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
 
-#include "export/ExportCommandLine.h"
+#include "cli/ExportCommandOptions.h"
+#include "cli/ExportCommandProject.h"
+
 #include "export/ExportStill.h"
+#include "session/ProjectSession.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -29,18 +32,16 @@ int runStill(const std::vector<std::string>& args)
         return cli::usageError(*error);
     const auto app = cli::makeGuiApplication();
 
-    std::optional<cli::StdoutToStderr> quiet(std::in_place); // only the picture's path goes to stdout
-    ExportCommandSession session;
+    ProjectSession session;
     auto status = [](const std::string& line) { std::cerr << line << "\n"; };
-    if (auto error = session.prepare(options, status, [] { return false; }))
+    if (auto error = openExportProject(session, options, status, [] { return false; }))
         return cli::failure(*error);
     std::string error;
-    QImage picture = composeExportStill(session.job(), session.outputSettings(), *options.at, &error);
+    QImage picture = composeExportStill(session.exportDescription(), session.outputSettings(), *options.at, &error);
     if (picture.isNull())
         return cli::failure(error.empty() ? "no picture at that time" : error);
     if (!picture.save(QString::fromStdString(options.outPicture), "PNG"))
         return cli::failure("cannot write " + options.outPicture);
-    quiet.reset();
     std::cout << options.outPicture << std::endl;
     return cli::kExitOk;
 }

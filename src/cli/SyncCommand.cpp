@@ -5,6 +5,7 @@
 
 #include "model/ORBContents.h"
 #include "model/ORBPlayerItem.h"
+#include "session/SoundMatching.h"
 #include "sync/SoundMatchingGenerator.h"
 
 #include <QJsonArray>
@@ -17,9 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iostream>
-#include <unistd.h>
 
 namespace {
 
@@ -116,7 +115,6 @@ int runSync(const std::vector<std::string>& args)
     }
 
     ORBContents contents;
-    QStringList list;
     float longest = 0.0f;
     for (const std::string& path : files) {
         auto item = ORBPlayerItem::playerItemWithURL(path);
@@ -125,31 +123,14 @@ int runSync(const std::vector<std::string>& args)
         }
         longest = std::max(longest, float(item->duration()));
         contents.itemList().push_back(item);
-        list << QString::fromStdString(path);
     }
     const float searchRange = range.value_or(longest);
 
-    auto* generator = SoundMatchingGenerator::generator();
-    std::promise<std::optional<std::vector<float>>> result;
-    auto offsetsFuture = result.get_future();
-    {
-        cli::StdoutToStderr quiet;
-        generator->synchronizeTimeInList(list, searchRange, nullptr,
-                                         [&result](std::optional<std::vector<float>> offsets) {
-                                             result.set_value(std::move(offsets));
-                                         });
-        offsetsFuture.wait();
-        while (generator->isRunning()) {
-            usleep(1000);
-        }
-    }
-    const std::optional<std::vector<float>> offsets = offsetsFuture.get();
-    for (const std::string& wav : generator->lastExtractedPaths()) {
-        std::error_code ec;
-        std::filesystem::remove(wav, ec);
-    }
-    if (!offsets && searchRange > 0.0f && !generator->lastFailure().empty()) {
-        return cli::failure("sync: the sound could not be matched: " + explainFailure(generator->lastFailure()));
+    const SoundMatchingOutcome matched =
+        matchSound(*SoundMatchingGenerator::generator(), files, searchRange, nullptr, nullptr);
+    const std::optional<std::vector<float>>& offsets = matched.offsets;
+    if (!offsets && searchRange > 0.0f && !matched.failure.empty()) {
+        return cli::failure("sync: the sound could not be matched: " + explainFailure(matched.failure));
     }
 
     contents.setStartTimeInterval(offsets);
@@ -159,7 +140,7 @@ int runSync(const std::vector<std::string>& args)
         startTimes.push_back(item->startTime());
     }
     const double commonLength = contents.itemList().front()->durationSoundMatching();
-    const std::vector<double>& scores = generator->lastScores();
+    const std::vector<double>& scores = matched.scores;
 
     if (json) {
         QJsonObject o;

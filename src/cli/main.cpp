@@ -2,7 +2,6 @@
 #include "cli/CommandTable.h"
 
 #include "common/CommonUtility.h"
-#include "model/MP4Decoder.h"
 
 #include <QDir>
 
@@ -78,19 +77,12 @@ int main(int argc, char** argv)
         return cli::kExitUsage;
     }
     args.erase(args.begin());
-    // The box walk notes every header it cannot read, including the normal end
-    // of a movie; those lines are for debugging (ORBALO_VERBOSE=1 shows them on
-    // the standard error). The standard output is kept for each command's result.
-    const char* verbose = std::getenv("ORBALO_VERBOSE");
-    std::FILE* quiet = (verbose && *verbose && std::string(verbose) != "0") ? nullptr : std::fopen("/dev/null", "w");
-    MP4Decoder::SetMessageStream(quiet ? quiet : stderr);
+    // The engine's notes go to the standard error (the box walk's only with
+    // ORBALO_VERBOSE=1); the standard output is kept for each command's result.
     int status = 0;
     {
         RunTemporaryFolder workingFolders;
         status = command->run(args);
     }
-    MP4Decoder::SetMessageStream(nullptr);
-    if (quiet)
-        std::fclose(quiet);
     return status;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// What an export is made of, taken from the content list, the theme controller
-// and the timeline when the export starts (changes made afterwards do not reach it).
+// What an export is made of, taken as values from the project when the export
+// starts: changes made afterwards do not reach it.
 #include "media/MediaAsset.h"
+#include "overlay/OverlayState.h"
 #include "timeline/ORBSlowObject.h"
 
 #include <QDateTime>
@@ -11,9 +12,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class ORBGPSOpenGLView;
-class ORBThemeController;
 
 struct ExportMovieSource {
     std::string path;
@@ -39,10 +37,8 @@ struct ExportJobDescription {
     QTimeZone gpsTimeZone = QTimeZone::utc();
     std::optional<QDateTime> gpsDisplayDate;
     bool metric = true;
-    // The overlays to copy; none draws no overlay.
-    const ORBThemeController* themeController = nullptr;
-    // The export copy of the route map (may be none).
-    std::shared_ptr<ORBGPSOpenGLView> routeMap;
+    // The overlays' set-up, a value of its own; none draws no overlay.
+    std::optional<OverlayState> overlays;
     // x264 preset of the output; empty for the media layer's default.
     std::string encoderPreset;
 

@@ -59,7 +59,7 @@ ExportOverlayRenderer::~ExportOverlayRenderer() = default;
 
 std::unique_ptr<ExportOverlayRenderer> ExportOverlayRenderer::forJob(const ExportJobDescription& job, ORBSize output)
 {
-    if (!job.themeController)
+    if (!job.overlays)
         return nullptr;
     ExportOverlaySettings o;
     o.output = output;
@@ -71,8 +71,9 @@ std::unique_ptr<ExportOverlayRenderer> ExportOverlayRenderer::forJob(const Expor
     o.displayDate = job.gpsDisplayDate.value_or(QDateTime());
     o.zone = job.gpsTimeZone;
     o.metric = job.metric;
-    std::unique_ptr<ORBGPSOpenGLView> map = job.routeMap ? job.routeMap->copyOpenGLViewToExport() : nullptr;
-    return std::make_unique<ExportOverlayRenderer>(*job.themeController, std::move(map), o);
+    // Layers of the export's own, set up from the job's values at the output's size.
+    const OverlayLayers layers(*job.overlays, QSize(int(output.width), int(output.height)));
+    return std::make_unique<ExportOverlayRenderer>(layers.controller(), layers.routeMap()->copyOpenGLViewToExport(), o);
 }
 
 QImage ExportOverlayRenderer::renderStatic(const ORBLayerPtr& layer, const ORBRect& rect) const

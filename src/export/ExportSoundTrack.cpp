@@ -178,6 +178,11 @@ std::string ExportSoundTrack::exportSoundDirectory()
     return (std::filesystem::path(CommonUtility::temporaryDirectory()) / kFolderName).string();
 }
 
+std::string ExportSoundTrack::workingFolder() const
+{
+    return input_.workingFolder.empty() ? exportSoundDirectory() : input_.workingFolder;
+}
+
 void ExportSoundTrack::reverseData(const uint8_t* data, int numFrames, uint8_t* reverseBuffer, int bytePerFrame)
 {
     for (int i = 0; i < numFrames; ++i) {
@@ -293,7 +298,7 @@ bool ExportSoundTrack::trimMainSound(const std::string& trimmedPath)
 bool ExportSoundTrack::convertWavFiles()
 {
     finalSoundWavPath_.clear();
-    const std::filesystem::path folder = exportSoundDirectory();
+    const std::filesystem::path folder = workingFolder();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::filesystem::create_directories(folder, ec);

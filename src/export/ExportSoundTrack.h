@@ -19,6 +19,7 @@ struct ExportSoundInput {
     std::string wavFile;               // its extracted 48000 Hz sound
     double startTime = 0.0;            // offset of timeline 0 in the movie, seconds
     double durationSoundMatching = 0.0; // length of the exported timeline, seconds
+    std::string workingFolder;          // the job's "ZentraExportSound"; empty: the shared one
 };
 
 enum class ExportSoundResult {
@@ -39,6 +40,8 @@ public:
 
     // "ZentraExportSound" inside the application's temporary folder.
     static std::string exportSoundDirectory();
+    // The folder this track works in: the input's, or the shared one.
+    std::string workingFolder() const;
 
     // Empties the working folder, trims the main sound to the exported span
     // and builds "sound.wav" from it. True when finalSoundWavPath() names a

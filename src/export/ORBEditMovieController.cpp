@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -77,6 +78,7 @@ ORBEditMovieController::~ORBEditMovieController()
         reader_.join();
     if (writer_.joinable())
         writer_.join();
+    removeJobFolder();
 }
 
 float ORBEditMovieController::getFramerateOfItem(const ExportMovieSource& item)
@@ -120,6 +122,7 @@ void ORBEditMovieController::convertWavFiles()
     input.wavFile = main.wavFile.value_or("");
     input.startTime = main.startTime;
     input.durationSoundMatching = main.durationSoundMatching;
+    input.workingFolder = soundFolder();
     ExportSoundTrack track(input, job_.segments, &forceClose_);
     if (track.convertWavFiles())
         finalSoundWavPath_ = track.finalSoundWavPath();
@@ -146,8 +149,35 @@ void ORBEditMovieController::reportProgress(int percent)
         progressHandler_(percent);
 }
 
+bool ORBEditMovieController::makeJobFolder()
+{
+    removeJobFolder();
+    std::string pattern = (fs::path(CommonUtility::temporaryDirectory()) / "export-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return false;
+    jobFolder_ = pattern;
+    return true;
+}
+
+void ORBEditMovieController::removeJobFolder()
+{
+    if (jobFolder_.empty())
+        return;
+    std::error_code ec;
+    fs::remove_all(jobFolder_, ec);
+    jobFolder_.clear();
+}
+
+std::string ORBEditMovieController::soundFolder() const
+{
+    return jobFolder_.empty() ? ExportSoundTrack::exportSoundDirectory()
+                              : (fs::path(jobFolder_) / ExportSoundTrack::kFolderName).string();
+}
+
 int64_t ORBEditMovieController::exportMovie()
 {
+    // A controller runs one export after another: nothing of the last one's stop remains.
+    forceClose_ = false;
     outputFilePath_.clear();
     exportResult_ = kExportGeneralFailure;
     startWriting_ = false;
@@ -167,10 +197,11 @@ int64_t ORBEditMovieController::exportMovie()
             return kExportSourceMissing;
     }
     getCurrentExportSetting();
+    if (!makeJobFolder())
+        return kExportGeneralFailure;
     convertWavFiles();
     if (finalSoundWavPath_.empty() || !CommonUtility::fileExistsAtPath(finalSoundWavPath_)) {
-        std::error_code ec;
-        fs::remove_all(ExportSoundTrack::exportSoundDirectory(), ec);
+        removeJobFolder();
         return exportResult_;
     }
 
@@ -186,6 +217,7 @@ int64_t ORBEditMovieController::exportMovie()
     stopInOtherThread();
     reader_.join();
     composer_.reset();
+    removeJobFolder();
     return exportResult_;
 }
 
@@ -238,8 +270,7 @@ void ORBEditMovieController::startWriting()
     auto failSetUp = [&](int64_t code) {
         exportResult_ = code;
         stopInOtherThread();
-        std::error_code ec;
-        fs::remove_all(ExportSoundTrack::exportSoundDirectory(), ec);
+        removeJobFolder();
     };
     if (!media::VolumeInfo::isWritableDirectory(folder))
         return failSetUp(kExportNotWritable);
@@ -379,7 +410,7 @@ void ORBEditMovieController::finishExport(bool succeeded, const std::string& wor
         std::lock_guard lock(pathMutex_);
         workingPath_.clear();
     }
-    fs::remove_all(ExportSoundTrack::exportSoundDirectory(), ec);
+    removeJobFolder();
     if (succeeded)
         logLine(kFinishLogLine, "finish exporting!");
     stopInOtherThread();

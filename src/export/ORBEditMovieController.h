@@ -72,6 +72,11 @@ private:
     void startWriting();
     void finishExport(bool succeeded, const std::string& workingPath, const std::string& folder);
     void reportProgress(int percent);
+    // A fresh folder of this export's own inside the application's temporary
+    // folder (two jobs never share one); its "ZentraExportSound" holds the sound.
+    bool makeJobFolder();
+    void removeJobFolder();
+    std::string soundFolder() const;
 
     ExportJobDescription job_;
     ExportOutputSettings settings_;
@@ -91,6 +96,7 @@ private:
 
     mutable std::mutex pathMutex_;
     std::string workingPath_;
+    std::string jobFolder_;
     int64_t framesWritten_ = 0;
     int lastProgress_ = -1;
     std::thread reader_;

@@ -4,8 +4,13 @@
 
 std::shared_ptr<WavStreamExtractor> WavStreamExtractor::extractor()
 {
-    static std::shared_ptr<WavStreamExtractor> instance(new WavStreamExtractor());
+    static std::shared_ptr<WavStreamExtractor> instance = create();
     return instance;
+}
+
+std::shared_ptr<WavStreamExtractor> WavStreamExtractor::create()
+{
+    return std::shared_ptr<WavStreamExtractor>(new WavStreamExtractor());
 }
 
 bool WavStreamExtractor::extractAudioToWavFromFileList(const std::vector<std::string>& files, int64_t rate,
@@ -24,7 +29,7 @@ bool WavStreamExtractor::extractAudioToWavFromFileList(const std::vector<std::st
         inputFileList_ = files;
     }
     // The worker keeps the instance alive.
-    std::thread([self = extractor()] { self->performExtractAudio(); }).detach();
+    std::thread([self = shared_from_this()] { self->performExtractAudio(); }).detach();
     return true;
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class WavStreamExtractor {
+class WavStreamExtractor : public std::enable_shared_from_this<WavStreamExtractor> {
 public:
     // Overall progress (0 ... 1) and the current converter's stop flag.
     using ProgressHandler = std::function<void(float progress, std::atomic<bool>* stop)>;
@@ -23,6 +23,8 @@ public:
 
     // The process-wide instance.
     static std::shared_ptr<WavStreamExtractor> extractor();
+    // An extractor of its own (a session with its own services, tests).
+    static std::shared_ptr<WavStreamExtractor> create();
 
     // Returns at once; the files are converted on a new detached thread, and both
     // handlers are called on that thread. A call while a run is going on is refused

@@ -1,5 +1,7 @@
 #include "model/MP4Decoder.h"
 
+#include "common/LogSink.h"
+
 #include <atomic>
 
 namespace {
@@ -34,10 +36,14 @@ constexpr size_t kFileBufferSize = 1024;
 
 std::atomic<FILE*> messageStream{nullptr};
 
-FILE* messages()
+// A note of the box walk: to the stream set for it, otherwise a debug line of the log.
+void note(const std::string& line)
 {
-    FILE* stream = messageStream.load();
-    return stream ? stream : stdout;
+    if (FILE* stream = messageStream.load()) {
+        std::fprintf(stream, "%s\n", line.c_str());
+        return;
+    }
+    orblog::write(LogLevel::Debug, "mp4", line);
 }
 
 uint32_t be32(const uint8_t* p)
@@ -73,7 +79,7 @@ void MP4Decoder::OpenFile()
 {
     m_file = std::fopen(m_path.c_str(), "rb");
     if (!m_file) {
-        std::fprintf(messages(), "Cannot open movie: %s\n", m_path.c_str());
+        note("Cannot open movie: " + m_path);
         return;
     }
     std::setvbuf(m_file, nullptr, _IOFBF, kFileBufferSize);
@@ -184,7 +190,7 @@ void MP4Decoder::WalkMoov(int64_t size)
             return;
         Atom child;
         if (!ReadAtom(child)) {
-            std::fprintf(messages(), "Error\n");
+            note("Error");
             return;
         }
         if (child.type == kUuid) {
@@ -221,7 +227,7 @@ bool MP4Decoder::WalkUuid(const Atom& uuid)
             return false;
         Atom child;
         if (!ReadAtom(child)) {
-            std::fprintf(messages(), "Error\n");
+            note("Error");
             return false;
         }
         if (child.type == kMtdt) {
@@ -296,7 +302,7 @@ bool MP4Decoder::CheckTrak(const Atom& trak)
         if (child.type == kTkhd) {
             uint8_t header[kTrackHeaderSize];
             if (!ReadBytes(header, sizeof header)) {
-                std::fprintf(messages(), "can't get tkhd\n");
+                note("can't get tkhd");
                 ok = false;
                 return false;
             }

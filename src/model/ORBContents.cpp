@@ -174,3 +174,19 @@ void ORBContents::setStartTimeInterval(const std::optional<std::vector<float>>& 
     std::lock_guard lock(intervalLock_);
     startTimeInterval_ = offsets;
 }
+
+void ORBContents::takeOver(ORBContents& other)
+{
+    if (&other == this)
+        return;
+    contentList_ = std::move(other.contentList_);
+    itemList_ = std::move(other.itemList_);
+    other.contentList_.clear();
+    other.itemList_.clear();
+    mainMovieContentIndex_ = other.mainMovieContentIndex_;
+    mainSoundContentIndex_ = other.mainSoundContentIndex_;
+    mainGPSContentIndex_ = other.mainGPSContentIndex_;
+    hasGPS_ = other.hasGPS_;
+    notDisplayGPS_ = other.notDisplayGPS_;
+    setStartTimeInterval(other.startTimeInterval());
+}

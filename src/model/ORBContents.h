@@ -65,6 +65,10 @@ public:
     // one the main GPS movie; its track, or none.
     std::optional<ORBGPSPositionList> getGPSTraceLogAtTheFirstTime();
 
+    // Takes everything another list holds (an opening prepared aside); the
+    // other list is left empty.
+    void takeOver(ORBContents& other);
+
     // Start points and the common length from startTimeInterval.
     void adjustStartPointForItemList(bool apply);
 

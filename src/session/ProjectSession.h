@@ -5,7 +5,7 @@
 // list, GPS tracks, start points), the user's choices between actions, the
 // overlay state at a timeline time, and the export description taken as a
 // value snapshot of all of that.
-#include "session/OverlayState.h"
+#include "overlay/OverlayState.h"
 #include "session/SessionServices.h"
 
 #include "export/ExportJobDescription.h"
@@ -23,6 +23,10 @@
 #include <vector>
 
 class ORBContents;
+
+// The parameter layouts the theme strip offers for a number of movies (the
+// first is the default).
+std::vector<int64_t> offeredLayouts(size_t movieCount);
 
 // Which sound an opening extracts as 48000 Hz WAV files.
 enum class SoundExtraction {

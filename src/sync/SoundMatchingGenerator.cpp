@@ -2,6 +2,8 @@
 
 #include "sync/SoundMatchingRun.h"
 
+#include "common/LogSink.h"
+
 #include "matching/QuavelAnalysis.h"
 
 #include "extract/WavStreamExtractor.h"
@@ -15,7 +17,8 @@ SoundMatchingGenerator* SoundMatchingGenerator::generator()
     return instance;
 }
 
-SoundMatchingGenerator::SoundMatchingGenerator()
+SoundMatchingGenerator::SoundMatchingGenerator(std::shared_ptr<WavStreamExtractor> extractor)
+    : extractor_(extractor ? std::move(extractor) : WavStreamExtractor::extractor())
 {
     getQuavelVersion();
 }
@@ -31,12 +34,11 @@ void SoundMatchingGenerator::getQuavelVersion()
     quavelVersion_.major = (version >> 16) & 0xFF;
     quavelVersion_.minor = (version >> 8) & 0xFF;
     quavelVersion_.branch = version & 0xFF;
-    if (quavelVersion_.branch != 0) {
-        std::fprintf(stderr, " -- QUAVEL (library version %d.%d.%d) --\n", quavelVersion_.major, quavelVersion_.minor,
-                     quavelVersion_.branch);
-    } else {
-        std::fprintf(stderr, " -- QUAVEL (library version %d.%d) --\n", quavelVersion_.major, quavelVersion_.minor);
-    }
+    std::string line = " -- QUAVEL (library version " + std::to_string(quavelVersion_.major) + "." +
+                       std::to_string(quavelVersion_.minor);
+    if (quavelVersion_.branch != 0)
+        line += "." + std::to_string(quavelVersion_.branch);
+    orblog::write(LogLevel::Info, "sync", line + ") --");
 }
 
 namespace {
@@ -92,7 +94,7 @@ void SoundMatchingGenerator::synchronizeTimeInList(const QStringList& list, floa
         }
         running_ = false;
     };
-    if (!WavStreamExtractor::extractor()->extractAudioToWavFromFileList(files, kMatchingSampleRate, onProgress,
+    if (!extractor_->extractAudioToWavFromFileList(files, kMatchingSampleRate, onProgress,
                                                                         onExtracted)) {
         // Another extraction is going on: this run gets nothing.
         lastFailure_ = "the sound extraction is busy";
@@ -107,25 +109,24 @@ bool SoundMatchingGenerator::initializeQuavelAnalizer()
 {
     QUAVEL_ana_free_handle(hAnaHandle_);
     hAnaHandle_ = QUAVEL_ana_get_handle();
-    auto say = [](const char* message, std::FILE* stream) {
-        std::fprintf(stream, "%s\n", message);
-        std::fflush(stream);
+    auto say = [](const char* message, LogLevel level) {
+        orblog::write(level, "sync", message);
         return false;
     };
     if (!hAnaHandle_) {
-        return say("QUAVEL_ana_get_handle() error", stderr);
+        return say("QUAVEL_ana_get_handle() error", LogLevel::Error);
     }
     if (QUAVEL_ana_get_frame_size(hAnaHandle_, &frameSize_) != 0) {
-        return say("pitch_detection_get_frame_samples error", stdout);
+        return say("pitch_detection_get_frame_samples error", LogLevel::Info);
     }
     if (QUAVEL_ana_get_frame_feature_size(hAnaHandle_, &frameFeatureSize_) != 0) {
-        return say("QUAVEL_ana_get_frame_feature_size error", stdout);
+        return say("QUAVEL_ana_get_frame_feature_size error", LogLevel::Info);
     }
     if (QUAVEL_ana_get_sampling_rate(hAnaHandle_, &quavelAnaSamplingFreq_) != 0) {
-        return say("QUAVEL_ana_get_sampling_rate error", stdout);
+        return say("QUAVEL_ana_get_sampling_rate error", LogLevel::Info);
     }
     if (QUAVEL_ana_init_handle(hAnaHandle_) != 0) {
-        return say("QUAVEL_ana_init_handle error", stdout);
+        return say("QUAVEL_ana_init_handle error", LogLevel::Info);
     }
     return true;
 }

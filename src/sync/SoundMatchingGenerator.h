@@ -12,11 +12,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct QuavelAnaHandle;
+class WavStreamExtractor;
 
 struct QUAVELVERSION {
     int32_t major = 0;
@@ -35,6 +37,11 @@ public:
     using CompletionHandler = std::function<void(std::optional<std::vector<float>> offsets)>;
 
     static SoundMatchingGenerator* generator();
+
+    // A generator of its own that extracts with the given extractor (the
+    // shared one when none); the program uses generator().
+    explicit SoundMatchingGenerator(std::shared_ptr<WavStreamExtractor> extractor = nullptr);
+    ~SoundMatchingGenerator();
 
     // Returns at once. A search range (seconds) of 0 or less means no
     // matching: nothing is extracted and the completion receives none. The
@@ -78,8 +85,6 @@ public:
     void setCancelled(bool cancelled) { cancelled_ = cancelled; }
 
 private:
-    SoundMatchingGenerator();
-    ~SoundMatchingGenerator();
     SoundMatchingGenerator(const SoundMatchingGenerator&) = delete;
     SoundMatchingGenerator& operator=(const SoundMatchingGenerator&) = delete;
 
@@ -95,6 +100,7 @@ private:
     std::string lastFailure_;
     std::vector<std::string> lastExtractedPaths_;
     std::atomic<bool> running_{false};
+    std::shared_ptr<WavStreamExtractor> extractor_;
 
     friend class SoundMatchingRun;
 };

@@ -2,6 +2,8 @@
 
 #include "sync/SoundMatchingGenerator.h"
 
+#include "common/LogSink.h"
+
 #include "matching/QuavelAnalysis.h"
 #include "matching/QuavelSync.h"
 
@@ -37,9 +39,7 @@ SoundMatchingRun::~SoundMatchingRun()
 
 int SoundMatchingRun::fail(const std::string& message, bool toErrorStream, int code)
 {
-    std::FILE* stream = toErrorStream ? stderr : stdout;
-    std::fprintf(stream, "%s\n", message.c_str());
-    std::fflush(stream);
+    orblog::write(toErrorStream ? LogLevel::Error : LogLevel::Info, "sync", message);
     owner_.lastFailure_ = message;
     return code == 0 ? kRunFailed : code;
 }
@@ -248,8 +248,7 @@ int SoundMatchingRun::collectResults()
         return fail("QUAVEL_sync_get_result error", false, rc);
     }
     const char* rule = "-------------------------------------------------------";
-    std::fprintf(stdout, "%s\ndelay(sec)\tscore\tconfidence\n%s\n", rule, rule);
-    std::fflush(stdout);
+    orblog::write(LogLevel::Info, "sync", std::string(rule) + "\ndelay(sec)\tscore\tconfidence\n" + rule);
 
     owner_.lastScores_ = scores;
     std::vector<float> offsets;

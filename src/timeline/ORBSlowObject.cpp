@@ -86,3 +86,20 @@ double ORBSlowObject::resultLengthOfSpan(double length) const
             total += lengthAtRate(length, pass->rate);
     return total;
 }
+
+ORBSlowObjectPtr ORBSlowObject::deepCopy() const
+{
+    auto copy = std::make_shared<ORBSlowObject>(*this);
+    for (auto& pass : copy->slowAndReverseList_)
+        pass = pass ? pass->deepCopy() : nullptr;
+    return copy;
+}
+
+ORBSlowListPtr ORBSlowObject::deepCopyList(const ORBSlowList& list)
+{
+    auto copy = std::make_shared<ORBSlowList>();
+    copy->reserve(list.size());
+    for (const auto& segment : list)
+        copy->push_back(segment ? segment->deepCopy() : nullptr);
+    return copy;
+}

@@ -26,6 +26,11 @@ public:
     // A complete reverse segment: rate 1 "x1" with the passes forward x1, backward x1/2, forward x1/2.
     static ORBSlowObjectPtr initReverseWithTime(double start, double end);
 
+    // A copy that shares nothing with the original: its passes are copies too.
+    ORBSlowObjectPtr deepCopy() const;
+    // Copies of every segment of a list, in a list of their own.
+    static ORBSlowListPtr deepCopyList(const ORBSlowList& list);
+
     // Orders a list by ascending start time, keeping the order of equal starts
     // (the same list object is reordered).
     static void sortByStartTime(ORBSlowList& list);

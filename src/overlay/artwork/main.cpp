@@ -14,7 +14,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(argc < 2 ? stderr : stdout, "Usage: orbalo-artwork OUTDIR [--scale S]\n"
+        std::fprintf(stderr, "Usage: orbalo-artwork OUTDIR [--scale S]\n"
                                                  "Writes every overlay artwork image into OUTDIR.\n");
         return argc < 2 ? 64 : 0;
     }
@@ -46,6 +46,6 @@ int main(int argc, char** argv)
         }
         ++written;
     }
-    std::printf("%d images written to %s\n", written, argv[1]);
+    std::fprintf(stderr, "%d images written to %s\n", written, argv[1]);
     return 0;
 }

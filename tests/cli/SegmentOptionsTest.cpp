@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "timeline/ORBSegmentOptions.h"
+#include "cli/ORBSegmentOptions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "timeline/ORBSegmentOptions.h"
+#include "cli/ORBSegmentOptions.h"
 
 #include <algorithm>
 #include <cctype>

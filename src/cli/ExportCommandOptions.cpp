@@ -1,0 +1,172 @@
+#include "cli/ExportCommandOptions.h"
+
+#include "session/ProjectSession.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::optional<int64_t> parseIndex(const std::string& text)
+{
+    if (text.empty() || text.size() > 2)
+        return std::nullopt;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    return std::stoll(text);
+}
+
+std::optional<double> parseSeconds(const std::string& text)
+{
+    try {
+        size_t used = 0;
+        const double v = std::stod(text, &used);
+        if (used != text.size() || !std::isfinite(v) || v < 0)
+            return std::nullopt;
+        return v;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::string exportOptionsHelp()
+{
+    return "  --slow START-END:RATE       slow or fast segment (x1/8 ... x16)\n"
+           "  --reverse START-END[:R1,R2,R3]  reverse replay segment\n"
+           "  --theme A|B|C               overlay theme (default A)\n"
+           "  --layout N                  0-2 for two movies, 3-4 for three, 5-6 for four\n"
+           "  --title TEXT                title shown over the movie\n"
+           "  --no-gps                    draw no GPS overlays\n"
+           "  --gps INDEX                 movie whose GPS track the overlays show\n"
+           "  --sound INDEX               movie whose sound is used\n"
+           "  --mirror INDEX              show that movie mirrored (repeatable)\n"
+           "  --sync SECONDS              align the movies by their sound within this range\n"
+           "  --start INDEX=SECONDS       manual start point of a movie (repeatable)\n"
+           "  --setting 0|1|2             1080p 25 Mbit/s 50/60p, 1080p 14 Mbit/s, 720p 2.25 Mbit/s\n"
+           "  --units metric|imperial     speed and distance units\n"
+           "  --out DIR                   folder for the exported movie\n"
+           "  --preset NAME               x264 preset (default: chosen by bits per pixel)\n";
+}
+
+std::optional<std::string> parseExportCommandLine(const std::vector<std::string>& args, ExportCommandOptions& o,
+                                                  bool still)
+{
+    size_t i = 0;
+    // The option's value, the next argument; none when the list ends.
+    auto value = [&]() -> std::optional<std::string> {
+        if (i + 1 >= args.size())
+            return std::nullopt;
+        i += 1;
+        return args[i];
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0 || a == "--") {
+            if (a == "--")
+                ++i;
+            break;
+        }
+        auto v = value();
+        if (!v && a != "--no-gps")
+            return a + " needs a value";
+        if (a == "--no-gps") {
+            if (v)
+                --i;
+            o.noGps = true;
+        } else if (ORBSegmentOptions::isSegmentOption(a)) {
+            std::string error;
+            if (!o.segments.add(a, *v, error))
+                return error;
+        } else if (a == "--theme") {
+            if (*v != "A" && *v != "B" && *v != "C")
+                return "--theme takes A, B or C";
+            o.theme = (*v)[0] - 'A';
+        } else if (a == "--layout") {
+            auto n = parseIndex(*v);
+            if (!n || *n > 6)
+                return "--layout takes 0 to 6";
+            o.layout = *n;
+        } else if (a == "--title") {
+            o.title = *v;
+        } else if (a == "--gps" || a == "--sound" || a == "--mirror") {
+            auto n = parseIndex(*v);
+            if (!n || *n > 3)
+                return a + " takes a movie index 0 to 3";
+            if (a == "--gps")
+                o.gps = *n;
+            else if (a == "--sound")
+                o.sound = *n;
+            else
+                o.mirror.push_back(*n);
+        } else if (a == "--sync") {
+            auto s = parseSeconds(*v);
+            if (!s)
+                return "--sync takes seconds";
+            o.syncRange = *s;
+        } else if (a == "--start") {
+            const auto eq = v->find('=');
+            auto n = eq == std::string::npos ? std::nullopt : parseIndex(v->substr(0, eq));
+            auto s = eq == std::string::npos ? std::nullopt : parseSeconds(v->substr(eq + 1));
+            if (!n || !s || *n > 3)
+                return "--start takes INDEX=SECONDS";
+            o.starts[*n] = *s;
+        } else if (a == "--setting") {
+            auto n = parseIndex(*v);
+            if (!n || *n > 2)
+                return "--setting takes 0, 1 or 2";
+            o.setting = *n;
+        } else if (a == "--units") {
+            if (*v != "metric" && *v != "imperial")
+                return "--units takes metric or imperial";
+            o.metric = *v == "metric";
+        } else if (a == "--out") {
+            o.outDir = *v;
+        } else if (a == "--preset") {
+            o.preset = *v;
+        } else if (still && a == "--at") {
+            auto s = parseSeconds(*v);
+            if (!s)
+                return "--at takes seconds";
+            o.at = *s;
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    std::vector<std::string> rest(args.begin() + std::min(i, args.size()), args.end());
+    if (still) {
+        if (!o.at)
+            return "still needs --at SECONDS";
+        if (rest.size() < 2)
+            return "still needs MOVIE... OUT.png";
+        o.outPicture = rest.back();
+        rest.pop_back();
+    }
+    if (rest.empty() || rest.size() > 4)
+        return "give 1 to 4 movies";
+    if (o.syncRange > 0 && !o.starts.empty())
+        return "--sync and --start exclude each other";
+    o.movies = rest;
+    const size_t n = rest.size();
+    const auto offered = offeredLayouts(n);
+    if (!o.layout)
+        o.layout = offered.front();
+    else if (n > 1 && std::find(offered.begin(), offered.end(), *o.layout) == offered.end())
+        return "--layout " + std::to_string(*o.layout) + " is not offered for " + std::to_string(n) + " movies";
+    for (int64_t index : o.mirror) {
+        if (size_t(index) >= n)
+            return "--mirror " + std::to_string(index) + " names no movie";
+    }
+    for (const auto& [index, s] : o.starts) {
+        if (size_t(index) >= n)
+            return "--start " + std::to_string(index) + " names no movie";
+    }
+    if (o.gps && size_t(*o.gps) >= n)
+        return "--gps " + std::to_string(*o.gps) + " names no movie";
+    if (o.sound && size_t(*o.sound) >= n)
+        return "--sound " + std::to_string(*o.sound) + " names no movie";
+    return std::nullopt;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The options shared by "orbalo-cli export" and "orbalo-cli still".
+#include "cli/ORBSegmentOptions.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ExportCommandOptions {
+    ORBSegmentOptions segments;
+    int64_t theme = 0;                 // A, B, C
+    std::optional<int64_t> layout;     // default: the first offered for the movie count
+    std::string title;
+    bool noGps = false;
+    std::optional<int64_t> gps;        // the main GPS movie
+    std::optional<int64_t> sound;      // the main sound movie
+    std::vector<int64_t> mirror;
+    double syncRange = 0;              // seconds; 0 = no sound matching
+    std::map<int64_t, double> starts;  // manual start points
+    std::optional<int64_t> setting;    // default: the stored "ORBExportSetting"
+    std::optional<bool> metric;        // default: the stored unit setting
+    std::optional<std::string> outDir; // the export folder of the first movie
+    std::string preset;                // x264 preset (empty: the default)
+    std::vector<std::string> movies;
+    // still only
+    std::optional<double> at;
+    std::string outPicture;
+};
+
+// The option lines of the help text (shared by both commands).
+std::string exportOptionsHelp();
+// Parses the arguments; an error text for a usage error, none when they are fine.
+std::optional<std::string> parseExportCommandLine(const std::vector<std::string>& args, ExportCommandOptions& options,
+                                                  bool still);

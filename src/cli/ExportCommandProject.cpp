@@ -1,0 +1,52 @@
+#include "cli/ExportCommandProject.h"
+
+#include "common/ORBUtility.h"
+#include "session/ProjectSession.h"
+
+std::optional<std::string> openExportProject(ProjectSession& session, const ExportCommandOptions& options,
+                                             const std::function<void(const std::string&)>& status,
+                                             const std::function<bool()>& shouldStop)
+{
+    OpeningRequest request;
+    request.movies = options.movies;
+    request.syncRange = options.syncRange;
+    request.manualStarts = options.starts;
+    // A still picture needs no sound.
+    request.sound = options.at ? SoundExtraction::None : SoundExtraction::MainSoundOnly;
+    request.mainSound = options.sound;
+    request.mainGPS = options.gps;
+    request.exportDir = options.outDir;
+    if (request.sound != SoundExtraction::None)
+        status("extracting the sound");
+    if (options.syncRange > 0 && options.movies.size() > 1)
+        status("matching the sound of the movies");
+
+    const OpeningResult opened = session.openAndWait(request, nullptr, shouldStop);
+    if (opened.outcome == OpeningOutcome::Cancelled)
+        return "interrupted";
+    if (opened.outcome == OpeningOutcome::Failed)
+        return opened.message;
+    for (const auto& note : opened.notes)
+        status(note);
+
+    for (int64_t index : options.mirror)
+        session.setMirrored(size_t(index), true);
+    session.setOverlaysShown(!options.noGps);
+    session.setTheme(options.theme);
+    session.setParamLayout(options.layout.value_or(offeredLayouts(options.movies.size()).front()));
+    session.setTitle(options.title);
+    session.setMetric(options.metric ? *options.metric : ORBUtility::getcurrentSpeedSetting());
+    if (options.setting)
+        session.setExportSetting(*options.setting);
+    session.setEncoderPreset(options.preset);
+
+    // The segments, on the common timeline.
+    std::string error;
+    auto segments = options.segments.build(session.timelineLength(), error);
+    if (!segments)
+        return error;
+    session.setSegments(segments);
+    if (session.overlaysShown())
+        status("GPS overlays from movie " + std::to_string(session.mainGPS()));
+    return std::nullopt;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The project of "export" and "still": the options turned into session calls.
+#include "cli/ExportCommandOptions.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class ProjectSession;
+
+// Opens the movies and applies every choice of the options; an error text
+// when a movie cannot be used. status receives one-line messages; shouldStop
+// is polled while the sound is extracted and matched.
+std::optional<std::string> openExportProject(ProjectSession& session, const ExportCommandOptions& options,
+                                             const std::function<void(const std::string&)>& status,
+                                             const std::function<bool()>& shouldStop);

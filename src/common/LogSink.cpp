@@ -1,0 +1,51 @@
+#include "common/LogSink.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+std::mutex& sinkLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+orblog::Sink& currentSink()
+{
+    static orblog::Sink sink;
+    return sink;
+}
+
+} // namespace
+
+namespace orblog {
+
+bool verbose()
+{
+    const char* value = std::getenv("ORBALO_VERBOSE");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+void write(LogLevel level, const char* module, const std::string& line)
+{
+    std::lock_guard lock(sinkLock());
+    if (const Sink& sink = currentSink()) {
+        sink(level, module, line);
+        return;
+    }
+    if (level == LogLevel::Debug && !verbose())
+        return;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+void setSink(Sink sink)
+{
+    std::lock_guard lock(sinkLock());
+    currentSink() = std::move(sink);
+}
+
+} // namespace orblog

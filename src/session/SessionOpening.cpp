@@ -1,0 +1,197 @@
+#include "session/SessionOpening.h"
+
+#include "session/SoundMatching.h"
+
+#include "extract/WavStreamExtractor.h"
+#include "model/ORBContents.h"
+#include "sync/SoundMatchingGenerator.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+
+namespace {
+
+constexpr int64_t kPreviewSampleRate = 48000;
+
+bool isRegularFile(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+SessionOpeningOutcome failed(OpeningFailure failure, std::string message)
+{
+    SessionOpeningOutcome o;
+    o.result.outcome = OpeningOutcome::Failed;
+    o.result.failure = failure;
+    o.result.message = std::move(message);
+    return o;
+}
+
+// Extracts one movie's sound as a 48000 Hz WAV file; none when it cannot be
+// read or the opening was cancelled.
+std::optional<std::string> extractSound(WavStreamExtractor& extractor, const std::string& movie,
+                                        const std::function<void(float)>& progress, const std::atomic<bool>& cancel,
+                                        bool& busy)
+{
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool done = false;
+        std::vector<std::string> paths;
+    };
+    auto shared = std::make_shared<Shared>();
+    busy = !extractor.extractAudioToWavFromFileList(
+        {movie}, kPreviewSampleRate,
+        [progress, &cancel](float p, std::atomic<bool>* stop) {
+            progress(p);
+            if (stop && cancel)
+                *stop = true;
+        },
+        [shared](const std::vector<std::string>& paths, const std::optional<std::string>&) {
+            std::lock_guard lock(shared->mutex);
+            shared->paths = paths;
+            shared->done = true;
+            shared->changed.notify_all();
+        });
+    if (busy)
+        return std::nullopt;
+    std::unique_lock lock(shared->mutex);
+    shared->changed.wait(lock, [&] { return shared->done; });
+    if (shared->paths.empty() || shared->paths.front().empty())
+        return std::nullopt;
+    return shared->paths.front();
+}
+
+void removeFiles(const std::vector<std::string>& files)
+{
+    for (const auto& f : files) {
+        std::error_code ec;
+        std::filesystem::remove(f, ec);
+    }
+}
+
+} // namespace
+
+SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
+{
+    const OpeningRequest& request = work.request;
+    const std::atomic<bool>& cancel = *work.cancel;
+    auto report = [&work](OpeningProgress::Stage stage, float fraction) {
+        if (work.progress)
+            work.progress(OpeningProgress{stage, fraction});
+    };
+    auto cancelled = [](std::vector<std::string> made) {
+        removeFiles(made);
+        SessionOpeningOutcome o;
+        o.result.outcome = OpeningOutcome::Cancelled;
+        return o;
+    };
+
+    if (request.movies.empty())
+        return failed(OpeningFailure::MovieMissing, "no movie to open");
+    for (const auto& path : request.movies) {
+        if (!isRegularFile(path))
+            return failed(OpeningFailure::MovieMissing, "no such movie: " + path);
+    }
+
+    auto contents = std::make_shared<ORBContents>();
+    if (const int64_t code = contents->initContentList(request.movies, std::nullopt);
+        code != ORBContents::kAllPlayable) {
+        auto o = failed(OpeningFailure::Unsupported, "a movie cannot be played");
+        o.result.unsupportedCode = code;
+        return o;
+    }
+    auto& items = contents->itemList();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]->asset() || !items[i]->asset()->firstTrack(media::MediaType::Video))
+            return failed(OpeningFailure::NoPicture, "no picture in " + request.movies[i]);
+    }
+    if (request.exportDir)
+        items.front()->setExportDir(*request.exportDir);
+    if (request.mainSound)
+        contents->setMainSoundContentIndex(int32_t(*request.mainSound));
+    const size_t soundIndex = size_t(std::max(0, contents->mainSoundContentIndex()));
+
+    SessionOpeningOutcome outcome;
+    // The sound, as 48000 Hz WAV files.
+    std::vector<size_t> toExtract;
+    if (request.sound == SoundExtraction::AllMovies) {
+        for (size_t i = 0; i < items.size(); ++i)
+            toExtract.push_back(i);
+    } else if (request.sound == SoundExtraction::MainSoundOnly) {
+        const auto& asset = items[soundIndex]->asset();
+        if (!asset || !asset->firstTrack(media::MediaType::Audio))
+            return failed(OpeningFailure::NoSound, request.movies[soundIndex] +
+                                                       " has no sound: the exported movie takes its sound from one "
+                                                       "movie (--sound INDEX)");
+        toExtract.push_back(soundIndex);
+    }
+    for (size_t n = 0; n < toExtract.size(); ++n) {
+        const size_t i = toExtract[n];
+        const auto& asset = items[i]->asset();
+        if (!asset || !asset->firstTrack(media::MediaType::Audio))
+            continue; // a movie without sound plays silently
+        bool busy = false;
+        const float share = 1.0f / float(toExtract.size());
+        auto wav = extractSound(
+            *work.services.extractor, request.movies[i],
+            [&](float p) { report(OpeningProgress::Stage::Extracting, (float(n) + p) * share); }, cancel, busy);
+        if (wav)
+            outcome.temporaryFiles.push_back(*wav);
+        if (cancel)
+            return cancelled(outcome.temporaryFiles);
+        if (busy)
+            return failed(OpeningFailure::Busy, "the sound extraction is busy");
+        if (!wav && i == soundIndex && request.sound == SoundExtraction::MainSoundOnly) {
+            removeFiles(outcome.temporaryFiles);
+            return failed(OpeningFailure::SoundUnreadable, "the sound of " + request.movies[i] + " cannot be read");
+        }
+        items[i]->setWavFile(wav);
+    }
+    report(OpeningProgress::Stage::Extracting, 1.0f);
+
+    // Start points: matched by sound, or given by hand, or every movie at 0.
+    if (request.syncRange > 0 && items.size() > 1) {
+        const auto matched = matchSound(
+            *work.services.matcher, request.movies, float(request.syncRange),
+            [&](float p) { report(OpeningProgress::Stage::Matching, p); }, [&cancel] { return cancel.load(); });
+        if (cancel || matched.cancelled)
+            return cancelled(outcome.temporaryFiles);
+        if (!matched.offsets)
+            outcome.result.notes.push_back("the sound could not be matched; the movies start together");
+        outcome.result.soundMatched = matched.offsets.has_value();
+        contents->setStartTimeInterval(matched.offsets);
+        contents->adjustStartPointForItemList(true);
+        report(OpeningProgress::Stage::Matching, 1.0f);
+    } else if (!request.manualStarts.empty()) {
+        for (const auto& [index, s] : request.manualStarts) {
+            if (size_t(index) < items.size())
+                items[size_t(index)]->setStartTime(s);
+        }
+        double common = std::numeric_limits<double>::max();
+        for (const auto& item : items)
+            common = std::min(common, item->duration() - item->startTime());
+        if (!(common > 0)) {
+            removeFiles(outcome.temporaryFiles);
+            return failed(OpeningFailure::NoCommonPart, "the start points leave no common part of the movies");
+        }
+        for (const auto& item : items)
+            item->setDurationSoundMatching(common);
+    }
+
+    // GPS tracks: the first movie with a track is the main GPS movie unless one was chosen.
+    outcome.track = contents->getGPSTraceLogAtTheFirstTime();
+    if (request.mainGPS && contents->isValidMovieIndex(*request.mainGPS)) {
+        contents->setMainGPSContentIndex(*request.mainGPS);
+        outcome.track = contents->getGPSTraceLog();
+    }
+    if (cancel)
+        return cancelled(outcome.temporaryFiles);
+    outcome.result.outcome = OpeningOutcome::Opened;
+    outcome.contents = std::move(contents);
+    return outcome;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Sound matching as one blocking call for a worker thread (or a command):
+// runs the generator, waits for its end, removes the 8000 Hz copies it made.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SoundMatchingGenerator;
+
+struct SoundMatchingOutcome {
+    std::optional<std::vector<float>> offsets; // entry i - 1 for movie i; none: no match
+    std::vector<double> scores;
+    std::string failure; // the failing step's message; empty when none failed
+    bool cancelled = false;
+};
+
+// Matches the sound of the files within a search range (seconds; 0: none).
+// progress gets 0 ... 1; shouldStop is polled and cancels the run.
+SoundMatchingOutcome matchSound(SoundMatchingGenerator& matcher, const std::vector<std::string>& files, float range,
+                                const std::function<void(float)>& progress, const std::function<bool()>& shouldStop);
