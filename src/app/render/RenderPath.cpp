@@ -4,7 +4,7 @@
 #include "export/ExportFrameComposer.h"
 #include "export/ExportStill.h"
 #include "overlay/ORBGPSOpenGLView.h"
-#include "session/OverlayState.h"
+#include "overlay/OverlayState.h"
 
 namespace renderpath {
 
@@ -17,8 +17,7 @@ QImage moviePicture(const ExportJobDescription& job, size_t index, double t, QSi
     one.mainSoundContentIndex = 0;
     one.mainGPSContentIndex = 0;
     one.overlaysShown = false;
-    one.themeController = nullptr;
-    one.routeMap.reset();
+    one.overlays.reset();
     ExportOutputSettings output;
     output.renderSize = {double(size.width()), double(size.height())};
     return composeExportStill(one, output, t);
@@ -45,9 +44,10 @@ std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize contai
 
 QImage routeMapPicture(const OverlayState& state, double t, QSize size)
 {
-    if (size.isEmpty() || state.track.empty())
+    if (size.isEmpty() || !state.track || state.track->empty())
         return {};
-    OverlaySet set(state, QSize(1920, 1080));
+    // The overlays of a picture whose route map has this size.
+    OverlayLayers set(state, QSize(qRound(size.width() * 96.0 / 25), qRound(size.height() * 27.0 / 10)));
     set.feed(t);
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);

@@ -72,17 +72,19 @@ TEST(EndToEnd, OpensTwoMoviesTakesKeysAndQuitsCleanly)
                            {"HOME", home.string()},
                            {"PULSE_SERVER", "unix:" + (work / "no-sound-server").string()},
                            {"DBUS_SESSION_BUS_ADDRESS", ""},
-                           {"ORBALO_TRACE", "1"}},
+                           {"ORBALO_TRACE", "1"},
+                           {"LSAN_OPTIONS", "suppressions=" ORBALO_LSAN_SUPPRESSIONS}},
                           log));
     const auto showLog = [&] { return testsupport::readFile(log); };
     ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << showLog();
 
     // The window has its first-run size and no window manager changed it.
-    const std::string window = xdotool(display.name(), {"search", "--name", "^Orbalo$"});
+    const std::string window = xdotool(display.name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
     ASSERT_FALSE(window.empty()) << showLog();
     const std::string id = window.substr(0, window.find('\n'));
     const std::string geometry = xdotool(display.name(), {"getwindowgeometry", id});
     EXPECT_NE(geometry.find("Geometry: 1010x702"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Position: 455,189"), std::string::npos) << geometry; // centred on 1920 x 1080
 
     xdotool(display.name(), {"windowfocus", "--sync", id});
     xdotool(display.name(), {"key", "space"});
