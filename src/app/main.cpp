@@ -2,6 +2,7 @@
 // or by a user with movie paths (or none).
 #include "app/launch/AppDelegate.h"
 #include "app/launch/ORBApplication.h"
+#include "app/launch/QuitSignals.h"
 #include "app/mainwindow/ORBController.h"
 
 #include <QTimer>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     ORBController controller;
     app.setController(&controller);
     AppDelegate delegate(&controller);
+    quitsignals::install([&delegate] { delegate.terminate(); });
     QTimer::singleShot(0, &delegate, [&] { delegate.applicationDidFinishLaunching(QCoreApplication::arguments()); });
     const int code = app.exec();
     app.setController(nullptr);

@@ -69,20 +69,24 @@ bool takesText(const QWidget* widget)
     return false;
 }
 
+bool spaceTogglesPlayback(const QKeyEvent& key, const QWidget* receiver, const QWidget* mainWindow,
+                          const QWidget* focus, bool modalShown)
+{
+    if (key.key() != Qt::Key_Space || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (!receiver || !mainWindow || receiver->window() != mainWindow || modalShown)
+        return false;
+    return !takesText(focus) && !takesText(receiver);
+}
+
 bool ORBApplication::routeKey(QObject* receiver, QEvent* event)
 {
-    if (!controller_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+    if (!controller_ || event->type() != QEvent::KeyPress || !receiver->isWidgetType())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Space || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (!spaceTogglesPlayback(*key, static_cast<QWidget*>(receiver), controller_->orbWindow(), focusWidget(),
+                              activeModalWidget() != nullptr))
         return false;
-    auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget || widget->window() != controller_->orbWindow() || activeModalWidget())
-        return false;
-    if (takesText(focusWidget()) || takesText(widget))
-        return false;
-    if (event->type() == QEvent::ShortcutOverride)
-        return false; // the key press follows
     if (!key->isAutoRepeat())
         controller_->clickPlaybackButton();
     return true;

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 class ORBController;
+class QKeyEvent;
 
 class ORBApplication : public QApplication {
 public:
@@ -26,3 +27,9 @@ private:
 // True when the widget takes typed text (line and text fields, spin boxes,
 // editable combo boxes), where Space must type a blank.
 bool takesText(const QWidget* widget);
+
+// True when a key press is the Space that toggles playback: no modifier, aimed
+// at a widget of the main window, no modal window shown, and neither the
+// receiver nor the focus widget takes text.
+bool spaceTogglesPlayback(const QKeyEvent& key, const QWidget* receiver, const QWidget* mainWindow,
+                          const QWidget* focus, bool modalShown);

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -61,10 +62,7 @@ TEST(EndToEnd, OpensTwoMoviesTakesKeysAndQuitsCleanly)
 
     e2e::VirtualDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    const fs::path log = work / "orbalo.log";
-    e2e::Child app;
-    ASSERT_TRUE(app.start({ORBALO_APP_PATH, "--f", a.string(), "--f", b.string()},
-                          {{"DISPLAY", display.name()},
+    const std::map<std::string, std::string> environment{{"DISPLAY", display.name()},
                            {"QT_QPA_PLATFORM", "xcb"},
                            {"XDG_RUNTIME_DIR", runtime.string()},
                            {"XDG_CONFIG_HOME", config.string()},
@@ -73,8 +71,10 @@ TEST(EndToEnd, OpensTwoMoviesTakesKeysAndQuitsCleanly)
                            {"PULSE_SERVER", "unix:" + (work / "no-sound-server").string()},
                            {"DBUS_SESSION_BUS_ADDRESS", ""},
                            {"ORBALO_TRACE", "1"},
-                           {"LSAN_OPTIONS", "suppressions=" ORBALO_LSAN_SUPPRESSIONS}},
-                          log));
+                           {"LSAN_OPTIONS", "suppressions=" ORBALO_LSAN_SUPPRESSIONS}};
+    const fs::path log = work / "orbalo.log";
+    e2e::Child app;
+    ASSERT_TRUE(app.start({ORBALO_APP_PATH, "--f", a.string(), "--f", b.string()}, environment, log));
     const auto showLog = [&] { return testsupport::readFile(log); };
     ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << showLog();
 
@@ -96,9 +96,23 @@ TEST(EndToEnd, OpensTwoMoviesTakesKeysAndQuitsCleanly)
     EXPECT_TRUE(e2e::waitForLine(log, "orbalo: temporary files removed", 1s)) << showLog();
 
     // Nothing of the run is left in the temporary folder.
-    std::vector<std::string> left;
-    if (fs::exists(runtime / "TIL"))
-        for (const auto& e : fs::recursive_directory_iterator(runtime / "TIL"))
-            left.push_back(e.path().string());
-    EXPECT_TRUE(left.empty()) << testing::PrintToString(left);
+    const auto leftOver = [&] {
+        std::vector<std::string> left;
+        if (fs::exists(runtime / "TIL"))
+            for (const auto& e : fs::recursive_directory_iterator(runtime / "TIL"))
+                left.push_back(e.path().string());
+        return left;
+    };
+    EXPECT_TRUE(leftOver().empty()) << testing::PrintToString(leftOver());
+
+    // Ended by the desktop session (SIGTERM), plain movie paths this time: the same clean end.
+    const fs::path log2 = work / "orbalo-2.log";
+    e2e::Child second;
+    ASSERT_TRUE(second.start({ORBALO_APP_PATH, a.string()}, environment, log2));
+    ASSERT_TRUE(e2e::waitForLine(log2, "orbalo: players ready", 300s, &second)) << testsupport::readFile(log2);
+    kill(second.pid(), SIGTERM);
+    const auto code2 = second.wait(120s);
+    ASSERT_TRUE(code2.has_value()) << testsupport::readFile(log2);
+    EXPECT_EQ(*code2, 0) << testsupport::readFile(log2);
+    EXPECT_TRUE(leftOver().empty()) << testing::PrintToString(leftOver());
 }

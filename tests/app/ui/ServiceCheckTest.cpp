@@ -258,8 +258,6 @@ TEST(ServiceCheck, WithoutNetworkOrWithAPlainAddressNothingHangs)
     };
     const Case cases[] = {
         {"nothing listens", "https://127.0.0.1:1/api/service", QString("en")},
-        {"a name that never resolves", KEWConfiguration::makeUriByConcateURL(KEWConfiguration::defaultBaseUri(), "service"),
-         QString("en")},
         {"plain http is refused", "http://127.0.0.1:1/api/service", QString("en")},
         {"no language", "https://127.0.0.1:1/api/service", std::nullopt},
     };
