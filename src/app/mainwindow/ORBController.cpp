@@ -86,6 +86,7 @@ void ORBController::buildMainWindow()
     rightPanelView_->setStyleSheet(QStringLiteral("QScrollArea { background: rgb(22, 30, 37); }"));
     oneLayoutPanel_ = new OneLayoutPanelContent(content_);
     oneLayoutPanel_->hide();
+    rightPanel_->applyState(rightpanel::stateForMovies({}));
     content_->setParts(playerContainer_, transport_, timeSlider_, slowView_, rightPanelView_, oneLayoutPanel_);
     orbWindow_->setCentralWidget(content_);
     orbWindow_->resize(int(mainwindowgeometry::kWindowSize.width), int(mainwindowgeometry::kWindowSize.height));

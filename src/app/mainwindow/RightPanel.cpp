@@ -185,6 +185,8 @@ void RightPanelContent::applyState(const rightpanel::State& s)
     selectMirrorView1->setVisible(s.mirrorView1);
     selectMirrorView2->setVisible(s.mirrorView2);
     horizonLine1->setVisible(s.horizonLine1);
+    horizonLine2->setVisible(s.horizonLines);
+    horizonLine3->setVisible(s.horizonLines);
     adjustStartPointCheckbox->setVisible(s.adjustStartPoint);
     adjustStartPointTextField->setVisible(s.adjustStartPoint);
     titleSeperateLine->setVisible(s.title);

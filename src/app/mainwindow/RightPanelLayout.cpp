@@ -21,6 +21,13 @@ State stateForMovies(const std::vector<bool>& hasGPS)
     State s;
     s.horizonLine2 = f.horizonLine2;
     s.horizonLine3 = f.horizonLine3;
+    if (n == 0) {
+        s.layoutButton = s.playbackPointButton = false;
+        s.horizonLines = false;
+        s.soundMatrixFrame = {46, 178, 76, 18};
+        s.soundIconFrame = {19, 176, 24, 24};
+        return s;
+    }
     if (n == 1) {
         s.gpsIcon = anyGPS;
         s.displayGPSCheckbox = anyGPS;

@@ -32,7 +32,7 @@ struct Frames {
     ORBRect titleSeparator{20, 217, 203, 5};
     ORBRect gpsIcon{19, 188, 24, 24};
     ORBRect gpsMatrix{46, 191, 76, 18};
-    ORBRect noGPSMatrix{112, 191, 111, 18};
+    ORBRect noGPSMatrix{124, 191, 111, 18};
     ORBRect displayGPSCheckbox{52, 160, 170, 22};
     ORBRect soundIcon{19, 137, 24, 24};
     ORBRect soundMatrix{46, 139, 76, 18};
@@ -46,6 +46,7 @@ struct State {
     bool soundMatrix = false, soundIcon = false;
     bool gpsMatrix = false, noGPSMatrix = false, gpsIcon = false, displayGPSCheckbox = false;
     bool swapButton = false, mirrorView1 = false, mirrorView2 = false, horizonLine1 = false;
+    bool horizonLines = true; // the second and third lines
     bool adjustStartPoint = false; // the start-point check box and its field
     bool title = false;            // title line, image and field
     bool layoutButton = true, playbackPointButton = true;
@@ -57,7 +58,8 @@ struct State {
     std::optional<int64_t> selectedGPS;
 };
 
-// The panel for the movies opened; hasGPS has one entry per movie.
+// The panel for the movies opened; hasGPS has one entry per movie. With no
+// movie only settings and save are shown.
 State stateForMovies(const std::vector<bool>& hasGPS);
 
 // The GPS check box fitted to its caption: its frame and font size.

@@ -37,16 +37,16 @@ const Spec& spec(Id id)
 
 namespace {
 constexpr double kButtonY = 12;
-constexpr double kArrowW = 22, kArrowH = 24, kFieldW = 64;
-constexpr double kInX = 326, kOutX = 442;
+constexpr double kArrowW = 20, kArrowH = 24, kFieldW = 60;
+constexpr double kInX = 346, kOutX = 452;
 } // namespace
 
 ORBRect frame(Id id, double panelWidth)
 {
     switch (id) {
-    case Id::AddSlow: return {8, kButtonY, 128, 40};
-    case Id::PlayBack: return {142, kButtonY, 128, 40};
-    case Id::Delete: return {276, kButtonY, 40, 40};
+    case Id::AddSlow: return {8, kButtonY, 140, 40};
+    case Id::PlayBack: return {152, kButtonY, 140, 40};
+    case Id::Delete: return {298, kButtonY, 40, 40};
     case Id::InLeft: return {kInX, kButtonY, kArrowW, kArrowH};
     case Id::InRight: return {kInX + kArrowW + kFieldW, kButtonY, kArrowW, kArrowH};
     case Id::OutLeft: return {kOutX, kButtonY, kArrowW, kArrowH};

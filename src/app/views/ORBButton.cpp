@@ -157,7 +157,11 @@ void ORBButton::paintEvent(QPaintEvent*)
     p.setFont(font);
     p.setPen(captionColor_);
     // Text sits at the top of its frame, as in a text field.
-    const QRectF r = widgetgeometry::toQtF(captionFrame(), height()).adjusted(0, 1, 0, 0);
+    QRectF r = widgetgeometry::toQtF(captionFrame(), height()).adjusted(0, 1, 0, 0);
+    // Beside an icon the caption is centred in the room right of it.
+    if (hasIcon_ && !longText_)
+        r = QRectF(QPointF(widgetgeometry::toQtF(iconFrame(), height()).right() + 3, r.top()),
+                   QPointF(width() - 2, r.bottom()));
     if (longText_) {
         QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
         option.setWrapMode(QTextOption::WordWrap);

@@ -63,6 +63,7 @@ TEST(RightPanel, ShowsWhatTheMovieCountAndTracksCallFor)
         std::optional<int64_t> selectedGPS;
     };
     const Case cases[] = {
+        {{}, false, false, false, false, false, false, false, false, false, false, 178, std::nullopt},
         {{false}, true, false, false, false, false, false, false, false, false, true, 178, std::nullopt},
         {{true}, false, false, false, true, true, false, false, false, true, false, 139, std::nullopt},
         {{false, false}, false, true, false, false, false, true, true, true, false, true, 178, std::nullopt},
