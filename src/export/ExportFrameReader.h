@@ -2,7 +2,7 @@
 // The reader side of the export: walks the timeline and fills one frame with
 // every movie's picture per output frame.
 #include "export/ExportPictureSource.h"
-#include "export/ORBBuffer.h"
+#include "render/ORBBuffer.h"
 #include "export/TimelineWalk.h"
 
 #include <vector>

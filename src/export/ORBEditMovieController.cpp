@@ -1,10 +1,10 @@
 #include "export/ORBEditMovieController.h"
 
-#include "export/ExportFrameComposer.h"
+#include "render/FrameComposer.h"
 #include "export/ExportFrameReader.h"
-#include "export/ExportLayout.h"
+#include "render/FrameLayout.h"
 #include "export/ExportOutputFile.h"
-#include "export/ExportOverlayRenderer.h"
+#include "render/OverlayRenderer.h"
 #include "export/ExportAudioFeeder.h"
 #include "export/ExportSoundTrack.h"
 #include "export/FrameChoice.h"
@@ -207,7 +207,7 @@ int64_t ORBEditMovieController::exportMovie()
 
     // The movie boxes are fixed before either thread starts: the readers
     // deliver each movie's pictures at the size of its box.
-    composer_ = ExportFrameComposer::forJob(job_, settings_.renderSize);
+    composer_ = FrameComposer::forJob(job_, settings_.renderSize);
 
     forceClose_ = false;
     reader_ = std::thread([this] { startReading(); });
@@ -309,7 +309,7 @@ void ORBEditMovieController::startWriting()
     if (!sound)
         audio->markAsFinished(); // the movie is written without sound
 
-    std::unique_ptr<ExportOverlayRenderer> overlays = ExportOverlayRenderer::forJob(job_, output);
+    std::unique_ptr<OverlayRenderer> overlays = OverlayRenderer::forJob(job_, output);
 
     writer->startSessionAtSourceTime(media::MediaTime::zero());
     startWriting_ = true;

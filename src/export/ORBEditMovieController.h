@@ -12,7 +12,7 @@
 // (decoding, with one decoding thread per movie) and a writer thread
 // (composing and encoding) that meet at a queue of at most three frames.
 #include "export/ExportFrameQueue.h"
-#include "export/ExportJobDescription.h"
+#include "render/ExportJobDescription.h"
 #include "export/ExportSettings.h"
 
 #include <atomic>
@@ -23,7 +23,7 @@
 #include <string>
 #include <thread>
 
-class ExportFrameComposer;
+class FrameComposer;
 
 class ORBEditMovieController {
 public:
@@ -92,7 +92,7 @@ private:
     std::atomic<bool> startWriting_{false};
     std::atomic<bool> forceClose_{false};
     ExportFrameQueue bufferQueue_;
-    std::unique_ptr<ExportFrameComposer> composer_;
+    std::unique_ptr<FrameComposer> composer_;
 
     mutable std::mutex pathMutex_;
     std::string workingPath_;
