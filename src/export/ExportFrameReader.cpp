@@ -25,12 +25,12 @@ bool ExportFrameReader::isValid() const
     return true;
 }
 
-ExportFrameReader::Step ExportFrameReader::fail(ExportPictureSource& source)
+ExportFrameReader::Step ExportFrameReader::fail(ExportPictureSource& source, Step step)
 {
     failureReason_ = source.errorString();
     if (failureReason_.empty())
         failureReason_ = "a movie could not be read";
-    return Step::Failed;
+    return step;
 }
 
 ExportFrameReader::Step ExportFrameReader::next(ORBBuffer& frame)
@@ -48,9 +48,11 @@ ExportFrameReader::Step ExportFrameReader::next(ORBBuffer& frame)
                 const auto status = source.readNext(keep ? &picture : nullptr);
                 if (status == ExportPictureSource::ReadStatus::Completed)
                     return Step::Completed;
+                if (status == ExportPictureSource::ReadStatus::StoppedEarly)
+                    return fail(source, Step::StoppedEarly);
                 if (status == ExportPictureSource::ReadStatus::Failed) {
                     walk_.advance();
-                    return fail(source);
+                    return fail(source, Step::Failed);
                 }
                 if (keep && !picture.isNull())
                     frame.addReference(std::move(picture), i);
@@ -61,8 +63,7 @@ ExportFrameReader::Step ExportFrameReader::next(ORBBuffer& frame)
             if (auto picture = source.pictureAt(when)) {
                 frame.addReference(std::move(*picture), i);
             } else if (source.hasFailed()) {
-                walk_.advance();
-                return fail(source);
+                return fail(source, Step::StoppedEarly);
             }
         }
     }

@@ -17,8 +17,9 @@ public:
 
     enum class Step {
         Frame,     // a frame was filled
-        Completed, // some movie's reader has nothing left: the frame is not written
-        Failed,    // a movie could not be read: the frame filled so far is still delivered
+        Completed,    // some movie's reader has nothing left: the frame is not written
+        StoppedEarly, // a movie stopped before its end (cut or damaged): the frame is not written
+        Failed,       // a movie's reader failed: the frame filled so far is still delivered
     };
 
     // frameRate: output frames per second x 100; timelineSeconds: the timeline's
@@ -32,12 +33,12 @@ public:
     Step next(ORBBuffer& frame);
     // The source timeline time of the frame that the last next() filled.
     double lastTime() const { return lastTime_; }
-    // After Step::Failed: which movie could not be read, and where.
+    // After Step::StoppedEarly or Step::Failed: which movie could not be read, and where.
     const std::string& failureReason() const { return failureReason_; }
     void cancelAll();
 
 private:
-    Step fail(ExportPictureSource& source);
+    Step fail(ExportPictureSource& source, Step step);
 
     std::vector<Movie> movies_;
     std::vector<double> rates_;

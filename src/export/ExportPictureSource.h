@@ -10,8 +10,9 @@ class ExportPictureSource {
 public:
     enum class ReadStatus {
         Picture,   // a picture was read (and delivered when asked for)
-        Completed, // nothing left in the range
-        Failed,    // the reader is neither reading nor completed, or it stopped before the movie's end
+        Completed,    // nothing left in the range
+        StoppedEarly, // nothing left, but the movie's pictures stopped before its end: cut or damaged
+        Failed,       // the reader is neither reading nor completed
     };
 
     virtual ~ExportPictureSource() = default;
@@ -21,7 +22,8 @@ public:
     virtual ReadStatus readNext(QImage* picture) = 0;
     // When the next picture readNext() would take is shown, in seconds from the
     // start of the movie's range; after the last picture, the time its showing
-    // ends. Minus infinity when reading has failed (readNext says so at once).
+    // ends. Minus infinity when reading has failed or stopped early (readNext
+    // says so at once).
     virtual double nextPictureTime() = 0;
     // The picture at exactly this time of the movie (seconds), or none: at the
     // movie's end, or when it cannot be read there (then hasFailed() is true).

@@ -110,7 +110,7 @@ MediaPictureSource::Item MediaPictureSource::endItem(double reachedEnd)
         item.status = ReadStatus::Completed;
         return item;
     }
-    item.status = ReadStatus::Failed;
+    item.status = status == media::AssetReader::Status::Completed ? ReadStatus::StoppedEarly : ReadStatus::Failed;
     item.time = kNever;
     const std::string where = secondsText(rangeStart_ + reachedEnd);
     if (status == media::AssetReader::Status::Completed) {
@@ -198,13 +198,11 @@ std::optional<QImage> MediaPictureSource::pictureAt(double seconds)
             size_t(std::max(pictureSize_.width(), 16)) * size_t(std::max(pictureSize_.height(), 16)) * 4;
         generator_->setCacheLimit(std::max<size_t>(pictureBytes * 32, 16u << 20));
     }
-    media::MediaTime actual;
     std::string error;
-    QImage image = generator_->copyImageAtTime(media::MediaTime::withSeconds(seconds, 600000), &actual, &error);
-    // Inside the movie a picture must be there, and it must be the one shown
-    // at that time rather than the last one before damaged data.
-    const bool insideMovie = seconds - rangeStart_ < expectedEnd_ - endSlack();
-    if (insideMovie && (image.isNull() || (actual.isValid() && actual.seconds() < seconds - endSlack()))) {
+    QImage image = generator_->copyImageAtTime(media::MediaTime::withSeconds(seconds, 600000), nullptr, &error);
+    // Inside the movie there must be a picture: a file cut or damaged there
+    // fails the export (its sequential reader would stop there too).
+    if (image.isNull() && seconds - rangeStart_ < expectedEnd_ - endSlack()) {
         setError("cannot read " + asset_->path() + " at " + secondsText(seconds) +
                  (error.empty() ? std::string(": the file is cut short or damaged") : ": " + error));
         return std::nullopt;

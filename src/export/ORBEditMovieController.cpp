@@ -199,7 +199,13 @@ void ORBEditMovieController::startReading()
         const auto& m = job_.movies[i];
         auto source = std::make_unique<MediaPictureSource>(m.asset, m.startTime, m.durationSoundMatching,
                                                            composer_->pictureSizeFor(i));
-        ok = source->start();
+        std::string error;
+        ok = source->start(&error);
+        if (!ok) {
+            if (error.find(m.path) == std::string::npos)
+                error = "cannot read " + m.path + (error.empty() ? "" : ": " + error);
+            setFailureReason(error);
+        }
         movies.push_back({source.get(), m.startTime});
         sources.push_back(std::move(source));
     }
@@ -218,13 +224,20 @@ void ORBEditMovieController::startReading()
             readingComplete_ = true;
             break;
         }
-        if (!bufferQueue_.push(std::move(frame), [this] { return forceClose_.load(); }))
-            break;
-        if (step == ExportFrameReader::Step::Failed) {
-            // A movie that stops before the timeline's end fails the export:
-            // a shorter movie is not the result that was asked for.
+        // A movie that stops before its end fails the export: a shorter
+        // movie is not the result that was asked for.
+        const bool failed = step != ExportFrameReader::Step::Frame;
+        if (failed) {
             setFailureReason(reader.failureReason());
             exportResult_ = kExportGeneralFailure;
+        }
+        if (step == ExportFrameReader::Step::StoppedEarly) {
+            forceClose_ = true;
+            break;
+        }
+        if (!bufferQueue_.push(std::move(frame), [this] { return forceClose_.load(); }))
+            break;
+        if (failed) {
             forceClose_ = true;
             break;
         }

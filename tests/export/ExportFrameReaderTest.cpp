@@ -218,21 +218,27 @@ TEST(ExportFrameReader, VariableRateFollowsEachPicturesOwnTime)
 
 TEST(ExportFrameReader, AMovieThatFailsEndsTheWalkWithItsReason)
 {
+    // A movie that stops after 40 of its 90 pictures: cut short, or a read error.
     struct Broken : FakeSource {
-        Broken() : FakeSource(90, 30) {}
-        ReadStatus readNext(QImage* picture) override
-        {
-            return next_ >= 40 ? ReadStatus::Failed : FakeSource::readNext(picture);
-        }
+        explicit Broken(ReadStatus how) : FakeSource(90, 30), how(how) {}
+        ReadStatus readNext(QImage* picture) override { return next_ >= 40 ? how : FakeSource::readNext(picture); }
         std::string errorString() const override { return "cannot read cut.mp4 beyond 1.33 s"; }
-    } broken;
-    FakeSource good(90, 30);
-    ExportFrameReader reader({{&good, 0}, {&broken, 0}}, {}, kNoEnd, 3000);
-    ExportFrameReader::Step end{};
-    const auto shown = run(reader, 1, &end);
-    EXPECT_EQ(end, ExportFrameReader::Step::Failed);
-    EXPECT_EQ(shown.size(), 40u);
-    EXPECT_EQ(reader.failureReason(), "cannot read cut.mp4 beyond 1.33 s");
+        ReadStatus how;
+    };
+    const std::pair<ExportPictureSource::ReadStatus, ExportFrameReader::Step> cases[] = {
+        {ExportPictureSource::ReadStatus::StoppedEarly, ExportFrameReader::Step::StoppedEarly},
+        {ExportPictureSource::ReadStatus::Failed, ExportFrameReader::Step::Failed},
+    };
+    for (const auto& [how, step] : cases) {
+        FakeSource good(90, 30);
+        Broken broken(how);
+        ExportFrameReader reader({{&good, 0}, {&broken, 0}}, {}, kNoEnd, 3000);
+        ExportFrameReader::Step end{};
+        const auto shown = run(reader, 1, &end);
+        EXPECT_EQ(end, step);
+        EXPECT_EQ(shown.size(), 40u);
+        EXPECT_EQ(reader.failureReason(), "cannot read cut.mp4 beyond 1.33 s");
+    }
 }
 
 TEST(ExportFrameReader, EndsWithTheShorterMovie)

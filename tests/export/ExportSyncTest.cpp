@@ -2,11 +2,11 @@
 // carries a white flash and a beep at the same moments; after slow, fast and
 // reverse segments every flash of the exported movie must still sit on its
 // beep, within one frame, for constant and for variable frame rate sources.
+#include "ExportTestMovies.h"
+
 #include "export/ORBEditMovieController.h"
 
 #include "common/CommonUtility.h"
-#include "media/AssetReader.h"
-#include "media/MediaAsset.h"
 
 #include "TestSupport.h"
 
@@ -60,10 +60,8 @@ struct Span {
 std::vector<Span> flashesOf(const std::string& path)
 {
     std::vector<Span> flashes;
-    auto asset = media::MediaAsset::assetWithPath(path);
-    auto reader = media::AssetReader::create(asset);
-    const auto track = asset->firstTrack(media::MediaType::Video);
-    if (!reader || !track || !reader->addVideoOutput(*track) || !reader->startReading())
+    auto reader = exporttest::startedReader(path, media::MediaType::Video);
+    if (!reader)
         return flashes;
     bool inFlash = false;
     while (auto sample = reader->copyNextSampleBuffer()) {
@@ -90,10 +88,8 @@ std::vector<Span> flashesOf(const std::string& path)
 std::vector<Span> beepsOf(const std::string& path)
 {
     std::vector<Span> beeps;
-    auto asset = media::MediaAsset::assetWithPath(path);
-    auto reader = media::AssetReader::create(asset);
-    const auto track = asset->firstTrack(media::MediaType::Audio);
-    if (!reader || !track || !reader->addAudioOutput(*track) || !reader->startReading())
+    auto reader = exporttest::startedReader(path, media::MediaType::Audio);
+    if (!reader)
         return beeps;
     std::vector<int> peaks; // per window
     int rate = 0;
