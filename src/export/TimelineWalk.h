@@ -31,7 +31,6 @@ public:
     // True while the frames come from the sequential readers (not in passes 2 and 3).
     bool readsForward() const { return pass() != 2 && pass() != 3; }
     double fps() const { return fps_; }
-    int64_t frameIndex() const { return frame_; }
 
     // Output frames of the edited result for a timeline of the given length.
     static int64_t estimatedFrameCount(const ORBSlowList& segments, double timelineSeconds, double fps);
