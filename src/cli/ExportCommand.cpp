@@ -140,8 +140,10 @@ int runExport(const std::vector<std::string>& args)
     if (code != kExportSucceeded) {
         static const char* reasons[] = {"", "", "the export failed", "the output folder is not writable",
                                         "not enough free space", "a movie no longer exists"};
-        std::cerr << "orbalo-cli: " << (code >= 2 && code <= 5 ? reasons[code] : "the export failed") << " (code "
-                  << code << ")\n";
+        const std::string reason = controller.failureReason();
+        std::cerr << "orbalo-cli: "
+                  << (!reason.empty() ? reason.c_str() : code >= 2 && code <= 5 ? reasons[code] : "the export failed")
+                  << " (code " << code << ")\n";
         return int(code);
     }
     ExportDesktopServices::postExportSuccess(QString::fromStdString(controller.outputFilePath()));

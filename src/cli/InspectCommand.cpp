@@ -5,14 +5,11 @@
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
 
-#include "gps/ORBGPSTrackState.h"
-#include "model/ORBContents.h"
+#include "session/MovieFacts.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -93,85 +90,41 @@ Value isoDate(const std::optional<QDateTime>& date)
     return date->toUTC().toString(Qt::ISODate).toStdString();
 }
 
-// Why the file cannot be read, or none.
-std::optional<std::string> fileProblem(const std::string& path)
+template <typename T>
+Value optionalValue(const std::optional<T>& v)
 {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status))
-        return "no such file";
-    if (std::filesystem::is_directory(status))
-        return "is a folder";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "cannot be read";
-    return std::nullopt;
+    return v ? Value(*v) : Value(Null{});
 }
 
-void addTrackFields(Entry& entry, const ORBGPSPositionList& track, const std::optional<QDateTime>& displayDate)
+// The fields of one movie, in the order they are printed.
+Entry entryFor(const MovieFacts& f)
 {
-    ORBGPSTrackState state;
-    state.setSpeedUnitSource([] { return true; });
-    state.setPosList(track);
-    entry.emplace_back("fixes", static_cast<long long>(track.size()));
-    entry.emplace_back("distanceKm", ORBGPSPosition::totalKms(track));
-    entry.emplace_back("distanceMiles", ORBGPSPosition::totalMiles(track));
-    entry.emplace_back("maxSpeedKmh", static_cast<double>(state.getMaxSpeed(true)));
-    entry.emplace_back("averageSpeedKmh", state.getAverageSpeedKMH());
-    entry.emplace_back("firstFixTime", track.empty() ? Value(Null{}) : Value(static_cast<long long>(track.front()->timeInSecond())));
-    entry.emplace_back("lastFixTime", track.empty() ? Value(Null{}) : Value(static_cast<long long>(track.back()->timeInSecond())));
-    entry.emplace_back("displayDate", isoDate(displayDate));
-}
-
-std::vector<Entry> inspect(const std::vector<std::string>& paths)
-{
-    ORBContents& contents = ORBContents::getInstance();
-    contents.initContentList(paths, std::nullopt, false);
-    contents.getGPSTraceLogAtTheFirstTime();
-    const int64_t mainGPS = contents.mainGPSContentIndex();
-    const bool hasGPS = contents.hasGPS();
-    contents.adjustStartPointForItemList(true);
-
-    // Each movie's track on the common timeline, as the window shows it.
-    std::vector<std::optional<ORBGPSPositionList>> tracks(paths.size());
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if (!contents.itemList()[i]->hasGPS())
-            continue;
-        contents.setMainGPSContentIndex(static_cast<int64_t>(i));
-        tracks[i] = contents.getGPSTraceLog();
+    Entry entry;
+    entry.emplace_back("path", f.path);
+    if (f.error)
+        entry.emplace_back("error", *f.error);
+    entry.emplace_back("playable", f.playable);
+    entry.emplace_back("protected", f.isProtected);
+    entry.emplace_back("duration", f.duration);
+    entry.emplace_back("width", optionalValue(f.width));
+    entry.emplace_back("height", optionalValue(f.height));
+    entry.emplace_back("frameRate", optionalValue(f.frameRate));
+    entry.emplace_back("portrait", f.portrait);
+    entry.emplace_back("dateTaken", isoDate(f.dateTaken));
+    entry.emplace_back("timeZoneMinutes", optionalValue(f.timeZoneMinutes));
+    entry.emplace_back("hasGPSTrackLog", f.hasGPSTrackLog);
+    entry.emplace_back("hasGPS", f.hasGPS);
+    if (const auto& t = f.track) {
+        entry.emplace_back("fixes", t->fixes);
+        entry.emplace_back("distanceKm", t->distanceKm);
+        entry.emplace_back("distanceMiles", t->distanceMiles);
+        entry.emplace_back("maxSpeedKmh", t->maxSpeedKmh);
+        entry.emplace_back("averageSpeedKmh", t->averageSpeedKmh);
+        entry.emplace_back("firstFixTime", optionalValue(t->firstFixTime));
+        entry.emplace_back("lastFixTime", optionalValue(t->lastFixTime));
+        entry.emplace_back("displayDate", isoDate(t->displayDate));
     }
-    contents.setMainGPSContentIndex(mainGPS);
-    contents.setHasGPS(hasGPS);
-
-    std::vector<Entry> entries;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        const auto& item = contents.itemList()[i];
-        const auto& asset = *item->asset();
-        Entry entry;
-        entry.emplace_back("path", paths[i]);
-        if (auto problem = fileProblem(paths[i]))
-            entry.emplace_back("error", *problem);
-        const auto video = asset.firstTrack(media::MediaType::Video);
-        entry.emplace_back("playable", asset.isPlayable());
-        entry.emplace_back("protected", asset.hasProtectedContent());
-        entry.emplace_back("duration", asset.duration());
-        entry.emplace_back("width", video ? Value(static_cast<long long>(video->naturalSize.width())) : Value(Null{}));
-        entry.emplace_back("height", video ? Value(static_cast<long long>(video->naturalSize.height())) : Value(Null{}));
-        entry.emplace_back("frameRate", video ? Value(static_cast<double>(video->nominalFrameRate)) : Value(Null{}));
-        entry.emplace_back("portrait", item->isPortrait());
-        const auto date = item->dateTaken();
-        entry.emplace_back("dateTaken", isoDate(date));
-        const auto zone = item->timeZone();
-        entry.emplace_back("timeZoneMinutes", date && zone && zone->isValid()
-                                                  ? Value(static_cast<long long>(zone->offsetFromUtc(*date) / 60))
-                                                  : Value(Null{}));
-        entry.emplace_back("hasGPSTrackLog", item->hasGPSTrackLog());
-        entry.emplace_back("hasGPS", item->hasGPS());
-        if (item->hasGPS() && tracks[i])
-            addTrackFields(entry, *tracks[i], item->displayDate());
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+    return entry;
 }
 
 void printJson(const std::vector<Entry>& entries)
@@ -221,7 +174,9 @@ int run(const std::vector<std::string>& args)
     if (paths.empty())
         return cli::usageError("inspect: no movie given (usage: orbalo-cli " + std::string(kSynopsis) + ")");
 
-    const auto entries = inspect(paths);
+    std::vector<Entry> entries;
+    for (const MovieFacts& facts : inspectMovies(paths))
+        entries.push_back(entryFor(facts));
     if (json)
         printJson(entries);
     else

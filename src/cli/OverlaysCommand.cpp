@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 namespace {
@@ -35,25 +34,6 @@ void printHelp()
               << "  --track LOG       a GPS log (RMC sentences); a made-up route of 600 fixes otherwise\n"
               << "  --time T          seconds into the track (default: 60 % of it)\n"
               << "  --no-gps          lay out as without GPS: the meters are hidden\n";
-}
-
-ORBGPSPositionList readTrack(const std::string& path, bool& ok)
-{
-    ORBGPSPositionList track;
-    std::ifstream in(path);
-    ok = static_cast<bool>(in);
-    std::string line;
-    while (ok && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (auto parser = GPSDataParser::getDataParserFromLog(line)) {
-            if (auto fix = parser->getPosition()) {
-                track.push_back(fix);
-            }
-        }
-    }
-    return track;
 }
 
 QImage checkerboard(QSize size)
@@ -132,11 +112,11 @@ int run(const std::vector<std::string>& args)
 
     ORBGPSPositionList track;
     if (!trackPath.empty()) {
-        bool ok = false;
-        track = readTrack(trackPath, ok);
-        if (!ok) {
+        const auto read = GPSDataParser::readPositionsFromFile(trackPath);
+        if (!read) {
             return cli::failure("cannot read " + trackPath);
         }
+        track = *read;
         if (track.empty()) {
             return cli::failure("no GPS fixes in " + trackPath);
         }

@@ -5,7 +5,7 @@
 #include "cli/ExportCommandOptions.h"
 #include "cli/ExportCommandProject.h"
 
-#include "export/ExportStill.h"
+#include "render/StillPicture.h"
 #include "session/ProjectSession.h"
 
 #include <QGuiApplication>
@@ -37,7 +37,7 @@ int runStill(const std::vector<std::string>& args)
     if (auto error = openExportProject(session, options, status, [] { return false; }))
         return cli::failure(*error);
     std::string error;
-    QImage picture = composeExportStill(session.exportDescription(), session.outputSettings(), *options.at, &error);
+    QImage picture = composeStillPicture(session.exportDescription(), session.outputSettings().renderSize, *options.at, &error);
     if (picture.isNull())
         return cli::failure(error.empty() ? "no picture at that time" : error);
     if (!picture.save(QString::fromStdString(options.outPicture), "PNG"))

@@ -4,9 +4,7 @@
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
 
-#include "audio/BufferInfo.h"
-#include "audio/TSXWrapper.h"
-#include "audio/WavFile.h"
+#include "audio/WavStretch.h"
 
 #include <cmath>
 #include <filesystem>
@@ -18,7 +16,6 @@
 namespace {
 
 const char* kSynopsis = "stretch --speed S IN.wav OUT.wav";
-constexpr int kChunkFrames = 128;
 constexpr double kMinSpeed = 0.125;
 constexpr double kMaxSpeed = 16.0;
 
@@ -72,57 +69,19 @@ bool samePlace(const std::filesystem::path& a, const std::filesystem::path& b)
 
 int stretch(double speed, const std::filesystem::path& inPath, const std::filesystem::path& outPath)
 {
-    audio::WavFileReader reader;
-    if (!reader.open(inPath)) {
-        return cli::failure("cannot read " + inPath.string() + ": " + reader.error());
-    }
     if (samePlace(inPath, outPath)) {
         return cli::failure("OUT.wav must not be the input file");
     }
-    TSXWrapper wrapper;
-    const WAV_HEADER header = makeWavHeader(reader.channels(), reader.sampleRate(), reader.header().bitsPerSample);
-    if (!wrapper.InitializeWithWavHeader(&header)) {
-        return cli::failure(inPath.string() + ": unsupported sound format (" + std::to_string(reader.channels()) +
-                            " channels, " + std::to_string(reader.sampleRate()) + " Hz, " +
-                            std::to_string(reader.header().bitsPerSample) + " bits)");
-    }
-
     PendingOutput pending(outPath);
-    audio::WavFileWriter writer;
-    if (!writer.open(pending.path(), reader.channels(), reader.sampleRate(), reader.header().bitsPerSample)) {
-        return cli::failure("cannot write " + outPath.string() + ": " + writer.error());
+    const WavStretchResult r = stretchWavFile(inPath, pending.path(), speed, outPath.string());
+    if (!r.ok) {
+        return cli::failure(r.error);
     }
-    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(kChunkFrames) * reader.frameBytes());
-    std::int64_t framesIn = 0;
-    for (;;) {
-        const std::int64_t frames = reader.readFrames(chunk.data(), kChunkFrames);
-        if (frames < 0) {
-            return cli::failure("cannot read " + inPath.string() + ": " + reader.error());
-        }
-        if (frames == 0) {
-            break;
-        }
-        framesIn += frames;
-        const auto bytes = static_cast<std::int32_t>(frames * reader.frameBytes());
-        BufferInfo input(bytes);
-        input.InitializeWithBuffer(chunk.data(), bytes);
-        std::unique_ptr<BufferInfo> converted;
-        if (!wrapper.Convert(&input, &converted, static_cast<float>(speed))) {
-            return cli::failure("the speed change failed");
-        }
-        if (converted->size > 0 && !writer.write(converted->buffer, converted->size)) {
-            return cli::failure("cannot write " + outPath.string() + ": " + writer.error());
-        }
-    }
-    const std::int64_t framesOut = writer.dataBytes() / reader.frameBytes();
     std::string error;
-    if (!writer.finish()) {
-        return cli::failure("cannot write " + outPath.string() + ": " + writer.error());
-    }
     if (!pending.commit(&error)) {
         return cli::failure("cannot write " + outPath.string() + ": " + error);
     }
-    std::cout << inPath.string() << ": " << framesIn << " frames -> " << outPath.string() << ": " << framesOut
+    std::cout << inPath.string() << ": " << r.framesIn << " frames -> " << outPath.string() << ": " << r.framesOut
               << " frames at speed " << speed << "\n";
     return cli::kExitOk;
 }

@@ -3,8 +3,6 @@
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
 
-#include "model/ORBContents.h"
-#include "model/ORBPlayerItem.h"
 #include "session/SoundMatching.h"
 #include "sync/SoundMatchingGenerator.h"
 
@@ -16,8 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace {
@@ -35,26 +31,6 @@ void printUsage(std::ostream& out)
            "An offset (movie i against movie 0) is positive when the common sound comes later in\n"
            "the first movie. Without a match every movie starts at 0 (\"offsets\": null).\n"
            "Exit status: 0 done (matched or not), 1 an input cannot be read, 64 usage error.\n";
-}
-
-// A clear reason when the file cannot serve as a sound source; none when it can.
-std::optional<std::string> unusable(const std::string& path, const ORBPlayerItem& item)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return "cannot read " + path + ": no such file";
-    }
-    if (!std::ifstream(path, std::ios::binary)) {
-        return "cannot read " + path + ": permission denied";
-    }
-    const std::string error = item.asset() ? item.asset()->errorString() : "cannot be opened";
-    if (!error.empty()) {
-        return "cannot read " + path + ": " + error;
-    }
-    if (!item.asset()->firstTrack(media::MediaType::Audio)) {
-        return "cannot read " + path + ": it has no sound";
-    }
-    return std::nullopt;
 }
 
 // The driver's failure in plain words.
@@ -114,33 +90,17 @@ int runSync(const std::vector<std::string>& args)
         return cli::usageError("sync: give 2 to 4 movies or WAV files (see 'orbalo-cli sync --help')");
     }
 
-    ORBContents contents;
-    float longest = 0.0f;
-    for (const std::string& path : files) {
-        auto item = ORBPlayerItem::playerItemWithURL(path);
-        if (auto reason = unusable(path, *item)) {
-            return cli::failure("sync: " + *reason);
-        }
-        longest = std::max(longest, float(item->duration()));
-        contents.itemList().push_back(item);
+    const MovieSoundMatch match = matchMovieSound(*SoundMatchingGenerator::generator(), files, range);
+    if (match.error) {
+        return cli::failure("sync: " + *match.error);
     }
-    const float searchRange = range.value_or(longest);
-
-    const SoundMatchingOutcome matched =
-        matchSound(*SoundMatchingGenerator::generator(), files, searchRange, nullptr, nullptr);
-    const std::optional<std::vector<float>>& offsets = matched.offsets;
-    if (!offsets && searchRange > 0.0f && !matched.failure.empty()) {
-        return cli::failure("sync: the sound could not be matched: " + explainFailure(matched.failure));
+    const std::optional<std::vector<float>>& offsets = match.matching.offsets;
+    if (!offsets && match.searchRange > 0.0f && !match.matching.failure.empty()) {
+        return cli::failure("sync: the sound could not be matched: " + explainFailure(match.matching.failure));
     }
-
-    contents.setStartTimeInterval(offsets);
-    contents.adjustStartPointForItemList(true);
-    std::vector<double> startTimes;
-    for (const auto& item : contents.itemList()) {
-        startTimes.push_back(item->startTime());
-    }
-    const double commonLength = contents.itemList().front()->durationSoundMatching();
-    const std::vector<double>& scores = matched.scores;
+    const std::vector<double>& startTimes = match.startTimes;
+    const double commonLength = match.commonLength;
+    const std::vector<double>& scores = match.matching.scores;
 
     if (json) {
         QJsonObject o;
@@ -156,7 +116,7 @@ int runSync(const std::vector<std::string>& args)
         return cli::kExitOk;
     }
     if (!offsets) {
-        std::cout << (searchRange > 0.0f ? "no match: every movie starts at 0\n" : "no matching (range 0)\n");
+        std::cout << (match.searchRange > 0.0f ? "no match: every movie starts at 0\n" : "no matching (range 0)\n");
     }
     for (size_t i = 0; i < files.size(); ++i) {
         char line[160];

@@ -2,7 +2,7 @@
 // The short queue of frames from the export's reader thread to its writer
 // thread: at most three frames, every change under one lock. The threads wait
 // on it instead of sleeping, so neither side idles once the other has moved.
-#include "export/ORBBuffer.h"
+#include "render/ORBBuffer.h"
 
 #include <chrono>
 #include <condition_variable>

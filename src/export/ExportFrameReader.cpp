@@ -2,16 +2,16 @@
 
 #include "export/FrameChoice.h"
 
-ExportFrameReader::ExportFrameReader(std::vector<Movie> movies, std::vector<WalkSegment> segments, float frameRate)
+ExportFrameReader::ExportFrameReader(std::vector<Movie> movies, const ORBSlowList& segments, double timelineSeconds,
+                                     float frameRate)
     : movies_(std::move(movies))
-    , walk_(std::move(segments), double(frameRate) / 100.0)
+    , walk_(segments, timelineSeconds, double(frameRate) / 100.0)
     , frameRate_(frameRate)
 {
     if (movies_.size() > ORBBuffer::kSlots)
         movies_.resize(ORBBuffer::kSlots);
     for (const auto& m : movies_)
         rates_.push_back(m.source ? m.source->nominalFrameRate() : 0.0);
-    picturesRead_.assign(movies_.size(), 0);
 }
 
 bool ExportFrameReader::isValid() const
@@ -25,15 +25,22 @@ bool ExportFrameReader::isValid() const
     return true;
 }
 
+ExportFrameReader::Step ExportFrameReader::fail(ExportPictureSource& source, Step step)
+{
+    failureReason_ = source.errorString();
+    if (failureReason_.empty())
+        failureReason_ = "a movie could not be read";
+    return step;
+}
+
 ExportFrameReader::Step ExportFrameReader::next(ORBBuffer& frame)
 {
     const double t = walk_.beginFrame();
     lastTime_ = t;
-    bool failed = false;
-    for (size_t i = 0; i < movies_.size() && !failed; ++i) {
+    for (size_t i = 0; i < movies_.size(); ++i) {
         ExportPictureSource& source = *movies_[i].source;
         if (walk_.readsForward()) {
-            while (frameNeedsNextPicture(t, picturesRead_[i], rates_[i])) {
+            while (frameNeedsNextPicture(t, source.nextPictureTime())) {
                 // Only the first picture taken for this frame is kept; the
                 // others are read and dropped (fast motion).
                 QImage picture;
@@ -41,22 +48,27 @@ ExportFrameReader::Step ExportFrameReader::next(ORBBuffer& frame)
                 const auto status = source.readNext(keep ? &picture : nullptr);
                 if (status == ExportPictureSource::ReadStatus::Completed)
                     return Step::Completed;
+                if (status == ExportPictureSource::ReadStatus::StoppedEarly)
+                    return fail(source, Step::StoppedEarly);
                 if (status == ExportPictureSource::ReadStatus::Failed) {
-                    failed = true;
-                    break;
+                    walk_.advance();
+                    return fail(source, Step::Failed);
                 }
                 if (keep && !picture.isNull())
                     frame.addReference(std::move(picture), i);
-                ++picturesRead_[i];
             }
         } else {
-            const double when = reversePassSourceTime(movies_[i].startTime, walk_.position(), frameRate_);
-            if (auto picture = source.pictureAt(when))
+            const double when = passPictureTime(
+                reversePassSourceTime(movies_[i].startTime, walk_.position(), frameRate_), walk_.rate() < 0);
+            if (auto picture = source.pictureAt(when)) {
                 frame.addReference(std::move(*picture), i);
+            } else if (source.hasFailed()) {
+                return fail(source, Step::StoppedEarly);
+            }
         }
     }
     walk_.advance();
-    return failed ? Step::Failed : Step::Frame;
+    return Step::Frame;
 }
 
 void ExportFrameReader::cancelAll()

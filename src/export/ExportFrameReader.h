@@ -2,9 +2,10 @@
 // The reader side of the export: walks the timeline and fills one frame with
 // every movie's picture per output frame.
 #include "export/ExportPictureSource.h"
-#include "export/ORBBuffer.h"
+#include "render/ORBBuffer.h"
 #include "export/TimelineWalk.h"
 
+#include <string>
 #include <vector>
 
 class ExportFrameReader {
@@ -16,12 +17,15 @@ public:
 
     enum class Step {
         Frame,     // a frame was filled
-        Completed, // some movie's reader has nothing left: the frame is not written
-        Failed,    // a reader failed: the frame filled so far is still delivered
+        Completed,    // some movie's reader has nothing left: the frame is not written
+        StoppedEarly, // a movie stopped before its end (cut or damaged): the frame is not written
+        Failed,       // a movie's reader failed: the frame filled so far is still delivered
     };
 
-    // frameRate: output frames per second x 100. At most four movies are used.
-    ExportFrameReader(std::vector<Movie> movies, std::vector<WalkSegment> segments, float frameRate);
+    // frameRate: output frames per second x 100; timelineSeconds: the timeline's
+    // length (infinite: the segments are not clipped). At most four movies are used.
+    ExportFrameReader(std::vector<Movie> movies, const ORBSlowList& segments, double timelineSeconds,
+                      float frameRate);
 
     // False when a movie has no usable frame rate (the export cannot start).
     bool isValid() const;
@@ -29,13 +33,17 @@ public:
     Step next(ORBBuffer& frame);
     // The source timeline time of the frame that the last next() filled.
     double lastTime() const { return lastTime_; }
+    // After Step::StoppedEarly or Step::Failed: which movie could not be read, and where.
+    const std::string& failureReason() const { return failureReason_; }
     void cancelAll();
 
 private:
+    Step fail(ExportPictureSource& source, Step step);
+
     std::vector<Movie> movies_;
     std::vector<double> rates_;
-    std::vector<int64_t> picturesRead_;
     TimelineWalk walk_;
     float frameRate_;
     double lastTime_ = 0;
+    std::string failureReason_;
 };

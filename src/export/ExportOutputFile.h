@@ -1,7 +1,7 @@
 #pragma once
 // Where and under which names an export writes, and the recording date it
 // stamps into the finished movie.
-#include "export/ExportJobDescription.h"
+#include "render/ExportJobDescription.h"
 
 #include <QDateTime>
 

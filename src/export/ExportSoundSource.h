@@ -15,6 +15,8 @@ public:
     virtual int bitsPerSample() const = 0;
     int bytesPerFrame() const { return channels() * (bitsPerSample() / 8); }
 
+    // Sample frames in the sound; -1 when not known.
+    virtual int64_t frameCount() const { return -1; }
     // Moves the read position to a frame index; false on a seek error.
     virtual bool seekToFrame(int64_t frame) = 0;
     // Reads up to maxFrames frames into buffer; the number read (0 at the end
@@ -33,7 +35,7 @@ public:
     int channels() const override { return channels_; }
     int sampleRate() const override { return sampleRate_; }
     int bitsPerSample() const override { return bitsPerSample_; }
-    int64_t totalFrames() const { return totalFrames_; }
+    int64_t frameCount() const override { return totalFrames_; }
 
     bool seekToFrame(int64_t frame) override;
     int readFrames(uint8_t* buffer, int maxFrames) override;

@@ -14,8 +14,8 @@
 #include "audio/WavHeader.h"
 #include "common/CommonUtility.h"
 #include "export/ExportSoundSource.h"
-#include "export/ExportSoundWalk.h"
 #include "extract/ZQAACAudioConverter.h"
+#include "timeline/ORBSpeedPasses.h"
 
 namespace {
 
@@ -82,83 +82,103 @@ private:
     bool finished_ = false;
 };
 
-// One unbroken stretch of chunks that go through the speed control: a slow or
-// fast segment, or the three passes of a replay. The engine holds back some
-// input (its look-ahead); at the end of the stretch that input is pushed out
-// with silence, so that the stretch lasts exactly its length at its rates and
-// none of its sound spills into the next segment. Each stretch starts with an
-// empty engine.
-class SpeedRun {
+// Writes one pass of the edited result (a stretch between segments, a slow or
+// fast segment, or one pass of a replay) at exactly its length in sample
+// frames, so that its sound lasts as long as its pictures. Chunks outside the
+// segments are copied as read; inside a segment every chunk goes through the
+// speed control at the pass's rate, also at 1. The engine holds back some
+// input (its look-ahead): at the end of the pass that input is pushed out with
+// silence and whatever goes beyond the pass's length is dropped, so that none
+// of its sound spills into the next pass. Each pass starts with an empty engine.
+class PassWriter {
 public:
-    SpeedRun(const WAV_HEADER& format, int bytesPerFrame, SoundOutput& output)
+    PassWriter(const WAV_HEADER& format, int bytesPerFrame, SoundOutput& output)
         : format_(format), bytesPerFrame_(bytesPerFrame), output_(output)
     {
     }
 
     static bool formatIsUsable(WAV_HEADER format) { return TSXWrapper().InitializeWithWavHeader(&format); }
 
-    // Converts one chunk at the rate and appends the result; false on a write error.
-    bool convert(const uint8_t* bytes, int frames, float rate)
+    // Sample frames written by all passes so far.
+    int64_t framesWritten() const { return written_; }
+
+    // Starts a pass of length frames (-1: as long as its source lasts).
+    bool begin(bool throughEngine, float rate, int64_t length)
     {
-        if (!wrapper_) {
-            wrapper_ = std::make_unique<TSXWrapper>();
-            if (!wrapper_->InitializeWithWavHeader(&format_))
-                return false;
-        }
-        std::unique_ptr<BufferInfo> converted = convertBytes(bytes, frames, rate);
-        const int64_t producedFrames = converted ? converted->size / bytesPerFrame_ : 0;
-        if (rate > 2.0f) {
-            expectedFrames_ += static_cast<double>(producedFrames); // sample dropping is exact
-        } else {
-            expectedFrames_ += frames / static_cast<double>(rate);
-            engineRate_ = rate;
-        }
-        producedFrames_ += producedFrames;
-        return !converted || output_.append(converted->buffer, producedFrames * bytesPerFrame_);
+        rate_ = rate;
+        end_ = length < 0 ? -1 : written_ + length;
+        wrapper_.reset();
+        if (!throughEngine)
+            return true;
+        wrapper_ = std::make_unique<TSXWrapper>();
+        return wrapper_->InitializeWithWavHeader(&format_);
     }
 
-    // Ends the stretch (if one is running); false on a write error.
-    bool finish()
+    // Converts or copies one chunk; false on a write error.
+    bool add(const uint8_t* bytes, int frames)
     {
         if (!wrapper_)
+            return append(bytes, frames);
+        std::unique_ptr<BufferInfo> converted = convert(bytes, frames);
+        return !converted || append(converted->buffer, converted->size / bytesPerFrame_);
+    }
+
+    // Ends the pass at exactly its length; false on a write error.
+    bool finish()
+    {
+        if (end_ < 0)
             return true;
-        int64_t missing = std::llround(expectedFrames_) - producedFrames_;
-        std::vector<uint8_t> silence(static_cast<size_t>(ExportSoundTrack::kChunkFrames) * bytesPerFrame_, 0);
-        // The look-ahead is a few hundredths of a second; one second of silence is plenty.
-        for (int64_t fed = 0; missing > 0 && fed < static_cast<int64_t>(format_.sampleRate);
-             fed += ExportSoundTrack::kChunkFrames) {
-            std::unique_ptr<BufferInfo> converted = convertBytes(silence.data(), ExportSoundTrack::kChunkFrames,
-                                                                 engineRate_);
-            const int64_t take = std::min<int64_t>(converted ? converted->size / bytesPerFrame_ : 0, missing);
-            if (take > 0 && !output_.append(converted->buffer, take * bytesPerFrame_))
-                return false;
-            missing -= take;
+        if (wrapper_) {
+            std::vector<uint8_t> silence(static_cast<size_t>(ExportSoundTrack::kChunkFrames) * bytesPerFrame_, 0);
+            // The look-ahead is a few hundredths of a second; one second of silence is plenty.
+            for (int64_t fed = 0; written_ < end_ && fed < static_cast<int64_t>(format_.sampleRate);
+                 fed += ExportSoundTrack::kChunkFrames) {
+                std::unique_ptr<BufferInfo> converted = convert(silence.data(), ExportSoundTrack::kChunkFrames);
+                if (converted && !append(converted->buffer, converted->size / bytesPerFrame_))
+                    return false;
+            }
+            wrapper_.reset();
         }
-        wrapper_.reset();
-        expectedFrames_ = 0.0;
-        producedFrames_ = 0;
-        engineRate_ = 1.0f;
+        // A source that ends early leaves the rest of the pass silent.
+        std::vector<uint8_t> silence(static_cast<size_t>(ExportSoundTrack::kChunkFrames) * bytesPerFrame_, 0);
+        while (written_ < end_) {
+            if (!append(silence.data(), ExportSoundTrack::kChunkFrames))
+                return false;
+        }
         return true;
     }
 
 private:
-    std::unique_ptr<BufferInfo> convertBytes(const uint8_t* bytes, int frames, float rate)
+    std::unique_ptr<BufferInfo> convert(const uint8_t* bytes, int frames)
     {
         const int byteCount = frames * bytesPerFrame_;
         BufferInfo in(byteCount);
         in.InitializeWithBuffer(bytes, byteCount);
         std::unique_ptr<BufferInfo> out;
-        wrapper_->Convert(&in, &out, rate);
+        wrapper_->Convert(&in, &out, rate_);
         return out;
+    }
+
+    // Appends up to the end of the pass.
+    bool append(const uint8_t* bytes, int64_t frames)
+    {
+        if (end_ >= 0)
+            frames = std::min(frames, end_ - written_);
+        if (frames <= 0)
+            return true;
+        if (!output_.append(bytes, frames * bytesPerFrame_))
+            return false;
+        written_ += frames;
+        return true;
     }
 
     WAV_HEADER format_;
     int bytesPerFrame_;
     SoundOutput& output_;
     std::unique_ptr<TSXWrapper> wrapper_;
-    double expectedFrames_ = 0.0;
-    int64_t producedFrames_ = 0;
-    float engineRate_ = 1.0f;
+    float rate_ = 1.0f;
+    int64_t end_ = -1; // where the pass ends in the output, in sample frames; -1: open
+    int64_t written_ = 0;
 };
 
 } // namespace
@@ -207,7 +227,7 @@ ExportSoundResult ExportSoundTrack::exportWaveFile(ExportSoundSource& source, co
     const int bytesPerFrame = source.bytesPerFrame();
     const int64_t bytesPerSecond = static_cast<int64_t>(channels) * sampleRate * bitsPerSample / 8;
     const WAV_HEADER format = makeWavHeader(channels, sampleRate, bitsPerSample, kWaveFormatPcm);
-    if (bytesPerFrame <= 0 || bytesPerSecond <= 0 || !SpeedRun::formatIsUsable(format)) {
+    if (bytesPerFrame <= 0 || bytesPerSecond <= 0 || !PassWriter::formatIsUsable(format)) {
         error_ = "the speed control cannot take the sample format of the sound";
         return ExportSoundResult::Failed;
     }
@@ -226,46 +246,53 @@ ExportSoundResult ExportSoundTrack::exportWaveFile(ExportSoundSource& source, co
     std::vector<uint8_t> chunk(kReadBufferBytes);
     std::vector<uint8_t> reversed(kReadBufferBytes);
     const int maxFrames = std::min(kChunkFrames, kReadBufferBytes / bytesPerFrame);
-    ExportSoundWalk walk(listSlowObject_);
-    SpeedRun run(format, bytesPerFrame, output);
-    int64_t position = 0;
 
-    while (!cancelled()) {
-        if (walk.phase == ExportSoundPhase::ReplayBackward) {
-            if (position < 0) {
-                walk.phase = ExportSoundPhase::ReplayForwardAgain;
-                position = 0;
-            } else if (!source.seekToFrame(position)) {
-                return fail("seek error in the sound");
-            }
-        }
-        int frames = source.readFrames(chunk.data(), maxFrames);
-        if (frames < 0)
-            return fail("read error in the sound");
-        if (frames == 0) {
-            if (walk.phase == ExportSoundPhase::ReplayForward) {
-                // The replay reaches past the end of the sound: turn back there.
-                position -= kChunkFrames;
-                walk.phase = ExportSoundPhase::ReplayBackward;
-                continue;
-            }
+    // The passes are cut on the sample grid as the pictures are on the frame
+    // grid; segments reaching past the end of the sound turn back there.
+    const int64_t known = source.frameCount();
+    double timeline = known >= 0 ? static_cast<double>(known) / sampleRate : std::numeric_limits<double>::infinity();
+    if (input_.durationSoundMatching > 0)
+        timeline = std::min(timeline, input_.durationSoundMatching);
+    PassWriter writer(format, bytesPerFrame, output);
+    for (const ORBSpeedPass& pass : ORBSpeedPasses::passesOfTimeline(listSlowObject_, timeline, sampleRate)) {
+        if (cancelled())
             break;
+        const int64_t from = std::llround(pass.sourceStart * sampleRate);
+        int64_t to = pass.isOpenEnded() ? std::numeric_limits<int64_t>::max() : std::llround(pass.sourceEnd * sampleRate);
+        if (known >= 0)
+            to = std::min(to, known);
+        const int64_t length = pass.isOpenEnded() ? -1 : pass.unitEnd - writer.framesWritten();
+        if (!writer.begin(pass.inSegment, pass.rate, length))
+            return fail("the speed control cannot take the sample format of the sound");
+        if (!pass.backward) {
+            if (!source.seekToFrame(from))
+                return fail("seek error in the sound");
+            for (int64_t at = from; at < to && !cancelled();) {
+                const int frames = source.readFrames(chunk.data(), static_cast<int>(std::min<int64_t>(maxFrames, to - at)));
+                if (frames < 0)
+                    return fail("read error in the sound");
+                if (frames == 0)
+                    break;
+                if (!writer.add(chunk.data(), frames))
+                    return fail("cannot write " + outputPath);
+                at += frames;
+            }
+        } else {
+            for (int64_t at = to; at > from && !cancelled();) {
+                const int wanted = static_cast<int>(std::min<int64_t>(maxFrames, at - from));
+                at -= wanted;
+                if (!source.seekToFrame(at))
+                    return fail("seek error in the sound");
+                const int frames = source.readFrames(chunk.data(), wanted);
+                if (frames < 0)
+                    return fail("read error in the sound");
+                reverseData(chunk.data(), frames, reversed.data(), bytesPerFrame);
+                if (!writer.add(reversed.data(), frames))
+                    return fail("cannot write " + outputPath);
+            }
         }
-
-        const uint8_t* bytes = chunk.data();
-        if (walk.phase == ExportSoundPhase::ReplayBackward) {
-            reverseData(chunk.data(), frames, reversed.data(), bytesPerFrame);
-            bytes = reversed.data();
-        }
-
-        const double t = static_cast<double>(position * bytesPerFrame) / static_cast<double>(bytesPerSecond);
-        const ExportSoundChunkPlan plan = walk.planChunk(t);
-        bool written = plan.process ? run.convert(bytes, frames, plan.rate)
-                                    : run.finish() && output.append(bytes, static_cast<int64_t>(frames) * bytesPerFrame);
-        if (!written)
+        if (!cancelled() && !writer.finish())
             return fail("cannot write " + outputPath);
-
-        position += walk.phase == ExportSoundPhase::ReplayBackward ? -frames : frames;
     }
 
     if (cancelled()) {
@@ -273,8 +300,6 @@ ExportSoundResult ExportSoundTrack::exportWaveFile(ExportSoundSource& source, co
         error_ = "cancelled";
         return ExportSoundResult::Cancelled;
     }
-    if (!run.finish())
-        return fail("cannot write " + outputPath);
     if (!output.finish(channels, sampleRate, bitsPerSample)) {
         error_ = "cannot finish " + outputPath;
         return ExportSoundResult::Failed;

@@ -2,6 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr double kNever = -std::numeric_limits<double>::infinity();
+
+std::string secondsText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
+}
+
+} // namespace
 
 MediaPictureSource::MediaPictureSource(std::shared_ptr<media::MediaAsset> asset, double startTime, double duration,
                                        QSize pictureSize)
@@ -43,6 +58,12 @@ bool MediaPictureSource::start(std::string* error)
     const int64_t start = int64_t(std::trunc(startTime_ * 1000.0));
     const int64_t length = int64_t(std::trunc(duration_ * 1000.0));
     reader_->setTimeRange({media::MediaTime(start, 1000), media::MediaTime(std::max<int64_t>(length, 0), 1000)});
+    rangeStart_ = double(start) / 1000.0;
+    // Pictures must come up to the end of the range, or of the video track
+    // when the file's index says it ends sooner.
+    expectedEnd_ = double(std::max<int64_t>(length, 0)) / 1000.0;
+    if (track->timeRange.isValid() && track->timeRange.duration.value > 0)
+        expectedEnd_ = std::min(expectedEnd_, track->timeRange.end().seconds() - rangeStart_);
     media::VideoOutputSettings settings;
     settings.scaledSize = pictureSize_;
     if (!reader_->addVideoOutput(*track, settings) || !reader_->startReading()) {
@@ -54,8 +75,58 @@ bool MediaPictureSource::start(std::string* error)
     return true;
 }
 
+double MediaPictureSource::endSlack() const
+{
+    return std::max(3.0 / frameRate_, 0.25);
+}
+
+void MediaPictureSource::setError(std::string error)
+{
+    std::lock_guard lock(mutex_);
+    if (!failed_) {
+        failed_ = true;
+        error_ = std::move(error);
+    }
+}
+
+bool MediaPictureSource::hasFailed() const
+{
+    std::lock_guard lock(mutex_);
+    return failed_;
+}
+
+std::string MediaPictureSource::errorString() const
+{
+    std::lock_guard lock(mutex_);
+    return error_;
+}
+
+MediaPictureSource::Item MediaPictureSource::endItem(double reachedEnd)
+{
+    Item item;
+    item.time = reachedEnd;
+    const auto status = reader_->status();
+    if (status == media::AssetReader::Status::Completed && reachedEnd >= expectedEnd_ - endSlack()) {
+        item.status = ReadStatus::Completed;
+        return item;
+    }
+    item.status = status == media::AssetReader::Status::Completed ? ReadStatus::StoppedEarly : ReadStatus::Failed;
+    item.time = kNever;
+    const std::string where = secondsText(rangeStart_ + reachedEnd);
+    if (status == media::AssetReader::Status::Completed) {
+        setError("cannot read " + asset_->path() + " beyond " + where + " of its " +
+                 secondsText(rangeStart_ + expectedEnd_) + ": the file is cut short or damaged");
+    } else if (status == media::AssetReader::Status::Failed) {
+        setError("cannot read " + asset_->path() + " at " + where + ": " + reader_->errorString());
+    } else {
+        setError("reading " + asset_->path() + " was stopped at " + where);
+    }
+    return item;
+}
+
 void MediaPictureSource::decodeLoop()
 {
+    double reachedEnd = 0; // where the pictures read so far stop being shown
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -66,9 +137,10 @@ void MediaPictureSource::decodeLoop()
         Item item;
         if (auto sample = reader_->copyNextSampleBuffer()) {
             item.picture = std::move(sample->image);
+            item.time = sample->presentationTime.seconds() - rangeStart_;
+            reachedEnd = std::max(reachedEnd, item.time + sample->duration.seconds());
         } else {
-            item.status = reader_->status() == media::AssetReader::Status::Completed ? ReadStatus::Completed
-                                                                                     : ReadStatus::Failed;
+            item = endItem(reachedEnd);
         }
         std::lock_guard lock(mutex_);
         const bool last = item.status != ReadStatus::Picture;
@@ -100,6 +172,17 @@ ExportPictureSource::ReadStatus MediaPictureSource::readNext(QImage* picture)
     return status;
 }
 
+double MediaPictureSource::nextPictureTime()
+{
+    std::unique_lock lock(mutex_);
+    if (!decoder_.joinable() && ahead_.empty())
+        return kNever;
+    changed_.wait(lock, [this] { return stopping_ || !ahead_.empty(); });
+    if (ahead_.empty())
+        return kNever;
+    return ahead_.front().time;
+}
+
 std::optional<QImage> MediaPictureSource::pictureAt(double seconds)
 {
     if (!generator_) {
@@ -115,7 +198,15 @@ std::optional<QImage> MediaPictureSource::pictureAt(double seconds)
             size_t(std::max(pictureSize_.width(), 16)) * size_t(std::max(pictureSize_.height(), 16)) * 4;
         generator_->setCacheLimit(std::max<size_t>(pictureBytes * 32, 16u << 20));
     }
-    QImage image = generator_->copyImageAtTime(media::MediaTime::withSeconds(seconds, 600000));
+    std::string error;
+    QImage image = generator_->copyImageAtTime(media::MediaTime::withSeconds(seconds, 600000), nullptr, &error);
+    // Inside the movie there must be a picture: a file cut or damaged there
+    // fails the export (its sequential reader would stop there too).
+    if (image.isNull() && seconds - rangeStart_ < expectedEnd_ - endSlack()) {
+        setError("cannot read " + asset_->path() + " at " + secondsText(seconds) +
+                 (error.empty() ? std::string(": the file is cut short or damaged") : ": " + error));
+        return std::nullopt;
+    }
     if (image.isNull())
         return std::nullopt;
     if (!pictureSize_.isEmpty() && image.size() != pictureSize_)

@@ -1,10 +1,10 @@
 #include "export/ORBEditMovieController.h"
 
-#include "export/ExportFrameComposer.h"
+#include "render/FrameComposer.h"
 #include "export/ExportFrameReader.h"
-#include "export/ExportLayout.h"
+#include "render/FrameLayout.h"
 #include "export/ExportOutputFile.h"
-#include "export/ExportOverlayRenderer.h"
+#include "render/OverlayRenderer.h"
 #include "export/ExportAudioFeeder.h"
 #include "export/ExportSoundTrack.h"
 #include "export/FrameChoice.h"
@@ -42,26 +42,10 @@ void logLine(int line, const char* text)
     TILLog::getLog().logFunction(kWriterFunction, line, now.toStdString() + " - Orbalo - " + text);
 }
 
-std::vector<WalkSegment> walkSegments(const ORBSlowListPtr& list)
+const ORBSlowList& segmentsOf(const ExportJobDescription& job)
 {
-    std::vector<WalkSegment> segments;
-    if (!list)
-        return segments;
-    for (const auto& s : *list) {
-        if (!s)
-            continue;
-        WalkSegment w;
-        w.start = s->startSlowTime;
-        w.end = s->endSlowTime;
-        w.rate = s->rate;
-        w.isReverse = s->isReverseSegment();
-        if (w.isReverse) {
-            for (size_t pass = 0; pass < s->slowAndReverseList().size() && pass < 3; ++pass)
-                w.passRates.push_back(s->passRate(pass).value_or(1.0f));
-        }
-        segments.push_back(std::move(w));
-    }
-    return segments;
+    static const ORBSlowList none;
+    return job.segments ? *job.segments : none;
 }
 
 } // namespace
@@ -126,6 +110,20 @@ void ORBEditMovieController::convertWavFiles()
     ExportSoundTrack track(input, job_.segments, &forceClose_);
     if (track.convertWavFiles())
         finalSoundWavPath_ = track.finalSoundWavPath();
+    else if (!forceClose_)
+        setFailureReason(track.error());
+}
+
+void ORBEditMovieController::setFailureReason(std::string reason)
+{
+    std::lock_guard lock(pathMutex_);
+    failureReason_ = std::move(reason);
+}
+
+std::string ORBEditMovieController::failureReason() const
+{
+    std::lock_guard lock(pathMutex_);
+    return failureReason_;
 }
 
 std::string ORBEditMovieController::workingFilePath() const
@@ -179,6 +177,7 @@ int64_t ORBEditMovieController::exportMovie()
     // A controller runs one export after another: nothing of the last one's stop remains.
     forceClose_ = false;
     outputFilePath_.clear();
+    setFailureReason({});
     exportResult_ = kExportGeneralFailure;
     startWriting_ = false;
     readingComplete_ = false;
@@ -207,7 +206,7 @@ int64_t ORBEditMovieController::exportMovie()
 
     // The movie boxes are fixed before either thread starts: the readers
     // deliver each movie's pictures at the size of its box.
-    composer_ = ExportFrameComposer::forJob(job_, settings_.renderSize);
+    composer_ = FrameComposer::forJob(job_, settings_.renderSize);
 
     forceClose_ = false;
     reader_ = std::thread([this] { startReading(); });
@@ -232,11 +231,17 @@ void ORBEditMovieController::startReading()
         const auto& m = job_.movies[i];
         auto source = std::make_unique<MediaPictureSource>(m.asset, m.startTime, m.durationSoundMatching,
                                                            composer_->pictureSizeFor(i));
-        ok = source->start();
+        std::string error;
+        ok = source->start(&error);
+        if (!ok) {
+            if (error.find(m.path) == std::string::npos)
+                error = "cannot read " + m.path + (error.empty() ? "" : ": " + error);
+            setFailureReason(error);
+        }
         movies.push_back({source.get(), m.startTime});
         sources.push_back(std::move(source));
     }
-    ExportFrameReader reader(movies, walkSegments(job_.segments), settings_.frameRate);
+    ExportFrameReader reader(movies, segmentsOf(job_), job_.minDuration(), settings_.frameRate);
     if (!ok || !reader.isValid()) {
         exportResult_ = kExportGeneralFailure;
         forceClose_ = true;
@@ -251,9 +256,20 @@ void ORBEditMovieController::startReading()
             readingComplete_ = true;
             break;
         }
+        // A movie that stops before its end fails the export: a shorter
+        // movie is not the result that was asked for.
+        const bool failed = step != ExportFrameReader::Step::Frame;
+        if (failed) {
+            setFailureReason(reader.failureReason());
+            exportResult_ = kExportGeneralFailure;
+        }
+        if (step == ExportFrameReader::Step::StoppedEarly) {
+            forceClose_ = true;
+            break;
+        }
         if (!bufferQueue_.push(std::move(frame), [this] { return forceClose_.load(); }))
             break;
-        if (step == ExportFrameReader::Step::Failed) {
+        if (failed) {
             forceClose_ = true;
             break;
         }
@@ -278,7 +294,7 @@ void ORBEditMovieController::startWriting()
 
     const double timeline = job_.minDuration();
     const double fps = settings_.fps();
-    const auto segments = walkSegments(job_.segments);
+    const ORBSlowList& segments = segmentsOf(job_);
     const int64_t estimatedFrames = std::max<int64_t>(1, TimelineWalk::estimatedFrameCount(segments, timeline, fps));
 
     const auto free = media::VolumeInfo::freeSpaceForPath(folder);
@@ -309,12 +325,12 @@ void ORBEditMovieController::startWriting()
     if (!sound)
         audio->markAsFinished(); // the movie is written without sound
 
-    std::unique_ptr<ExportOverlayRenderer> overlays = ExportOverlayRenderer::forJob(job_, output);
+    std::unique_ptr<OverlayRenderer> overlays = OverlayRenderer::forJob(job_, output);
 
     writer->startSessionAtSourceTime(media::MediaTime::zero());
     startWriting_ = true;
 
-    TimelineWalk walk(segments, fps);
+    TimelineWalk walk(segments, timeline, fps);
     int64_t k = 0;
     bool cancelled = false;
     reportProgress(0);

@@ -12,7 +12,7 @@
 // (decoding, with one decoding thread per movie) and a writer thread
 // (composing and encoding) that meet at a queue of at most three frames.
 #include "export/ExportFrameQueue.h"
-#include "export/ExportJobDescription.h"
+#include "render/ExportJobDescription.h"
 #include "export/ExportSettings.h"
 
 #include <atomic>
@@ -23,7 +23,7 @@
 #include <string>
 #include <thread>
 
-class ExportFrameComposer;
+class FrameComposer;
 
 class ORBEditMovieController {
 public:
@@ -66,6 +66,9 @@ public:
     int64_t framesWritten() const { return framesWritten_; }
     // The hidden working file of the running export (empty before the writer made it).
     std::string workingFilePath() const;
+    // Why the last export failed when a movie or its sound could not be read
+    // (the movie and where); empty otherwise.
+    std::string failureReason() const;
 
 private:
     void startReading();
@@ -77,6 +80,7 @@ private:
     bool makeJobFolder();
     void removeJobFolder();
     std::string soundFolder() const;
+    void setFailureReason(std::string reason);
 
     ExportJobDescription job_;
     ExportOutputSettings settings_;
@@ -92,11 +96,12 @@ private:
     std::atomic<bool> startWriting_{false};
     std::atomic<bool> forceClose_{false};
     ExportFrameQueue bufferQueue_;
-    std::unique_ptr<ExportFrameComposer> composer_;
+    std::unique_ptr<FrameComposer> composer_;
 
-    mutable std::mutex pathMutex_;
+    mutable std::mutex pathMutex_; // guards workingPath_ and failureReason_
     std::string workingPath_;
     std::string jobFolder_;
+    std::string failureReason_;
     int64_t framesWritten_ = 0;
     int lastProgress_ = -1;
     std::thread reader_;

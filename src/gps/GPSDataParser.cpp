@@ -1,5 +1,7 @@
 #include "gps/GPSDataParser.h"
 
+#include <fstream>
+
 #include "gps/GPRMCParser.h"
 
 std::unique_ptr<GPSDataParser> GPSDataParser::getDataParserFromLog(const std::string& line)
@@ -7,4 +9,22 @@ std::unique_ptr<GPSDataParser> GPSDataParser::getDataParserFromLog(const std::st
     if (line.starts_with("$GPRMC") || line.starts_with("#SMC"))
         return std::make_unique<GPRMCParser>(line);
     return nullptr;
+}
+
+std::optional<ORBGPSPositionList> GPSDataParser::readPositionsFromFile(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return std::nullopt;
+    ORBGPSPositionList track;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (auto parser = getDataParserFromLog(line)) {
+            if (auto fix = parser->getPosition())
+                track.push_back(fix);
+        }
+    }
+    return track;
 }

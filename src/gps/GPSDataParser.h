@@ -4,6 +4,7 @@
 #include "gps/ORBGPSPosition.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class GPSDataParser {
@@ -14,6 +15,8 @@ public:
     // A parser for the line: an RMC parser for lines beginning with "$GPRMC" or
     // "#SMC" (plain case-sensitive prefix test, no trimming), none otherwise.
     static std::unique_ptr<GPSDataParser> getDataParserFromLog(const std::string& line);
+    // Every fix of a file of sentences, in order; none when the file cannot be read.
+    static std::optional<ORBGPSPositionList> readPositionsFromFile(const std::string& path);
 
     // A new fix read from the line, or none.
     virtual ORBGPSPositionPtr getPosition() const { return nullptr; }

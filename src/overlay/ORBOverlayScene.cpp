@@ -1,5 +1,7 @@
 #include "overlay/ORBOverlayScene.h"
 
+#include "overlay/OverlayRects.h"
+
 ORBOverlayScene::ORBOverlayScene()
     : parent_(ORBLayer::layer()), routeMap_(std::make_unique<ORBGPSOpenGLView>(ORBRect{0, 0, 500, 400}))
 {
@@ -9,8 +11,7 @@ ORBOverlayScene::ORBOverlayScene()
 
 ORBRect ORBOverlayScene::routeMapRect(QSize picture, long long paramLayout)
 {
-    const float s = static_cast<float>(picture.width() / 1920.0);
-    return {1420 * s, (paramLayout == 1 ? 680 : 120) * s, 500 * s, 400 * s};
+    return overlayRects(paramLayout, {double(picture.width()), double(picture.height())}).routeMap;
 }
 
 void ORBOverlayScene::layout(long long type, long long paramLayout, QSize picture, bool gpsShown)

@@ -8,7 +8,7 @@
 #include "overlay/OverlayState.h"
 #include "session/SessionServices.h"
 
-#include "export/ExportJobDescription.h"
+#include "render/ExportJobDescription.h"
 #include "export/ExportSettings.h"
 #include "timeline/ORBSlowObject.h"
 

@@ -1,10 +1,13 @@
 #include "session/SoundMatching.h"
 
+#include "model/ORBContents.h"
 #include "sync/SoundMatchingGenerator.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -58,4 +61,48 @@ SoundMatchingOutcome matchSound(SoundMatchingGenerator& matcher, const std::vect
         std::filesystem::remove(wav, ec);
     }
     return outcome;
+}
+
+namespace {
+
+// A clear reason when the file cannot serve as a sound source; none when it can.
+std::optional<std::string> unusable(const std::string& path, const ORBPlayerItem& item)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return "cannot read " + path + ": no such file";
+    if (!std::ifstream(path, std::ios::binary))
+        return "cannot read " + path + ": permission denied";
+    const std::string error = item.asset() ? item.asset()->errorString() : "cannot be opened";
+    if (!error.empty())
+        return "cannot read " + path + ": " + error;
+    if (!item.asset()->firstTrack(media::MediaType::Audio))
+        return "cannot read " + path + ": it has no sound";
+    return std::nullopt;
+}
+
+} // namespace
+
+MovieSoundMatch matchMovieSound(SoundMatchingGenerator& matcher, const std::vector<std::string>& files,
+                                std::optional<float> range)
+{
+    MovieSoundMatch result;
+    ORBContents contents;
+    float longest = 0.0f;
+    for (const std::string& path : files) {
+        auto item = ORBPlayerItem::playerItemWithURL(path);
+        if ((result.error = unusable(path, *item)))
+            return result;
+        longest = std::max(longest, float(item->duration()));
+        contents.itemList().push_back(item);
+    }
+    result.searchRange = range.value_or(longest);
+    result.matching = matchSound(matcher, files, result.searchRange, nullptr, nullptr);
+    contents.setStartTimeInterval(result.matching.offsets);
+    contents.adjustStartPointForItemList(true);
+    for (const auto& item : contents.itemList())
+        result.startTimes.push_back(item->startTime());
+    if (!contents.itemList().empty())
+        result.commonLength = contents.itemList().front()->durationSoundMatching();
+    return result;
 }

@@ -21,3 +21,17 @@ struct SoundMatchingOutcome {
 // progress gets 0 ... 1; shouldStop is polled and cancels the run.
 SoundMatchingOutcome matchSound(SoundMatchingGenerator& matcher, const std::vector<std::string>& files, float range,
                                 const std::function<void(float)>& progress, const std::function<bool()>& shouldStop);
+
+// The sound of 2 to 4 movies or WAV files matched, with the start points and
+// the common length the offsets give.
+struct MovieSoundMatch {
+    std::optional<std::string> error; // a file that cannot serve as a sound source
+    float searchRange = 0;            // the range used
+    SoundMatchingOutcome matching;
+    std::vector<double> startTimes;
+    double commonLength = 0;
+};
+
+// range: seconds; none for the longest file's duration.
+MovieSoundMatch matchMovieSound(SoundMatchingGenerator& matcher, const std::vector<std::string>& files,
+                                std::optional<float> range);

@@ -221,4 +221,21 @@ TEST_F(ExportCommand, InterruptCancelsAndLeavesNoWorkingFile)
         EXPECT_EQ(e.path().filename(), ".HashTable.xml") << e.path();
 }
 
+TEST_F(ExportCommand, AMovieCutShortFailsWithItsNameAndWhereReadingStopped)
+{
+    if (!testsupport::haveFfmpeg())
+        GTEST_SKIP() << "needs the ffmpeg command-line tool";
+    // The index at the front survives the cut: the movie still claims its full length.
+    const fs::path folder = home_->path() / "cut";
+    fs::create_directories(folder);
+    const fs::path cut = folder / "ZNTC0001.MP4";
+    ASSERT_TRUE(testsupport::ffmpeg({"-i", movie('A'), "-c", "copy", "-movflags", "+faststart", cut.string()}));
+    fs::resize_file(cut, fs::file_size(cut) / 2);
+    auto r = runCommand({cliPath().string(), "export", "--setting", "2", "--out", folder.string(), cut.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("cannot read " + cut.string() + " beyond "), std::string::npos) << r.output;
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_EQ(e.path(), cut) << "left behind: " << e.path();
+}
+
 } // namespace

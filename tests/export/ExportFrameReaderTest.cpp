@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -26,10 +27,15 @@ int numberOf(const QImage& image)
     return qRed(p) | (qGreen(p) << 8);
 }
 
-// A movie of count pictures at rate frames per second.
+// A movie of count pictures at rate frames per second, or shown at the given
+// times (the last time is where the movie ends).
 class FakeSource : public ExportPictureSource {
 public:
     FakeSource(int count, double rate) : count_(count), rate_(rate) {}
+    FakeSource(std::vector<double> times, double nominalRate)
+        : count_(int(times.size()) - 1), rate_(nominalRate), times_(std::move(times))
+    {
+    }
     ReadStatus readNext(QImage* picture) override
     {
         if (next_ >= count_)
@@ -39,17 +45,22 @@ public:
         ++next_;
         return ReadStatus::Picture;
     }
+    double nextPictureTime() override { return timeOf(next_); }
     std::optional<QImage> pictureAt(double seconds) override
     {
-        const int index = int(std::floor(seconds * rate_ + 1e-6));
-        if (index < 0 || index >= count_)
+        int index = 0;
+        while (index + 1 < count_ && timeOf(index + 1) <= seconds + 1e-6)
+            ++index;
+        if (seconds < 0 || index >= count_ || seconds >= timeOf(count_))
             return std::nullopt;
         return numbered(index);
     }
     double nominalFrameRate() const override { return rate_; }
+    double timeOf(int index) const { return times_.empty() ? index / rate_ : times_[size_t(index)]; }
 
     int count_;
     double rate_;
+    std::vector<double> times_;
     int next_ = 0;
 };
 
@@ -85,20 +96,25 @@ std::vector<int> drawn(const std::vector<int>& shown)
     return out;
 }
 
-WalkSegment segment(double start, double end, float rate)
+ORBSlowObjectPtr segment(double start, double end, float rate)
 {
-    return WalkSegment{start, end, rate, false, {}};
+    return ORBSlowObject::initSlowWithTime(start, end, rate, "");
 }
 
-WalkSegment reverse(double start, double end, std::vector<float> passes = {1, 0.5f, 0.5f})
+ORBSlowObjectPtr reverse(double start, double end, std::vector<float> passes = {1, 0.5f, 0.5f})
 {
-    return WalkSegment{start, end, 1, true, std::move(passes)};
+    auto s = ORBSlowObject::initReverseWithTime(start, end);
+    for (size_t i = 0; i < passes.size(); ++i)
+        s->slowAndReverseList()[i]->updateValue(passes[i], "");
+    return s;
 }
+
+constexpr double kNoEnd = std::numeric_limits<double>::infinity();
 
 TEST(ExportFrameReader, SameRateIsFrameForFrame)
 {
     FakeSource movie(90, 30000.0 / 1001);
-    ExportFrameReader reader({{&movie, 0}}, {}, 2997);
+    ExportFrameReader reader({{&movie, 0}}, {}, kNoEnd, 2997);
     ExportFrameReader::Step end{};
     const auto shown = run(reader, 0, &end);
     ASSERT_EQ(shown.size(), 90u);
@@ -110,7 +126,7 @@ TEST(ExportFrameReader, SameRateIsFrameForFrame)
 TEST(ExportFrameReader, SixtyToTwentyNineNinetySevenShowsEarliestUnread)
 {
     FakeSource movie(120, 60);
-    ExportFrameReader reader({{&movie, 0}}, {}, 2997);
+    ExportFrameReader reader({{&movie, 0}}, {}, kNoEnd, 2997);
     const auto shown = run(reader);
     ASSERT_GE(shown.size(), 6u);
     EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + 6), (std::vector<int>{0, 1, 3, 5, 7, 9}));
@@ -119,7 +135,7 @@ TEST(ExportFrameReader, SixtyToTwentyNineNinetySevenShowsEarliestUnread)
 TEST(ExportFrameReader, HalfSpeedRepeatsEachPicture)
 {
     FakeSource movie(90, 30);
-    ExportFrameReader reader({{&movie, 0}}, {segment(1.0, 2.0, 0.5f)}, 3000);
+    ExportFrameReader reader({{&movie, 0}}, {segment(1.0, 2.0, 0.5f)}, kNoEnd, 3000);
     const auto shown = drawn(run(reader));
     // 30 frames before, about 60 for the slow second, 30 after.
     EXPECT_NEAR(double(shown.size()), 120.0, 2.0);
@@ -131,7 +147,7 @@ TEST(ExportFrameReader, HalfSpeedRepeatsEachPicture)
 TEST(ExportFrameReader, DoubleSpeedSkipsEveryOtherPicture)
 {
     FakeSource movie(120, 30);
-    ExportFrameReader reader({{&movie, 0}}, {segment(1.0, 3.0, 2.0f)}, 3000);
+    ExportFrameReader reader({{&movie, 0}}, {segment(1.0, 3.0, 2.0f)}, kNoEnd, 3000);
     const auto shown = run(reader);
     EXPECT_NEAR(double(shown.size()), 30 + 30 + 30, 2.0);
     for (size_t k = 32; k < 58; ++k)
@@ -141,7 +157,7 @@ TEST(ExportFrameReader, DoubleSpeedSkipsEveryOtherPicture)
 TEST(ExportFrameReader, ReverseIsForwardBackwardForward)
 {
     FakeSource movie(120, 30);
-    ExportFrameReader reader({{&movie, 0}}, {reverse(1.0, 2.0)}, 3000);
+    ExportFrameReader reader({{&movie, 0}}, {reverse(1.0, 2.0)}, kNoEnd, 3000);
     const auto shown = drawn(run(reader));
     // Forward at x1 up to the segment's end.
     size_t k = 0;
@@ -165,10 +181,70 @@ TEST(ExportFrameReader, ReverseIsForwardBackwardForward)
     EXPECT_NEAR(double(shown.size()), 30 + 30 + 60 + 60 + 60, 6.0);
 }
 
+TEST(ExportFrameReader, ManyReverseSegmentsLastExactlyTheirResultLength)
+{
+    // Sixteen short reverse segments: each pass takes its exact share of the
+    // result, so the frame count is the result length on the frame grid.
+    FakeSource movie(300, 30);
+    ORBSlowList list;
+    for (int i = 0; i < 16; ++i)
+        list.push_back(reverse(0.5 + i * 0.6, 0.8 + i * 0.6 + (i % 3) * 0.01));
+    double result = 10.0;
+    for (const auto& s : list)
+        result += s->resultLength() - s->span();
+    ExportFrameReader reader({{&movie, 0}}, list, 10.0, 3000);
+    const auto shown = run(reader);
+    EXPECT_NEAR(double(shown.size()), result * 30, 1.0);
+}
+
+TEST(ExportFrameReader, VariableRateFollowsEachPicturesOwnTime)
+{
+    // 30 pictures at 30 fps joined to 10 at 10 fps: 2 s at an average of 20 fps.
+    std::vector<double> times;
+    for (int i = 0; i < 30; ++i)
+        times.push_back(i / 30.0);
+    for (int i = 0; i <= 10; ++i)
+        times.push_back(1.0 + i / 10.0);
+    FakeSource movie(times, 20);
+    ExportFrameReader reader({{&movie, 0}}, {}, kNoEnd, 3000);
+    const auto shown = drawn(run(reader));
+    ASSERT_EQ(shown.size(), 60u);
+    for (int k = 0; k < 30; ++k)
+        EXPECT_EQ(shown[size_t(k)], k) << k;
+    // Each picture of the slower stretch is shown for three frames.
+    for (int k = 30; k < 60; ++k)
+        EXPECT_EQ(shown[size_t(k)], 30 + (k - 30) / 3) << k;
+}
+
+TEST(ExportFrameReader, AMovieThatFailsEndsTheWalkWithItsReason)
+{
+    // A movie that stops after 40 of its 90 pictures: cut short, or a read error.
+    struct Broken : FakeSource {
+        explicit Broken(ReadStatus how) : FakeSource(90, 30), how(how) {}
+        ReadStatus readNext(QImage* picture) override { return next_ >= 40 ? how : FakeSource::readNext(picture); }
+        std::string errorString() const override { return "cannot read cut.mp4 beyond 1.33 s"; }
+        ReadStatus how;
+    };
+    const std::pair<ExportPictureSource::ReadStatus, ExportFrameReader::Step> cases[] = {
+        {ExportPictureSource::ReadStatus::StoppedEarly, ExportFrameReader::Step::StoppedEarly},
+        {ExportPictureSource::ReadStatus::Failed, ExportFrameReader::Step::Failed},
+    };
+    for (const auto& [how, step] : cases) {
+        FakeSource good(90, 30);
+        Broken broken(how);
+        ExportFrameReader reader({{&good, 0}, {&broken, 0}}, {}, kNoEnd, 3000);
+        ExportFrameReader::Step end{};
+        const auto shown = run(reader, 1, &end);
+        EXPECT_EQ(end, step);
+        EXPECT_EQ(shown.size(), 40u);
+        EXPECT_EQ(reader.failureReason(), "cannot read cut.mp4 beyond 1.33 s");
+    }
+}
+
 TEST(ExportFrameReader, EndsWithTheShorterMovie)
 {
     FakeSource longer(90, 30), shorter(45, 30);
-    ExportFrameReader reader({{&longer, 0}, {&shorter, 0}}, {}, 3000);
+    ExportFrameReader reader({{&longer, 0}, {&shorter, 0}}, {}, kNoEnd, 3000);
     ExportFrameReader::Step end{};
     const auto shown = run(reader, 1, &end);
     EXPECT_EQ(shown.size(), 45u);
@@ -178,9 +254,9 @@ TEST(ExportFrameReader, EndsWithTheShorterMovie)
 TEST(ExportFrameReader, AMovieWithoutFrameRateIsInvalid)
 {
     FakeSource good(10, 30), bad(10, 0);
-    EXPECT_TRUE(ExportFrameReader({{&good, 0}}, {}, 3000).isValid());
-    EXPECT_FALSE(ExportFrameReader({{&good, 0}, {&bad, 0}}, {}, 3000).isValid());
-    EXPECT_FALSE(ExportFrameReader({}, {}, 3000).isValid());
+    EXPECT_TRUE(ExportFrameReader({{&good, 0}}, {}, kNoEnd, 3000).isValid());
+    EXPECT_FALSE(ExportFrameReader({{&good, 0}, {&bad, 0}}, {}, kNoEnd, 3000).isValid());
+    EXPECT_FALSE(ExportFrameReader({}, {}, kNoEnd, 3000).isValid());
 }
 
 TEST(ExportTimelineWalk, EstimateCountsResultLengths)

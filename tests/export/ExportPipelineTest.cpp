@@ -2,6 +2,7 @@
 // shows, through the real readers, composer and writer.
 #include "ExportTestMovies.h"
 
+#include "export/MediaPictureSource.h"
 #include "export/ORBEditMovieController.h"
 
 #include "TestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 namespace fs = std::filesystem;
 using namespace exporttest;
@@ -52,6 +54,16 @@ protected:
         if (keep)
             *keep = controller.get();
         return controller->exportMovie();
+    }
+
+    // A 4 s movie made by ffmpeg with its index at the front, so that a cut
+    // file still tells how long the movie is.
+    std::string indexedMovie(const std::string& name)
+    {
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x240:r=30:d=4", "-c:v", "libx264", "-preset",
+                                         "ultrafast", "-g", "15", "-pix_fmt", "yuv420p", "-movflags", "+faststart", path}));
+        return path;
     }
 
     testsupport::TempDir dir;
@@ -142,6 +154,57 @@ TEST_F(ExportPipeline, TwoMoviesEndWithTheShorterAndSitSideBySide)
         EXPECT_EQ(left[k], k);
         EXPECT_EQ(right[k], k);
     }
+}
+
+TEST_F(ExportPipeline, ASourceCutShortFailsNamingTheMovieAndWhere)
+{
+    if (!testsupport::haveFfmpeg())
+        GTEST_SKIP() << "needs the ffmpeg command-line tool";
+    const auto intact = movie("intact.mp4", 120, 30, 1);
+    const auto cut = indexedMovie("cut.mp4");
+    fs::resize_file(cut, fs::file_size(cut) / 2);
+    ExportJobDescription job;
+    job.movies = {source(intact), source(cut)};
+    ASSERT_NEAR(job.movies[1].durationSoundMatching, 4.0, 0.1); // the index is intact
+    EXPECT_EQ(run(job, {640, 240}, 3000), kExportGeneralFailure);
+    const std::string reason = controller->failureReason();
+    EXPECT_NE(reason.find("cut.mp4"), std::string::npos) << reason;
+    EXPECT_NE(reason.find(" s"), std::string::npos) << reason;
+    EXPECT_TRUE(controller->outputFilePath().empty());
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().extension(), ".mov") << entry.path();
+}
+
+TEST_F(ExportPipeline, ASourceCutWhileItIsReadFails)
+{
+    if (!testsupport::haveFfmpeg())
+        GTEST_SKIP() << "needs the ffmpeg command-line tool";
+    const auto path = indexedMovie("shrinking.mp4");
+    MediaPictureSource pictures(media::MediaAsset::assetWithPath(path), 0, 4.0, QSize(160, 120));
+    ASSERT_TRUE(pictures.start());
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(pictures.readNext(nullptr), ExportPictureSource::ReadStatus::Picture);
+    fs::resize_file(path, fs::file_size(path) / 3);
+
+    // A reverse pass that asks for a picture beyond the cut learns that it is gone.
+    EXPECT_FALSE(pictures.pictureAt(3.5));
+    EXPECT_TRUE(pictures.hasFailed());
+
+    auto status = ExportPictureSource::ReadStatus::Picture;
+    int read = 10;
+    while (status == ExportPictureSource::ReadStatus::Picture && read < 200) {
+        const double next = pictures.nextPictureTime();
+        status = pictures.readNext(nullptr);
+        if (status == ExportPictureSource::ReadStatus::Picture)
+            EXPECT_NEAR(next, read++ / 30.0, 1e-6);
+        else
+            EXPECT_EQ(next, -std::numeric_limits<double>::infinity());
+    }
+    // Cut at a packet boundary the reader just ends early; inside a packet it reports an error.
+    EXPECT_TRUE(status == ExportPictureSource::ReadStatus::StoppedEarly ||
+                status == ExportPictureSource::ReadStatus::Failed);
+    EXPECT_LT(read, 100);
+    EXPECT_NE(pictures.errorString().find("shrinking.mp4"), std::string::npos) << pictures.errorString();
 }
 
 } // namespace

@@ -153,11 +153,11 @@ TEST_F(ExportSoundTrackTest, HalfSpeedOverTwoSecondsAddsAboutTwoSecondsAndStaysI
 {
     Frames input = counting(6.0);
     Frames out = build(input, segments({ORBSlowObject::initSlowWithTime(2.0, 4.0, 0.5f, "x1/2")}));
-    EXPECT_NEAR(seconds(out), 8.0, 0.05);
-    // The chunks from 2 s up to the one starting at 4 s are stretched to exactly
-    // twice their length; the sound after them continues unchanged right there.
-    const size_t firstCopied = 4 * kRate + 128;
-    const size_t where = 2 * kRate + 2 * (firstCopied - 2 * kRate);
+    EXPECT_EQ(out.size(), input.size() + 2 * kRate * kChannels);
+    // The sound from 2 s to 4 s is stretched to exactly twice its length; the
+    // sound after it continues unchanged right there, at 6 s.
+    const size_t firstCopied = 4 * kRate;
+    const size_t where = 6 * kRate;
     ASSERT_GE(out.size(), (where + kRate) * kChannels);
     for (size_t k = 0; k < kRate; ++k) {
         ASSERT_EQ(out[(where + k) * kChannels], input[(firstCopied + k) * kChannels]) << k;
@@ -261,6 +261,20 @@ TEST_F(ExportSoundTrackTest, LengthFollowsTheEditedResultForMixedSegments)
         expected += slow->resultLength() - slow->span();
     Frames out = build(sawtooth(9.0), std::make_shared<ORBSlowList>(list));
     EXPECT_NEAR(seconds(out), expected, 0.05);
+}
+
+TEST_F(ExportSoundTrackTest, ManyReverseSegmentsLastExactlyTheirResultLength)
+{
+    // Each pass takes its exact share of the result: no chunk of any pass
+    // spills over, so sixteen segments add nothing up.
+    ORBSlowList list;
+    for (int i = 0; i < 16; ++i)
+        list.push_back(ORBSlowObject::initReverseWithTime(0.5 + i * 0.6, 0.8 + i * 0.6 + (i % 3) * 0.01));
+    double expected = 10.0;
+    for (const ORBSlowObjectPtr& slow : list)
+        expected += slow->resultLength() - slow->span();
+    Frames out = build(sawtooth(10.0), std::make_shared<ORBSlowList>(list));
+    EXPECT_NEAR(static_cast<double>(out.size() / kChannels), expected * kRate, 1.0);
 }
 
 TEST_F(ExportSoundTrackTest, CancellingLeavesNoFile)

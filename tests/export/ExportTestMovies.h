@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,14 +110,27 @@ inline bool writeNumberedMovie(const std::string& path, int count, int timeScale
     return writer->finishWriting();
 }
 
+// A started reader of a movie's first track of a kind (pictures or 16-bit
+// sound), or none.
+inline std::unique_ptr<media::AssetReader> startedReader(const std::string& path, media::MediaType type)
+{
+    auto asset = media::MediaAsset::assetWithPath(path);
+    auto reader = media::AssetReader::create(asset);
+    const auto track = asset->firstTrack(type);
+    if (!reader || !track)
+        return nullptr;
+    const bool added = type == media::MediaType::Video ? reader->addVideoOutput(*track) : reader->addAudioOutput(*track);
+    if (!added || !reader->startReading())
+        return nullptr;
+    return reader;
+}
+
 // Every picture of a movie's video track.
 inline std::vector<QImage> readPictures(const std::string& path)
 {
     std::vector<QImage> pictures;
-    auto asset = media::MediaAsset::assetWithPath(path);
-    auto reader = media::AssetReader::create(asset);
-    const auto track = asset->firstTrack(media::MediaType::Video);
-    if (!reader || !track || !reader->addVideoOutput(*track) || !reader->startReading())
+    auto reader = startedReader(path, media::MediaType::Video);
+    if (!reader)
         return pictures;
     while (auto sample = reader->copyNextSampleBuffer())
         pictures.push_back(sample->image);

@@ -1,4 +1,4 @@
-#include "export/ExportFrameComposer.h"
+#include "render/FrameComposer.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -22,20 +22,20 @@ float layoutRatio(const ExportMovieSource& movie)
 
 } // namespace
 
-std::unique_ptr<ExportFrameComposer> ExportFrameComposer::forJob(const ExportJobDescription& job, ORBSize output)
+std::unique_ptr<FrameComposer> FrameComposer::forJob(const ExportJobDescription& job, ORBSize output)
 {
     std::vector<LayoutMovie> layoutMovies;
     for (const auto& m : job.movies)
         layoutMovies.push_back({layoutRatio(m)});
     const int64_t direction = job.movies.size() == 1 ? 2 : job.layoutDirection;
-    const auto boxes = exportMovieBoxes(layoutMovies, direction, output, job.overlaysShown);
+    const auto boxes = movieBoxes(layoutMovies, direction, output, job.overlaysShown);
     std::vector<Movie> composed;
     for (size_t i = 0; i < boxes.size(); ++i)
         composed.push_back({boxes[i], job.movies[i].isPortrait, job.movies[i].isReverse});
-    return std::make_unique<ExportFrameComposer>(output, std::move(composed));
+    return std::make_unique<FrameComposer>(output, std::move(composed));
 }
 
-ExportFrameComposer::ExportFrameComposer(ORBSize output, std::vector<Movie> movies)
+FrameComposer::FrameComposer(ORBSize output, std::vector<Movie> movies)
     : output_(int(std::floor(output.width)), int(std::floor(output.height)))
     , movies_(std::move(movies))
 {
@@ -56,7 +56,7 @@ ExportFrameComposer::ExportFrameComposer(ORBSize output, std::vector<Movie> movi
     }
 }
 
-QSize ExportFrameComposer::pictureSizeFor(size_t movie) const
+QSize FrameComposer::pictureSizeFor(size_t movie) const
 {
     if (movie >= deviceBoxes_.size() || deviceBoxes_[movie].isEmpty())
         return QSize(16, 16); // not shown: read as small as possible
@@ -64,12 +64,12 @@ QSize ExportFrameComposer::pictureSizeFor(size_t movie) const
     return movies_[movie].portrait ? box.transposed() : box;
 }
 
-QRect ExportFrameComposer::deviceBox(size_t movie) const
+QRect FrameComposer::deviceBox(size_t movie) const
 {
     return movie < deviceBoxes_.size() ? deviceBoxes_[movie] : QRect();
 }
 
-QImage ExportFrameComposer::canvas()
+QImage FrameComposer::canvas()
 {
     // Reuse the last picture's memory unless someone still holds it.
     if (canvas_.isNull() || !canvas_.isDetached() || canvas_.size() != output_)
@@ -80,7 +80,7 @@ QImage ExportFrameComposer::canvas()
     return canvas_;
 }
 
-void ExportFrameComposer::drawMovie(QPainter& painter, size_t movie, const QImage& picture) const
+void FrameComposer::drawMovie(QPainter& painter, size_t movie, const QImage& picture) const
 {
     const QRect& target = deviceBoxes_[movie];
     if (target.isEmpty() || picture.isNull())
@@ -99,7 +99,7 @@ void ExportFrameComposer::drawMovie(QPainter& painter, size_t movie, const QImag
     }
 }
 
-QImage ExportFrameComposer::compose(ORBBuffer& frame, ExportOverlayRenderer* overlays)
+QImage FrameComposer::compose(ORBBuffer& frame, OverlayRenderer* overlays)
 {
     QImage picture = canvas();
     if (picture.isNull())
@@ -123,7 +123,7 @@ QImage ExportFrameComposer::compose(ORBBuffer& frame, ExportOverlayRenderer* ove
     return picture;
 }
 
-void ExportFrameComposer::releaseLastPictures()
+void FrameComposer::releaseLastPictures()
 {
     for (auto& l : last_)
         l.reset();

@@ -1,14 +1,13 @@
-#include "export/ExportStill.h"
+#include "render/StillPicture.h"
 
-#include "export/ExportFrameComposer.h"
-#include "export/ExportOverlayRenderer.h"
+#include "render/FrameComposer.h"
+#include "render/OverlayRenderer.h"
 
 #include "media/ImageGenerator.h"
 
-QImage composeExportStill(const ExportJobDescription& job, const ExportOutputSettings& output, double t,
-                          std::string* error)
+QImage composeStillPicture(const ExportJobDescription& job, ORBSize output, double t, std::string* error)
 {
-    auto composer = ExportFrameComposer::forJob(job, output.renderSize);
+    auto composer = FrameComposer::forJob(job, output);
     ORBBuffer frame;
     for (size_t i = 0; i < job.movies.size() && i < ORBBuffer::kSlots; ++i) {
         const auto& m = job.movies[i];
@@ -23,7 +22,7 @@ QImage composeExportStill(const ExportJobDescription& job, const ExportOutputSet
             picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         frame.addReference(std::move(picture), i);
     }
-    auto overlays = ExportOverlayRenderer::forJob(job, output.renderSize);
+    auto overlays = OverlayRenderer::forJob(job, output);
     if (overlays)
         overlays->update(t);
     QImage picture = composer->compose(frame, overlays.get());

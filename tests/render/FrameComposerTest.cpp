@@ -1,6 +1,6 @@
 // Pixels of composed export pictures: movies turned upright, mirrored, placed
 // in their boxes on black, and kept when a frame brings no new picture.
-#include "export/ExportFrameComposer.h"
+#include "render/FrameComposer.h"
 
 #include <QColor>
 #include <QImage>
@@ -37,7 +37,7 @@ TEST_P(ExportComposer, TurnsAndMirrorsIntoTheBox)
     const CornerCase& c = GetParam();
     // The stored picture is 40 x 20; upright it is 20 x 40 when portrait.
     const ORBRect box = c.portrait ? ORBRect{10, 5, 20, 40} : ORBRect{10, 5, 40, 20};
-    ExportFrameComposer composer({100, 50}, {{box, c.portrait, c.mirror}});
+    FrameComposer composer({100, 50}, {{box, c.portrait, c.mirror}});
     const QRect device = composer.deviceBox(0);
     // Bottom-left origin: 5 from the bottom of a 50-pixel picture.
     EXPECT_EQ(device, QRect(10, 50 - 5 - int(box.height), int(box.width), int(box.height)));
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExportComposerSlots, MovieWithoutAPictureYetIsNotDrawn)
 {
-    ExportFrameComposer composer({100, 50}, {{ORBRect{0, 0, 50, 50}, false, false}, {ORBRect{50, 0, 50, 50}, false, false}});
+    FrameComposer composer({100, 50}, {{ORBRect{0, 0, 50, 50}, false, false}, {ORBRect{50, 0, 50, 50}, false, false}});
     ORBBuffer frame;
     ASSERT_TRUE(frame.addReference(quarters(50, 50), 1));
     QImage picture = composer.compose(frame, nullptr);

@@ -2,8 +2,8 @@
 // The meter overlays and the route map of an export: export copies of the
 // theme controller's layers and of the route map, set up once, fed with the
 // source time of every frame and drawn over the composed picture.
-#include "export/ExportJobDescription.h"
-#include "export/ExportLayout.h"
+#include "render/ExportJobDescription.h"
+#include "render/FrameLayout.h"
 
 #include "overlay/ORBThemeController.h"
 
@@ -15,7 +15,7 @@
 
 class ORBGPSOpenGLView;
 
-struct ExportOverlaySettings {
+struct OverlayRenderSettings {
     ORBSize output{1920, 1080};
     int64_t direction = 2;      // layout direction (2 with one movie)
     bool overlaysShown = false; // the content list has a track and the user shows it
@@ -25,22 +25,22 @@ struct ExportOverlaySettings {
     bool metric = true;
 };
 
-class ExportOverlayRenderer {
+class OverlayRenderer {
 public:
     // Copies the controller's layers and takes the route map copy (may be none).
-    ExportOverlayRenderer(const ORBThemeController& controller, std::unique_ptr<ORBGPSOpenGLView> routeMap,
-                          ExportOverlaySettings settings);
-    ~ExportOverlayRenderer();
+    OverlayRenderer(const ORBThemeController& controller, std::unique_ptr<ORBGPSOpenGLView> routeMap,
+                          OverlayRenderSettings settings);
+    ~OverlayRenderer();
     // The overlays of an export (none when the job has no theme controller).
-    static std::unique_ptr<ExportOverlayRenderer> forJob(const ExportJobDescription& job, ORBSize output);
+    static std::unique_ptr<OverlayRenderer> forJob(const ExportJobDescription& job, ORBSize output);
 
     // Sets every overlay's value for the frame's source timeline time t.
     void update(double t);
     // Draws the overlays over the picture (nothing when they are not shown).
     void draw(QImage& picture);
 
-    const ExportOverlayRects& rects() const { return rects_; }
-    const ExportOverlaySettings& settings() const { return settings_; }
+    const OverlayRects& rects() const { return rects_; }
+    const OverlayRenderSettings& settings() const { return settings_; }
     // The copies, for tests.
     const ORBThemeParamLayerPtr& elapsedTimeCopy() const { return durationTimeLayer_; }
     const ORBThemeParamLayerPtr& distanceCopy() const { return distanceLayer_; }
@@ -53,8 +53,8 @@ private:
     QImage renderStatic(const ORBLayerPtr& layer, const ORBRect& rect) const;
     void drawStatic(QImage& picture, const QImage& image, const ORBRect& rect) const;
 
-    ExportOverlaySettings settings_;
-    ExportOverlayRects rects_;
+    OverlayRenderSettings settings_;
+    OverlayRects rects_;
     std::unique_ptr<ORBGPSOpenGLView> routeMap_;
 
     ORBThemeParamLayerPtr distanceLayer_;

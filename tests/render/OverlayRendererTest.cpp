@@ -1,7 +1,7 @@
 // The export's overlay copies: fed with the frame's time they show what the
 // preview shows at that time, they draw only inside their rectangles, and
 // nothing at all when the overlays are hidden.
-#include "export/ExportOverlayRenderer.h"
+#include "render/OverlayRenderer.h"
 
 #include "common/ORBUtility.h"
 #include "overlay/ORBGPSOpenGLView.h"
@@ -37,20 +37,20 @@ struct Preview {
         controller.updateParamUnitString(true, map.get());
         controller.setDisplayDate(kDisplayDate, QTimeZone::utc());
     }
-    ExportOverlayRenderer exportRenderer(bool shown, double gpsStart) const
+    OverlayRenderer exportRenderer(bool shown, double gpsStart) const
     {
-        ExportOverlaySettings s;
+        OverlayRenderSettings s;
         s.output = {1920, 1080};
         s.direction = 0;
         s.overlaysShown = shown;
         s.gpsStart = gpsStart;
         s.displayDate = kDisplayDate;
-        return ExportOverlayRenderer(controller, map->copyOpenGLViewToExport(), s);
+        return OverlayRenderer(controller, map->copyOpenGLViewToExport(), s);
     }
 };
 
 // The overlays of the frame time t, drawn over a black picture.
-QImage drawnOverBlack(ExportOverlayRenderer& renderer, double t)
+QImage drawnOverBlack(OverlayRenderer& renderer, double t)
 {
     renderer.update(t);
     QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
@@ -78,7 +78,7 @@ bool drawnIn(const QImage& picture, const ORBRect& r)
     return false;
 }
 
-TEST(ExportOverlayRenderer, CopiesShowWhatThePreviewShowsAtTheSameTime)
+TEST(OverlayRenderer, CopiesShowWhatThePreviewShowsAtTheSameTime)
 {
     Preview preview;
     const double gpsStart = 12;
@@ -105,12 +105,12 @@ TEST(ExportOverlayRenderer, CopiesShowWhatThePreviewShowsAtTheSameTime)
               ORBUtility::timeStringFromDateTaken(kDisplayDate.addSecs(15), QTimeZone::utc()));
 }
 
-TEST(ExportOverlayRenderer, DrawsOnlyInsideItsRectangles)
+TEST(OverlayRenderer, DrawsOnlyInsideItsRectangles)
 {
     Preview preview;
     auto renderer = preview.exportRenderer(true, 0);
     const QImage picture = drawnOverBlack(renderer, 25);
-    const ExportOverlayRects& r = renderer.rects();
+    const OverlayRects& r = renderer.rects();
     EXPECT_FALSE(r.vertical);
     for (const ORBRect* rect : {&r.speedMeter, &r.title, &r.elapsedTime, &r.distance, &r.routeMap})
         EXPECT_TRUE(drawnIn(picture, *rect)) << rect->x << "," << rect->y;
@@ -125,7 +125,7 @@ TEST(ExportOverlayRenderer, DrawsOnlyInsideItsRectangles)
     EXPECT_FALSE(drawnIn(outside, {0, 0, 1920, 1080}));
 }
 
-TEST(ExportOverlayRenderer, HiddenOverlaysDrawNothing)
+TEST(OverlayRenderer, HiddenOverlaysDrawNothing)
 {
     Preview preview;
     auto renderer = preview.exportRenderer(false, 0);

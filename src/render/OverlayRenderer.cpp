@@ -1,4 +1,4 @@
-#include "export/ExportOverlayRenderer.h"
+#include "render/OverlayRenderer.h"
 
 #include "common/ORBUtility.h"
 #include "overlay/ORBGPSOpenGLView.h"
@@ -22,11 +22,11 @@ QRect deviceRect(const ORBRect& r, double pictureHeight)
 
 } // namespace
 
-ExportOverlayRenderer::ExportOverlayRenderer(const ORBThemeController& controller,
+OverlayRenderer::OverlayRenderer(const ORBThemeController& controller,
                                              std::unique_ptr<ORBGPSOpenGLView> routeMap,
-                                             ExportOverlaySettings settings)
+                                             OverlayRenderSettings settings)
     : settings_(std::move(settings))
-    , rects_(exportOverlayRects(settings_.direction, settings_.output))
+    , rects_(overlayRects(settings_.direction, settings_.output))
     , routeMap_(std::move(routeMap))
 {
     // The copies, in this order.
@@ -55,13 +55,13 @@ ExportOverlayRenderer::ExportOverlayRenderer(const ORBThemeController& controlle
     velocimeterLayer_->setFrame({0, 0, rects_.speedMeter.width, rects_.speedMeter.height});
 }
 
-ExportOverlayRenderer::~ExportOverlayRenderer() = default;
+OverlayRenderer::~OverlayRenderer() = default;
 
-std::unique_ptr<ExportOverlayRenderer> ExportOverlayRenderer::forJob(const ExportJobDescription& job, ORBSize output)
+std::unique_ptr<OverlayRenderer> OverlayRenderer::forJob(const ExportJobDescription& job, ORBSize output)
 {
     if (!job.overlays)
         return nullptr;
-    ExportOverlaySettings o;
+    OverlayRenderSettings o;
     o.output = output;
     o.direction = job.movies.size() == 1 ? 2 : job.layoutDirection;
     o.overlaysShown = job.overlaysShown;
@@ -73,10 +73,10 @@ std::unique_ptr<ExportOverlayRenderer> ExportOverlayRenderer::forJob(const Expor
     o.metric = job.metric;
     // Layers of the export's own, set up from the job's values at the output's size.
     const OverlayLayers layers(*job.overlays, QSize(int(output.width), int(output.height)));
-    return std::make_unique<ExportOverlayRenderer>(layers.controller(), layers.routeMap()->copyOpenGLViewToExport(), o);
+    return std::make_unique<OverlayRenderer>(layers.controller(), layers.routeMap()->copyOpenGLViewToExport(), o);
 }
 
-QImage ExportOverlayRenderer::renderStatic(const ORBLayerPtr& layer, const ORBRect& rect) const
+QImage OverlayRenderer::renderStatic(const ORBLayerPtr& layer, const ORBRect& rect) const
 {
     if (!settings_.overlaysShown || layer->isHidden())
         return {};
@@ -88,7 +88,7 @@ QImage ExportOverlayRenderer::renderStatic(const ORBLayerPtr& layer, const ORBRe
     return image;
 }
 
-void ExportOverlayRenderer::drawStatic(QImage& picture, const QImage& image, const ORBRect& rect) const
+void OverlayRenderer::drawStatic(QImage& picture, const QImage& image, const ORBRect& rect) const
 {
     if (image.isNull())
         return;
@@ -96,7 +96,7 @@ void ExportOverlayRenderer::drawStatic(QImage& picture, const QImage& image, con
     painter.drawImage(deviceRect(rect, settings_.output.height).topLeft(), image);
 }
 
-void ExportOverlayRenderer::update(double t)
+void OverlayRenderer::update(double t)
 {
     const bool metric = settings_.metric;
     const double trackTime = t + settings_.gpsStart;
@@ -126,7 +126,7 @@ void ExportOverlayRenderer::update(double t)
     }
 }
 
-void ExportOverlayRenderer::draw(QImage& picture)
+void OverlayRenderer::draw(QImage& picture)
 {
     if (!settings_.overlaysShown)
         return;

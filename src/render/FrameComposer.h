@@ -1,9 +1,9 @@
 #pragma once
 // Composes one exported picture: black, every movie's picture fitted into its
 // box (turned upright when portrait, mirrored when asked), then the overlays.
-#include "export/ExportJobDescription.h"
-#include "export/ExportOverlayRenderer.h"
-#include "export/ORBBuffer.h"
+#include "render/ExportJobDescription.h"
+#include "render/OverlayRenderer.h"
+#include "render/ORBBuffer.h"
 
 #include <QImage>
 #include <QRect>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-class ExportFrameComposer {
+class FrameComposer {
 public:
     struct Movie {
         ORBRect box;           // bottom-left origin, output pixels; empty: not drawn
@@ -21,9 +21,9 @@ public:
         bool mirror = false;   // mirrored left to right (after turning)
     };
 
-    ExportFrameComposer(ORBSize output, std::vector<Movie> movies);
+    FrameComposer(ORBSize output, std::vector<Movie> movies);
     // The composer of an export: the layout's boxes for the job's movies.
-    static std::unique_ptr<ExportFrameComposer> forJob(const ExportJobDescription& job, ORBSize output);
+    static std::unique_ptr<FrameComposer> forJob(const ExportJobDescription& job, ORBSize output);
 
     // The size a movie's pictures are best delivered at (the box in the
     // picture's stored orientation), so that they are drawn without scaling.
@@ -36,7 +36,7 @@ public:
     // Takes the frame's pictures (a movie whose slot is empty is drawn with its
     // last picture, or not at all before it has one), draws the overlays when
     // given and answers the picture. A null picture means that it could not be made.
-    QImage compose(ORBBuffer& frame, ExportOverlayRenderer* overlays);
+    QImage compose(ORBBuffer& frame, OverlayRenderer* overlays);
 
     // Forgets the last pictures.
     void releaseLastPictures();

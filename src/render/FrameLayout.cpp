@@ -1,4 +1,4 @@
-#include "export/ExportLayout.h"
+#include "render/FrameLayout.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,7 +7,7 @@ namespace {
 
 ORBRect ref(double x, double y, double w, double h, float sx, float sy)
 {
-    return {x * sx, y * sy, w * sx, h * sy};
+    return referenceRect(x, y, w, h, sx, sy);
 }
 
 ORBRect fit(const ORBRect& box, float ratio, bool alignBottom = false, bool alignRight = false)
@@ -37,15 +37,15 @@ ORBRect rectangleInContainer(const ORBRect& box, float ratio, bool alignBottom, 
     return {float(x), float(y), float(w), float(h)};
 }
 
-std::vector<ORBRect> exportMovieBoxes(const std::vector<LayoutMovie>& movies, int64_t direction, ORBSize output,
+std::vector<ORBRect> movieBoxes(const std::vector<LayoutMovie>& movies, int64_t direction, ORBSize output,
                                       bool overlaysShown)
 {
     const size_t n = std::min<size_t>(movies.size(), 4);
     std::vector<ORBRect> boxes(n);
     if (n == 0)
         return boxes;
-    const float sx = exportScaleX(output);
-    const float sy = exportScaleY(output);
+    const float sx = referenceScaleX(output);
+    const float sy = referenceScaleY(output);
     auto r = [&](size_t i) { return movies[i].ratio; };
     auto set = [&](size_t i, const ORBRect& box, bool alignBottom = false, bool alignRight = false) {
         if (i < n)
@@ -111,32 +111,4 @@ std::vector<ORBRect> exportMovieBoxes(const std::vector<LayoutMovie>& movies, in
         break;
     }
     return boxes;
-}
-
-ExportOverlayRects exportOverlayRects(int64_t direction, ORBSize output)
-{
-    const float sx = exportScaleX(output);
-    const float sy = exportScaleY(output);
-    ExportOverlayRects o;
-    o.vertical = direction == 1;
-    if (o.vertical) {
-        o.speedMeter = ref(0, 0, 500, 317, sx, sy);
-        o.averageSpeed = ref(0, 467, 400, 135, sx, sy);
-        o.distance = ref(0, 602, 400, 135, sx, sy);
-        o.elapsedTime = ref(1520, 405, 400, 135, sx, sy);
-        o.totalTime = ref(1520, 270, 400, 135, sx, sy);
-        o.date = ref(1520, 135, 400, 135, sx, sy);
-        o.time = ref(1520, 0, 400, 135, sx, sy);
-        o.routeMap = ref(1520, 640, 400, 440, sx, sy);
-    } else {
-        o.speedMeter = ref(0, 0, 1920, 317, sx, sy);
-        o.averageSpeed = ref(1106, 0, 320, 120, sx, sy);
-        o.distance = ref(1426, 0, 320, 120, sx, sy);
-        o.elapsedTime = ref(786, 0, 320, 120, sx, sy);
-        o.totalTime = ref(466, 0, 320, 120, sx, sy);
-        o.dateTimePlate = ref(466, 120, 1280, 45, sx, sy);
-        o.routeMap = ref(1420, 120, 500, 400, sx, sy);
-    }
-    o.title = ref(0, 840, 1200, 200, sx, sy);
-    return o;
 }

@@ -1,4 +1,4 @@
-#include "export/ORBBuffer.h"
+#include "render/ORBBuffer.h"
 
 bool ORBBuffer::addReference(QImage picture, size_t index)
 {

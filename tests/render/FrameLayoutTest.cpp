@@ -1,4 +1,4 @@
-#include "export/ExportLayout.h"
+#include "render/FrameLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST_P(ExportMovieBoxes, MatchTheLayoutTable)
     std::vector<LayoutMovie> movies;
     for (float r : c.ratios)
         movies.push_back({r});
-    const auto boxes = exportMovieBoxes(movies, c.direction, c.output, c.overlays);
+    const auto boxes = movieBoxes(movies, c.direction, c.output, c.overlays);
     ASSERT_EQ(boxes.size(), c.expected.size());
     for (size_t i = 0; i < boxes.size(); ++i) {
         SCOPED_TRACE("movie " + std::to_string(i));
@@ -87,9 +87,9 @@ TEST(ExportFitting, AlignsAsAsked)
     expectRect(rectangleInContainer(box, 1.0f, false, false), 100, 100, 400, 400);
 }
 
-TEST(ExportOverlayRects, FollowTheDirection)
+TEST(OverlayRects, FollowTheDirection)
 {
-    const auto band = exportOverlayRects(0, {1920, 1080});
+    const auto band = overlayRects(0, {1920, 1080});
     EXPECT_FALSE(band.vertical);
     expectRect(band.speedMeter, 0, 0, 1920, 317);
     expectRect(band.totalTime, 466, 0, 320, 120);
@@ -97,14 +97,14 @@ TEST(ExportOverlayRects, FollowTheDirection)
     expectRect(band.routeMap, 1420, 120, 500, 400);
     expectRect(band.title, 0, 840, 1200, 200);
 
-    const auto vertical = exportOverlayRects(1, {1920, 1080});
+    const auto vertical = overlayRects(1, {1920, 1080});
     EXPECT_TRUE(vertical.vertical);
     expectRect(vertical.speedMeter, 0, 0, 500, 317);
     expectRect(vertical.date, 1520, 135, 400, 135);
     expectRect(vertical.time, 1520, 0, 400, 135);
     expectRect(vertical.routeMap, 1520, 640, 400, 440);
 
-    const auto small = exportOverlayRects(0, {1280, 720});
+    const auto small = overlayRects(0, {1280, 720});
     expectRect(small.routeMap, 1420 * 2 / 3.0, 80, 500 * 2 / 3.0, 400 * 2 / 3.0);
     expectRect(small.title, 0, 560, 800, 133.33);
 }

@@ -1,0 +1,39 @@
+#pragma once
+// What the content model reads of movies opened as one content list, the way
+// the opening does it (without sound): playability, size, rate, orientation,
+// recording date and zone, and the GPS track of the camera logs beside each.
+#include <QDateTime>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct MovieTrackFacts {
+    long long fixes = 0;
+    double distanceKm = 0;
+    double distanceMiles = 0;
+    double maxSpeedKmh = 0;
+    double averageSpeedKmh = 0;
+    std::optional<long long> firstFixTime; // seconds of day on the movie's clock
+    std::optional<long long> lastFixTime;
+    std::optional<QDateTime> displayDate;
+};
+
+struct MovieFacts {
+    std::string path;
+    std::optional<std::string> error; // why the file cannot be read
+    bool playable = false;
+    bool isProtected = false;
+    double duration = 0;
+    std::optional<long long> width, height;
+    std::optional<double> frameRate;
+    bool portrait = false;
+    std::optional<QDateTime> dateTaken;
+    std::optional<long long> timeZoneMinutes;
+    bool hasGPSTrackLog = false;
+    bool hasGPS = false;
+    std::optional<MovieTrackFacts> track; // for a movie with a GPS track
+};
+
+// One entry per path, in order. The host's export-folder file is left for the program.
+std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths);
