@@ -1,8 +1,8 @@
 #include "app/render/RenderPath.h"
 
 #include "common/ORBUtility.h"
-#include "export/ExportFrameComposer.h"
-#include "export/ExportStill.h"
+#include "render/FrameComposer.h"
+#include "render/StillPicture.h"
 #include "overlay/ORBGPSOpenGLView.h"
 #include "overlay/OverlayState.h"
 
@@ -18,9 +18,7 @@ QImage moviePicture(const ExportJobDescription& job, size_t index, double t, QSi
     one.mainGPSContentIndex = 0;
     one.overlaysShown = false;
     one.overlays.reset();
-    ExportOutputSettings output;
-    output.renderSize = {double(size.width()), double(size.height())};
-    return composeExportStill(one, output, t);
+    return composeStillPicture(one, {double(size.width()), double(size.height())}, t);
 }
 
 std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize container)
@@ -29,7 +27,7 @@ std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize contai
     std::vector<ORBRect> boxes;
     if (frame.isEmpty())
         return boxes;
-    const auto composer = ExportFrameComposer::forJob(job, frame.size());
+    const auto composer = FrameComposer::forJob(job, frame.size());
     for (size_t i = 0; i < job.movies.size(); ++i) {
         const QRect r = composer->deviceBox(i);
         if (r.isEmpty()) {

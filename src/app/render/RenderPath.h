@@ -3,7 +3,7 @@
 // their boxes in the default layout and the route map, all made by the same
 // code as still pictures and the export.
 #include "common/Geometry.h"
-#include "export/ExportJobDescription.h"
+#include "render/ExportJobDescription.h"
 
 #include <QImage>
 #include <QSize>
