@@ -7,8 +7,8 @@
 #include "render/OverlayRenderer.h"
 #include "export/ExportAudioFeeder.h"
 #include "export/ExportSoundTrack.h"
-#include "export/FrameChoice.h"
-#include "export/MediaPictureSource.h"
+#include "render/FrameChoice.h"
+#include "render/MoviePictureSource.h"
 
 #include "common/CommonUtility.h"
 #include "common/ORBUtility.h"
@@ -223,13 +223,13 @@ int64_t ORBEditMovieController::exportMovie()
 void ORBEditMovieController::startReading()
 {
     readingComplete_ = false;
-    std::vector<std::unique_ptr<MediaPictureSource>> sources;
+    std::vector<std::unique_ptr<MoviePictureSource>> sources;
     std::vector<ExportFrameReader::Movie> movies;
     const size_t count = std::min<size_t>(job_.movies.size(), ORBBuffer::kSlots);
     bool ok = true;
     for (size_t i = 0; i < count && ok; ++i) {
         const auto& m = job_.movies[i];
-        auto source = std::make_unique<MediaPictureSource>(m.asset, m.startTime, m.durationSoundMatching,
+        auto source = std::make_unique<MoviePictureSource>(m.asset, m.startTime, m.durationSoundMatching,
                                                            composer_->pictureSizeFor(i));
         std::string error;
         ok = source->start(&error);
