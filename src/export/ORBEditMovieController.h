@@ -13,6 +13,7 @@
 // (composing and encoding) that meet at a queue of at most three frames.
 #include "export/ExportFrameQueue.h"
 #include "export/ExportJobDescription.h"
+#include "export/ExportOutputFile.h"
 #include "export/ExportSettings.h"
 
 #include <atomic>
@@ -24,6 +25,9 @@
 #include <thread>
 
 class ExportFrameComposer;
+namespace media {
+class MovieWriter;
+}
 
 class ORBEditMovieController {
 public:
@@ -66,11 +70,18 @@ public:
     int64_t framesWritten() const { return framesWritten_; }
     // The hidden working file of the running export (empty before the writer made it).
     std::string workingFilePath() const;
+    // What made the last export fail, for the user ("cannot write F: No space left
+    // on device"); empty after a success, a cancellation or a failure the result
+    // code tells alone.
+    std::string failureReason() const;
 
 private:
     void startReading();
     void startWriting();
-    void finishExport(bool succeeded, const std::string& workingPath, const std::string& folder);
+    void finishExport(bool succeeded, ExportOutputFile::WorkingFile& working);
+    // Result code and reason from the writer's failure: code 4 when the disk is full.
+    void failWriting(const media::MovieWriter& writer);
+    void setFailureReason(const std::string& reason);
     void reportProgress(int percent);
 
     ExportJobDescription job_;
@@ -91,6 +102,7 @@ private:
 
     mutable std::mutex pathMutex_;
     std::string workingPath_;
+    std::string failureReason_;
     int64_t framesWritten_ = 0;
     int lastProgress_ = -1;
     std::thread reader_;
