@@ -33,7 +33,7 @@ int runStill(const std::vector<std::string>& args)
     ExportCommandSession session;
     auto status = [](const std::string& line) { std::cerr << line << "\n"; };
     if (auto error = session.prepare(options, status, [] { return false; }))
-        return cli::failure(*error);
+        return session.failedOnUsage() ? cli::usageError(*error) : cli::failure(*error);
     std::string error;
     QImage picture = composeExportStill(session.job(), session.outputSettings(), *options.at, &error);
     if (picture.isNull())

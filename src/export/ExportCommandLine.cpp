@@ -105,12 +105,18 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         i += 1;
         return args[i];
     };
+    // Options may come before, between or after the movies; after "--" every
+    // argument is a movie (or the picture).
+    std::vector<std::string> rest;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0 || a == "--") {
-            if (a == "--")
-                ++i;
+        if (a == "--") {
+            rest.insert(rest.end(), args.begin() + long(i) + 1, args.end());
             break;
+        }
+        if (a.rfind("--", 0) != 0) {
+            rest.push_back(a);
+            continue;
         }
         auto v = value();
         if (!v && a != "--no-gps")
@@ -166,6 +172,8 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
                 return "--units takes metric or imperial";
             o.metric = *v == "metric";
         } else if (a == "--out") {
+            if (v->empty())
+                return std::string("--out needs a folder (an empty name is no folder)");
             o.outDir = *v;
         } else if (a == "--preset") {
             o.preset = *v;
@@ -178,7 +186,13 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
             return "unknown option " + a;
         }
     }
-    std::vector<std::string> rest(args.begin() + std::min(i, args.size()), args.end());
+    // Segments that overlap or are too short are wrong whatever the movies;
+    // their place on the timeline is checked once its length is known.
+    {
+        std::string error;
+        if (!o.segments.build(std::numeric_limits<double>::infinity(), error))
+            return error;
+    }
     if (still) {
         if (!o.at)
             return "still needs --at SECONDS";
@@ -221,6 +235,7 @@ std::optional<std::string> ExportCommandSession::prepare(const ExportCommandOpti
                                                          const std::function<bool()>& shouldStop)
 {
     options_ = options;
+    usageError_ = false;
     ORBContents& contents = ORBContents::getInstance();
     for (const auto& path : options.movies) {
         if (!CommonUtility::fileExistsAtPath(path))
@@ -279,6 +294,16 @@ std::optional<std::string> ExportCommandSession::prepare(const ExportCommandOpti
             return "the start points leave no common part of the movies";
         for (const auto& item : items)
             item->setDurationSoundMatching(common);
+    }
+
+    // The segments, on the common timeline: a usage error when they do not fit it.
+    {
+        std::string error;
+        segments_ = options.segments.build(contents.minDuration(), error);
+        if (!segments_) {
+            usageError_ = true;
+            return error;
+        }
     }
 
     // The main sound, extracted as a 48000 Hz WAV file.
@@ -357,11 +382,6 @@ std::optional<std::string> ExportCommandSession::prepare(const ExportCommandOpti
             controller_.setDisplayDate(*date, contents.getMainTimeZone().value_or(QTimeZone::utc()));
     }
 
-    // The segments, on the common timeline.
-    std::string error;
-    segments_ = options.segments.build(contents.minDuration(), error);
-    if (!segments_)
-        return error;
     if (gpsShown)
         status("GPS overlays from movie " + std::to_string(gpsIndex));
     return std::nullopt;

@@ -59,6 +59,9 @@ public:
     std::optional<std::string> prepare(const ExportCommandOptions& options,
                                        const std::function<void(const std::string&)>& status,
                                        const std::function<bool()>& shouldStop);
+    // True when the last prepare failed because of the options given (segments
+    // that do not fit the timeline): a usage error, not a failure of the movies.
+    bool failedOnUsage() const { return usageError_; }
     // The export's description for the prepared state.
     ExportJobDescription job() const;
     // The output settings that the export will use.
@@ -71,4 +74,5 @@ private:
     ORBSlowListPtr segments_;
     ExportOutputSettings output_;
     bool metric_ = true;
+    bool usageError_ = false;
 };
