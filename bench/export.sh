@@ -22,8 +22,8 @@ PRESET=${PRESET:-superfast}
 mkdir -p "$WORK/out"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
-[ -f "$FOOTAGE/ZNTB0001.MP4" ] || "$CLI" demo --movies 2 "$FOOTAGE" >/dev/null
-[ -f "$FOOTAGE4/ZNTD0001.MP4" ] || "$CLI" demo --movies 4 "$FOOTAGE4" >/dev/null
+[ -f "$FOOTAGE/ZNTB0001.MP4" ] || "$CLI" demo --force --movies 2 "$FOOTAGE" >/dev/null
+[ -f "$FOOTAGE4/ZNTD0001.MP4" ] || "$CLI" demo --force --movies 4 "$FOOTAGE4" >/dev/null
 A=$FOOTAGE/ZNTA0001.MP4
 B=$FOOTAGE/ZNTB0001.MP4
 

@@ -47,6 +47,40 @@ std::optional<int> parseInt(const std::string& text)
     return static_cast<int>(v);
 }
 
+void ArgReader::skipPositional() const
+{
+    while (pos_ < args_.size()) {
+        const std::string& a = args_[pos_];
+        if (a == "--") {
+            positional_.insert(positional_.end(), args_.begin() + static_cast<long>(pos_) + 1, args_.end());
+            pos_ = args_.size();
+        } else if (a.rfind("--", 0) == 0) {
+            return;
+        } else {
+            positional_.push_back(a);
+            ++pos_;
+        }
+    }
+}
+
+bool ArgReader::atEnd() const
+{
+    skipPositional();
+    return pos_ >= args_.size();
+}
+
+const std::string& ArgReader::peek() const
+{
+    skipPositional();
+    return args_[pos_];
+}
+
+std::string ArgReader::next()
+{
+    skipPositional();
+    return args_[pos_++];
+}
+
 bool ArgReader::take(const std::string& option)
 {
     if (!atEnd() && args_[pos_] == option) {
@@ -58,18 +92,20 @@ bool ArgReader::take(const std::string& option)
 
 std::optional<std::string> ArgReader::value(const std::string& option)
 {
-    if (atEnd()) {
+    if (pos_ >= args_.size()) {
         std::cerr << "orbalo-cli: " << option << " needs a value\n";
         return std::nullopt;
     }
-    return next();
+    return args_[pos_++];
 }
 
 std::vector<std::string> ArgReader::rest()
 {
-    std::vector<std::string> out(args_.begin() + static_cast<long>(pos_), args_.end());
+    skipPositional();
+    // Options nobody took are positional too (callers stop at unknown ones).
+    positional_.insert(positional_.end(), args_.begin() + static_cast<long>(pos_), args_.end());
     pos_ = args_.size();
-    return out;
+    return positional_;
 }
 
 std::unique_ptr<QGuiApplication> makeGuiApplication()

@@ -30,23 +30,33 @@ std::unique_ptr<QGuiApplication> makeGuiApplication();
 // moved over target: ".NAME.part".
 std::filesystem::path partialPathFor(const std::filesystem::path& target);
 
-// Walks an argument list: options first ("--name value" or "--flag"), then
-// positional arguments.
+// Walks an argument list of options ("--name value" or "--flag") and
+// positional arguments, in any order: the positional ones are set aside on the
+// way and come back from rest(), in their order. After "--" everything is
+// positional.
 class ArgReader {
 public:
     explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
-    bool atEnd() const { return pos_ >= args_.size(); }
-    const std::string& peek() const { return args_[pos_]; }
-    std::string next() { return args_[pos_++]; }
-    // True when the next argument is the option; then takes it.
+    // True when no option is left.
+    bool atEnd() const;
+    // The next option.
+    const std::string& peek() const;
+    std::string next();
+    // True when the next option is this one; then takes it.
     bool take(const std::string& option);
-    // Value of an option just taken; none (after reporting) when it is missing.
+    // Value of an option just taken (the very next argument); none (after
+    // reporting) when it is missing.
     std::optional<std::string> value(const std::string& option);
+    // The positional arguments.
     std::vector<std::string> rest();
 
 private:
+    // Sets positional arguments aside up to the next option.
+    void skipPositional() const;
+
     const std::vector<std::string>& args_;
-    size_t pos_ = 0;
+    mutable size_t pos_ = 0;
+    mutable std::vector<std::string> positional_;
 };
 
 } // namespace cli

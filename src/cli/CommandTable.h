@@ -12,6 +12,7 @@ enum ExitStatus : int {
     kExitOk = 0,
     kExitFailure = 1,
     kExitUsage = 64,
+    kExitCannotCreate = 73, // an output file is there already
     kExitInterrupted = 130,
 };
 

@@ -18,11 +18,17 @@ int runDemo(const std::vector<std::string>& args)
     cli::ArgReader reader(args);
     while (!reader.atEnd() && reader.peek().rfind("--", 0) == 0) {
         if (reader.take("--help")) {
-            std::cout << "Usage: orbalo-cli demo [--movies 2-4] [--seconds S] [--size WxH] DIR\n"
+            std::cout << "Usage: orbalo-cli demo [--movies 2-4] [--seconds S] [--size WxH] [--force] DIR\n"
                          "Writes camera movies of one scene (29.97 fps H.264/AAC with a frame counter and\n"
                          "sound heard by every camera from its own start), their GPS logs and the folder's\n"
-                         "tag table into DIR. Default: two 10-second 1920x1080 movies.\n";
+                         "tag table into DIR. Default: two 10-second 1920x1080 movies.\n"
+                         "Files of the same names already in DIR are kept and nothing is written\n"
+                         "(exit status 73), unless --force replaces them.\n";
             return cli::kExitOk;
+        }
+        if (reader.take("--force")) {
+            options.replaceExisting = true;
+            continue;
         }
         if (reader.take("--movies")) {
             auto v = reader.value("--movies");
@@ -51,6 +57,14 @@ int runDemo(const std::vector<std::string>& args)
     const auto rest = reader.rest();
     if (rest.size() != 1)
         return cli::usageError("demo needs one folder");
+    if (!options.replaceExisting) {
+        const auto existing = demo::existingDemoFootageFiles(rest.front(), options);
+        if (!existing.empty()) {
+            std::cerr << "orbalo-cli: " << existing.front() << " already exists; nothing was written "
+                      << "(--force replaces the demo's files)\n";
+            return cli::kExitCannotCreate;
+        }
+    }
     const auto app = cli::makeGuiApplication();
     std::string error;
     int shown = -1;
@@ -68,7 +82,7 @@ int runDemo(const std::vector<std::string>& args)
     return cli::kExitOk;
 }
 
-const cli::CommandRegistration registration("demo", "demo [--movies 2-4] [--seconds S] [--size WxH] DIR",
+const cli::CommandRegistration registration("demo", "demo [--movies 2-4] [--seconds S] [--size WxH] [--force] DIR",
                                             "write demo camera footage with GPS logs into DIR", runDemo);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "cli/ExportCommandOptions.h"
 #include "cli/ExportCommandProject.h"
 #include "export/ExportDesktopServices.h"
+#include "export/ExportOutputFile.h"
 #include "export/ORBEditMovieController.h"
 #include "session/ProjectSession.h"
 
@@ -31,6 +32,14 @@ void onInterrupt(int)
     interrupted = 1;
 }
 
+// Ctrl-C, SIGTERM, a closed terminal (SIGHUP), Ctrl-\ (SIGQUIT) and a reader
+// that went away (SIGPIPE, as in "| head") all cancel the export cleanly.
+void catchStopSignals()
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        std::signal(signal, onInterrupt);
+}
+
 void printUsage(std::ostream& out)
 {
     out << "Usage: orbalo-cli export [options] MOVIE...\n"
@@ -49,6 +58,8 @@ public:
     void show(int percent)
     {
         std::lock_guard lock(mutex_);
+        if (closed_)
+            return;
         if (terminal_) {
             const int filled = percent * 40 / 100;
             std::fprintf(stderr, "\rexporting [%s%s] %3d%%", std::string(size_t(filled), '#').c_str(),
@@ -56,19 +67,22 @@ public:
         } else {
             std::fprintf(stderr, "%d%%\n", percent);
         }
-        std::fflush(stderr);
+        // Nobody reads any more (a closed pipe): stop writing.
+        if (std::fflush(stderr) != 0 || std::ferror(stderr))
+            closed_ = true;
         shown_ = true;
     }
     void end()
     {
         std::lock_guard lock(mutex_);
-        if (terminal_ && shown_)
+        if (terminal_ && shown_ && !closed_)
             std::fprintf(stderr, "\n");
     }
 
 private:
     bool terminal_;
     bool shown_ = false;
+    bool closed_ = false;
     std::mutex mutex_;
 };
 
@@ -84,7 +98,15 @@ int runExport(const std::vector<std::string>& args)
     if (auto error = parseExportCommandLine(args, options, false))
         return cli::usageError(*error);
 
-    // A movie that is gone is the job's "movie missing" result, found before any work.
+    // The folder given and the movies are checked before any work: a folder
+    // that cannot take the movie is the job's "not writable" result, a movie
+    // that is gone its "movie missing" one.
+    if (options.outDir) {
+        if (auto problem = ExportOutputFile::outputFolderProblem(*options.outDir)) {
+            std::cerr << "orbalo-cli: " << *problem << " (code " << kExportNotWritable << ")\n";
+            return int(kExportNotWritable);
+        }
+    }
     for (const auto& movie : options.movies) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(movie, ec)) {
@@ -95,14 +117,16 @@ int runExport(const std::vector<std::string>& args)
     }
     const auto app = cli::makeGuiApplication();
     interrupted = 0;
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    catchStopSignals();
 
     ProjectSession session;
     auto status = [](const std::string& line) { std::cerr << line << "\n"; };
-    if (auto error = openExportProject(session, options, status, [] { return interrupted != 0; })) {
+    bool usage = false;
+    if (auto error = openExportProject(session, options, status, [] { return interrupted != 0; }, &usage)) {
         if (interrupted)
             return cli::kExitInterrupted;
+        if (usage)
+            return cli::usageError(*error);
         std::cerr << "orbalo-cli: " << *error << "\n";
         return kExportGeneralFailure;
     }
@@ -133,17 +157,18 @@ int runExport(const std::vector<std::string>& args)
     progress.end();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    if (cancelled) {
+    // Once the movie has its final name the export has succeeded, whatever
+    // signal came after that.
+    if (code != kExportSucceeded && cancelled) {
         std::cerr << "orbalo-cli: export cancelled\n";
         return cli::kExitInterrupted;
     }
     if (code != kExportSucceeded) {
         static const char* reasons[] = {"", "", "the export failed", "the output folder is not writable",
                                         "not enough free space", "a movie no longer exists"};
-        const std::string reason = controller.failureReason();
-        std::cerr << "orbalo-cli: "
-                  << (!reason.empty() ? reason.c_str() : code >= 2 && code <= 5 ? reasons[code] : "the export failed")
-                  << " (code " << code << ")\n";
+        const std::string why = controller.failureReason();
+        std::cerr << "orbalo-cli: " << (code >= 2 && code <= 5 ? reasons[code] : "the export failed")
+                  << (why.empty() ? "" : ": " + why) << " (code " << code << ")\n";
         return int(code);
     }
     ExportDesktopServices::postExportSuccess(QString::fromStdString(controller.outputFilePath()));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -63,12 +64,18 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         i += 1;
         return args[i];
     };
+    // Options may come before, between or after the movies; after "--" every
+    // argument is a movie (or the picture).
+    std::vector<std::string> rest;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0 || a == "--") {
-            if (a == "--")
-                ++i;
+        if (a == "--") {
+            rest.insert(rest.end(), args.begin() + long(i) + 1, args.end());
             break;
+        }
+        if (a.rfind("--", 0) != 0) {
+            rest.push_back(a);
+            continue;
         }
         auto v = value();
         if (!v && a != "--no-gps")
@@ -124,6 +131,8 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
                 return "--units takes metric or imperial";
             o.metric = *v == "metric";
         } else if (a == "--out") {
+            if (v->empty())
+                return std::string("--out needs a folder (an empty name is no folder)");
             o.outDir = *v;
         } else if (a == "--preset") {
             o.preset = *v;
@@ -136,7 +145,13 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
             return "unknown option " + a;
         }
     }
-    std::vector<std::string> rest(args.begin() + std::min(i, args.size()), args.end());
+    // Segments that overlap or are too short are wrong whatever the movies;
+    // their place on the timeline is checked once its length is known.
+    {
+        std::string error;
+        if (!o.segments.build(std::numeric_limits<double>::infinity(), error))
+            return error;
+    }
     if (still) {
         if (!o.at)
             return "still needs --at SECONDS";

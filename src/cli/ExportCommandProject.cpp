@@ -5,8 +5,9 @@
 
 std::optional<std::string> openExportProject(ProjectSession& session, const ExportCommandOptions& options,
                                              const std::function<void(const std::string&)>& status,
-                                             const std::function<bool()>& shouldStop)
+                                             const std::function<bool()>& shouldStop, bool* usageError)
 {
+    *usageError = false;
     OpeningRequest request;
     request.movies = options.movies;
     request.syncRange = options.syncRange;
@@ -43,8 +44,10 @@ std::optional<std::string> openExportProject(ProjectSession& session, const Expo
     // The segments, on the common timeline.
     std::string error;
     auto segments = options.segments.build(session.timelineLength(), error);
-    if (!segments)
+    if (!segments) {
+        *usageError = true;
         return error;
+    }
     session.setSegments(segments);
     if (session.overlaysShown())
         status("GPS overlays from movie " + std::to_string(session.mainGPS()));

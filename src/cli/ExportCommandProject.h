@@ -9,8 +9,9 @@
 class ProjectSession;
 
 // Opens the movies and applies every choice of the options; an error text
-// when a movie cannot be used. status receives one-line messages; shouldStop
-// is polled while the sound is extracted and matched.
+// when a movie cannot be used, with usageError set when the options are at
+// fault (segments that do not fit the timeline). status receives one-line
+// messages; shouldStop is polled while the sound is extracted and matched.
 std::optional<std::string> openExportProject(ProjectSession& session, const ExportCommandOptions& options,
                                              const std::function<void(const std::string&)>& status,
-                                             const std::function<bool()>& shouldStop);
+                                             const std::function<bool()>& shouldStop, bool* usageError);

@@ -4,7 +4,9 @@
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
 
+#include "common/CommonUtility.h"
 #include "extract/ZQAACAudioConverter.h"
+#include "media/AudioFile.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -33,12 +36,12 @@ void printHelp()
               << "  --end S     last second to keep (default: the end)\n";
 }
 
-// A private working folder, removed with its content.
+// A private working folder inside the run's own, removed with its content.
 class WorkFolder {
 public:
     WorkFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "orbalo-extract-XXXXXX").string();
+        std::string pattern = (fs::path(CommonUtility::temporaryDirectory()) / "orbalo-extract-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             path_ = pattern;
     }
@@ -72,6 +75,18 @@ int extract(const fs::path& source, const fs::path& out, int rate, double start,
     converter->convertFile(source.string(), &wav);
     if (wav.empty() || !fs::exists(wav, ec))
         return cli::failure("no sound could be read from " + source.string());
+    // A span that starts after the sound has ended would be an empty file.
+    if (start > 0) {
+        auto sound = media::AudioFile::openForReading(wav);
+        const int soundRate = sound ? sound->fileFormat().sampleRate : 0;
+        const double seconds = soundRate > 0 ? double(sound->fileLengthFrames()) / soundRate : 0.0;
+        if (start >= seconds) {
+            std::ostringstream text;
+            text << "--start " << start << " lies beyond the end of the sound of " << source.string() << " ("
+                 << seconds << " s)";
+            return cli::usageError(text.str());
+        }
+    }
 
     // The result is made beside OUT.wav and moved over it only when complete.
     const fs::path partial = cli::partialPathFor(out);

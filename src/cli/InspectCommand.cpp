@@ -30,6 +30,7 @@ void printHelp()
               << "track: fixes, distanceKm, distanceMiles, maxSpeedKmh, averageSpeedKmh,\n"
               << "firstFixTime, lastFixTime (seconds of day on the movie's clock), displayDate.\n"
               << "A movie that cannot be read gets an \"error\" entry.\n"
+              << "Exit status 1 when any movie is missing or cannot be played (all are listed).\n"
               << "  --json   one JSON object {\"movies\": [...]} instead of the table\n";
 }
 
@@ -181,6 +182,15 @@ int run(const std::vector<std::string>& args)
         printJson(entries);
     else
         printTable(entries);
+    // Every movie has its entry; the status tells whether all could be read.
+    for (const auto& entry : entries) {
+        for (const auto& [key, value] : entry) {
+            const bool* playable = std::get_if<bool>(&value);
+            const bool unreadable = key == "error" || (key == "playable" && playable && !*playable);
+            if (unreadable)
+                return cli::kExitFailure;
+        }
+    }
     return cli::kExitOk;
 }
 

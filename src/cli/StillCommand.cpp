@@ -34,8 +34,9 @@ int runStill(const std::vector<std::string>& args)
 
     ProjectSession session;
     auto status = [](const std::string& line) { std::cerr << line << "\n"; };
-    if (auto error = openExportProject(session, options, status, [] { return false; }))
-        return cli::failure(*error);
+    bool usage = false;
+    if (auto error = openExportProject(session, options, status, [] { return false; }, &usage))
+        return usage ? cli::usageError(*error) : cli::failure(*error);
     std::string error;
     QImage picture = composeStillPicture(session.exportDescription(), session.outputSettings().renderSize, *options.at, &error);
     if (picture.isNull())

@@ -2,12 +2,13 @@
 #include "cli/CommandTable.h"
 
 #include "common/CommonUtility.h"
+#include "common/RunFolder.h"
 
 #include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 
 #include <iostream>
 #include <string>
@@ -27,29 +28,27 @@ void printHelp(std::ostream& out)
 
 // The working folders of one run (extracted sound, the export's sound track):
 // a folder of this process's own in the system temp folder, removed at the end.
+// Folders that killed runs left there are removed first.
 class RunTemporaryFolder {
 public:
     RunTemporaryFolder()
     {
-        std::string pattern = QDir::tempPath().toStdString() + "/orbalo-cli-XXXXXX";
-        if (mkdtemp(pattern.data())) {
-            path_ = pattern;
-            CommonUtility::setTemporaryBase(path_);
-        }
+        const std::string base = QDir::tempPath().toStdString();
+        RunFolder::removeAbandoned(base, "orbalo-cli");
+        folder_ = std::make_unique<RunFolder>(base, "orbalo-cli");
+        if (!folder_->path().empty())
+            CommonUtility::setTemporaryBase(folder_->path());
     }
     ~RunTemporaryFolder()
     {
-        if (path_.empty())
-            return;
-        CommonUtility::setTemporaryBase({});
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        if (!folder_->path().empty())
+            CommonUtility::setTemporaryBase({});
     }
     RunTemporaryFolder(const RunTemporaryFolder&) = delete;
     RunTemporaryFolder& operator=(const RunTemporaryFolder&) = delete;
 
 private:
-    std::string path_;
+    std::unique_ptr<RunFolder> folder_;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <cerrno>
@@ -166,6 +167,14 @@ bool CommonUtility::directoryExistsAtPath(const std::string& path)
     return fs::is_directory(path, ec);
 }
 
+bool CommonUtility::entryExistsAtPath(const std::string& path)
+{
+    struct stat st {};
+    // Anything that answers lstat is there: a file, a folder, a link to nowhere.
+    // Only a path that certainly names nothing counts as free.
+    return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
 std::string CommonUtility::fetchStringWithOriginalString(const std::string& string, size_t byteLength)
 {
     return utf8Prefix(string, byteLength);
@@ -184,7 +193,7 @@ std::string CommonUtility::generateUniqueNameWithSuggestedName(const std::string
     int k = 1;
     int previous = 1; // before the first retry the suffix looked for uses 1
     for (;;) {
-        if (!fileExistsAtPath((folder / candidate).string()) && candidate.size() < 256)
+        if (!entryExistsAtPath((folder / candidate).string()) && candidate.size() < 256)
             return (folder / candidate).string();
         std::string base = candidate;
         const std::string previousSuffix = suffixFor(previous);

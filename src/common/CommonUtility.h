@@ -21,9 +21,14 @@ public:
     static bool fileExistsAtPath(const std::string& path);
     // True only for an existing folder.
     static bool directoryExistsAtPath(const std::string& path);
+    // True when the path names any directory entry (file, folder, symbolic link,
+    // even one that points nowhere), looked at without following links; also
+    // true when that cannot be told (no permission to look).
+    static bool entryExistsAtPath(const std::string& path);
 
-    // A full path in the folder that no file occupies: name, then
-    // "name (1).ext", "name (2).ext" ... with every file name under 256 bytes.
+    // A full path in the folder where no directory entry is (see
+    // entryExistsAtPath): name, then "name (1).ext", "name (2).ext" ... with
+    // every file name under 256 bytes.
     static std::string generateUniqueNameWithSuggestedName(const std::string& name, const std::string& directory);
     // The longest beginning of the UTF-8 string with at most byteLength bytes
     // that ends on a whole character.

@@ -85,6 +85,29 @@ double demoSceneOffset(int index)
     return offsets[std::clamp(index, 0, 3)];
 }
 
+std::vector<std::string> demoFootageFiles(const std::string& folder, const DemoFootageOptions& options)
+{
+    std::vector<std::string> files;
+    for (int m = 0; m < std::clamp(options.movies, 0, 4); ++m) {
+        const fs::path movie = fs::path(folder) / demoMovieName(m);
+        files.push_back(movie.string());
+        files.push_back(fs::path(movie).replace_extension(".LOG").string());
+    }
+    files.push_back((fs::path(folder) / kHashTableFileName).string());
+    return files;
+}
+
+std::vector<std::string> existingDemoFootageFiles(const std::string& folder, const DemoFootageOptions& options)
+{
+    std::vector<std::string> existing;
+    for (const auto& file : demoFootageFiles(folder, options)) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(file, ec)))
+            existing.push_back(file);
+    }
+    return existing;
+}
+
 std::optional<std::vector<DemoMovie>> writeDemoFootage(const std::string& folder, const DemoFootageOptions& options,
                                                       std::string* error, const std::function<void(double)>& progress)
 {
@@ -95,6 +118,16 @@ std::optional<std::vector<DemoMovie>> writeDemoFootage(const std::string& folder
     };
     if (options.movies < 1 || options.movies > 4 || !(options.seconds > 0) || options.size.isEmpty())
         return fail("bad demo options");
+    const auto existing = existingDemoFootageFiles(folder, options);
+    if (!existing.empty() && !options.replaceExisting)
+        return fail(existing.front() + " already exists");
+    // Replaced: the old movies and logs go (a link goes itself, its target
+    // stays); the table keeps its other entries.
+    for (const auto& file : existing) {
+        std::error_code removeError;
+        if (fs::path(file).filename() != kHashTableFileName)
+            fs::remove(file, removeError);
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
@@ -109,6 +142,7 @@ std::optional<std::vector<DemoMovie>> writeDemoFootage(const std::string& folder
         movie.logPath = (fs::path(movie.path).replace_extension(".LOG")).string();
         movie.sceneOffset = demoSceneOffset(m);
         const std::string working = movie.path + ".part";
+        fs::remove(working, ec); // what an interrupted run left
 
         auto writer = media::MovieWriter::create(working, media::FileType::QuickTimeMovie, error);
         if (!writer)

@@ -21,6 +21,7 @@ struct DemoFootageOptions {
     int frameDuration = 1001;
     int64_t bitRate = 12'000'000;   // like the camera's
     std::string preset = "veryfast";
+    bool replaceExisting = false;   // false: refuse when a file it would write is there
 };
 
 struct DemoMovie {
@@ -34,8 +35,14 @@ std::string demoMovieName(int index);
 // The offset of movie i into the shared scene (seconds): 0, 1.5, 0.8, 2.2.
 double demoSceneOffset(int index);
 
+// Every file the footage consists of (movies, their logs, the folder's tag
+// table), and those of them already in the folder (links included).
+std::vector<std::string> demoFootageFiles(const std::string& folder, const DemoFootageOptions& options);
+std::vector<std::string> existingDemoFootageFiles(const std::string& folder, const DemoFootageOptions& options);
+
 // Writes the footage into the folder (created when missing); progress gets
-// 0..1. The movies, or none with error set.
+// 0..1. The movies, or none with error set. Unless options.replaceExisting,
+// nothing is written when any of its files is already there.
 std::optional<std::vector<DemoMovie>> writeDemoFootage(const std::string& folder, const DemoFootageOptions& options,
                                                       std::string* error = nullptr,
                                                       const std::function<void(double)>& progress = {});

@@ -1,6 +1,6 @@
 #include "export/ExportFrameReader.h"
 
-#include "export/FrameChoice.h"
+#include "render/FrameChoice.h"
 
 ExportFrameReader::ExportFrameReader(std::vector<Movie> movies, const ORBSlowList& segments, double timelineSeconds,
                                      float frameRate)
@@ -25,7 +25,7 @@ bool ExportFrameReader::isValid() const
     return true;
 }
 
-ExportFrameReader::Step ExportFrameReader::fail(ExportPictureSource& source, Step step)
+ExportFrameReader::Step ExportFrameReader::fail(PictureSource& source, Step step)
 {
     failureReason_ = source.errorString();
     if (failureReason_.empty())
@@ -38,7 +38,7 @@ ExportFrameReader::Step ExportFrameReader::next(ORBBuffer& frame)
     const double t = walk_.beginFrame();
     lastTime_ = t;
     for (size_t i = 0; i < movies_.size(); ++i) {
-        ExportPictureSource& source = *movies_[i].source;
+        PictureSource& source = *movies_[i].source;
         if (walk_.readsForward()) {
             while (frameNeedsNextPicture(t, source.nextPictureTime())) {
                 // Only the first picture taken for this frame is kept; the
@@ -46,11 +46,11 @@ ExportFrameReader::Step ExportFrameReader::next(ORBBuffer& frame)
                 QImage picture;
                 const bool keep = !frame.getReference(i).has_value();
                 const auto status = source.readNext(keep ? &picture : nullptr);
-                if (status == ExportPictureSource::ReadStatus::Completed)
+                if (status == PictureSource::ReadStatus::Completed)
                     return Step::Completed;
-                if (status == ExportPictureSource::ReadStatus::StoppedEarly)
+                if (status == PictureSource::ReadStatus::StoppedEarly)
                     return fail(source, Step::StoppedEarly);
-                if (status == ExportPictureSource::ReadStatus::Failed) {
+                if (status == PictureSource::ReadStatus::Failed) {
                     walk_.advance();
                     return fail(source, Step::Failed);
                 }

@@ -1,9 +1,9 @@
 #pragma once
 // The reader side of the export: walks the timeline and fills one frame with
 // every movie's picture per output frame.
-#include "export/ExportPictureSource.h"
+#include "render/PictureSource.h"
 #include "render/ORBBuffer.h"
-#include "export/TimelineWalk.h"
+#include "render/TimelineWalk.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@
 class ExportFrameReader {
 public:
     struct Movie {
-        ExportPictureSource* source = nullptr;
+        PictureSource* source = nullptr;
         double startTime = 0; // the movie's own time at timeline time 0
     };
 
@@ -38,7 +38,7 @@ public:
     void cancelAll();
 
 private:
-    Step fail(ExportPictureSource& source, Step step);
+    Step fail(PictureSource& source, Step step);
 
     std::vector<Movie> movies_;
     std::vector<double> rates_;

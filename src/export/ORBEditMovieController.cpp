@@ -7,8 +7,8 @@
 #include "render/OverlayRenderer.h"
 #include "export/ExportAudioFeeder.h"
 #include "export/ExportSoundTrack.h"
-#include "export/FrameChoice.h"
-#include "export/MediaPictureSource.h"
+#include "render/FrameChoice.h"
+#include "render/MoviePictureSource.h"
 
 #include "common/CommonUtility.h"
 #include "common/ORBUtility.h"
@@ -22,6 +22,7 @@
 
 #include <QDateTime>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -114,18 +115,6 @@ void ORBEditMovieController::convertWavFiles()
         setFailureReason(track.error());
 }
 
-void ORBEditMovieController::setFailureReason(std::string reason)
-{
-    std::lock_guard lock(pathMutex_);
-    failureReason_ = std::move(reason);
-}
-
-std::string ORBEditMovieController::failureReason() const
-{
-    std::lock_guard lock(pathMutex_);
-    return failureReason_;
-}
-
 std::string ORBEditMovieController::workingFilePath() const
 {
     std::lock_guard lock(pathMutex_);
@@ -177,7 +166,10 @@ int64_t ORBEditMovieController::exportMovie()
     // A controller runs one export after another: nothing of the last one's stop remains.
     forceClose_ = false;
     outputFilePath_.clear();
-    setFailureReason({});
+    {
+        std::lock_guard lock(pathMutex_);
+        failureReason_.clear();
+    }
     exportResult_ = kExportGeneralFailure;
     startWriting_ = false;
     readingComplete_ = false;
@@ -223,13 +215,13 @@ int64_t ORBEditMovieController::exportMovie()
 void ORBEditMovieController::startReading()
 {
     readingComplete_ = false;
-    std::vector<std::unique_ptr<MediaPictureSource>> sources;
+    std::vector<std::unique_ptr<MoviePictureSource>> sources;
     std::vector<ExportFrameReader::Movie> movies;
     const size_t count = std::min<size_t>(job_.movies.size(), ORBBuffer::kSlots);
     bool ok = true;
     for (size_t i = 0; i < count && ok; ++i) {
         const auto& m = job_.movies[i];
-        auto source = std::make_unique<MediaPictureSource>(m.asset, m.startTime, m.durationSoundMatching,
+        auto source = std::make_unique<MoviePictureSource>(m.asset, m.startTime, m.durationSoundMatching,
                                                            composer_->pictureSizeFor(i));
         std::string error;
         ok = source->start(&error);
@@ -290,7 +282,6 @@ void ORBEditMovieController::startWriting()
     };
     if (!media::VolumeInfo::isWritableDirectory(folder))
         return failSetUp(kExportNotWritable);
-    const std::string workingPath = ExportOutputFile::workingFilePath(folder, job_.movies.front().path);
 
     const double timeline = job_.minDuration();
     const double fps = settings_.fps();
@@ -301,8 +292,18 @@ void ORBEditMovieController::startWriting()
     if (!free || double(*free) < estimatedExportBytes(timeline))
         return failSetUp(kExportDiskFull);
 
+    // What killed exports left in this folder goes first; then our own working file.
+    ExportOutputFile::removeAbandonedWorkingFiles(folder);
     std::string error;
-    auto writer = media::MovieWriter::create(workingPath, media::FileType::QuickTimeMovie, &error);
+    const std::string& firstMoviePath = job_.movies.front().path;
+    auto working = ExportOutputFile::WorkingFile::create(folder, firstMoviePath, &error);
+    if (!working) {
+        setFailureReason(error);
+        return failSetUp(errno == ENOSPC || errno == EDQUOT ? kExportDiskFull : kExportGeneralFailure);
+    }
+    const std::string workingPath = working->path();
+    auto writer = media::MovieWriter::createForFile(working->descriptor(), workingPath,
+                                                    media::FileType::QuickTimeMovie, &error);
     const int32_t timeScale = int32_t(std::floor(double(settings_.frameRate)));
     std::shared_ptr<media::MovieWriterInput> video, audio;
     if (writer) {
@@ -315,8 +316,13 @@ void ORBEditMovieController::startWriting()
         video = writer->addVideoInput(videoSettings);
         audio = writer->addAudioInput({});
     }
-    if (!writer || !video || !audio || !writer->startWriting())
-        return failSetUp(kExportGeneralFailure);
+    if (!writer || !video || !audio || !writer->startWriting()) {
+        if (writer)
+            failWriting(*writer);
+        else
+            setFailureReason(error);
+        return failSetUp(exportResult_ == kExportDiskFull ? kExportDiskFull : kExportGeneralFailure);
+    }
     {
         std::lock_guard lock(pathMutex_);
         workingPath_ = workingPath;
@@ -350,6 +356,7 @@ void ORBEditMovieController::startWriting()
         QImage picture = composer_->compose(*frame, overlays.get());
         if (picture.isNull()) {
             exportResult_ = kExportGeneralFailure;
+            setFailureReason("a frame could not be composed");
             cancelled = true;
             break;
         }
@@ -357,7 +364,7 @@ void ORBEditMovieController::startWriting()
                !forceClose_)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!video->appendPixelBuffer(picture, media::MediaTime(k * 100, timeScale))) {
-            exportResult_ = kExportGeneralFailure;
+            failWriting(*writer);
             cancelled = true;
             break;
         }
@@ -389,39 +396,51 @@ void ORBEditMovieController::startWriting()
             sound->finish();
         written = writer->finishWriting();
         if (!written)
-            exportResult_ = kExportGeneralFailure;
+            failWriting(*writer);
     } else {
         writer->cancelWriting();
     }
     writer.reset();
-    finishExport(written && !cancelled, workingPath, folder);
+    finishExport(written && !cancelled, *working);
 }
 
-void ORBEditMovieController::finishExport(bool succeeded, const std::string& workingPath, const std::string& folder)
+void ORBEditMovieController::failWriting(const media::MovieWriter& writer)
+{
+    const int cause = writer.systemError();
+    exportResult_ = cause == ENOSPC || cause == EDQUOT ? kExportDiskFull : kExportGeneralFailure;
+    const std::string reason = writer.errorString();
+    setFailureReason(reason.empty() ? "the movie could not be written" : reason);
+}
+
+void ORBEditMovieController::setFailureReason(const std::string& reason)
+{
+    std::lock_guard lock(pathMutex_);
+    if (failureReason_.empty())
+        failureReason_ = reason;
+}
+
+std::string ORBEditMovieController::failureReason() const
+{
+    std::lock_guard lock(pathMutex_);
+    return failureReason_;
+}
+
+void ORBEditMovieController::finishExport(bool succeeded, ExportOutputFile::WorkingFile& working)
 {
     std::error_code ec;
     if (succeeded) {
-        MP4DateTimeExtractor().setDateTaken(ExportOutputFile::recordingDate(job_), workingPath);
-        if (CommonUtility::fileExistsAtPath(workingPath)) {
-            // A name taken meanwhile by another program is skipped, never replaced.
-            bool moved = false;
-            std::string finalPath;
-            for (int attempt = 0; attempt < 8 && !moved; ++attempt) {
-                finalPath = ExportOutputFile::finalFilePath(folder, job_.movies.front().path);
-                moved = ExportOutputFile::moveWithoutReplacing(workingPath, finalPath);
-            }
-            if (moved) {
-                outputFilePath_ = finalPath;
-                KEWHashGenerator::getGenerator().addTag(kExportMultiViewTag, finalPath);
-            } else {
-                exportResult_ = kExportGeneralFailure;
-            }
+        MP4DateTimeExtractor().setDateTaken(ExportOutputFile::recordingDate(job_), working.path());
+        // A name taken meanwhile by another program is skipped, never replaced.
+        std::string error;
+        if (auto finalPath = working.moveToFinalName(job_.movies.front().path, &error)) {
+            outputFilePath_ = *finalPath;
+            KEWHashGenerator::getGenerator().addTag(kExportMultiViewTag, *finalPath);
         } else {
             exportResult_ = kExportGeneralFailure;
+            setFailureReason(error);
         }
     }
-    if (CommonUtility::fileExistsAtPath(workingPath))
-        fs::remove(workingPath, ec);
+    working.discard();
     {
         std::lock_guard lock(pathMutex_);
         workingPath_.clear();

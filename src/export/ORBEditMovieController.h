@@ -12,8 +12,9 @@
 // (decoding, with one decoding thread per movie) and a writer thread
 // (composing and encoding) that meet at a queue of at most three frames.
 #include "export/ExportFrameQueue.h"
-#include "render/ExportJobDescription.h"
+#include "export/ExportOutputFile.h"
 #include "export/ExportSettings.h"
+#include "render/ExportJobDescription.h"
 
 #include <atomic>
 #include <functional>
@@ -24,6 +25,9 @@
 #include <thread>
 
 class FrameComposer;
+namespace media {
+class MovieWriter;
+}
 
 class ORBEditMovieController {
 public:
@@ -66,21 +70,24 @@ public:
     int64_t framesWritten() const { return framesWritten_; }
     // The hidden working file of the running export (empty before the writer made it).
     std::string workingFilePath() const;
-    // Why the last export failed when a movie or its sound could not be read
-    // (the movie and where); empty otherwise.
+    // What made the last export fail, for the user: the movie or sound that could
+    // not be read and where, or "cannot write F: No space left on device"; empty
+    // after a success, a cancellation or a failure the result code tells alone.
     std::string failureReason() const;
 
 private:
     void startReading();
     void startWriting();
-    void finishExport(bool succeeded, const std::string& workingPath, const std::string& folder);
+    void finishExport(bool succeeded, ExportOutputFile::WorkingFile& working);
+    // Result code and reason from the writer's failure: code 4 when the disk is full.
+    void failWriting(const media::MovieWriter& writer);
+    void setFailureReason(const std::string& reason);
     void reportProgress(int percent);
     // A fresh folder of this export's own inside the application's temporary
     // folder (two jobs never share one); its "ZentraExportSound" holds the sound.
     bool makeJobFolder();
     void removeJobFolder();
     std::string soundFolder() const;
-    void setFailureReason(std::string reason);
 
     ExportJobDescription job_;
     ExportOutputSettings settings_;

@@ -2,10 +2,15 @@
 
 #include "gps/NMEANumber.h"
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+// The globe's limits in minutes of arc: latitude 90 degrees, longitude 180.
+constexpr double kMaxLatitudeMinutes = 90.0 * 60.0;
+constexpr double kMaxLongitudeMinutes = 180.0 * 60.0;
 
 std::vector<std::string_view> splitFields(std::string_view line)
 {
@@ -43,7 +48,11 @@ ORBGPSPositionPtr GPRMCParser::getPosition() const
     const int64_t seconds = nmea::leadingInteger(time.substr(4, 2));
     const int64_t timeInSecond = hours * 3600 + minutes * 60 + seconds;
 
-    return ORBGPSPosition::positionFromLatitude(nmea::leadingDouble(fields[3]), nmea::leadingDouble(fields[5]),
-                                                std::string(fields[4]), std::string(fields[6]), timeInSecond,
-                                                nmea::leadingDouble(fields[7]));
+    auto fix = ORBGPSPosition::positionFromLatitude(nmea::leadingDouble(fields[3]), nmea::leadingDouble(fields[5]),
+                                                    std::string(fields[4]), std::string(fields[6]), timeInSecond,
+                                                    nmea::leadingDouble(fields[7]));
+    // A position off the globe is as good as none: skipped like a void fix.
+    if (!(std::abs(fix->latitude()) <= kMaxLatitudeMinutes) || !(std::abs(fix->longtitude()) <= kMaxLongitudeMinutes))
+        return nullptr;
+    return fix;
 }

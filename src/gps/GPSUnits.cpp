@@ -69,3 +69,8 @@ double GPSUnits::meterKnotToKmsPerHour(double knots)
 {
     return knots * kKnotToMph * kMileInKm;
 }
+
+bool GPSUnits::isPlausibleSpeed(double knots)
+{
+    return meterKnotToKmsPerHour(knots) <= kMaxPlausibleKmh;
+}

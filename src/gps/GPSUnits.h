@@ -15,4 +15,9 @@ public:
 
     static double meterKnotToMilesPerHour(double knots);
     static double meterKnotToKmsPerHour(double knots);
+
+    // Speeds above this are receiver glitches, not movement: the meters ignore them.
+    static constexpr double kMaxPlausibleKmh = 1000.0;
+    // False for a speed (in knots) the meters ignore: above kMaxPlausibleKmh, or not a number.
+    static bool isPlausibleSpeed(double knots);
 };

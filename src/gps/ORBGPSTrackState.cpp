@@ -88,14 +88,17 @@ void ORBGPSTrackState::updateSpeed()
             }
         }
     }
+    // A fix with an impossible speed keeps the last believable one on the meter.
+    ORBGPSPositionPtr speedFix;
     if (current) {
-        currentSpeedMPH_ = GPSUnits::meterKnotToMilesPerHour(current->meterKnot());
-        currentSpeedKMH_ = GPSUnits::meterKnotToKmsPerHour(current->meterKnot());
-    } else {
-        currentSpeedMPH_ = -1.0;
-        currentSpeedKMH_ = -1.0;
-        part.clear();
+        for (auto it = part.rbegin(); it != part.rend() && !speedFix; ++it)
+            if (GPSUnits::isPlausibleSpeed((*it)->meterKnot()))
+                speedFix = *it;
     }
+    currentSpeedMPH_ = speedFix ? GPSUnits::meterKnotToMilesPerHour(speedFix->meterKnot()) : -1.0;
+    currentSpeedKMH_ = speedFix ? GPSUnits::meterKnotToKmsPerHour(speedFix->meterKnot()) : -1.0;
+    if (!current)
+        part.clear();
     if (posList_ && !posList_->empty() && posList_->back()->timeInSecond() < currentTime_)
         part = *posList_;
     currentTotalMiles_ = ORBGPSPosition::totalMiles(part);
@@ -113,6 +116,8 @@ float ORBGPSTrackState::getMaxSpeed(bool kmh) const
     if (!posList_)
         return maximum;
     for (const auto& fix : *posList_) {
+        if (!GPSUnits::isPlausibleSpeed(fix->meterKnot()))
+            continue;
         const double speed = kmh ? GPSUnits::meterKnotToKmsPerHour(fix->meterKnot())
                                  : GPSUnits::meterKnotToMilesPerHour(fix->meterKnot());
         maximum = static_cast<float>(std::max(speed, static_cast<double>(maximum)));

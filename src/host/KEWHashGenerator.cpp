@@ -1,7 +1,12 @@
 #include "host/KEWHashGenerator.h"
 #include "host/FileAttributes.h"
+#include "host/FolderTableLock.h"
+#include "host/TILLog.h"
+
+#include <QtGlobal>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 KEWHashGenerator& KEWHashGenerator::getGenerator()
 {
@@ -50,11 +55,46 @@ void KEWHashGenerator::addTag(long long tag, const std::string& path)
 {
     if (path.empty())
         return;
-    auto table = tableForDirectory(std::filesystem::path(path).parent_path().string());
-    if (!table || tag == 0)
+    const std::string directory = std::filesystem::path(path).parent_path().string();
+    if (tag == 0) {
+        tableForDirectory(directory);
+        return;
+    }
+    std::error_code ec;
+    if (directory.empty() || !std::filesystem::is_directory(directory, ec))
+        return;
+    // The table is only ever a regular file of the movie's own folder: one that
+    // is a link (into another folder's table) or anything else is left alone.
+    const std::string tablePath = directory + "/" + kHashTableFileName;
+    struct stat st {};
+    if (lstat(tablePath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        logSkippedTag(path, tablePath + " is not a regular file");
+        return;
+    }
+    // Other exports (in this or another process) change the same table: read,
+    // change and save it under the folder's lock, from the file as it is now.
+    FolderTableLock lock(directory);
+    if (!lock.held()) {
+        logSkippedTag(path, lock.problem());
+        return;
+    }
+    auto table = KEWHashTableXML::getHashTableForDirectory(directory);
+    if (!table)
         return;
     table->addTag(tag, path);
-    table->save();
+    if (!table->save()) {
+        logSkippedTag(path, "cannot write " + tablePath);
+        return;
+    }
+    std::lock_guard cacheLock(lock_);
+    hashFileList_[directory] = table;
+}
+
+void KEWHashGenerator::logSkippedTag(const std::string& path, const std::string& reason)
+{
+    const std::string message = "the folder's tag table was left alone, " + path + " is not tagged: " + reason;
+    qWarning("%s", message.c_str());
+    TILLog::getLog().logFunction("-[KEWHashGenerator addTag:forFile:]", __LINE__, message);
 }
 
 bool KEWHashGenerator::tagsHaveGPSTrack(const std::vector<long long>& tags)

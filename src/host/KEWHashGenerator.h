@@ -16,7 +16,10 @@ public:
     // Tag values recorded for the file (in the order edit, multi-view, GPS), or
     // none when there is no valid entry.
     std::optional<std::vector<long long>> getHashTableTagForFile(const std::string& path);
-    // Records the tag for the file in its folder's table and saves the table.
+    // Records the tag for the file in its folder's table and saves the table,
+    // under the folder's lock (see FolderTableLock) so that exports side by side
+    // keep each other's tags. A table that is not a regular file (a link) is
+    // left alone: the tag is then skipped and the log says why.
     void addTag(long long tag, const std::string& path);
 
     // The cached table of a folder while its file is unchanged; none otherwise.
@@ -27,6 +30,7 @@ public:
 
 private:
     std::shared_ptr<KEWHashTableXML> tableForDirectory(const std::string& directory);
+    static void logSkippedTag(const std::string& path, const std::string& reason);
 
     std::mutex lock_;
     std::map<std::string, std::shared_ptr<KEWHashTableXML>> hashFileList_;

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -175,7 +176,11 @@ void KEWHashTableXML::addTag(long long tag, const std::string& path)
 bool KEWHashTableXML::save()
 {
     bool ok = true;
-    if (!saved_ && !damaged_ && !hashFilePath_.empty()) {
+    struct stat st {};
+    if (!saved_ && !damaged_ && !hashFilePath_.empty() && lstat(hashFilePath_.c_str(), &st) == 0 &&
+        !S_ISREG(st.st_mode)) {
+        ok = false; // a link or anything else is never written through or replaced
+    } else if (!saved_ && !damaged_ && !hashFilePath_.empty()) {
         // Write beside the old table and rename over it, so a crash never
         // leaves half a table behind.
         QSaveFile file(QString::fromStdString(hashFilePath_));

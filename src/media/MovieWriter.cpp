@@ -5,10 +5,14 @@
 #include "media/PacketSpool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace media {
 
@@ -39,13 +43,107 @@ const char* defaultPreset(const VideoInputSettings& s)
     return bitsPerPixel >= kRichBitsPerPixel ? kRichPreset : kLeanPreset;
 }
 
+// The output context; its byte stream belongs to the FileSink.
 struct OutputCloser {
     void operator()(AVFormatContext* c) const
     {
-        if (c->pb)
-            avio_closep(&c->pb);
+        c->pb = nullptr;
         avformat_free_context(c);
     }
+};
+
+constexpr int kSinkBufferBytes = 64 * 1024;
+
+// The byte stream of the output: an open descriptor written and sought
+// directly, so that the file written is exactly the one opened (never a file
+// a name was pointed to meanwhile), and the cause of a failed write is kept.
+class FileSink {
+public:
+    explicit FileSink(int fd) : fd_(fd)
+    {
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kSinkBufferBytes));
+        if (buffer)
+            pb_ = avio_alloc_context(buffer, kSinkBufferBytes, 1, this, nullptr, &FileSink::write, &FileSink::seek);
+        if (!pb_)
+            av_free(buffer);
+    }
+    ~FileSink()
+    {
+        release();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    AVIOContext* context() const { return pb_; }
+    // errno of the first write or seek that failed; 0 while none did.
+    int systemError() const { return errno_; }
+    // Flushes and closes; false (with the cause kept) when that failed.
+    bool close()
+    {
+        if (pb_)
+            avio_flush(pb_);
+        const bool flushed = !pb_ || pb_->error >= 0;
+        release();
+        const int fd = fd_;
+        fd_ = -1;
+        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
+            keep(errno);
+            return false;
+        }
+        return flushed;
+    }
+
+private:
+    void release()
+    {
+        if (!pb_)
+            return;
+        av_freep(&pb_->buffer);
+        avio_context_free(&pb_);
+    }
+    void keep(int error)
+    {
+        if (errno_ == 0)
+            errno_ = error;
+    }
+    static int write(void* opaque, uint8_t* data, int size)
+    {
+        auto* self = static_cast<FileSink*>(opaque);
+        int left = size;
+        while (left > 0) {
+            const ssize_t n = ::write(self->fd_, data, static_cast<size_t>(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int error = n < 0 ? errno : ENOSPC; // a write of nothing: the device is full
+                self->keep(error);
+                return AVERROR(error);
+            }
+            data += n;
+            left -= static_cast<int>(n);
+        }
+        return size;
+    }
+    static int64_t seek(void* opaque, int64_t offset, int whence)
+    {
+        auto* self = static_cast<FileSink*>(opaque);
+        if (whence & AVSEEK_SIZE) {
+            struct stat st {};
+            return fstat(self->fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : AVERROR(errno);
+        }
+        const off_t at = lseek(self->fd_, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+        if (at < 0) {
+            self->keep(errno);
+            return AVERROR(errno);
+        }
+        return at;
+    }
+
+    int fd_ = -1;
+    int errno_ = 0;
+    AVIOContext* pb_ = nullptr;
 };
 
 } // namespace
@@ -53,9 +151,12 @@ struct OutputCloser {
 struct MovieWriter::Impl {
     std::mutex mutex;
     std::string path;
+    bool ownsFile = true; // made by create(): removed again when unfinished
     FileType type = FileType::QuickTimeMovie;
     Status status = Status::Unknown;
     std::string error;
+    int systemError = 0;
+    std::unique_ptr<FileSink> sink;
     std::unique_ptr<AVFormatContext, OutputCloser> output;
     MediaTime sessionStart = MediaTime::zero();
     double chunkEnd = kChunkSeconds;
@@ -87,13 +188,18 @@ struct MovieWriter::Impl {
     {
         if (fifo)
             av_audio_fifo_free(fifo);
+        output.reset();
+        sink.reset();
     }
 
-    bool fail(const std::string& message)
+    // Records the first failure; errnum is the system's cause when known (else
+    // that of a failed write of the file, if any).
+    bool fail(const std::string& message, int errnum = 0)
     {
         if (status == Status::Writing || status == Status::Unknown) {
             status = Status::Failed;
             error = message;
+            systemError = errnum ? errnum : (sink ? sink->systemError() : 0);
         }
         return false;
     }
@@ -182,7 +288,7 @@ bool MovieWriter::Impl::encode(Track& track, AVFrame* frame)
         packet->stream_index = track.stream->index;
         std::string err;
         if (!track.queue->push(packet.get(), &err))
-            return fail(err);
+            return fail(err, track.queue->systemError());
     }
 }
 
@@ -190,7 +296,7 @@ bool MovieWriter::Impl::writeOne(Track& track)
 {
     std::string err;
     if (!track.queue->pop(packet.get(), &err))
-        return fail(err);
+        return fail(err, track.queue->systemError());
     packet->stream_index = track.stream->index;
     int r = av_write_frame(output.get(), packet.get());
     av_packet_unref(packet.get());
@@ -347,6 +453,9 @@ bool MovieWriter::Impl::finishAudio()
 void MovieWriter::Impl::discardFile()
 {
     output.reset();
+    sink.reset();
+    if (!ownsFile)
+        return;
     std::error_code ec;
     std::filesystem::remove(path, ec);
 }
@@ -362,11 +471,50 @@ MovieWriter::~MovieWriter()
 
 std::unique_ptr<MovieWriter> MovieWriter::create(const std::string& path, FileType type, std::string* error)
 {
-    ff::initialize();
-    struct stat st {};
-    if (path.empty() || stat(path.c_str(), &st) == 0) {
+    if (path.empty()) {
         if (error)
-            *error = path.empty() ? "no file name" : "a file already exists at " + path;
+            *error = "no file name";
+        return nullptr;
+    }
+    // Made here and nowhere else: nothing at the path (not even a link) is
+    // followed or replaced.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error)
+            *error = errno == EEXIST ? "a file already exists at " + path
+                                     : "cannot create " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    auto writer = createOn(fd, path, type, error);
+    if (!writer) {
+        ::unlink(path.c_str());
+        return nullptr;
+    }
+    return writer;
+}
+
+std::unique_ptr<MovieWriter> MovieWriter::createForFile(int fd, const std::string& path, FileType type,
+                                                        std::string* error)
+{
+    const int own = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (own < 0) {
+        if (error)
+            *error = "cannot use the file " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    auto writer = createOn(own, path, type, error);
+    if (writer)
+        writer->impl_->ownsFile = false;
+    return writer;
+}
+
+std::unique_ptr<MovieWriter> MovieWriter::createOn(int fd, const std::string& path, FileType type, std::string* error)
+{
+    ff::initialize();
+    auto sink = std::make_unique<FileSink>(fd);
+    if (!sink->context()) {
+        if (error)
+            *error = "out of memory";
         return nullptr;
     }
     AVFormatContext* raw = nullptr;
@@ -381,13 +529,9 @@ std::unique_ptr<MovieWriter> MovieWriter::create(const std::string& path, FileTy
     d.output.reset(raw);
     d.path = path;
     d.type = type;
-    r = avio_open(&raw->pb, path.c_str(), AVIO_FLAG_WRITE);
-    if (r < 0) {
-        if (error)
-            *error = "cannot create " + path + ": " + ff::errorText(r);
-        d.output.reset();
-        return nullptr;
-    }
+    raw->pb = sink->context();
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    d.sink = std::move(sink);
     return writer;
 }
 
@@ -559,11 +703,11 @@ bool MovieWriter::finishWriting()
     avio_flush(d.output->pb);
     if (d.output->pb->error < 0)
         return d.fail("cannot finish " + d.path + ": " + ff::errorText(d.output->pb->error));
-    r = avio_closep(&d.output->pb);
-    if (r < 0)
-        return d.fail("cannot close " + d.path + ": " + ff::errorText(r));
-    d.status = Status::Completed;
     d.output.reset();
+    if (!d.sink->close())
+        return d.fail("cannot close " + d.path + ": " + std::strerror(d.sink->systemError()));
+    d.sink.reset();
+    d.status = Status::Completed;
     return true;
 }
 
@@ -586,6 +730,12 @@ std::string MovieWriter::errorString() const
 {
     std::lock_guard lock(impl_->mutex);
     return impl_->error;
+}
+
+int MovieWriter::systemError() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->systemError;
 }
 
 const std::string& MovieWriter::path() const

@@ -68,9 +68,15 @@ class MovieWriter {
 public:
     enum class Status { Unknown, Writing, Completed, Failed, Cancelled };
 
-    // None when the file cannot be created (reason in *error). A file already at the
-    // path is never replaced: that is refused too.
+    // None when the file cannot be created (reason in *error). The file is made new
+    // (mode 0644): anything already at the path, a link included, is refused and
+    // left as it is.
     static std::unique_ptr<MovieWriter> create(const std::string& path, FileType type, std::string* error = nullptr);
+    // Writes into a file the caller has opened for writing (the writer uses a
+    // duplicate of fd; the caller keeps its own and any lock on it). path is
+    // only for messages: an unfinished file is not removed, that is the caller's.
+    static std::unique_ptr<MovieWriter> createForFile(int fd, const std::string& path, FileType type,
+                                                      std::string* error = nullptr);
     ~MovieWriter(); // an unfinished file is removed
     MovieWriter(const MovieWriter&) = delete;
     MovieWriter& operator=(const MovieWriter&) = delete;
@@ -91,12 +97,16 @@ public:
 
     Status status() const;
     std::string errorString() const;
+    // The system's error number (errno) behind a failure to write the file or its
+    // spool, such as ENOSPC when the disk is full; 0 when the failure had none.
+    int systemError() const;
     const std::string& path() const;
 
     struct Impl;
 
 private:
     MovieWriter();
+    static std::unique_ptr<MovieWriter> createOn(int fd, const std::string& path, FileType type, std::string* error);
     std::shared_ptr<Impl> impl_;
 };
 

@@ -19,6 +19,8 @@ bool transfer(Direction direction, int fd, uint8_t* p, size_t n, int64_t at)
         const ssize_t done = direction == Direction::Write ? pwrite(fd, p, n, at) : pread(fd, p, n, at);
         if (done < 0 && errno == EINTR)
             continue;
+        if (done == 0 && direction == Direction::Write)
+            errno = ENOSPC; // a write of nothing: the device is full
         if (done <= 0)
             return false;
         p += done;
@@ -47,6 +49,7 @@ bool PacketSpool::openFile(std::string* error)
         fd_ = mkstemp(name.data());
     }
     if (fd_ < 0) {
+        systemError_ = errno;
         if (error)
             *error = std::string("cannot create a spool file: ") + std::strerror(errno);
         return false;
@@ -66,6 +69,7 @@ bool PacketSpool::push(AVPacket* packet, std::string* error)
         if (fd_ < 0 && !openFile(error))
             return false;
         if (!transfer(Direction::Write, fd_, packet->data, static_cast<size_t>(packet->size), fileEnd_)) {
+            systemError_ = errno;
             if (error)
                 *error = std::string("cannot write the spool file: ") + std::strerror(errno);
             return false;
@@ -94,6 +98,7 @@ bool PacketSpool::pop(AVPacket* packet, std::string* error)
             return false;
         }
         if (!transfer(Direction::Read, fd_, packet->data, static_cast<size_t>(e.size), e.offset)) {
+            systemError_ = errno;
             if (error)
                 *error = "cannot read the spool file back";
             return false;

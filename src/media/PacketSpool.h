@@ -25,6 +25,8 @@ public:
     int64_t frontDts() const { return entries_.front().dts; }
     // The oldest packet into *packet (replacing its content). False on a read error.
     bool pop(AVPacket* packet, std::string* error);
+    // errno of the last failed spool file operation (0 when none failed).
+    int systemError() const { return systemError_; }
 
 private:
     struct Entry {
@@ -43,6 +45,7 @@ private:
     int fd_ = -1;
     int64_t fileEnd_ = 0;
     size_t spooled_ = 0; // entries whose data is in the file
+    int systemError_ = 0;
 };
 
 } // namespace media::ff

@@ -12,7 +12,7 @@ class PassRow {
 public:
     explicit PassRow(double unitsPerSecond) : units_(unitsPerSecond > 0 ? unitsPerSecond : 1.0) {}
 
-    void add(double from, double to, float rate, bool backward, int reversePass, bool inSegment)
+    void add(double from, double to, float rate, bool backward, ORBReversePlaybackStatus reversePass, bool inSegment)
     {
         if (!(rate > 0.0f) || !(to > from))
             return;
@@ -87,17 +87,17 @@ std::vector<ORBSpeedPass> ORBSpeedPasses::passesOfTimeline(const ORBSlowList& li
         const double to = std::min(segment->endSlowTime, end);
         if (!(to > from))
             continue;
-        row.add(cursor, from, 1.0f, false, 0, false);
+        row.add(cursor, from, 1.0f, false, kReversePlaybackNone, false);
         if (segment->isReverseSegment()) {
-            row.add(from, to, passRateOr1(*segment, 0), false, 1, true);
-            row.add(from, to, passRateOr1(*segment, 1), true, 2, true);
-            row.add(from, to, passRateOr1(*segment, 2), false, 3, true);
+            row.add(from, to, passRateOr1(*segment, 0), false, kReversePlaybackFirst, true);
+            row.add(from, to, passRateOr1(*segment, 1), true, kReversePlaybackBackward, true);
+            row.add(from, to, passRateOr1(*segment, 2), false, kReversePlaybackThird, true);
         } else {
-            row.add(from, to, segment->rate, false, 0, true);
+            row.add(from, to, segment->rate, false, kReversePlaybackNone, true);
         }
         cursor = to;
     }
-    row.add(cursor, kInfinity, 1.0f, false, 0, false);
+    row.add(cursor, kInfinity, 1.0f, false, kReversePlaybackNone, false);
     return row.take();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "timeline/ORBReversePlaybackStatus.h"
 #include "timeline/ORBSlowObject.h"
 
 struct ORBSpeedPass {
@@ -20,7 +21,7 @@ struct ORBSpeedPass {
     double sourceEnd = 0;   // infinite for the stretch after the last segment
     float rate = 1;         // speed, above 0
     bool backward = false;
-    int reversePass = 0;    // 0 outside a reverse segment; 1, 2 and 3 are its passes
+    ORBReversePlaybackStatus reversePass = kReversePlaybackNone; // the pass of a reverse segment, or none
     bool inSegment = false; // belongs to a speed segment of any kind
     double resultStart = 0; // seconds of the edited result
     double resultEnd = 0;   // infinite for the stretch after the last segment

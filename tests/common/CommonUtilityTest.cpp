@@ -52,12 +52,20 @@ TEST(UniqueName, NumbersFollowTheTakenOnes)
     }
 }
 
-TEST(UniqueName, FolderOfTheSameNameDoesNotCount)
+TEST(UniqueName, AnyDirectoryEntryIsTaken)
 {
+    // A folder, a link to nowhere and a link to a folder hold their names just
+    // as a file does: a movie moved there would be lost or land elsewhere.
     TempDir dir;
     fs::create_directory(dir / "clip.mp4");
+    fs::create_symlink(dir / "nowhere", dir / "clip (1).mp4");
+    fs::create_directory(dir / "target");
+    fs::create_symlink(dir / "target", dir / "clip (2).mp4");
     EXPECT_EQ(CommonUtility::generateUniqueNameWithSuggestedName("clip.mp4", dir.path().string()),
-              (dir / "clip.mp4").string());
+              (dir / "clip (3).mp4").string());
+    EXPECT_TRUE(CommonUtility::entryExistsAtPath((dir / "clip (1).mp4").string()));
+    EXPECT_FALSE(CommonUtility::fileExistsAtPath((dir / "clip (1).mp4").string()));
+    EXPECT_FALSE(CommonUtility::entryExistsAtPath((dir / "clip (3).mp4").string()));
 }
 
 TEST(UniqueName, LongMultiByteNamesStayUnder256BytesOnWholeCharacters)

@@ -15,8 +15,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -69,6 +71,53 @@ protected:
         return names;
     }
 
+    // Starts orbalo-cli with the arguments; its output goes to the file (or nowhere).
+    static pid_t start(const std::vector<std::string>& args, const fs::path& output = "/dev/null")
+    {
+        const std::string cli = cliPath().string();
+        pid_t pid = fork();
+        if (pid == 0) {
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            std::vector<char*> argv{const_cast<char*>(cli.c_str())};
+            for (const auto& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(cli.c_str(), argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+    // Waits until the condition holds; false when the process ended first or it took minutes.
+    template <typename Condition>
+    static bool waitWhileRunning(pid_t pid, Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+        while (!condition()) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid || std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+    static int exitStatus(pid_t pid)
+    {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // What runs left in the temporary folder (Qt may keep its runtime folder there).
+    static std::vector<std::string> temporaryLeftovers()
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(home_->path() / "tmp"))
+            if (e.path().filename().string().rfind("runtime-", 0) != 0)
+                names.push_back(e.path().filename().string());
+        return names;
+    }
+
     static testsupport::TempDir* home_;
     static fs::path footage_;
 };
@@ -89,13 +138,24 @@ TEST_F(ExportCommand, UsageErrors)
         {"export", "--slow", "1-2:x3", a},
         {"export", a, a, a, a, a},
         {"export", "--frobnicate", a},
+        {"export", a, "--frobnicate"},
         {"still", a, "out.png"},
+        // An empty folder name is no folder (it used to mean beside the movie).
+        {"export", "--out", "", a},
+        // Segments that collide, are shorter than a frame or lie beyond the 6 s timeline.
+        {"export", "--slow", "1-2:x2", "--slow", "1.5-3:x1/2", a},
+        {"export", "--reverse", "1-3", "--slow", "2-4:x2", a},
+        {"export", "--slow", "1-1.01:x2", a},
+        {"export", "--slow", "5-9:x2", a},
+        {"still", "--at", "1", "--reverse", "4-8", a, "out.png"},
     };
     for (const auto& args : cases) {
         std::vector<std::string> argv{cliPath().string()};
         argv.insert(argv.end(), args.begin(), args.end());
         auto r = runCommand(argv);
         EXPECT_EQ(r.exitCode, 64) << args[1] << " ... " << r.output;
+        // Refused before any work.
+        EXPECT_EQ(r.output.find("extracting the sound"), std::string::npos) << r.output;
     }
     EXPECT_EQ(runCommand({cliPath().string(), "export", "--help"}).exitCode, 0);
 }
@@ -172,6 +232,40 @@ TEST_F(ExportCommand, MissingMovieAndUnwritableFolder)
     EXPECT_EQ(r.exitCode, 5) << r.output;
     r = runCommand({cliPath().string(), "export", "--setting", "2", "--out", "/proc", movie('A')});
     EXPECT_EQ(r.exitCode, 3) << r.output;
+    // A folder that is missing or a file is told as such, before any work.
+    testsupport::writeFile(home_->path() / "a-file", "x");
+    const struct {
+        fs::path out;
+        const char* says;
+    } cases[] = {{home_->path() / "no-such-folder", "does not exist"}, {home_->path() / "a-file", "is a file"}};
+    for (const auto& c : cases) {
+        r = runCommand({cliPath().string(), "export", "--setting", "2", "--out", c.out.string(), movie('A')});
+        EXPECT_EQ(r.exitCode, 3) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("extracting the sound"), std::string::npos) << r.output;
+    }
+    EXPECT_FALSE(fs::exists(home_->path() / "no-such-folder"));
+}
+
+TEST_F(ExportCommand, DemoKeepsTheUsersFiles)
+{
+    const fs::path folder = home_->path() / "camera-folder";
+    fs::create_directories(folder);
+    for (const char* name : {"ZNTB0001.LOG", ".HashTable.xml"}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        testsupport::writeFile(folder / name, "the user's own");
+        auto r = runCommand({cliPath().string(), "demo", "--seconds", "1", "--size", "64x64", folder.string()});
+        EXPECT_EQ(r.exitCode, 73) << r.output;
+        EXPECT_NE(r.output.find((folder / name).string()), std::string::npos) << r.output;
+        EXPECT_EQ(testsupport::readFile(folder / name), "the user's own");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << name;
+    }
+    // Asked to, it replaces them.
+    auto r = runCommand({cliPath().string(), "demo", "--force", "--seconds", "1", "--size", "64x64", folder.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::exists(folder / "ZNTA0001.MP4"));
+    EXPECT_TRUE(fs::exists(folder / "ZNTB0001.LOG"));
 }
 
 TEST_F(ExportCommand, MovieWithoutSoundIsExplained)
@@ -189,36 +283,98 @@ TEST_F(ExportCommand, MovieWithoutSoundIsExplained)
 
 TEST_F(ExportCommand, InterruptCancelsAndLeavesNoWorkingFile)
 {
-    const fs::path out = home_->path() / "interrupted";
-    fs::create_directories(out);
-    const std::string cli = cliPath().string();
-    const std::string folder = out.string();
-    const std::string a = movie('A');
-    pid_t pid = fork();
-    if (pid == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
+    // Ctrl-C, a closed terminal and Ctrl-\\ all cancel cleanly.
+    for (int signal : {SIGINT, SIGHUP, SIGQUIT}) {
+        const fs::path out = home_->path() / ("interrupted-" + std::to_string(signal));
+        fs::create_directories(out);
         // Setting 0 makes 1080p at 60 frames per second: long enough to interrupt.
-        execl(cli.c_str(), cli.c_str(), "export", "--setting", "0", "--out", folder.c_str(), a.c_str(), nullptr);
-        _exit(127);
+        const pid_t pid = start({"export", "--setting", "0", "--out", out.string(), movie('A')});
+        ASSERT_TRUE(waitWhileRunning(pid, [&] { return fs::exists(out / ".ZNTA0001.MP4"); }))
+            << "the export ended before it could be interrupted";
+        kill(pid, signal);
+        EXPECT_EQ(exitStatus(pid), 130) << strsignal(signal);
+        EXPECT_TRUE(hiddenFiles(out).empty()) << strsignal(signal);
+        for (const auto& e : fs::directory_iterator(out))
+            EXPECT_EQ(e.path().filename(), ".HashTable.xml") << e.path();
+        EXPECT_TRUE(temporaryLeftovers().empty()) << strsignal(signal);
     }
-    // Wait until the working file exists, then interrupt.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (hiddenFiles(out).empty() && std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            FAIL() << "the export ended before it could be interrupted";
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGINT);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+}
+
+TEST_F(ExportCommand, ClosedPipeCancelsCleanly)
+{
+    // "| head": the reader goes away after the first byte of the messages.
+    const fs::path out = home_->path() / "piped";
+    fs::create_directories(out);
+    auto r = runCommand({"bash", "-c", "\"$0\" \"$@\" 2>&1 | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}",
+                         cliPath().string(), "export", "--setting", "0", "--out", out.string(), movie('A')});
+    EXPECT_EQ(r.exitCode, 130) << r.output;
     EXPECT_TRUE(hiddenFiles(out).empty());
-    for (const auto& e : fs::directory_iterator(out))
-        EXPECT_EQ(e.path().filename(), ".HashTable.xml") << e.path();
+    EXPECT_TRUE(temporaryLeftovers().empty());
+}
+
+TEST_F(ExportCommand, KilledExportIsCleanedUpAndAFinishedOneIsNotCancelled)
+{
+    const fs::path out = home_->path() / "killed";
+    fs::create_directories(out);
+    testsupport::writeFile(out / ".user-notes", "a hidden file of the user");
+    // A kill that nothing can catch leaves the working file and the run's folder.
+    const pid_t killed = start({"export", "--setting", "0", "--out", out.string(), movie('A')});
+    const fs::path working = out / ".ZNTA0001.MP4";
+    ASSERT_TRUE(waitWhileRunning(killed, [&] {
+        std::error_code ec;
+        return fs::exists(working) && fs::file_size(working, ec) > 0;
+    }));
+    kill(killed, SIGKILL);
+    EXPECT_EQ(exitStatus(killed), 128 + SIGKILL);
+    EXPECT_EQ(hiddenFiles(out).size(), 2u);
+    EXPECT_FALSE(temporaryLeftovers().empty());
+
+    // The next export into the folder removes them, and nothing else. Its
+    // options come after the movie. It is interrupted after its movie got its
+    // final name (held there by the folder's table lock): that is a success.
+    const int tableLock = open((out / ".HashTable.xml.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(tableLock, LOCK_EX), 0);
+    const fs::path output = home_->path() / "finished-output.txt";
+    const pid_t pid = start({"export", movie('A'), "--setting", "2", "--out", out.string()}, output);
+    const fs::path finished = out / "ZNTA0001.MP4";
+    const bool renamed = waitWhileRunning(pid, [&] { return fs::exists(finished); });
+    kill(pid, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    flock(tableLock, LOCK_UN);
+    close(tableLock);
+    ASSERT_TRUE(renamed) << testsupport::readFile(output);
+    EXPECT_EQ(exitStatus(pid), 0) << testsupport::readFile(output);
+    EXPECT_EQ(lastLine(testsupport::readFile(output)), finished.string());
+    EXPECT_EQ(hiddenFiles(out), std::vector<std::string>{".user-notes"});
+    EXPECT_TRUE(temporaryLeftovers().empty());
+    const auto tags = [&] {
+        auto r = runCommand({cliPath().string(), "inspect", "--json", finished.string()});
+        return r.output;
+    }();
+    EXPECT_NE(tags.find("\"playable\": true"), std::string::npos) << tags;
+}
+
+TEST_F(ExportCommand, FullDiskIsCodeFour)
+{
+    // A small file system of its own for the output, in a mount namespace.
+    const fs::path out = home_->path() / "small-disk";
+    fs::create_directories(out);
+    auto probe = runCommand({"unshare", "-rm", "sh", "-c", "mount -t tmpfs -o size=1m tmpfs \"$0\"", out.string()});
+    if (probe.exitCode != 0)
+        GTEST_SKIP() << "no mount namespace here: " << probe.output;
+    // Noise: the encoder spends its whole bit rate, 25 Mbit/s with setting 0, while the
+    // free-space check before writing asks for 14.7 Mbit/s, so the disk fills while writing.
+    const fs::path noise = home_->path() / "NOISE001.MP4";
+    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "nullsrc=s=640x360:r=30:d=3,geq=lum='random(1)*255':cb=128:cr=128",
+                                     "-f", "lavfi", "-i", "sine=d=3", "-c:v", "libx264", "-preset", "ultrafast", "-qp",
+                                     "20", "-c:a", "aac", "-shortest", noise.string()}));
+    // 3 s need 5,512,500 bytes by the estimate; the disk has 7 MiB, the movie needs over 9 MB.
+    auto r = runCommand({"unshare", "-rm", "sh", "-c", "mount -t tmpfs -o size=7m tmpfs \"$0\" && exec \"$@\"",
+                         out.string(), cliPath().string(), "export", "--setting", "0", "--out", out.string(),
+                         noise.string()});
+    EXPECT_EQ(r.exitCode, 4) << r.output;
+    EXPECT_NE(r.output.find("not enough free space"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(out)); // the small disk was only ever mounted for that run
 }
 
 TEST_F(ExportCommand, AMovieCutShortFailsWithItsNameAndWhereReadingStopped)

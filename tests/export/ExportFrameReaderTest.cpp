@@ -29,7 +29,7 @@ int numberOf(const QImage& image)
 
 // A movie of count pictures at rate frames per second, or shown at the given
 // times (the last time is where the movie ends).
-class FakeSource : public ExportPictureSource {
+class FakeSource : public PictureSource {
 public:
     FakeSource(int count, double rate) : count_(count), rate_(rate) {}
     FakeSource(std::vector<double> times, double nominalRate)
@@ -225,9 +225,9 @@ TEST(ExportFrameReader, AMovieThatFailsEndsTheWalkWithItsReason)
         std::string errorString() const override { return "cannot read cut.mp4 beyond 1.33 s"; }
         ReadStatus how;
     };
-    const std::pair<ExportPictureSource::ReadStatus, ExportFrameReader::Step> cases[] = {
-        {ExportPictureSource::ReadStatus::StoppedEarly, ExportFrameReader::Step::StoppedEarly},
-        {ExportPictureSource::ReadStatus::Failed, ExportFrameReader::Step::Failed},
+    const std::pair<PictureSource::ReadStatus, ExportFrameReader::Step> cases[] = {
+        {PictureSource::ReadStatus::StoppedEarly, ExportFrameReader::Step::StoppedEarly},
+        {PictureSource::ReadStatus::Failed, ExportFrameReader::Step::Failed},
     };
     for (const auto& [how, step] : cases) {
         FakeSource good(90, 30);

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -190,6 +193,30 @@ TEST_F(ExportJob, TwoExportsGiveTwoFilesAndKeepTheSource)
     }
 }
 
+TEST_F(ExportJob, NamesHeldByAFolderOrALinkAreSkippedNotLost)
+{
+    // The final name is taken by a folder, the next by a link to nowhere, the
+    // working file's name by a link into another folder.
+    fs::create_directories(dir / "exports" / "CLIP0001.MP4");
+    fs::create_symlink(dir / "nowhere", dir / "exports" / "CLIP0001 (1).MP4");
+    fs::create_directories(dir / "elsewhere");
+    fs::create_symlink(dir / "elsewhere" / "stolen.mov", dir / "exports" / ".CLIP0001.MP4");
+    auto j = job(moviePath);
+    j.movies[0].exportDir = (dir / "exports").string();
+    auto c = controller(j);
+    ASSERT_EQ(c->exportMovie(), kExportSucceeded) << c->failureReason();
+    EXPECT_EQ(c->outputFilePath(), (dir / "exports" / "CLIP0001 (2).MP4").string());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c->outputFilePath())));
+    EXPECT_GT(fs::file_size(c->outputFilePath()), 1000u);
+    // Nothing went through the links; they and the folder are as they were.
+    EXPECT_TRUE(filesIn(dir / "elsewhere").empty());
+    EXPECT_TRUE(fs::is_symlink(dir / "exports" / ".CLIP0001.MP4"));
+    EXPECT_TRUE(fs::is_symlink(dir / "exports" / "CLIP0001 (1).MP4"));
+    EXPECT_TRUE(fs::is_directory(dir / "exports" / "CLIP0001.MP4"));
+    EXPECT_EQ(filesIn(dir / "exports"), (std::vector<std::string>{".CLIP0001.MP4", ".HashTable.xml", "CLIP0001 (1).MP4",
+                                                                  "CLIP0001 (2).MP4", "CLIP0001.MP4"}));
+}
+
 TEST_F(ExportJob, WritesIntoTheHostsExportFolder)
 {
     fs::create_directories(dir / "exports");
@@ -271,6 +298,87 @@ TEST(ExportOutputFileNames, HiddenWorkingFileAndUniqueFinalName)
     EXPECT_TRUE(ExportOutputFile::moveWithoutReplacing((dir / "B").string(), (dir / "C").string()));
     EXPECT_EQ(testsupport::readFile(dir / "C"), "y");
     EXPECT_FALSE(fs::exists(dir / "B"));
+}
+
+TEST(ExportOutputFileNames, WorkingFileIsNewLockedAndMarkedUntilItsFinalName)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "A.MP4", "source");
+    std::string error;
+    auto working = ExportOutputFile::WorkingFile::create(dir.path().string(), (dir / "A.MP4").string(), &error);
+    ASSERT_TRUE(working) << error;
+    EXPECT_EQ(working->path(), (dir / ".A.MP4").string());
+    // Another one for the same movie gets its own name; a running export's file
+    // is never taken for a left-over one.
+    auto second = ExportOutputFile::WorkingFile::create(dir.path().string(), (dir / "A.MP4").string(), &error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_EQ(second->path(), (dir / ".A (1).MP4").string());
+    EXPECT_EQ(ExportOutputFile::removeAbandonedWorkingFiles(dir.path().string()), 0);
+    EXPECT_TRUE(fs::exists(working->path()));
+    second.reset();
+    EXPECT_FALSE(fs::exists(dir / ".A (1).MP4"));
+
+    ASSERT_EQ(::write(working->descriptor(), "movie", 5), 5);
+    auto finalPath = working->moveToFinalName((dir / "A.MP4").string(), &error);
+    ASSERT_TRUE(finalPath) << error;
+    EXPECT_EQ(*finalPath, (dir / "A (1).MP4").string());
+    working.reset();
+    EXPECT_EQ(testsupport::readFile(*finalPath), "movie");
+    EXPECT_EQ(testsupport::readFile(dir / "A.MP4"), "source");
+    // The finished movie carries no mark: it is never taken for a left-over.
+    testsupport::writeFile(dir / ".hidden movie.MP4", "x");
+    fs::rename(*finalPath, dir / ".A.MP4");
+    EXPECT_EQ(ExportOutputFile::removeAbandonedWorkingFiles(dir.path().string()), 0);
+    EXPECT_TRUE(fs::exists(dir / ".A.MP4"));
+}
+
+TEST(ExportOutputFileNames, OnlyMarkedWorkingFilesNobodyHoldsAreRemoved)
+{
+    testsupport::TempDir dir;
+    auto mark = [](const fs::path& path) {
+        return ::setxattr(path.c_str(), "user.orbalo.working", "export", 6, 0) == 0;
+    };
+    testsupport::writeFile(dir / ".probe", "x");
+    if (!mark(dir / ".probe"))
+        GTEST_SKIP() << "no extended attributes in " << dir.path();
+    fs::remove(dir / ".probe");
+    // Left by a killed export: marked, nobody holds it.
+    testsupport::writeFile(dir / ".A.MP4", "half a movie");
+    ASSERT_TRUE(mark(dir / ".A.MP4"));
+    // Marked but held by a running export.
+    testsupport::writeFile(dir / ".B.MP4", "being written");
+    ASSERT_TRUE(mark(dir / ".B.MP4"));
+    const int held = ::open((dir / ".B.MP4").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // Not ours: unmarked, marked with another value, visible, a link to a marked file.
+    testsupport::writeFile(dir / ".C.MP4", "user's hidden file");
+    testsupport::writeFile(dir / ".D.MP4", "other mark");
+    ASSERT_EQ(::setxattr((dir / ".D.MP4").c_str(), "user.orbalo.working", "other", 5, 0), 0);
+    testsupport::writeFile(dir / "E.MP4", "visible");
+    ASSERT_TRUE(mark(dir / "E.MP4"));
+    fs::create_symlink(dir / "E.MP4", dir / ".F.MP4");
+
+    EXPECT_EQ(ExportOutputFile::removeAbandonedWorkingFiles(dir.path().string()), 1);
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{".B.MP4", ".C.MP4", ".D.MP4", ".F.MP4", "E.MP4"}));
+    ::close(held);
+    EXPECT_EQ(ExportOutputFile::removeAbandonedWorkingFiles(dir.path().string()), 1);
+    EXPECT_FALSE(fs::exists(dir / ".B.MP4"));
+}
+
+TEST(ExportOutputFileNames, OutputFolderProblemsAreTold)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir / "file", "x");
+    EXPECT_FALSE(ExportOutputFile::outputFolderProblem(dir.path().string()));
+    const auto missing = ExportOutputFile::outputFolderProblem((dir / "missing").string());
+    ASSERT_TRUE(missing);
+    EXPECT_NE(missing->find("does not exist"), std::string::npos) << *missing;
+    const auto file = ExportOutputFile::outputFolderProblem((dir / "file").string());
+    ASSERT_TRUE(file);
+    EXPECT_NE(file->find("is a file"), std::string::npos) << *file;
+    const auto proc = ExportOutputFile::outputFolderProblem("/proc");
+    ASSERT_TRUE(proc);
+    EXPECT_NE(proc->find("not writable"), std::string::npos) << *proc;
 }
 
 TEST(ExportOutputFileNames, RecordingDateWithoutTrackIsNow)

@@ -2,7 +2,7 @@
 // shows, through the real readers, composer and writer.
 #include "ExportTestMovies.h"
 
-#include "export/MediaPictureSource.h"
+#include "render/MoviePictureSource.h"
 #include "export/ORBEditMovieController.h"
 
 #include "TestSupport.h"
@@ -180,29 +180,29 @@ TEST_F(ExportPipeline, ASourceCutWhileItIsReadFails)
     if (!testsupport::haveFfmpeg())
         GTEST_SKIP() << "needs the ffmpeg command-line tool";
     const auto path = indexedMovie("shrinking.mp4");
-    MediaPictureSource pictures(media::MediaAsset::assetWithPath(path), 0, 4.0, QSize(160, 120));
+    MoviePictureSource pictures(media::MediaAsset::assetWithPath(path), 0, 4.0, QSize(160, 120));
     ASSERT_TRUE(pictures.start());
     for (int i = 0; i < 10; ++i)
-        ASSERT_EQ(pictures.readNext(nullptr), ExportPictureSource::ReadStatus::Picture);
+        ASSERT_EQ(pictures.readNext(nullptr), PictureSource::ReadStatus::Picture);
     fs::resize_file(path, fs::file_size(path) / 3);
 
     // A reverse pass that asks for a picture beyond the cut learns that it is gone.
     EXPECT_FALSE(pictures.pictureAt(3.5));
     EXPECT_TRUE(pictures.hasFailed());
 
-    auto status = ExportPictureSource::ReadStatus::Picture;
+    auto status = PictureSource::ReadStatus::Picture;
     int read = 10;
-    while (status == ExportPictureSource::ReadStatus::Picture && read < 200) {
+    while (status == PictureSource::ReadStatus::Picture && read < 200) {
         const double next = pictures.nextPictureTime();
         status = pictures.readNext(nullptr);
-        if (status == ExportPictureSource::ReadStatus::Picture)
+        if (status == PictureSource::ReadStatus::Picture)
             EXPECT_NEAR(next, read++ / 30.0, 1e-6);
         else
             EXPECT_EQ(next, -std::numeric_limits<double>::infinity());
     }
     // Cut at a packet boundary the reader just ends early; inside a packet it reports an error.
-    EXPECT_TRUE(status == ExportPictureSource::ReadStatus::StoppedEarly ||
-                status == ExportPictureSource::ReadStatus::Failed);
+    EXPECT_TRUE(status == PictureSource::ReadStatus::StoppedEarly ||
+                status == PictureSource::ReadStatus::Failed);
     EXPECT_LT(read, 100);
     EXPECT_NE(pictures.errorString().find("shrinking.mp4"), std::string::npos) << pictures.errorString();
 }

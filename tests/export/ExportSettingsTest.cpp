@@ -1,5 +1,5 @@
 #include "export/ExportSettings.h"
-#include "export/FrameChoice.h"
+#include "render/FrameChoice.h"
 
 #include <gtest/gtest.h>
 

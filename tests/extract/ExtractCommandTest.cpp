@@ -59,6 +59,11 @@ TEST_F(ExtractCommandTest, UsageAndFailures)
         {{file("missing.mp4").string(), (*dir / "x.wav").string()}, 1},
         {{file("silent.mp4").string(), (*dir / "x.wav").string()}, 1},
         {{file("ramp.wav").string(), file("ramp.wav").string()}, 1},
+        // The 25 s ramp has nothing from 25 s on: no empty file, a refusal.
+        {{"--start", "26", file("ramp.wav").string(), (*dir / "x.wav").string()}, 64},
+        {{"--start", "30", "--end", "40", file("ramp.wav").string(), (*dir / "x.wav").string()}, 64},
+        // Options may follow the files; one nobody knows is still refused.
+        {{file("ramp.wav").string(), (*dir / "x.wav").string(), "--colour"}, 64},
     };
     for (const auto& c : cases) {
         auto r = cli(c.args);

@@ -61,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"voidStatus", "$GPRMC,095255.810,V,2712.6404,S,15303.1201,E,0.00,0.00,080407,,,A*6E", false},
         FixCase{"emptyLatitude", "$GPRMC,123519,A,,N,01131.000,E,022.4,084.4,230394", false},
         FixCase{"emptyLongitude", "$GPRMC,123519,A,4807.038,N,,E,022.4,084.4,230394", false},
+        // Positions off the globe are skipped like void fixes; its edges are kept.
+        FixCase{"latitudeBeyondPole", "$GPRMC,123519,A,9100.000,N,01131.000,E,022.4,084.4,230394", false},
+        FixCase{"latitudeBeyondSouthPole", "$GPRMC,123519,A,9000.001,S,01131.000,E,022.4,084.4,230394", false},
+        FixCase{"longitudeBeyondDateLine", "$GPRMC,123519,A,4807.038,N,18100.000,W,022.4,084.4,230394", false},
+        FixCase{"poleAndDateLine", "$GPRMC,123519,A,9000.000,S,18000.000,W,022.4,084.4,230394", true, 45319, -5400.0,
+                -10800.0, 22.4},
         FixCase{"garbageNumbersReadAsLeadingPart", "$GPRMC,123519,A,4807.0x8,N,xyz,E,2.5knots,084.4,230394", true,
                 45319, 2887.0, 0.0, 2.5},
         FixCase{"leadingBlankNoTag", " $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394", false},

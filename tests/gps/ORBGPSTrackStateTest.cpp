@@ -144,6 +144,28 @@ TEST(ORBGPSTrackState, MaximumAndAverageSpeed)
     EXPECT_EQ(single->longtitudeInFloat(), 0.0);
 }
 
+TEST(ORBGPSTrackState, SpeedsAboveAThousandKmhAreIgnoredByTheMeters)
+{
+    // 600 knots is 1111 km/h: a receiver glitch between believable fixes.
+    RecordingTrack state;
+    state.setSpeedUnitSource([] { return true; });
+    state.setPosList(ORBGPSPositionList{fixAt(10, 0, 0, 600), fixAt(11, 0.1, 0, 20), fixAt(12, 0.2, 0, 600),
+                                        fixAt(13, 0.3, 0, 30)});
+    EXPECT_EQ(state.maxSpeedGiven, static_cast<float>(GPSUnits::meterKnotToKmsPerHour(30)));
+    EXPECT_EQ(state.getMaxSpeed(false), static_cast<float>(GPSUnits::meterKnotToMilesPerHour(30)));
+    struct Case {
+        int64_t time;
+        double knots; // -1: no speed shown
+    } cases[] = {{10, -1}, {11, 20}, {12, 20}, {13, 30}};
+    for (const auto& c : cases) {
+        state.exportSetCurrentTime(c.time);
+        const double expected = c.knots < 0 ? -1.0 : GPSUnits::meterKnotToKmsPerHour(c.knots);
+        EXPECT_DOUBLE_EQ(state.currentSpeedKMH(), expected) << c.time;
+    }
+    EXPECT_TRUE(GPSUnits::isPlausibleSpeed(539.9));  // 999.9 km/h
+    EXPECT_FALSE(GPSUnits::isPlausibleSpeed(540.0)); // 1000.08 km/h
+}
+
 TEST(ORBGPSTrackState, ProjectionWritesIntoTheSharedFixes)
 {
     // Twice as long east-west as north-south.

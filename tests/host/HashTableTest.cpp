@@ -1,3 +1,4 @@
+#include "common/CommonUtility.h"
 #include "host/FileAttributes.h"
 #include "host/KEWHashGenerator.h"
 #include "TestSupport.h"
@@ -5,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testsupport::readFile;
@@ -167,4 +170,75 @@ TEST(HashTable, MissingFolderAndFileGiveNothing)
     TempDir dir;
     gen.addTag(kTagExportedMultiView, (dir / "missing.mov").string());
     EXPECT_FALSE(fs::exists(dir / ".HashTable.xml"));
+}
+
+TEST(HashTable, TableThatIsALinkIsLeftAloneAndTheTagSkipped)
+{
+    TempDir dir;
+    // The log of the skipped tag goes to the test's own folder.
+    CommonUtility::setBaseDirectoriesForTesting((dir / "support").string(), (dir / "tmp").string());
+    fs::create_directories(dir / "other");
+    fs::create_directories(dir / "movies");
+    writeFile(dir / "other" / "RIDE.MP4", "another folder's movie");
+    writeHostTable(dir / "other", "RIDE.MP4", dir / "other" / "RIDE.MP4", 2048);
+    const std::string otherTable = readFile(dir / "other" / ".HashTable.xml");
+    fs::create_symlink(dir / "other" / ".HashTable.xml", dir / "movies" / ".HashTable.xml");
+    writeFile(dir / "movies" / "export.mov", "exported");
+
+    KEWHashGenerator::getGenerator().addTag(kTagExportedMultiView, (dir / "movies" / "export.mov").string());
+    EXPECT_EQ(readFile(dir / "other" / ".HashTable.xml"), otherTable);
+    EXPECT_TRUE(fs::is_symlink(dir / "movies" / ".HashTable.xml"));
+    EXPECT_FALSE(fs::exists(dir / "movies" / ".HashTable.xml.lock"));
+    CommonUtility::setBaseDirectoriesForTesting({}, {});
+}
+
+TEST(HashTable, ExportsSideBySideKeepEachOthersTags)
+{
+    // Processes that each tag their movies in one folder at the same time: every
+    // tag must be in the table at the end.
+    TempDir dir;
+    constexpr int kProcesses = 6;
+    constexpr int kMoviesEach = 8;
+    for (int p = 0; p < kProcesses; ++p)
+        for (int m = 0; m < kMoviesEach; ++m)
+            writeFile(dir / ("P" + std::to_string(p) + "M" + std::to_string(m) + ".mov"), "exported");
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int m = 0; m < kMoviesEach; ++m)
+                KEWHashGenerator::getGenerator().addTag(
+                    kTagExportedMultiView, (dir / ("P" + std::to_string(p) + "M" + std::to_string(m) + ".mov")).string());
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto root = parsePropertyList(QByteArray::fromStdString(readFile(dir / ".HashTable.xml")));
+    ASSERT_TRUE(root.has_value());
+    EXPECT_EQ(root->size(), size_t(kProcesses * kMoviesEach));
+    EXPECT_FALSE(fs::exists(dir / ".HashTable.xml.lock"));
+
+    // Threads of one process as well.
+    TempDir threaded;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kProcesses; ++t) {
+        threads.emplace_back([&, t] {
+            for (int m = 0; m < kMoviesEach; ++m) {
+                const fs::path movie = threaded / ("T" + std::to_string(t) + "M" + std::to_string(m) + ".mov");
+                writeFile(movie, "exported");
+                KEWHashGenerator::getGenerator().addTag(kTagExportedMultiView, movie.string());
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    root = parsePropertyList(QByteArray::fromStdString(readFile(threaded / ".HashTable.xml")));
+    ASSERT_TRUE(root.has_value());
+    EXPECT_EQ(root->size(), size_t(kProcesses * kMoviesEach));
 }

@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 using media::AssetReader;
 using media::AudioInputSettings;
@@ -280,4 +284,45 @@ TEST_F(MovieWriterTest, RefusesBadRequestsAndLeavesNoFileBehind)
     EXPECT_EQ(cancelled->status(), MovieWriter::Status::Cancelled);
     EXPECT_FALSE(v2->appendPixelBuffer(image, MediaTime(1, 25)));
     EXPECT_FALSE(fs::exists(dir / "cancelled.mov"));
+}
+
+TEST_F(MovieWriterTest, NeverWritesThroughALink)
+{
+    // A link at the path, pointing nowhere or at a file: refused, nothing made or changed.
+    fs::create_directories(dir / "elsewhere");
+    fs::create_symlink(dir / "elsewhere" / "new.mov", dir / "dangling.mov");
+    testsupport::writeFile(dir / "elsewhere" / "kept.mov", "keep me");
+    fs::create_symlink(dir / "elsewhere" / "kept.mov", dir / "link.mov");
+    for (const char* name : {"dangling.mov", "link.mov"}) {
+        std::string error;
+        EXPECT_FALSE(MovieWriter::create((dir / name).string(), FileType::QuickTimeMovie, &error)) << name;
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(fs::is_symlink(dir / name));
+    }
+    EXPECT_FALSE(fs::exists(dir / "elsewhere" / "new.mov"));
+    EXPECT_EQ(testsupport::readFile(dir / "elsewhere" / "kept.mov"), "keep me");
+}
+
+TEST_F(MovieWriterTest, WriteErrorsKeepTheirCause)
+{
+    // Every write to /dev/full fails as on a full disk.
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        GTEST_SKIP() << "no /dev/full";
+    auto writer = MovieWriter::createForFile(full, "/dev/full", FileType::QuickTimeMovie);
+    ::close(full); // the writer has its own descriptor
+    ASSERT_TRUE(writer);
+    auto video = writer->addVideoInput(videoSettings(320, 180, 2'000'000, MediaTime(100, 2997)));
+    ASSERT_TRUE(video);
+    // It fails wherever the first bytes reach the file: the header, a picture or the end.
+    bool ok = writer->startWriting();
+    QImage image(320, 180, QImage::Format_ARGB32_Premultiplied);
+    for (int k = 0; k < 60 && ok; ++k) {
+        image.fill(QColor(k * 4, 0, 0));
+        ok = video->appendPixelBuffer(image, MediaTime(k * 100, 2997));
+    }
+    EXPECT_FALSE(ok && writer->finishWriting());
+    EXPECT_EQ(writer->status(), MovieWriter::Status::Failed);
+    EXPECT_EQ(writer->systemError(), ENOSPC);
+    EXPECT_NE(writer->errorString().find(std::strerror(ENOSPC)), std::string::npos) << writer->errorString();
 }

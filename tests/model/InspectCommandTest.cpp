@@ -74,7 +74,8 @@ TEST(InspectCommand, ReportsMetadataTrackAndMissingFiles)
 
     const auto result = inspect({"--json", movie.string(), (dir / "missing.mp4").string()});
     EXPECT_TRUE(std::filesystem::exists(handOver));
-    ASSERT_EQ(result.exitCode, 0) << result.output;
+    // A movie could not be read: status 1, and still every entry is listed.
+    ASSERT_EQ(result.exitCode, 1) << result.output;
     const QJsonArray movies = moviesOf(result.output);
     ASSERT_EQ(movies.size(), 2) << result.output;
 
@@ -100,7 +101,7 @@ TEST(InspectCommand, ReportsMetadataTrackAndMissingFiles)
     EXPECT_FALSE(missing.contains("fixes"));
 
     const auto table = inspect({movie.string()});
-    EXPECT_EQ(table.exitCode, 0);
+    EXPECT_EQ(table.exitCode, 1); // the box-only movie cannot be played
     EXPECT_NE(table.output.find("timeZoneMinutes  540"), std::string::npos) << table.output;
 }
 
@@ -112,7 +113,7 @@ TEST(InspectCommand, FoldersAndNonMoviesAreReportedOnTheirEntry)
     const auto text = dir / "notes.MP4";
     testsupport::writeFile(text, "not a movie at all");
     const auto result = inspect({"--json", dir.path().string(), text.string()});
-    ASSERT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_EQ(result.exitCode, 1) << result.output;
     const QJsonArray movies = moviesOf(result.output);
     ASSERT_EQ(movies.size(), 2) << result.output;
     EXPECT_EQ(movies[0].toObject()["error"].toString(), "is a folder");
@@ -138,7 +139,8 @@ TEST(InspectCommand, TrackFiguresOfAPlayableMovie)
     testsupport::writeFile(dir / "CLIP0002.LOG", fixtures::block("20140301102030", lines));
     KEWHashGenerator::getGenerator().addTag(0x800, movie.string());
 
-    const auto result = inspect({"--json", movie.string()});
+    // The option may follow the movie.
+    const auto result = inspect({movie.string(), "--json"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const QJsonObject clip = moviesOf(result.output)[0].toObject();
     EXPECT_TRUE(clip["playable"].toBool());

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-class ExportPictureSource {
+class PictureSource {
 public:
     enum class ReadStatus {
         Picture,   // a picture was read (and delivered when asked for)
@@ -15,7 +15,7 @@ public:
         Failed,       // the reader is neither reading nor completed
     };
 
-    virtual ~ExportPictureSource() = default;
+    virtual ~PictureSource() = default;
     // Reads the next picture of the range. With picture null the picture is
     // read and dropped (no conversion is needed). A picture that cannot be
     // converted still counts as read and leaves *picture null.

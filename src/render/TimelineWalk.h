@@ -26,10 +26,10 @@ public:
     double position() const { return time_ * fps_; }
     // Speed of the current pass; negative while it runs backwards.
     float rate() const;
-    // 0 outside a reverse segment; 1, 2 and 3 are its passes.
-    int pass() const;
-    // True while the frames come from the sequential readers (not in passes 2 and 3).
-    bool readsForward() const { return pass() != 2 && pass() != 3; }
+    // The pass of a reverse segment the walk is in, or none.
+    ORBReversePlaybackStatus pass() const;
+    // True while the frames come from the sequential readers (not in the backward and third passes).
+    bool readsForward() const { return pass() != kReversePlaybackBackward && pass() != kReversePlaybackThird; }
     double fps() const { return fps_; }
 
     // Output frames of the edited result for a timeline of the given length.

@@ -1,4 +1,4 @@
-#include "export/MediaPictureSource.h"
+#include "render/MoviePictureSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ std::string secondsText(double seconds)
 
 } // namespace
 
-MediaPictureSource::MediaPictureSource(std::shared_ptr<media::MediaAsset> asset, double startTime, double duration,
+MoviePictureSource::MoviePictureSource(std::shared_ptr<media::MediaAsset> asset, double startTime, double duration,
                                        QSize pictureSize)
     : asset_(std::move(asset))
     , startTime_(startTime)
@@ -27,12 +27,12 @@ MediaPictureSource::MediaPictureSource(std::shared_ptr<media::MediaAsset> asset,
 {
 }
 
-MediaPictureSource::~MediaPictureSource()
+MoviePictureSource::~MoviePictureSource()
 {
     cancel();
 }
 
-bool MediaPictureSource::start(std::string* error)
+bool MoviePictureSource::start(std::string* error)
 {
     if (!asset_) {
         if (error)
@@ -75,12 +75,12 @@ bool MediaPictureSource::start(std::string* error)
     return true;
 }
 
-double MediaPictureSource::endSlack() const
+double MoviePictureSource::endSlack() const
 {
     return std::max(3.0 / frameRate_, 0.25);
 }
 
-void MediaPictureSource::setError(std::string error)
+void MoviePictureSource::setError(std::string error)
 {
     std::lock_guard lock(mutex_);
     if (!failed_) {
@@ -89,19 +89,19 @@ void MediaPictureSource::setError(std::string error)
     }
 }
 
-bool MediaPictureSource::hasFailed() const
+bool MoviePictureSource::hasFailed() const
 {
     std::lock_guard lock(mutex_);
     return failed_;
 }
 
-std::string MediaPictureSource::errorString() const
+std::string MoviePictureSource::errorString() const
 {
     std::lock_guard lock(mutex_);
     return error_;
 }
 
-MediaPictureSource::Item MediaPictureSource::endItem(double reachedEnd)
+MoviePictureSource::Item MoviePictureSource::endItem(double reachedEnd)
 {
     Item item;
     item.time = reachedEnd;
@@ -124,7 +124,7 @@ MediaPictureSource::Item MediaPictureSource::endItem(double reachedEnd)
     return item;
 }
 
-void MediaPictureSource::decodeLoop()
+void MoviePictureSource::decodeLoop()
 {
     double reachedEnd = 0; // where the pictures read so far stop being shown
     for (;;) {
@@ -153,7 +153,7 @@ void MediaPictureSource::decodeLoop()
     }
 }
 
-ExportPictureSource::ReadStatus MediaPictureSource::readNext(QImage* picture)
+PictureSource::ReadStatus MoviePictureSource::readNext(QImage* picture)
 {
     std::unique_lock lock(mutex_);
     if (!decoder_.joinable() && ahead_.empty())
@@ -172,7 +172,7 @@ ExportPictureSource::ReadStatus MediaPictureSource::readNext(QImage* picture)
     return status;
 }
 
-double MediaPictureSource::nextPictureTime()
+double MoviePictureSource::nextPictureTime()
 {
     std::unique_lock lock(mutex_);
     if (!decoder_.joinable() && ahead_.empty())
@@ -183,7 +183,7 @@ double MediaPictureSource::nextPictureTime()
     return ahead_.front().time;
 }
 
-std::optional<QImage> MediaPictureSource::pictureAt(double seconds)
+std::optional<QImage> MoviePictureSource::pictureAt(double seconds)
 {
     if (!generator_) {
         // Made on first use: only reverse passes ask for pictures by time.
@@ -214,7 +214,7 @@ std::optional<QImage> MediaPictureSource::pictureAt(double seconds)
     return image;
 }
 
-void MediaPictureSource::cancel()
+void MoviePictureSource::cancel()
 {
     {
         std::lock_guard lock(mutex_);

@@ -8,7 +8,7 @@
 // track, as the file's index gives it) has been cut or damaged: that is a
 // failure naming the movie and the time where reading stopped, never a
 // shorter export.
-#include "export/ExportPictureSource.h"
+#include "render/PictureSource.h"
 
 #include "media/AssetReader.h"
 #include "media/ImageGenerator.h"
@@ -23,12 +23,12 @@
 #include <string>
 #include <thread>
 
-class MediaPictureSource : public ExportPictureSource {
+class MoviePictureSource : public PictureSource {
 public:
     // pictureSize: the size the pictures are wanted at (already scaled by the
     // decoder's converter); empty for the stored size.
-    MediaPictureSource(std::shared_ptr<media::MediaAsset> asset, double startTime, double duration, QSize pictureSize);
-    ~MediaPictureSource() override;
+    MoviePictureSource(std::shared_ptr<media::MediaAsset> asset, double startTime, double duration, QSize pictureSize);
+    ~MoviePictureSource() override;
 
     // Opens the reader and starts decoding; false (reason in error) when the
     // movie has no video track, no frame rate, or the reader cannot start.

@@ -1,4 +1,4 @@
-#include "export/TimelineWalk.h"
+#include "render/TimelineWalk.h"
 
 #include <algorithm>
 
@@ -34,9 +34,9 @@ float TimelineWalk::rate() const
     return p.backward ? -p.rate : p.rate;
 }
 
-int TimelineWalk::pass() const
+ORBReversePlaybackStatus TimelineWalk::pass() const
 {
-    return passes_.empty() ? 0 : passes_[current_].reversePass;
+    return passes_.empty() ? kReversePlaybackNone : passes_[current_].reversePass;
 }
 
 int64_t TimelineWalk::estimatedFrameCount(const ORBSlowList& segments, double timelineSeconds, double fps)
