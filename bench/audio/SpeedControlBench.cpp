@@ -65,7 +65,10 @@ void reportThroughput(benchmark::State& state)
         benchmark::Counter(static_cast<double>(kSeconds) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-float speedArg(const benchmark::State& state) { return 1.0f / static_cast<float>(state.range(0)) * state.range(1); }
+float speedArg(const benchmark::State& state)
+{
+    return 1.0f / static_cast<float>(state.range(0)) * state.range(1);
+}
 
 // The whole sound through TSXWrapper::Convert in chunks of 128 frames, as the
 // export sound track does it.

@@ -42,8 +42,8 @@ std::string word(uint32_t v)
 // A movie made of boxes whose header holds the recording start.
 void writeMovie(const fs::path& path, int64_t since1970)
 {
-    std::string mvhd = word(0) + word(static_cast<uint32_t>(since1970 + 2082844800LL)) + word(0) + word(1000)
-        + word(0) + std::string(80, '\0');
+    std::string mvhd = word(0) + word(static_cast<uint32_t>(since1970 + 2082844800LL)) + word(0) + word(1000) +
+        word(0) + std::string(80, '\0');
     std::string trak = box("trak", box("tkhd", std::string(84, '\0')));
     std::ofstream(path, std::ios::binary) << box("ftyp", "isom") << box("moov", box("mvhd", mvhd) + trak);
 }

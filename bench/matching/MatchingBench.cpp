@@ -127,8 +127,8 @@ void BM_PairWholeByPath(benchmark::State& state)
         benchmark::DoNotOptimize(c.confidence());
     }
     const double units = double(size / 64);
-    state.counters["unit_pairs_per_s"] = benchmark::Counter(units * units * double(state.iterations()),
-                                                            benchmark::Counter::kIsRate);
+    state.counters["unit_pairs_per_s"] =
+        benchmark::Counter(units * units * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PairWholeByPath)
     ->Arg(int(OverlapPath::Portable))

@@ -26,7 +26,7 @@ namespace {
 // on a machine shared with other work, frames per CPU second tell more than the clock.
 double processCpuSeconds()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
@@ -49,7 +49,8 @@ std::string benchMovie()
         const std::string cmd =
             "ffmpeg -v error -y -f lavfi -i 'testsrc2=s=1920x1080:r=30000/1001:d=6,noise=alls=10:allf=t' "
             "-f lavfi -i 'sine=f=440:r=48000:d=6' -c:v libx264 -preset veryfast -b:v 30M -maxrate 30M -bufsize 30M "
-            "-g 15 -pix_fmt yuv420p -c:a aac -b:a 128k '" + path + ".part.mp4' && mv '" + path + ".part.mp4' '" + path + "'";
+            "-g 15 -pix_fmt yuv420p -c:a aac -b:a 128k '" +
+            path + ".part.mp4' && mv '" + path + ".part.mp4' '" + path + "'";
         if (std::system(cmd.c_str()) != 0)
             return {};
     }
@@ -197,7 +198,8 @@ void BM_Encode1080p25Mbit(benchmark::State& state)
     reportCpu(state, processCpuSeconds() - cpuStart, frames);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     // Bit rate actually written for the 60 pictures (2.002 s).
-    state.counters["Mbit_s"] = frames ? static_cast<double>(bytes) * 8 / (static_cast<double>(frames) * 100 / 2997) / 1e6 : 0;
+    state.counters["Mbit_s"] =
+        frames ? static_cast<double>(bytes) * 8 / (static_cast<double>(frames) * 100 / 2997) / 1e6 : 0;
 }
 BENCHMARK(BM_Encode1080p25Mbit)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (key.size() != 19)
             std::abort();
         std::optional<QDateTime> display;
-        auto track = ORBGPSContentParser::getGPSContentParser().gpsPositionListFromContentLog(block, 0.0f, 86400.0f,
-                                                                                              0, display);
+        auto track =
+            ORBGPSContentParser::getGPSContentParser().gpsPositionListFromContentLog(block, 0.0f, 86400.0f, 0, display);
         if (!track)
             std::abort();
         ORBGPSTrackState state;

@@ -14,8 +14,8 @@ namespace {
 
 std::string scratchPath()
 {
-    static const std::string path
-        = (std::filesystem::temp_directory_path() / ("fuzz-box-walk-" + std::to_string(getpid()) + ".mp4")).string();
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("fuzz-box-walk-" + std::to_string(getpid()) + ".mp4")).string();
     return path;
 }
 

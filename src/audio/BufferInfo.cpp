@@ -34,7 +34,10 @@ BufferInfo::BufferInfo(std::int32_t bytes)
     size = buffer ? n : 0;
 }
 
-BufferInfo::~BufferInfo() { std::free(buffer); }
+BufferInfo::~BufferInfo()
+{
+    std::free(buffer);
+}
 
 void BufferInfo::InitializeWithBuffer(const void* source, std::int32_t length)
 {

@@ -9,7 +9,10 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool isPowerOfTwo(int n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
 
 int log2Of(int n)
 {
@@ -246,7 +249,10 @@ void fft_sse(float* re, float* im, float* work, const FftSseTable* table)
     kernelFor(table->n).complex(re, im, work, table);
 }
 
-const char* fft_sse_path_name() { return kernelFor(kFftSseMaxSize).name; }
+const char* fft_sse_path_name()
+{
+    return kernelFor(kFftSseMaxSize).name;
+}
 
 namespace audio {
 

@@ -65,9 +65,9 @@ struct alignas(64) FftSseTable {
     static constexpr int kPerLaneStrideLimit = 8; // strides below this have per-lane twiddles
     static constexpr int kTwiddleCapacity = 3 * (kMaxHalf / 2) + kMaxHalf;
 
-    int n = 0;      // N, 0 while the table is not made
-    int stages = 0; // log2(N)
-    int half = 0;   // N/2, the size of the complex transform
+    int n = 0;                // N, 0 while the table is not made
+    int stages = 0;           // log2(N)
+    int half = 0;             // N/2, the size of the complex transform
     int stageOffset[16] = {}; // start of each complex stage's twiddles
     alignas(64) float twiddleRe[kTwiddleCapacity] = {};
     alignas(64) float twiddleIm[kTwiddleCapacity] = {};
@@ -111,8 +111,8 @@ public:
     bool valid() const { return valid_; }
     int size() const { return n_; }
 
-    void forward(float* x) const;              // samples -> packed spectrum
-    void inverse(float* x) const;              // packed spectrum -> samples
+    void forward(float* x) const; // samples -> packed spectrum
+    void inverse(float* x) const; // packed spectrum -> samples
     int powerSpectrum(const float* packed, float* power) const { return calc_powspec(packed, power, n_); }
 
 private:

@@ -19,7 +19,10 @@ const FftKernel* fftKernel8()
 #else
 namespace audio::detail {
 
-const FftKernel* fftKernel8() { return nullptr; }
+const FftKernel* fftKernel8()
+{
+    return nullptr;
+}
 
 } // namespace audio::detail
 #endif

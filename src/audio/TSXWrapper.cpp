@@ -12,16 +12,11 @@ constexpr int kFrameSize = 512;
 int formatCodeFor(int fileBytes, int formatTag)
 {
     switch (fileBytes) {
-    case 2:
-        return kTsxFormatInt16;
-    case 3:
-        return kTsxFormatInt24;
-    case 4:
-        return formatTag == kWaveFormatIeeeFloat ? kTsxFormatFloat32 : kTsxFormatInt32;
-    case 8:
-        return kTsxFormatFloat64;
-    default:
-        return 0;
+    case 2: return kTsxFormatInt16;
+    case 3: return kTsxFormatInt24;
+    case 4: return formatTag == kWaveFormatIeeeFloat ? kTsxFormatFloat32 : kTsxFormatInt32;
+    case 8: return kTsxFormatFloat64;
+    default: return 0;
     }
 }
 
@@ -35,7 +30,10 @@ bool reportConvertError(int code)
 
 TSXWrapper::TSXWrapper() = default;
 
-TSXWrapper::~TSXWrapper() { TSXplusFinalize(handle); }
+TSXWrapper::~TSXWrapper()
+{
+    TSXplusFinalize(handle);
+}
 
 bool TSXWrapper::InitializeWithWavHeader(const WAV_HEADER* header)
 {
@@ -105,10 +103,11 @@ bool TSXWrapper::Convert(BufferInfo* input, std::unique_ptr<BufferInfo>* output,
     // Room for the expected output, so that writing rarely has to grow it.
     const std::int64_t inputBytes = input->size > input->position ? input->size - input->position : 0;
     const double ratio = speed > 2.0f ? 1.0 / static_cast<int>(std::min(speed, 65536.0f))
-                         : speed >= kTsxMinSpeed ? 1.0 / speed : 0.0;
+        : speed >= kTsxMinSpeed       ? 1.0 / speed
+                                      : 0.0;
     const std::int64_t frameBytes = static_cast<std::int64_t>(fileBytes) * channels;
     std::int64_t expected = static_cast<std::int64_t>(static_cast<double>(inputBytes) * ratio) +
-                            2 * static_cast<std::int64_t>(outputFrameSize) * frameBytes;
+        2 * static_cast<std::int64_t>(outputFrameSize) * frameBytes;
     expected = std::min<std::int64_t>(expected, std::numeric_limits<std::int32_t>::max() / 2);
     *output = std::make_unique<BufferInfo>(static_cast<std::int32_t>(expected));
 

@@ -7,9 +7,9 @@
 
 // 2^(-key/12) for key = -12 ... +12.
 const float TSXplusSRCRate[25] = {
-    2.0f,         1.88774863f,  1.78179744f, 1.68179283f,  1.58740105f,  1.49830708f,  1.41421356f,
-    1.33483985f,  1.25992105f,  1.18920712f, 1.12246205f,  1.05946309f,  1.0f,         0.943874313f,
-    0.890898718f, 0.840896415f, 0.79370053f, 0.749153538f, 0.707106781f, 0.667419927f, 0.629960525f,
+    2.0f,         1.88774863f,  1.78179744f,  1.68179283f,  1.58740105f,  1.49830708f,  1.41421356f,
+    1.33483985f,  1.25992105f,  1.18920712f,  1.12246205f,  1.05946309f,  1.0f,         0.943874313f,
+    0.890898718f, 0.840896415f, 0.79370053f,  0.749153538f, 0.707106781f, 0.667419927f, 0.629960525f,
     0.594603558f, 0.561231024f, 0.529731547f, 0.5f,
 };
 
@@ -43,7 +43,10 @@ inline float clampValue(float v, float lo, float hi)
 }
 
 // Float input is taken as it is, except values that are not finite.
-inline float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+inline float finiteOrZero(float v)
+{
+    return std::isfinite(v) ? v : 0.0f;
+}
 
 void readInput(handle_tsxplus_struct* h, const void* input, int frames)
 {
@@ -87,8 +90,7 @@ void readInput(handle_tsxplus_struct* h, const void* input, int frames)
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -142,7 +144,8 @@ void writeOutput(const handle_tsxplus_struct* h, const float* const* from, int c
         case kTsxFormatInt16: {
             auto* out = static_cast<std::int16_t*>(output) + ch;
             for (int i = 0; i < count; ++i) {
-                out[i * channels] = static_cast<std::int16_t>(floorToInt(clampValue(src[i] + 0.5f, -32768.0f, 32767.0f)));
+                out[i * channels] =
+                    static_cast<std::int16_t>(floorToInt(clampValue(src[i] + 0.5f, -32768.0f, 32767.0f)));
             }
             break;
         }
@@ -167,9 +170,9 @@ void writeOutput(const handle_tsxplus_struct* h, const float* const* from, int c
             for (int i = 0; i < count; ++i) {
                 const double v = std::floor(65536.0 * static_cast<double>(src[i]) + 0.5);
                 out[i * channels] = v != v ? 0
-                                  : v >= 2147483647.0 ? 2147483647
-                                  : v <= -2147483648.0 ? static_cast<std::int32_t>(-2147483647 - 1)
-                                                       : static_cast<std::int32_t>(v);
+                    : v >= 2147483647.0    ? 2147483647
+                    : v <= -2147483648.0   ? static_cast<std::int32_t>(-2147483647 - 1)
+                                           : static_cast<std::int32_t>(v);
             }
             break;
         }
@@ -180,8 +183,7 @@ void writeOutput(const handle_tsxplus_struct* h, const float* const* from, int c
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -225,16 +227,12 @@ void freeBuffers(handle_tsxplus_struct* h)
 int TSXplusSampleBytes(int formatCode)
 {
     switch (formatCode) {
-    case kTsxFormatInt16:
-        return 2;
+    case kTsxFormatInt16: return 2;
     case kTsxFormatInt24:
     case kTsxFormatFloat32:
-    case kTsxFormatInt32:
-        return 4;
-    case kTsxFormatFloat64:
-        return 8;
-    default:
-        return 0;
+    case kTsxFormatInt32: return 4;
+    case kTsxFormatFloat64: return 8;
+    default: return 0;
     }
 }
 

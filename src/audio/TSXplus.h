@@ -21,10 +21,10 @@
 #include "audio/TimeScaleCore.h"
 
 // Error codes (0 = success).
-constexpr int kTsxErrorHandle = -100;    // null handle, or a buffer could not be allocated
-constexpr int kTsxErrorFormat = -200;    // format code not in 1 ... 5
-constexpr int kTsxErrorRange = -300;     // channels, sample rate, speed or key out of range
-constexpr int kTsxErrorFrameSize = -500; // frame size below 1
+constexpr int kTsxErrorHandle = -100;     // null handle, or a buffer could not be allocated
+constexpr int kTsxErrorFormat = -200;     // format code not in 1 ... 5
+constexpr int kTsxErrorRange = -300;      // channels, sample rate, speed or key out of range
+constexpr int kTsxErrorFrameSize = -500;  // frame size below 1
 constexpr int kTsxErrorOverflow = -10000; // more input than the engine can hold
 constexpr int kTsxErrorCore = -10100;     // no core, or a core buffer could not be allocated
 
@@ -51,9 +51,9 @@ struct handle_tsxplus_struct {
     tsx_core* core = nullptr;
     std::vector<float> bridge[kTsxMaxChannels];    // frameSize + 1: last sample of the previous frame, then the frame
     std::vector<float> resampled[kTsxMaxChannels]; // 2 * frameSize + 2: the frame after pitch resampling
-    int key = 0;                // pitch shift in semitones
-    float effectiveSpeed = 0.0f; // speed handed to the core; 0 until the first conversion
-    float pitchStep = 1.0f;     // resampling step
+    int key = 0;                                   // pitch shift in semitones
+    float effectiveSpeed = 0.0f;                   // speed handed to the core; 0 until the first conversion
+    float pitchStep = 1.0f;                        // resampling step
     float lastSpeed = 0.0f;
     int lastKey = 0;
     float phase = 1.0f; // fractional read position of the resampler in bridge

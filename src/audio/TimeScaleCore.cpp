@@ -349,8 +349,8 @@ tsx_constants tsx_constants_for_rate(float sampleRate, int frameSize)
 int tsx_init_core(tsx_core* core, int inputFrameSize, int outputFrameSize, int channels, int formatCode,
                   float sampleRate)
 {
-    if (core == nullptr || channels < 1 || channels > kTsxMaxChannels || inputFrameSize < 1 ||
-        outputFrameSize < 1 || !(sampleRate >= 1000.0f && sampleRate <= 1.0e6f)) {
+    if (core == nullptr || channels < 1 || channels > kTsxMaxChannels || inputFrameSize < 1 || outputFrameSize < 1 ||
+        !(sampleRate >= 1000.0f && sampleRate <= 1.0e6f)) {
         return -100;
     }
     const tsx_constants k = tsx_constants_for_rate(sampleRate, inputFrameSize);
@@ -401,8 +401,7 @@ int speed_control(tsx_core* core, int inputCount, float speed)
 {
     if (inputCount >= 1) {
         // Refuse input the ring cannot hold rather than overwrite what it holds.
-        if (inputCount > core->inputFrameSize ||
-            core->buffered + inputCount + core->halfTaps > core->ringLength) {
+        if (inputCount > core->inputFrameSize || core->buffered + inputCount + core->halfTaps > core->ringLength) {
             return 0;
         }
         takeInput(core, inputCount);
@@ -482,9 +481,15 @@ inline Lanes4 load4(const float* p)
     return v;
 }
 
-inline void store4(float* p, Lanes4 v) { std::memcpy(p, &v, sizeof v); }
+inline void store4(float* p, Lanes4 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
-inline Lanes4 reverse4(Lanes4 v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
+inline Lanes4 reverse4(Lanes4 v)
+{
+    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+}
 
 // The pair values of four consecutive i (and their mirrored j = n - 1 - i,
 // in the order of i): plain cross-fade values and correction terms.

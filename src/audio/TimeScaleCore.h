@@ -37,16 +37,16 @@ struct tsx_core {
     std::vector<float> ring[kTsxMaxChannels]; // circular, ringLength samples each
     std::vector<float> mix;                   // mono mix of the current input
     std::vector<float> analysis;              // decimated, low-passed mix: entry j is logical position j * D
-    int period = 0;           // P, the period found last (a multiple of D)
-    int buffered = 0;         // B: valid logical positions in the ring
-    int segmentEnd = 0;       // e: where the current copy segment ends
-    int readPos = 0;          // r: next logical position to copy to the output
-    int outFill = 0;          // o: samples already in the output frame
-    int framesSinceInput = 0; // output frames completed since the last call that brought input
-    bool frameReady = false;  // an output frame is complete and waits to be taken
+    int period = 0;                           // P, the period found last (a multiple of D)
+    int buffered = 0;                         // B: valid logical positions in the ring
+    int segmentEnd = 0;                       // e: where the current copy segment ends
+    int readPos = 0;                          // r: next logical position to copy to the output
+    int outFill = 0;                          // o: samples already in the output frame
+    int framesSinceInput = 0;                 // output frames completed since the last call that brought input
+    bool frameReady = false;                  // an output frame is complete and waits to be taken
     tsx_filter filter;
     int halfTaps = 0;
-    int decimation = 0; // D
+    int decimation = 0;      // D
     bool slowPhase = false;  // a slow-down cycle has copied its first period
     float savedSpeed = 1.0f; // the speed of the slow-down cycle in progress
     float mixWeights[kTsxMaxChannels] = {};

@@ -15,7 +15,10 @@ inline Lanes4 loadLanes(const float* p)
     return v;
 }
 
-inline float laneSum(Lanes4 v) { return (v[0] + v[2]) + (v[1] + v[3]); }
+inline float laneSum(Lanes4 v)
+{
+    return (v[0] + v[2]) + (v[1] + v[3]);
+}
 
 // Sum of a[k] * b[k] for k < n.
 inline float dot(const float* a, const float* b, int n)

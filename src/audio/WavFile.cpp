@@ -14,7 +14,10 @@ std::string systemError(const std::string& what, const std::filesystem::path& pa
 
 } // namespace
 
-WavFileReader::~WavFileReader() { close(); }
+WavFileReader::~WavFileReader()
+{
+    close();
+}
 
 bool WavFileReader::open(const std::filesystem::path& path)
 {

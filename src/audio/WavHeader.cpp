@@ -7,12 +7,15 @@ namespace {
 const unsigned char kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                          0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
-std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t le16(const unsigned char* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 std::uint32_t le32(const unsigned char* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 void put16(unsigned char* p, std::uint32_t v)
@@ -28,7 +31,10 @@ void put32(unsigned char* p, std::uint32_t v)
     }
 }
 
-bool readExactly(std::FILE* file, void* into, std::size_t bytes) { return std::fread(into, 1, bytes, file) == bytes; }
+bool readExactly(std::FILE* file, void* into, std::size_t bytes)
+{
+    return std::fread(into, 1, bytes, file) == bytes;
+}
 
 // Moves forward by bytes, reading them where the stream cannot seek. False
 // when the file ends first.
@@ -76,7 +82,10 @@ long bytesRemaining(std::FILE* file)
     return end - here;
 }
 
-char printable(unsigned char c) { return (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?'; }
+char printable(unsigned char c)
+{
+    return (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+}
 
 int fail(std::string* error, const std::string& message)
 {
@@ -173,8 +182,9 @@ int parseRiffWaveHeader(std::FILE* file, RiffWaveHeader* header, std::string* er
     }
     if (header->bitsPerSample == 0 || header->bitsPerSample % 8 != 0 ||
         header->blockAlign != header->channels * (header->bitsPerSample / 8)) {
-        return fail(error, "inconsistent sample size (" + std::to_string(header->bitsPerSample) + " bits, block align " +
-                               std::to_string(header->blockAlign) + ")");
+        return fail(error,
+                    "inconsistent sample size (" + std::to_string(header->bitsPerSample) + " bits, block align " +
+                        std::to_string(header->blockAlign) + ")");
     }
 
     unsigned char chunk[8];
@@ -187,7 +197,7 @@ int parseRiffWaveHeader(std::FILE* file, RiffWaveHeader* header, std::string* er
         }
         if (skippedChunks) {
             *skippedChunks += std::string("unknown chunk (") + printable(chunk[0]) + printable(chunk[1]) +
-                              printable(chunk[2]) + printable(chunk[3]) + ") ... skipped\n";
+                printable(chunk[2]) + printable(chunk[3]) + ") ... skipped\n";
         }
         if (!readExactly(file, chunk, sizeof chunk)) {
             return fail(error, "fread error");
@@ -196,8 +206,9 @@ int parseRiffWaveHeader(std::FILE* file, RiffWaveHeader* header, std::string* er
     header->dataSize = le32(chunk + 4);
     const long remaining = bytesRemaining(file);
     if (remaining >= 0 && static_cast<unsigned long>(remaining) < header->dataSize) {
-        return fail(error, "data size " + std::to_string(header->dataSize) + " exceeds the " +
-                               std::to_string(remaining) + " bytes left in the file");
+        return fail(error,
+                    "data size " + std::to_string(header->dataSize) + " exceeds the " + std::to_string(remaining) +
+                        " bytes left in the file");
     }
     return 0;
 }

@@ -20,8 +20,8 @@ WavStretchResult failed(std::string error)
 
 } // namespace
 
-WavStretchResult stretchWavFile(const std::filesystem::path& inPath, const std::filesystem::path& outPath,
-                                double speed, const std::string& displayOut)
+WavStretchResult stretchWavFile(const std::filesystem::path& inPath, const std::filesystem::path& outPath, double speed,
+                                const std::string& displayOut)
 {
     audio::WavFileReader reader;
     if (!reader.open(inPath))

@@ -16,5 +16,5 @@ struct WavStretchResult {
 // Reads inPath and writes the result to outPath in the input's format; the
 // caller makes outPath a working name and moves it into place.
 // displayOut names the output in messages.
-WavStretchResult stretchWavFile(const std::filesystem::path& inPath, const std::filesystem::path& outPath,
-                                double speed, const std::string& displayOut);
+WavStretchResult stretchWavFile(const std::filesystem::path& inPath, const std::filesystem::path& outPath, double speed,
+                                const std::string& displayOut);

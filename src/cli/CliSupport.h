@@ -36,7 +36,7 @@ std::filesystem::path partialPathFor(const std::filesystem::path& target);
 // positional.
 class ArgReader {
 public:
-    explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
+    explicit ArgReader(const std::vector<std::string>& args) : args_(args) { }
     // True when no option is left.
     bool atEnd() const;
     // The next option.

@@ -30,7 +30,8 @@ std::vector<Command> CommandTable::sorted() const
     return out;
 }
 
-CommandRegistration::CommandRegistration(std::string name, std::string synopsis, std::string summary, CommandFunction run)
+CommandRegistration::CommandRegistration(std::string name, std::string synopsis, std::string summary,
+                                         CommandFunction run)
 {
     CommandTable::instance().add({std::move(name), std::move(synopsis), std::move(summary), std::move(run)});
 }

@@ -54,7 +54,7 @@ void printUsage(std::ostream& out)
 // A bar on a terminal, plain percentages otherwise.
 class ProgressPrinter {
 public:
-    ProgressPrinter() : terminal_(isatty(STDERR_FILENO)) {}
+    ProgressPrinter() : terminal_(isatty(STDERR_FILENO)) { }
     void show(int percent)
     {
         std::lock_guard lock(mutex_);
@@ -122,7 +122,8 @@ int runExport(const std::vector<std::string>& args)
     ProjectSession session;
     auto status = [](const std::string& line) { std::cerr << line << "\n"; };
     bool usage = false;
-    if (auto error = openExportProject(session, options, status, [] { return interrupted != 0; }, &usage)) {
+    if (auto error = openExportProject(
+            session, options, status, [] { return interrupted != 0; }, &usage)) {
         if (interrupted)
             return cli::kExitInterrupted;
         if (usage)
@@ -164,8 +165,12 @@ int runExport(const std::vector<std::string>& args)
         return cli::kExitInterrupted;
     }
     if (code != kExportSucceeded) {
-        static const char* reasons[] = {"", "", "the export failed", "the output folder is not writable",
-                                        "not enough free space", "a movie no longer exists"};
+        static const char* reasons[] = {"",
+                                        "",
+                                        "the export failed",
+                                        "the output folder is not writable",
+                                        "not enough free space",
+                                        "a movie no longer exists"};
         const std::string why = controller.failureReason();
         std::cerr << "orbalo-cli: " << (code >= 2 && code <= 5 ? reasons[code] : "the export failed")
                   << (why.empty() ? "" : ": " + why) << " (code " << code << ")\n";
@@ -179,8 +184,8 @@ int runExport(const std::vector<std::string>& args)
     return cli::kExitOk;
 }
 
-const cli::CommandRegistration registration(
-    "export", "export [options] MOVIE...",
-    "export 1 to 4 movies as one movie with speed segments and overlays (see export --help)", runExport);
+const cli::CommandRegistration
+    registration("export", "export [options] MOVIE...",
+                 "export 1 to 4 movies as one movie with speed segments and overlays (see export --help)", runExport);
 
 } // namespace

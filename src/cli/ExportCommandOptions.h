@@ -10,12 +10,12 @@
 
 struct ExportCommandOptions {
     ORBSegmentOptions segments;
-    int64_t theme = 0;                 // A, B, C
-    std::optional<int64_t> layout;     // default: the first offered for the movie count
+    int64_t theme = 0;             // A, B, C
+    std::optional<int64_t> layout; // default: the first offered for the movie count
     std::string title;
     bool noGps = false;
-    std::optional<int64_t> gps;        // the main GPS movie
-    std::optional<int64_t> sound;      // the main sound movie
+    std::optional<int64_t> gps;   // the main GPS movie
+    std::optional<int64_t> sound; // the main sound movie
     std::vector<int64_t> mirror;
     double syncRange = 0;              // seconds; 0 = no sound matching
     std::map<int64_t, double> starts;  // manual start points

@@ -82,8 +82,8 @@ int extract(const fs::path& source, const fs::path& out, int rate, double start,
         const double seconds = soundRate > 0 ? double(sound->fileLengthFrames()) / soundRate : 0.0;
         if (start >= seconds) {
             std::ostringstream text;
-            text << "--start " << start << " lies beyond the end of the sound of " << source.string() << " ("
-                 << seconds << " s)";
+            text << "--start " << start << " lies beyond the end of the sound of " << source.string() << " (" << seconds
+                 << " s)";
             return cli::usageError(text.str());
         }
     }

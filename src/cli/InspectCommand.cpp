@@ -35,7 +35,7 @@ void printHelp()
 }
 
 // A field value: null, boolean, integer, number or text.
-struct Null {};
+struct Null { };
 using Value = std::variant<Null, bool, long long, double, std::string>;
 using Entry = std::vector<std::pair<std::string, Value>>;
 
@@ -91,8 +91,7 @@ Value isoDate(const std::optional<QDateTime>& date)
     return date->toUTC().toString(Qt::ISODate).toStdString();
 }
 
-template <typename T>
-Value optionalValue(const std::optional<T>& v)
+template <typename T> Value optionalValue(const std::optional<T>& v)
 {
     return v ? Value(*v) : Value(Null{});
 }

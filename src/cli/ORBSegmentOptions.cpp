@@ -32,8 +32,8 @@ std::optional<double> parseNumber(const std::string& text)
 // A whole string of decimal digits.
 std::optional<long> parseDigits(const std::string& text)
 {
-    if (text.empty() || text.size() > 9
-        || !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         return std::nullopt;
     return std::strtol(text.c_str(), nullptr, 10);
 }
@@ -70,8 +70,7 @@ bool parseSpan(const std::string& span, ORBSegmentSpec& segment, std::string& er
     std::optional<double> start = ORBSegmentOptions::parseTime(startText);
     std::optional<double> end = ORBSegmentOptions::parseTime(endText);
     if (!start || !end) {
-        error = segment.text + ": unreadable time \"" + (!start ? startText : endText)
-            + "\" (seconds or hh:mm:ss.ff)";
+        error = segment.text + ": unreadable time \"" + (!start ? startText : endText) + "\" (seconds or hh:mm:ss.ff)";
         return false;
     }
     if (*end <= *start) {
@@ -114,7 +113,8 @@ bool parseReverse(const std::string& value, ORBSegmentSpec& segment, std::string
         for (size_t i = 0; i < 3; ++i) {
             std::optional<float> rate = ORBSegmentOptions::parseRate(rates[i]);
             if (!rate) {
-                error = segment.text + ": unknown pass rate \"" + rates[i] + "\" (use x16 ... x1 ... x1/8 or 16 ... 0.125)";
+                error =
+                    segment.text + ": unknown pass rate \"" + rates[i] + "\" (use x16 ... x1 ... x1/8 or 16 ... 0.125)";
                 return false;
             }
             segment.passRates[i] = *rate;
@@ -179,7 +179,8 @@ std::optional<float> ORBSegmentOptions::parseRate(const std::string& text)
     return std::nullopt;
 }
 
-std::optional<ORBSegmentSpec> ORBSegmentOptions::parse(const std::string& name, const std::string& value, std::string& error)
+std::optional<ORBSegmentSpec> ORBSegmentOptions::parse(const std::string& name, const std::string& value,
+                                                       std::string& error)
 {
     ORBSegmentSpec segment;
     segment.text = name + " " + value;

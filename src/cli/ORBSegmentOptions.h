@@ -34,10 +34,10 @@ struct ORBSegmentSpec {
     bool isReverse = false;
     double start = 0.0;
     double end = 0.0;
-    float rate = 1.0f;            // --slow: the segment's rate
-    std::string rateStr = "x1";   // --slow: its label
+    float rate = 1.0f;                                // --slow: the segment's rate
+    std::string rateStr = "x1";                       // --slow: its label
     std::array<float, 3> passRates{1.0f, 0.5f, 0.5f}; // --reverse: the three passes
-    std::string text;             // the option as given: "--slow 2-4:x1/2"
+    std::string text;                                 // the option as given: "--slow 2-4:x1/2"
 
     // The segment this option describes (a reverse one with its three passes).
     ORBSlowObjectPtr makeSegment() const;

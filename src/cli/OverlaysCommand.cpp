@@ -135,8 +135,8 @@ int run(const std::vector<std::string>& args)
     state.gpsStart = double(first);
     state.duration = span;
     state.displayDate = QDateTime(QDate::currentDate(), QTime(0, 0), QTimeZone::utc());
-    state.totalTimeText = QString::asprintf("%02d:%02d:%02d", int(span) / 3600, int(span) / 60 % 60, int(span) % 60)
-                              .toStdString();
+    state.totalTimeText =
+        QString::asprintf("%02d:%02d:%02d", int(span) / 3600, int(span) / 60 % 60, int(span) % 60).toStdString();
 
     ORBOverlayScene scene;
     const QSize size(width, height);

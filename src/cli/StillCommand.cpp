@@ -35,10 +35,12 @@ int runStill(const std::vector<std::string>& args)
     ProjectSession session;
     auto status = [](const std::string& line) { std::cerr << line << "\n"; };
     bool usage = false;
-    if (auto error = openExportProject(session, options, status, [] { return false; }, &usage))
+    if (auto error = openExportProject(
+            session, options, status, [] { return false; }, &usage))
         return usage ? cli::usageError(*error) : cli::failure(*error);
     std::string error;
-    QImage picture = composeStillPicture(session.exportDescription(), session.outputSettings().renderSize, *options.at, &error);
+    QImage picture =
+        composeStillPicture(session.exportDescription(), session.outputSettings().renderSize, *options.at, &error);
     if (picture.isNull())
         return cli::failure(error.empty() ? "no picture at that time" : error);
     if (!picture.save(QString::fromStdString(options.outPicture), "PNG"))

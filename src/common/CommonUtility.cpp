@@ -40,13 +40,12 @@ std::string alpha3ForTerritory(QLocale::Territory territory)
         const char* a2;
         const char* a3;
     } table[] = {
-        {"US", "USA"}, {"JP", "JPN"}, {"GB", "GBR"}, {"DE", "DEU"}, {"FR", "FRA"}, {"IT", "ITA"},
-        {"ES", "ESP"}, {"CN", "CHN"}, {"TW", "TWN"}, {"HK", "HKG"}, {"KR", "KOR"}, {"CA", "CAN"},
-        {"AU", "AUS"}, {"NZ", "NZL"}, {"NL", "NLD"}, {"BE", "BEL"}, {"CH", "CHE"}, {"AT", "AUT"},
-        {"SE", "SWE"}, {"NO", "NOR"}, {"DK", "DNK"}, {"FI", "FIN"}, {"PL", "POL"}, {"PT", "PRT"},
-        {"BR", "BRA"}, {"MX", "MEX"}, {"AR", "ARG"}, {"RU", "RUS"}, {"IN", "IND"}, {"SG", "SGP"},
-        {"TH", "THA"}, {"MY", "MYS"}, {"ID", "IDN"}, {"PH", "PHL"}, {"VN", "VNM"}, {"IE", "IRL"},
-        {"CZ", "CZE"}, {"HU", "HUN"}, {"GR", "GRC"}, {"TR", "TUR"}, {"IL", "ISR"}, {"ZA", "ZAF"},
+        {"US", "USA"}, {"JP", "JPN"}, {"GB", "GBR"}, {"DE", "DEU"}, {"FR", "FRA"}, {"IT", "ITA"}, {"ES", "ESP"},
+        {"CN", "CHN"}, {"TW", "TWN"}, {"HK", "HKG"}, {"KR", "KOR"}, {"CA", "CAN"}, {"AU", "AUS"}, {"NZ", "NZL"},
+        {"NL", "NLD"}, {"BE", "BEL"}, {"CH", "CHE"}, {"AT", "AUT"}, {"SE", "SWE"}, {"NO", "NOR"}, {"DK", "DNK"},
+        {"FI", "FIN"}, {"PL", "POL"}, {"PT", "PRT"}, {"BR", "BRA"}, {"MX", "MEX"}, {"AR", "ARG"}, {"RU", "RUS"},
+        {"IN", "IND"}, {"SG", "SGP"}, {"TH", "THA"}, {"MY", "MYS"}, {"ID", "IDN"}, {"PH", "PHL"}, {"VN", "VNM"},
+        {"IE", "IRL"}, {"CZ", "CZE"}, {"HU", "HUN"}, {"GR", "GRC"}, {"TR", "TUR"}, {"IL", "ISR"}, {"ZA", "ZAF"},
     };
     for (const auto& e : table)
         if (alpha2 == QLatin1String(e.a2))
@@ -99,7 +98,7 @@ bool ensurePrivateFolder(const std::string& path)
 {
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st {};
+    struct stat st { };
     if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
         return false;
     if ((st.st_mode & 0077) != 0 && chmod(path.c_str(), 0700) != 0)
@@ -134,7 +133,7 @@ std::string CommonUtility::temporaryDirectory()
     // The user's runtime folder when there is one of this user's, else a
     // folder named for the user in the system temp folder (shared between users).
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st {};
+    struct stat st { };
     if (runtime && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()) {
         const std::string path = std::string(runtime) + "/TIL";
         if (ensurePrivateFolder(path))
@@ -169,7 +168,7 @@ bool CommonUtility::directoryExistsAtPath(const std::string& path)
 
 bool CommonUtility::entryExistsAtPath(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     // Anything that answers lstat is there: a file, a folder, a link to nowhere.
     // Only a path that certainly names nothing counts as free.
     return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
@@ -185,8 +184,8 @@ std::string CommonUtility::generateUniqueNameWithSuggestedName(const std::string
     if (name.empty() || directory.empty())
         return {};
     const fs::path folder(directory);
-    const std::string ext = fs::path(name).extension().string().empty() ? std::string()
-                                                                        : fs::path(name).extension().string().substr(1);
+    const std::string ext =
+        fs::path(name).extension().string().empty() ? std::string() : fs::path(name).extension().string().substr(1);
     auto suffixFor = [&](int k) { return " (" + std::to_string(k) + ")." + ext; };
 
     std::string candidate = name;

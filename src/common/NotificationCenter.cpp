@@ -45,7 +45,8 @@ void NotificationCenter::post(const Notification& notification)
 size_t NotificationCenter::observerCount(const std::string& name) const
 {
     std::lock_guard lock(mutex_);
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; }));
 }
 
 void NotificationCenter::remove(uint64_t id)

@@ -41,7 +41,7 @@ public:
 
     private:
         friend class NotificationCenter;
-        Observation(NotificationCenter* center, uint64_t id) : center_(center), id_(id) {}
+        Observation(NotificationCenter* center, uint64_t id) : center_(center), id_(id) { }
         NotificationCenter* center_ = nullptr;
         uint64_t id_ = 0;
     };

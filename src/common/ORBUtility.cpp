@@ -62,7 +62,7 @@ QString ORBUtility::localDateTimeString(const QDateTime& date)
     const QLocale locale = QLocale();
     const QDateTime local = date.toLocalTime();
     return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(local.time(), mediumTimeFormat(locale));
+        locale.toString(local.time(), mediumTimeFormat(locale));
 }
 
 ORBRect ORBUtility::getMovieExportFrameInContainer(const ORBRect& container, float ratio)
@@ -79,7 +79,8 @@ ORBRect fitAspect(double w, double h, const ORBRect& box, bool compareAsFloats)
 {
     const float a = static_cast<float>(w / h);
     const double af = a;
-    const bool wider = compareAsFloats ? a > static_cast<float>(box.width / box.height) : w / h > box.width / box.height;
+    const bool wider =
+        compareAsFloats ? a > static_cast<float>(box.width / box.height) : w / h > box.width / box.height;
     if (wider)
         return {box.x, box.y + (box.height - box.width / af) / 2, box.width, box.width / af};
     return {box.x + (box.width - af * box.height) / 2, box.y, af * box.height, box.height};

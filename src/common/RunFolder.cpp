@@ -73,7 +73,7 @@ int RunFolder::removeAbandoned(const std::string& base, const std::string& prefi
         const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue; // a link, or not a folder
-        struct stat st {};
+        struct stat st { };
         const bool ours = fstat(fd, &st) == 0 && st.st_uid == geteuid();
         if (ours && flock(fd, LOCK_EX | LOCK_NB) == 0) {
             std::error_code removeError;

@@ -109,7 +109,7 @@ std::vector<std::string> existingDemoFootageFiles(const std::string& folder, con
 }
 
 std::optional<std::vector<DemoMovie>> writeDemoFootage(const std::string& folder, const DemoFootageOptions& options,
-                                                      std::string* error, const std::function<void(double)>& progress)
+                                                       std::string* error, const std::function<void(double)>& progress)
 {
     auto fail = [&](const std::string& message) -> std::optional<std::vector<DemoMovie>> {
         if (error)
@@ -159,15 +159,16 @@ std::optional<std::vector<DemoMovie>> writeDemoFootage(const std::string& folder
             return fail("cannot start writing " + working + ": " + writer->errorString());
         writer->startSessionAtSourceTime(media::MediaTime::zero());
 
-        const auto sound = scene.cameraTrack(movie.sceneOffset, double(frames) * options.frameDuration / options.timeScale,
-                                             uint32_t(1000 + m));
+        const auto sound = scene.cameraTrack(
+            movie.sceneOffset, double(frames) * options.frameDuration / options.timeScale, uint32_t(1000 + m));
         const int64_t soundFrames = int64_t(sound.size() / 2);
         int64_t soundFed = 0;
         QImage picture(options.size, QImage::Format_RGB32);
         for (int f = 0; f < frames; ++f) {
             const double t = double(f) * options.frameDuration / options.timeScale;
             drawPicture(picture, m, f, t + movie.sceneOffset);
-            if (!video->appendPixelBuffer(picture, media::MediaTime(int64_t(f) * options.frameDuration, options.timeScale)))
+            if (!video->appendPixelBuffer(picture,
+                                          media::MediaTime(int64_t(f) * options.frameDuration, options.timeScale)))
                 return fail("cannot encode " + working + ": " + writer->errorString());
             // The sound in step with the pictures.
             const int64_t until = std::min<int64_t>(soundFrames, int64_t((t + 1.0 / 29.97) * DemoSound::kSampleRate));

@@ -14,14 +14,14 @@
 namespace demo {
 
 struct DemoFootageOptions {
-    int movies = 2;                 // 2 to 4
-    double seconds = 10;            // length of each movie
+    int movies = 2;      // 2 to 4
+    double seconds = 10; // length of each movie
     QSize size{1920, 1080};
-    int timeScale = 30000;          // 29.97 frames per second
+    int timeScale = 30000; // 29.97 frames per second
     int frameDuration = 1001;
-    int64_t bitRate = 12'000'000;   // like the camera's
+    int64_t bitRate = 12'000'000; // like the camera's
     std::string preset = "veryfast";
-    bool replaceExisting = false;   // false: refuse when a file it would write is there
+    bool replaceExisting = false; // false: refuse when a file it would write is there
 };
 
 struct DemoMovie {
@@ -44,7 +44,7 @@ std::vector<std::string> existingDemoFootageFiles(const std::string& folder, con
 // 0..1. The movies, or none with error set. Unless options.replaceExisting,
 // nothing is written when any of its files is already there.
 std::optional<std::vector<DemoMovie>> writeDemoFootage(const std::string& folder, const DemoFootageOptions& options,
-                                                      std::string* error = nullptr,
-                                                      const std::function<void(double)>& progress = {});
+                                                       std::string* error = nullptr,
+                                                       const std::function<void(double)>& progress = {});
 
 } // namespace demo

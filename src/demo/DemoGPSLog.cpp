@@ -61,9 +61,10 @@ std::string gpsLogText(const QDateTime& start, double seconds, double rideOffset
         const QDateTime at = utc.addSecs(s);
         const Fix f = rideAt(std::max(0.0, rideOffset + s));
         std::string body = "GPRMC," + at.toString("HHmmss").toStdString() + ".00,A," + nmeaDegrees(f.lat, 2) +
-                           (f.lat >= 0 ? ",N," : ",S,") + nmeaDegrees(f.lon, 3) + (f.lon >= 0 ? ",E," : ",W,");
+            (f.lat >= 0 ? ",N," : ",S,") + nmeaDegrees(f.lon, 3) + (f.lon >= 0 ? ",E," : ",W,");
         char rest[96];
-        std::snprintf(rest, sizeof rest, "%.1f,%.1f,%s,,,A", f.knots, f.course, at.toString("ddMMyy").toUtf8().constData());
+        std::snprintf(rest, sizeof rest, "%.1f,%.1f,%s,,,A", f.knots, f.course,
+                      at.toString("ddMMyy").toUtf8().constData());
         body += rest;
         text += "$" + body + nmeaChecksum(body) + "\r\n";
     }

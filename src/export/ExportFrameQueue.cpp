@@ -3,7 +3,7 @@
 namespace {
 // Upper bound of one wait, so that a flag set without wake() is still seen.
 constexpr std::chrono::milliseconds kPollInterval{5};
-}
+} // namespace
 
 bool ExportFrameQueue::push(ORBBuffer frame, const std::function<bool()>& stop)
 {

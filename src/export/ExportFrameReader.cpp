@@ -4,9 +4,7 @@
 
 ExportFrameReader::ExportFrameReader(std::vector<Movie> movies, const ORBSlowList& segments, double timelineSeconds,
                                      float frameRate)
-    : movies_(std::move(movies))
-    , walk_(segments, timelineSeconds, double(frameRate) / 100.0)
-    , frameRate_(frameRate)
+    : movies_(std::move(movies)), walk_(segments, timelineSeconds, double(frameRate) / 100.0), frameRate_(frameRate)
 {
     if (movies_.size() > ORBBuffer::kSlots)
         movies_.resize(ORBBuffer::kSlots);

@@ -16,7 +16,7 @@ public:
     };
 
     enum class Step {
-        Frame,     // a frame was filled
+        Frame,        // a frame was filled
         Completed,    // some movie's reader has nothing left: the frame is not written
         StoppedEarly, // a movie stopped before its end (cut or damaged): the frame is not written
         Failed,       // a movie's reader failed: the frame filled so far is still delivered
@@ -24,8 +24,7 @@ public:
 
     // frameRate: output frames per second x 100; timelineSeconds: the timeline's
     // length (infinite: the segments are not clipped). At most four movies are used.
-    ExportFrameReader(std::vector<Movie> movies, const ORBSlowList& segments, double timelineSeconds,
-                      float frameRate);
+    ExportFrameReader(std::vector<Movie> movies, const ORBSlowList& segments, double timelineSeconds, float frameRate);
 
     // False when a movie has no usable frame rate (the export cannot start).
     bool isValid() const;

@@ -38,9 +38,10 @@ bool hasWorkingMark(int fd)
 // True when the name in the folder still is the open file.
 bool nameHoldsFile(const std::string& path, int fd)
 {
-    struct stat byName {}, byFd {};
+    struct stat byName {
+    }, byFd{};
     return lstat(path.c_str(), &byName) == 0 && fstat(fd, &byFd) == 0 && byName.st_dev == byFd.st_dev &&
-           byName.st_ino == byFd.st_ino;
+        byName.st_ino == byFd.st_ino;
 }
 
 } // namespace
@@ -210,9 +211,9 @@ int removeAbandonedWorkingFiles(const std::string& folder)
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat st {};
-        const bool candidate = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-                               hasWorkingMark(fd);
+        struct stat st { };
+        const bool candidate =
+            fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && hasWorkingMark(fd);
         // A running export holds its file locked.
         if (candidate && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameHoldsFile(path, fd) && ::unlink(path.c_str()) == 0)
             ++removed;

@@ -48,7 +48,10 @@ public:
     void discard();
 
 private:
-    WorkingFile(std::string folder, std::string path, int fd) : folder_(std::move(folder)), path_(std::move(path)), fd_(fd) {}
+    WorkingFile(std::string folder, std::string path, int fd)
+        : folder_(std::move(folder)), path_(std::move(path)), fd_(fd)
+    {
+    }
     bool nameStillHoldsFile() const;
 
     std::string folder_;

@@ -45,8 +45,7 @@ void applyExportSetting(ExportOutputSettings& settings, int64_t setting, float f
         settings.outBitrate = 2'250'000;
         pickFrameRate(settings, f, 2500, 3000);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

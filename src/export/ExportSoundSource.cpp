@@ -21,8 +21,8 @@ std::unique_ptr<ExportSoundWavSource> ExportSoundWavSource::open(const std::stri
         return nullptr;
     }
     int bytesPerSample = header.bitsPerSample / 8;
-    if (header.channels < 1 || header.channels > 8 || header.bitsPerSample % 8 != 0 || bytesPerSample < 2
-        || bytesPerSample > 4 || header.sampleRate == 0) {
+    if (header.channels < 1 || header.channels > 8 || header.bitsPerSample % 8 != 0 || bytesPerSample < 2 ||
+        bytesPerSample > 4 || header.sampleRate == 0) {
         error = path + ": unsupported sample format";
         return nullptr;
     }

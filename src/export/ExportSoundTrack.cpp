@@ -26,7 +26,7 @@ constexpr int kSoundSampleRate = 48000;
 // The output file while the build runs: samples from offset 44, header last.
 class SoundOutput {
 public:
-    explicit SoundOutput(std::string path) : path_(std::move(path)) {}
+    explicit SoundOutput(std::string path) : path_(std::move(path)) { }
     ~SoundOutput() { discard(); }
 
     bool create()
@@ -51,8 +51,8 @@ public:
     // Writes the header over the reserved space and closes the file.
     bool finish(int channels, int sampleRate, int bitsPerSample)
     {
-        bool ok = WriteWaveHeader(channels, sampleRate, bitsPerSample, kWaveFormatPcm,
-                                  static_cast<int>(dataBytes_), file_) == 0;
+        bool ok = WriteWaveHeader(channels, sampleRate, bitsPerSample, kWaveFormatPcm, static_cast<int>(dataBytes_),
+                                  file_) == 0;
         ok = std::fclose(file_) == 0 && ok;
         file_ = nullptr;
         if (!ok)
@@ -207,7 +207,8 @@ void ExportSoundTrack::reverseData(const uint8_t* data, int numFrames, uint8_t* 
 {
     for (int i = 0; i < numFrames; ++i) {
         const uint8_t* from = data + static_cast<size_t>(numFrames - 1 - i) * static_cast<size_t>(bytePerFrame);
-        std::copy(from, from + bytePerFrame, reverseBuffer + static_cast<size_t>(i) * static_cast<size_t>(bytePerFrame));
+        std::copy(from, from + bytePerFrame,
+                  reverseBuffer + static_cast<size_t>(i) * static_cast<size_t>(bytePerFrame));
     }
 }
 
@@ -258,7 +259,8 @@ ExportSoundResult ExportSoundTrack::exportWaveFile(ExportSoundSource& source, co
         if (cancelled())
             break;
         const int64_t from = std::llround(pass.sourceStart * sampleRate);
-        int64_t to = pass.isOpenEnded() ? std::numeric_limits<int64_t>::max() : std::llround(pass.sourceEnd * sampleRate);
+        int64_t to =
+            pass.isOpenEnded() ? std::numeric_limits<int64_t>::max() : std::llround(pass.sourceEnd * sampleRate);
         if (known >= 0)
             to = std::min(to, known);
         const int64_t length = pass.isOpenEnded() ? -1 : pass.unitEnd - writer.framesWritten();
@@ -268,7 +270,8 @@ ExportSoundResult ExportSoundTrack::exportWaveFile(ExportSoundSource& source, co
             if (!source.seekToFrame(from))
                 return fail("seek error in the sound");
             for (int64_t at = from; at < to && !cancelled();) {
-                const int frames = source.readFrames(chunk.data(), static_cast<int>(std::min<int64_t>(maxFrames, to - at)));
+                const int frames =
+                    source.readFrames(chunk.data(), static_cast<int>(std::min<int64_t>(maxFrames, to - at)));
                 if (frames < 0)
                     return fail("read error in the sound");
                 if (frames == 0)

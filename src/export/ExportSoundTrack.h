@@ -15,9 +15,9 @@ class ExportSoundSource;
 
 // What the build needs to know of the main sound movie.
 struct ExportSoundInput {
-    std::string moviePath;             // the movie file; its name names the trimmed copy
-    std::string wavFile;               // its extracted 48000 Hz sound
-    double startTime = 0.0;            // offset of timeline 0 in the movie, seconds
+    std::string moviePath;              // the movie file; its name names the trimmed copy
+    std::string wavFile;                // its extracted 48000 Hz sound
+    double startTime = 0.0;             // offset of timeline 0 in the movie, seconds
     double durationSoundMatching = 0.0; // length of the exported timeline, seconds
     std::string workingFolder;          // the job's "ZentraExportSound"; empty: the shared one
 };

@@ -51,8 +51,7 @@ const ORBSlowList& segmentsOf(const ExportJobDescription& job)
 
 } // namespace
 
-ORBEditMovieController::ORBEditMovieController(ExportJobDescription job)
-    : job_(std::move(job))
+ORBEditMovieController::ORBEditMovieController(ExportJobDescription job) : job_(std::move(job))
 {
 }
 
@@ -76,7 +75,8 @@ float ORBEditMovieController::getFramerateOfItem(const ExportMovieSource& item)
 
 void ORBEditMovieController::getCurrentExportSetting()
 {
-    const int64_t setting = settingOverride_ ? *settingOverride_ : UserDefaults::integerForKey(kExportSettingKey).value_or(0);
+    const int64_t setting =
+        settingOverride_ ? *settingOverride_ : UserDefaults::integerForKey(kExportSettingKey).value_or(0);
     // Every movie is asked; only the first one's rate is used.
     float first = 0;
     for (size_t i = 0; i < job_.movies.size(); ++i) {
@@ -302,8 +302,8 @@ void ORBEditMovieController::startWriting()
         return failSetUp(errno == ENOSPC || errno == EDQUOT ? kExportDiskFull : kExportGeneralFailure);
     }
     const std::string workingPath = working->path();
-    auto writer = media::MovieWriter::createForFile(working->descriptor(), workingPath,
-                                                    media::FileType::QuickTimeMovie, &error);
+    auto writer =
+        media::MovieWriter::createForFile(working->descriptor(), workingPath, media::FileType::QuickTimeMovie, &error);
     const int32_t timeScale = int32_t(std::floor(double(settings_.frameRate)));
     std::shared_ptr<media::MovieWriterInput> video, audio;
     if (writer) {

@@ -66,18 +66,19 @@ void WavStreamExtractor::performExtractAudio()
             if (overall)
                 overall(static_cast<float>(index) / count + p / count, stop);
         };
-        extractAudioFromFile(file, perFile, [this](const std::optional<std::string>& path,
-                                                   const std::optional<std::string>& error) {
-            if (!error && path) {
-                std::lock_guard lock(mutex_);
-                extractedFilePaths_.push_back(*path);
-            }
-            ++currentExportIndex_;
-        });
+        extractAudioFromFile(file, perFile,
+                             [this](const std::optional<std::string>& path, const std::optional<std::string>& error) {
+                                 if (!error && path) {
+                                     std::lock_guard lock(mutex_);
+                                     extractedFilePaths_.push_back(*path);
+                                 }
+                                 ++currentExportIndex_;
+                             });
     }
 }
 
-void WavStreamExtractor::extractAudioFromFile(const std::string& file, ProgressHandler progress, FileCompletion completion)
+void WavStreamExtractor::extractAudioFromFile(const std::string& file, ProgressHandler progress,
+                                              FileCompletion completion)
 {
     auto converter = ZQAACAudioConverter::init();
     converter->sampleRate = sampleRate_;

@@ -19,7 +19,8 @@ public:
     // The WAV paths, one per input in list order, and an error (none in this system).
     using CompletionHandler =
         std::function<void(const std::vector<std::string>& paths, const std::optional<std::string>& error)>;
-    using FileCompletion = std::function<void(const std::optional<std::string>& path, const std::optional<std::string>& error)>;
+    using FileCompletion =
+        std::function<void(const std::optional<std::string>& path, const std::optional<std::string>& error)>;
 
     // The process-wide instance.
     static std::shared_ptr<WavStreamExtractor> extractor();

@@ -70,8 +70,9 @@ std::shared_ptr<ZQAACAudioConverter> ZQAACAudioConverter::init()
     return std::shared_ptr<ZQAACAudioConverter>(new ZQAACAudioConverter());
 }
 
-std::shared_ptr<ZQAACAudioConverter> ZQAACAudioConverter::initWithDelegate(
-    std::weak_ptr<ZQAACAudioConverterDelegate> delegate, const std::string& source, const std::string& destination)
+std::shared_ptr<ZQAACAudioConverter>
+ZQAACAudioConverter::initWithDelegate(std::weak_ptr<ZQAACAudioConverterDelegate> delegate, const std::string& source,
+                                      const std::string& destination)
 {
     auto c = init();
     c->delegate = std::move(delegate);

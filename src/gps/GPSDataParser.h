@@ -9,7 +9,7 @@
 
 class GPSDataParser {
 public:
-    explicit GPSDataParser(std::string logString) : logString_(std::move(logString)) {}
+    explicit GPSDataParser(std::string logString) : logString_(std::move(logString)) { }
     virtual ~GPSDataParser() = default;
 
     // A parser for the line: an RMC parser for lines beginning with "$GPRMC" or

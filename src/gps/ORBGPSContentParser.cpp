@@ -14,8 +14,8 @@ constexpr std::string_view kOptionTag = "@Vixogpsoption";
 // hh, mm, ss at characters 8-13 of "YYYYMMDDhhmmss".
 int64_t secondsOfDay(std::string_view stamp)
 {
-    return nmea::leadingInteger(stamp.substr(8, 2)) * 3600 + nmea::leadingInteger(stamp.substr(10, 2)) * 60
-        + nmea::leadingInteger(stamp.substr(12, 2));
+    return nmea::leadingInteger(stamp.substr(8, 2)) * 3600 + nmea::leadingInteger(stamp.substr(10, 2)) * 60 +
+        nmea::leadingInteger(stamp.substr(12, 2));
 }
 
 struct ClockCorrection {
@@ -54,9 +54,10 @@ ORBGPSContentParser& ORBGPSContentParser::getGPSContentParser()
     return parser;
 }
 
-std::optional<ORBGPSPositionList> ORBGPSContentParser::gpsPositionListFromContentLog(
-    const std::optional<std::string>& block, float startTime, float duration, int64_t dateTakenInSeconds,
-    std::optional<QDateTime>& displayDate) const
+std::optional<ORBGPSPositionList>
+ORBGPSContentParser::gpsPositionListFromContentLog(const std::optional<std::string>& block, float startTime,
+                                                   float duration, int64_t dateTakenInSeconds,
+                                                   std::optional<QDateTime>& displayDate) const
 {
     if (!block)
         return std::nullopt;
@@ -68,8 +69,8 @@ std::optional<ORBGPSPositionList> ORBGPSContentParser::gpsPositionListFromConten
     size_t start = 0;
     for (;;) {
         const size_t newline = text.find('\n', start);
-        const std::string_view line
-            = text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+        const std::string_view line =
+            text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
         if (line.starts_with(kOptionTag)) {
             if (auto read = readOptionLine(line, dateTakenInSeconds, displayDate))
                 correction = read;

@@ -18,7 +18,8 @@ public:
 
     // Builds a fix from raw NMEA values (ddmm.mmmm / dddmm.mmmm) and normalises it.
     static ORBGPSPositionPtr positionFromLatitude(double latitude, double longtitude, const std::string& northOrSouth,
-                                                  const std::string& eastOrWest, int64_t timeInSecond, double meterKnot);
+                                                  const std::string& eastOrWest, int64_t timeInSecond,
+                                                  double meterKnot);
 
     // Converts latitude and longtitude from raw NMEA form to signed minutes.
     // Converts again when called twice.

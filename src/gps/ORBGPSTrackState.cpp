@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-ORBGPSTrackState::ORBGPSTrackState()
-    : speedUnitSource_([] { return ORBUtility::getcurrentSpeedSetting(); })
+ORBGPSTrackState::ORBGPSTrackState() : speedUnitSource_([] { return ORBUtility::getcurrentSpeedSetting(); })
 {
 }
 

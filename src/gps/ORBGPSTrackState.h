@@ -55,13 +55,13 @@ public:
     bool isMetric() const;
 
 protected:
-    virtual void requestRedraw() {}
+    virtual void requestRedraw() { }
     // The maximum speed for the speed meter, in the unit of the setting.
-    virtual void trackDidChange(float /*maxSpeed*/) {}
+    virtual void trackDidChange(float /*maxSpeed*/) { }
     // Called by setCurrentTime after the time moved: speed to the speed meter
     // (currentSpeedKMH or currentSpeedMPH narrowed to float by isMetric()),
     // distance text to the distance layer.
-    virtual void feedOverlays() {}
+    virtual void feedOverlays() { }
 
 private:
     // Steps shared by setCurrentTime and exportSetCurrentTime; true when fed.

@@ -47,8 +47,8 @@ bool isValidUtf8(std::string_view bytes)
                 return false;
             cp = (cp << 6) | (s[i + k] & 0x3F);
         }
-        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
-            || (cp >= 0xD800 && cp <= 0xDFFF))
+        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         i += length;
     }

@@ -5,7 +5,7 @@
 
 std::optional<FileAttributes> readFileAttributes(const std::string& path)
 {
-    struct statx sx {};
+    struct statx sx { };
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
         return std::nullopt;
     FileAttributes a;

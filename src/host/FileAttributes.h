@@ -8,8 +8,8 @@
 
 struct FileAttributes {
     uint64_t size = 0;
-    QDateTime creationDate;       // whole seconds, UTC
-    int64_t modificationNs = 0;   // nanoseconds since the epoch
+    QDateTime creationDate;     // whole seconds, UTC
+    int64_t modificationNs = 0; // nanoseconds since the epoch
 };
 
 // None when the path cannot be read. The creation date is the file system's

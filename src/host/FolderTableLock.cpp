@@ -8,8 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-FolderTableLock::FolderTableLock(const std::string& folder)
-    : path_(folder + "/" + kHashTableFileName + ".lock")
+FolderTableLock::FolderTableLock(const std::string& folder) : path_(folder + "/" + kHashTableFileName + ".lock")
 {
     // The lock file is removed by whoever held it last, so a file opened before
     // that may no longer be the one in the folder: lock, then check that the
@@ -24,7 +23,8 @@ FolderTableLock::FolderTableLock(const std::string& folder)
         do {
             locked = ::flock(fd, LOCK_EX);
         } while (locked != 0 && errno == EINTR);
-        struct stat byFd {}, byName {};
+        struct stat byFd {
+        }, byName{};
         if (locked == 0 && ::fstat(fd, &byFd) == 0 && S_ISREG(byFd.st_mode) && ::lstat(path_.c_str(), &byName) == 0 &&
             byFd.st_dev == byName.st_dev && byFd.st_ino == byName.st_ino) {
             fd_ = fd;

@@ -66,7 +66,7 @@ void KEWHashGenerator::addTag(long long tag, const std::string& path)
     // The table is only ever a regular file of the movie's own folder: one that
     // is a link (into another folder's table) or anything else is left alone.
     const std::string tablePath = directory + "/" + kHashTableFileName;
-    struct stat st {};
+    struct stat st { };
     if (lstat(tablePath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         logSkippedTag(path, tablePath + " is not a regular file");
         return;

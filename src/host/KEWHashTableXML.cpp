@@ -31,7 +31,7 @@ bool entryMatchesFile(const PlistDict& entry, const FileAttributes& file)
     if (size == entry.end() || date == entry.end() || !size->second.integer() || !date->second.date())
         return false;
     return static_cast<unsigned long long>(*size->second.integer()) == file.size &&
-           date->second.date()->toSecsSinceEpoch() == file.creationDate.toSecsSinceEpoch();
+        date->second.date()->toSecsSinceEpoch() == file.creationDate.toSecsSinceEpoch();
 }
 
 std::optional<QDateTime> modificationDateOf(const std::string& path, int64_t* ns)
@@ -62,8 +62,7 @@ std::shared_ptr<KEWHashTableXML> KEWHashTableXML::getHashTableForDirectory(const
     return std::make_shared<KEWHashTableXML>(directory);
 }
 
-KEWHashTableXML::KEWHashTableXML(const std::string& directory)
-    : hashFilePath_(directory + "/" + kHashTableFileName)
+KEWHashTableXML::KEWHashTableXML(const std::string& directory) : hashFilePath_(directory + "/" + kHashTableFileName)
 {
     load();
 }
@@ -176,7 +175,7 @@ void KEWHashTableXML::addTag(long long tag, const std::string& path)
 bool KEWHashTableXML::save()
 {
     bool ok = true;
-    struct stat st {};
+    struct stat st { };
     if (!saved_ && !damaged_ && !hashFilePath_.empty() && lstat(hashFilePath_.c_str(), &st) == 0 &&
         !S_ISREG(st.st_mode)) {
         ok = false; // a link or anything else is never written through or replaced

@@ -16,15 +16,15 @@ using PlistArray = std::vector<PlistValue>;
 
 struct PlistValue {
     // Integer, real, boolean, string, date, data, array, dictionary.
-    std::variant<long long, double, bool, QString, QDateTime, QByteArray,
-                 std::shared_ptr<PlistArray>, std::shared_ptr<PlistDict>>
+    std::variant<long long, double, bool, QString, QDateTime, QByteArray, std::shared_ptr<PlistArray>,
+                 std::shared_ptr<PlistDict>>
         value = 0LL;
 
     PlistValue() = default;
-    PlistValue(long long v) : value(v) {}
-    PlistValue(const QString& v) : value(v) {}
-    PlistValue(const QDateTime& v) : value(v) {}
-    PlistValue(PlistDict dict) : value(std::make_shared<PlistDict>(std::move(dict))) {}
+    PlistValue(long long v) : value(v) { }
+    PlistValue(const QString& v) : value(v) { }
+    PlistValue(const QDateTime& v) : value(v) { }
+    PlistValue(PlistDict dict) : value(std::make_shared<PlistDict>(std::move(dict))) { }
 
     const long long* integer() const { return std::get_if<long long>(&value); }
     const QDateTime* date() const { return std::get_if<QDateTime>(&value); }

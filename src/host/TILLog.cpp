@@ -29,7 +29,8 @@ TILLog::~TILLog()
 
 void TILLog::logFunction(const char* function, int line, const std::string& message)
 {
-    std::string entry = std::string(function ? function : "") + " - line: " + std::to_string(line) + ": " + message + "\n";
+    std::string entry =
+        std::string(function ? function : "") + " - line: " + std::to_string(line) + ": " + message + "\n";
     std::lock_guard lock(lock_);
     if (!logHandle_)
         return;

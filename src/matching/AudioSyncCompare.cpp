@@ -16,7 +16,7 @@ constexpr int64_t kNearlyFedFrames = 64; // a stream this close to its end count
 // Delay indexes need this many window pairs (+3) to take part in the
 // 60-second pick-up: trunc(60 / 0.032 / 16).
 constexpr int64_t kEligible60 = int64_t(kJudgeSeconds / (kUnitSamples / double(kSamplingRate)) / kBlockUnits);
-constexpr int kStrongMinimum = 121;     // delay indexes with a clear mean needed for a confidence
+constexpr int kStrongMinimum = 121; // delay indexes with a clear mean needed for a confidence
 constexpr float kStrongMean = 0.01f;
 constexpr double kEligibleShare = 0.4;
 constexpr int64_t kRunnerUpDistance = 5; // delay indexes closer than this belong to the best peak
@@ -237,8 +237,7 @@ void AudioSyncCompare::pickUpResultPartial()
     int64_t chosen = best.index;
     float value = best.value;
     float runner = second;
-    if (second != 0.0f && second60 != 0.0f &&
-        kPreferWholeMinute * (best60.value / second60) > best.value / second) {
+    if (second != 0.0f && second60 != 0.0f && kPreferWholeMinute * (best60.value / second60) > best.value / second) {
         chosen = best60.index;
         value = best60.value * kPreferWholeMinute;
         runner = second60;

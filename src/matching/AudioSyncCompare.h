@@ -66,15 +66,15 @@ public:
 
 private:
     struct Stream {
-        std::vector<uint8_t> features; // the records as fed
-        std::vector<uint8_t> units;    // 4 records OR-ed
+        std::vector<uint8_t> features;   // the records as fed
+        std::vector<uint8_t> units;      // 4 records OR-ed
         std::vector<int64_t> bitsBefore; // bitsBefore[u]: set bits in units 0 .. u-1
-        std::vector<float> norm;       // window coefficients 1/sqrt(bits), 0 for none
-        int64_t frames = 0;            // total records
-        int64_t unitCount = 0;         // total units
+        std::vector<float> norm;         // window coefficients 1/sqrt(bits), 0 for none
+        int64_t frames = 0;              // total records
+        int64_t unitCount = 0;           // total units
         int64_t fedFrames = 0;
         int64_t fedUnits = 0;
-        int64_t normCount = 0;         // coefficients computed so far
+        int64_t normCount = 0; // coefficients computed so far
     };
 
     Stream& stream(Side side) { return side == Side::A ? a_ : b_; }
@@ -87,9 +87,9 @@ private:
 
     std::vector<float> scoreSum_;
     std::vector<int32_t> pairCount_;
-    int64_t searchWidthUnits_ = 0; // 0: unlimited
+    int64_t searchWidthUnits_ = 0;                // 0: unlimited
     std::array<std::vector<int32_t>, 4> overlap_; // rotating block overlaps, indexed by B start unit
-    int64_t comparedUnitsA_ = 0;  // whole blocks of A whose windows are counted
+    int64_t comparedUnitsA_ = 0;                  // whole blocks of A whose windows are counted
     int64_t comparedUnitsB_ = 0;
 
     float bestMean_ = 0.0f;

@@ -28,8 +28,8 @@ inline uint64_t loadWord(const uint8_t* p)
 // Shared body of the scalar paths; the instruction set is decided by the
 // target of the function that inlines it.
 template <typename Pop>
-__attribute__((always_inline)) inline void overlapScalar(const uint8_t* block, const uint8_t* units, int64_t xFirst, int64_t xEnd, int32_t* out,
-                          Pop pop)
+__attribute__((always_inline)) inline void overlapScalar(const uint8_t* block, const uint8_t* units, int64_t xFirst,
+                                                         int64_t xEnd, int32_t* out, Pop pop)
 {
     uint64_t a[kBlockWords];
     for (int i = 0; i < kBlockWords; ++i) {
@@ -78,8 +78,8 @@ __attribute__((target("popcnt"))) void overlapPopcnt(const uint8_t* block, const
 __attribute__((target("avx2"))) void overlapAvx2(const uint8_t* block, const uint8_t* units, int64_t xFirst,
                                                  int64_t xEnd, int32_t* out)
 {
-    const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3,
-                                           1, 2, 2, 3, 2, 3, 3, 4);
+    const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1, 2,
+                                           2, 3, 2, 3, 3, 4);
     const __m256i low = _mm256_set1_epi8(0x0F);
     __m256i a[8];
     for (int i = 0; i < 8; ++i) {
@@ -107,29 +107,22 @@ BlockOverlapFunction blockOverlapFunction(OverlapPath path)
 {
     switch (path) {
 #ifdef QUAVEL_X86
-    case OverlapPath::Popcnt:
-        return overlapPopcnt;
-    case OverlapPath::Avx2:
-        return overlapAvx2;
+    case OverlapPath::Popcnt: return overlapPopcnt;
+    case OverlapPath::Avx2: return overlapAvx2;
 #endif
-    default:
-        return overlapPortable;
+    default: return overlapPortable;
     }
 }
 
 bool overlapPathAvailable(OverlapPath path, uint32_t cpuFeatures)
 {
     switch (path) {
-    case OverlapPath::Portable:
-        return true;
+    case OverlapPath::Portable: return true;
 #ifdef QUAVEL_X86
-    case OverlapPath::Popcnt:
-        return (cpuFeatures & kCpuPopcnt) != 0;
-    case OverlapPath::Avx2:
-        return (cpuFeatures & kCpuAvx2) != 0;
+    case OverlapPath::Popcnt: return (cpuFeatures & kCpuPopcnt) != 0;
+    case OverlapPath::Avx2: return (cpuFeatures & kCpuAvx2) != 0;
 #endif
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -146,12 +139,9 @@ OverlapPath bestOverlapPath(uint32_t cpuFeatures)
 const char* overlapPathName(OverlapPath path)
 {
     switch (path) {
-    case OverlapPath::Popcnt:
-        return "popcnt";
-    case OverlapPath::Avx2:
-        return "avx2";
-    default:
-        return "portable";
+    case OverlapPath::Popcnt: return "popcnt";
+    case OverlapPath::Avx2: return "avx2";
+    default: return "portable";
     }
 }
 

@@ -11,8 +11,7 @@ namespace quavel {
 FeatureStreamSyncResult syncFeatureStreams(const std::vector<std::vector<uint8_t>>& streams, int searchAreaSamples)
 {
     FeatureStreamSyncResult result;
-    std::unique_ptr<QuavelSyncHandle, void (*)(QuavelSyncHandle*)> h(QUAVEL_sync_get_handle(),
-                                                                    QUAVEL_sync_free_handle);
+    std::unique_ptr<QuavelSyncHandle, void (*)(QuavelSyncHandle*)> h(QUAVEL_sync_get_handle(), QUAVEL_sync_free_handle);
     if (!h) {
         result.status = kErrAllocation;
         return result;

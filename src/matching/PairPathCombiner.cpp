@@ -22,12 +22,13 @@ int pairIndex(int streamCount, int i, int j)
 
 class Combiner {
 public:
-    Combiner(int streamCount, const std::vector<PairResult>& pairs) : count_(streamCount), pairs_(pairs) {}
+    Combiner(int streamCount, const std::vector<PairResult>& pairs) : count_(streamCount), pairs_(pairs) { }
 
     // d(i, j) for any i != j: d(j, i) = -d(i, j).
     int64_t d(int i, int j) const
     {
-        return i < j ? pairs_[size_t(pairIndex(count_, i, j))].delay : -int64_t(pairs_[size_t(pairIndex(count_, j, i))].delay);
+        return i < j ? pairs_[size_t(pairIndex(count_, i, j))].delay
+                     : -int64_t(pairs_[size_t(pairIndex(count_, j, i))].delay);
     }
     double s(int i, int j) const
     {
@@ -141,14 +142,10 @@ std::vector<StreamResult> combinePairResults(int streamCount, const std::vector<
 {
     const Combiner c(streamCount, pairs);
     switch (streamCount) {
-    case 2:
-        return {StreamResult{pairs[0].delay, pairs[0].score}};
-    case 3:
-        return combineThree(c);
-    case 4:
-        return combineFour(c);
-    default:
-        return {};
+    case 2: return {StreamResult{pairs[0].delay, pairs[0].score}};
+    case 3: return combineThree(c);
+    case 4: return combineFour(c);
+    default: return {};
     }
 }
 

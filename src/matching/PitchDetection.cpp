@@ -10,9 +10,9 @@ namespace quavel {
 namespace {
 
 constexpr int kHistoryUsed = kAnalysisWindow - kFrameSamples; // 448
-constexpr int kAnalysed = kFftSize / 2;                        // the oldest 256 samples are transformed
+constexpr int kAnalysed = kFftSize / 2;                       // the oldest 256 samples are transformed
 constexpr int32_t kInputScale = 16384;
-constexpr int64_t kEmphasis = 31785;                           // 0.97 in 1/32768 (applied with >> 16 after halving)
+constexpr int64_t kEmphasis = 31785; // 0.97 in 1/32768 (applied with >> 16 after halving)
 constexpr int kFirstPeakLag = 4;
 constexpr int kLastPeakLag = 67;
 constexpr double kBandPeakRatio = 0.3;

@@ -13,7 +13,7 @@ namespace quavel {
 
 struct PitchDetectionHandle {
     bool initialised = false;
-    int32_t emphasisState = 0;                 // last raw sample seen by the pre-emphasis
+    int32_t emphasisState = 0;                      // last raw sample seen by the pre-emphasis
     std::array<int32_t, kAnalysisWindow> history{}; // pre-emphasised samples of earlier frames (448 used)
     int32_t frameCount = 0;
     // FFT tables, made at initialisation.

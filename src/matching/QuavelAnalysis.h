@@ -17,9 +17,9 @@ QuavelAnaHandle* QUAVEL_ana_get_handle();
 int QUAVEL_ana_init_handle(QuavelAnaHandle* handle);
 void QUAVEL_ana_free_handle(QuavelAnaHandle* handle);
 
-int QUAVEL_ana_get_frame_size(QuavelAnaHandle* handle, int* frames);         // 64
-int QUAVEL_ana_get_frame_feature_size(QuavelAnaHandle* handle, int* bytes);  // 16
-int QUAVEL_ana_get_sampling_rate(QuavelAnaHandle* handle, int* rate);        // 8000
+int QUAVEL_ana_get_frame_size(QuavelAnaHandle* handle, int* frames);        // 64
+int QUAVEL_ana_get_frame_feature_size(QuavelAnaHandle* handle, int* bytes); // 16
+int QUAVEL_ana_get_sampling_rate(QuavelAnaHandle* handle, int* rate);       // 8000
 
 // samples: 64 interleaved stereo frames (128 values; overwritten). features
 // receives 16 bytes, lag flag 8b + j in bit 7 - j of byte b.

@@ -180,8 +180,8 @@ int QUAVEL_sync_init_handle(QuavelSyncHandle* handle)
     handle->confidence.fill(0.0f);
     handle->done.fill(false);
     handle->resultCount = 0;
-    const int pairs = handle->syncMode == 0 ? handle->streamCount * (handle->streamCount - 1) / 2
-                                            : handle->streamCount - 1;
+    const int pairs =
+        handle->syncMode == 0 ? handle->streamCount * (handle->streamCount - 1) / 2 : handle->streamCount - 1;
     if (pairs > int(table->size())) {
         return kErrStreamIndex;
     }
@@ -189,8 +189,7 @@ int QUAVEL_sync_init_handle(QuavelSyncHandle* handle)
         for (int p = 0; p < pairs; ++p) {
             const PairStreams& s = (*table)[size_t(p)];
             auto record = std::make_unique<AudioSyncCompare>(handle->inputSize[size_t(s.first)],
-                                                             handle->inputSize[size_t(s.second)],
-                                                             handle->cpuFeatures);
+                                                             handle->inputSize[size_t(s.second)], handle->cpuFeatures);
             record->setSearchWidth(handle->searchArea);
             handle->pairs[size_t(p)] = std::move(record);
         }

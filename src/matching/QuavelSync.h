@@ -17,10 +17,10 @@ struct QuavelSyncHandle;
 QuavelSyncHandle* QUAVEL_sync_get_handle();
 void QUAVEL_sync_free_handle(QuavelSyncHandle* handle);
 
-int QUAVEL_sync_set_num_stream(QuavelSyncHandle* handle, int count);   // 2 ... 4
-int QUAVEL_sync_set_sync_mode(QuavelSyncHandle* handle, int mode);     // 0: every pair, 1: first with each
+int QUAVEL_sync_set_num_stream(QuavelSyncHandle* handle, int count);             // 2 ... 4
+int QUAVEL_sync_set_sync_mode(QuavelSyncHandle* handle, int mode);               // 0: every pair, 1: first with each
 int QUAVEL_sync_set_input_size(QuavelSyncHandle* handle, int stream, int bytes); // at least 10240
-int QUAVEL_sync_set_search_area(QuavelSyncHandle* handle, int samples); // at least 1; never set: unlimited
+int QUAVEL_sync_set_search_area(QuavelSyncHandle* handle, int samples);          // at least 1; never set: unlimited
 int QUAVEL_sync_init_handle(QuavelSyncHandle* handle);
 
 int QUAVEL_sync_get_feed_size(QuavelSyncHandle* handle, int* bytes);      // 16384

@@ -26,7 +26,7 @@ struct AssetReader::Impl {
     ff::DecodingSource source;
     ff::FrameConverter converter;
     ff::FramePtr frame = ff::makeFrame();
-    ff::FramePtr pending;      // video: the frame waiting for its successor
+    ff::FramePtr pending;       // video: the frame waiting for its successor
     bool lastHandedOut = false; // video: nothing more belongs to the range
 
     ff::SwrPtr swr;
@@ -34,7 +34,7 @@ struct AssetReader::Impl {
     int64_t endTs = INT64_MAX;
     int64_t startSample = INT64_MIN; // audio: range in samples
     int64_t endSample = INT64_MAX;
-    int64_t nextSample = INT64_MIN;  // audio: position after the last block handed out
+    int64_t nextSample = INT64_MIN; // audio: position after the last block handed out
 
     void fail(const std::string& message)
     {
@@ -58,7 +58,9 @@ struct AssetReader::Impl {
     bool openAudioConverter();
 };
 
-AssetReader::AssetReader() : impl_(std::make_unique<Impl>()) {}
+AssetReader::AssetReader() : impl_(std::make_unique<Impl>())
+{
+}
 AssetReader::~AssetReader() = default;
 
 std::unique_ptr<AssetReader> AssetReader::create(std::shared_ptr<MediaAsset> asset, std::string* error)
@@ -136,7 +138,8 @@ bool AssetReader::Impl::openAudioConverter()
         av_channel_layout_default(&layout, c->ch_layout.nb_channels);
     else
         av_channel_layout_copy(&layout, &c->ch_layout);
-    int r = swr_alloc_set_opts2(&raw, &layout, outFormat, c->sample_rate, &layout, c->sample_fmt, c->sample_rate, 0, nullptr);
+    int r = swr_alloc_set_opts2(&raw, &layout, outFormat, c->sample_rate, &layout, c->sample_fmt, c->sample_rate, 0,
+                                nullptr);
     av_channel_layout_uninit(&layout);
     if (r < 0 || !raw || swr_init(raw) < 0) {
         swr_free(&raw);
@@ -338,8 +341,8 @@ std::optional<SampleBuffer> AssetReader::Impl::nextAudio()
         s.format = format;
         std::vector<uint8_t> all(static_cast<size_t>(count) * s.bytesPerFrame());
         uint8_t* out[1] = {all.data()};
-        int converted = swr_convert(swr.get(), out, static_cast<int>(count), const_cast<const uint8_t**>(frame->extended_data),
-                                    frame->nb_samples);
+        int converted = swr_convert(swr.get(), out, static_cast<int>(count),
+                                    const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         if (converted < 0) {
             fail("cannot convert the sound");
             return std::nullopt;
@@ -350,7 +353,8 @@ std::optional<SampleBuffer> AssetReader::Impl::nextAudio()
             continue;
         }
         s.frameCount = static_cast<int>(to - from);
-        s.samples.assign(all.begin() + (from - first) * s.bytesPerFrame(), all.begin() + (to - first) * s.bytesPerFrame());
+        s.samples.assign(all.begin() + (from - first) * s.bytesPerFrame(),
+                         all.begin() + (to - first) * s.bytesPerFrame());
         s.presentationTime = MediaTime(from, sr);
         s.duration = MediaTime(s.frameCount, sr);
         nextSample = first + count;

@@ -17,10 +17,10 @@ struct AssetTrack {
     MediaTimeRange timeRange; // presentation span of the track
 
     // Video tracks.
-    QSize naturalSize;                     // stored picture size, before the transform
-    AffineTransform preferredTransform;    // from the display matrix or rotation metadata
-    float nominalFrameRate = 0;            // mean frames per second; 0 when unknown
-    int64_t frameCount = 0;                // 0 when the file does not say
+    QSize naturalSize;                  // stored picture size, before the transform
+    AffineTransform preferredTransform; // from the display matrix or rotation metadata
+    float nominalFrameRate = 0;         // mean frames per second; 0 when unknown
+    int64_t frameCount = 0;             // 0 when the file does not say
 
     // Audio tracks.
     int sampleRate = 0;

@@ -58,16 +58,18 @@ struct AudioFile::Impl {
     bool refill();
 };
 
-AudioFile::AudioFile() : impl_(std::make_unique<Impl>()) {}
+AudioFile::AudioFile() : impl_(std::make_unique<Impl>())
+{
+}
 AudioFile::~AudioFile() = default;
 
 bool AudioFile::Impl::makeConverter()
 {
     AVCodecContext* c = source.codec();
     AVChannelLayout out = ff::defaultLayout(client.channelCount);
-    swr = ff::makeResampler(c->ch_layout, c->sample_fmt, c->sample_rate, out,
-                            client.format == PcmFormat::Int16 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLT,
-                            client.sampleRate);
+    swr =
+        ff::makeResampler(c->ch_layout, c->sample_fmt, c->sample_rate, out,
+                          client.format == PcmFormat::Int16 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLT, client.sampleRate);
     av_channel_layout_uninit(&out);
     return swr != nullptr;
 }
@@ -265,8 +267,8 @@ bool AudioFile::seekToFrame(int64_t frame)
     int outMax = swr_get_out_samples(d.swr.get(), d.frame->nb_samples);
     d.pending.resize(static_cast<size_t>(std::max(outMax, 0)) * bpf);
     uint8_t* out[1] = {d.pending.data()};
-    int n = swr_convert(d.swr.get(), out, outMax, const_cast<const uint8_t**>(d.frame->extended_data),
-                        d.frame->nb_samples);
+    int n =
+        swr_convert(d.swr.get(), out, outMax, const_cast<const uint8_t**>(d.frame->extended_data), d.frame->nb_samples);
     if (n < 0)
         return false;
     d.pending.resize(static_cast<size_t>(n) * bpf);

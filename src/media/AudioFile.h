@@ -19,8 +19,8 @@ struct PcmDescription {
     int sampleRate = 0;
     int channelCount = 0;
     PcmFormat format = PcmFormat::Int16;
-    bool isLinearPcm = true;  // the file's own data is linear PCM (fileFormat only)
-    int bitsPerSample = 16;   // of the file's own data when it is linear PCM
+    bool isLinearPcm = true; // the file's own data is linear PCM (fileFormat only)
+    int bitsPerSample = 16;  // of the file's own data when it is linear PCM
 
     int bytesPerFrame() const { return channelCount * bytesPerSample(format); }
 };

@@ -21,12 +21,24 @@ extern "C" {
 
 namespace media::ff {
 
-struct FormatContextCloser { void operator()(AVFormatContext* c) const; };
-struct CodecContextCloser { void operator()(AVCodecContext* c) const { avcodec_free_context(&c); } };
-struct FrameCloser { void operator()(AVFrame* f) const { av_frame_free(&f); } };
-struct PacketCloser { void operator()(AVPacket* p) const { av_packet_free(&p); } };
-struct SwsCloser { void operator()(SwsContext* s) const { sws_freeContext(s); } };
-struct SwrCloser { void operator()(SwrContext* s) const { swr_free(&s); } };
+struct FormatContextCloser {
+    void operator()(AVFormatContext* c) const;
+};
+struct CodecContextCloser {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameCloser {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketCloser {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct SwsCloser {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+struct SwrCloser {
+    void operator()(SwrContext* s) const { swr_free(&s); }
+};
 
 using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextCloser>;
@@ -35,8 +47,14 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketCloser>;
 using SwsPtr = std::unique_ptr<SwsContext, SwsCloser>;
 using SwrPtr = std::unique_ptr<SwrContext, SwrCloser>;
 
-inline FramePtr makeFrame() { return FramePtr(av_frame_alloc()); }
-inline PacketPtr makePacket() { return PacketPtr(av_packet_alloc()); }
+inline FramePtr makeFrame()
+{
+    return FramePtr(av_frame_alloc());
+}
+inline PacketPtr makePacket()
+{
+    return PacketPtr(av_packet_alloc());
+}
 
 // FFmpeg's text for an error code.
 std::string errorText(int code);

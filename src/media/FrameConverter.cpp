@@ -4,12 +4,11 @@ namespace media::ff {
 
 SwsContext* FrameConverter::context(int srcW, int srcH, int srcFormat, int dstW, int dstH, int dstFormat)
 {
-    if (!sws_ || srcW != srcW_ || srcH != srcH_ || srcFormat != srcFormat_ || dstW != dstW_ || dstH != dstH_
-        || dstFormat != dstFormat_) {
+    if (!sws_ || srcW != srcW_ || srcH != srcH_ || srcFormat != srcFormat_ || dstW != dstW_ || dstH != dstH_ ||
+        dstFormat != dstFormat_) {
         int flags = (srcW == dstW && srcH == dstH) ? SWS_BILINEAR : SWS_BICUBIC;
         sws_.reset(sws_getContext(srcW, srcH, static_cast<AVPixelFormat>(srcFormat), dstW, dstH,
-                                  static_cast<AVPixelFormat>(dstFormat), flags, nullptr, nullptr,
-                                  nullptr));
+                                  static_cast<AVPixelFormat>(dstFormat), flags, nullptr, nullptr, nullptr));
         srcW_ = srcW;
         srcH_ = srcH;
         srcFormat_ = srcFormat;
@@ -51,8 +50,8 @@ QImage FrameConverter::toImage(const AVFrame* frame, QSize size)
                               Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB);
     if (!sws)
         return {};
-    int full = frame->color_range == AVCOL_RANGE_JPEG || frame->format == AV_PIX_FMT_YUVJ420P
-        || frame->format == AV_PIX_FMT_YUVJ422P || frame->format == AV_PIX_FMT_YUVJ444P;
+    int full = frame->color_range == AVCOL_RANGE_JPEG || frame->format == AV_PIX_FMT_YUVJ420P ||
+        frame->format == AV_PIX_FMT_YUVJ422P || frame->format == AV_PIX_FMT_YUVJ444P;
     const int* coeffs = sws_getCoefficients(colorspaceOf(frame));
     sws_setColorspaceDetails(sws, coeffs, full, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
@@ -66,11 +65,12 @@ bool FrameConverter::toFrame(const QImage& source, AVFrame* frame)
     if (source.isNull() || frame->width <= 0 || frame->height <= 0)
         return false;
     QImage image = source;
-    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_ARGB32_Premultiplied
-        && image.format() != QImage::Format_RGB32)
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_ARGB32_Premultiplied &&
+        image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    SwsContext* sws = context(image.width(), image.height(), Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB,
-                              frame->width, frame->height, frame->format);
+    SwsContext* sws =
+        context(image.width(), image.height(), Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB,
+                frame->width, frame->height, frame->format);
     if (!sws)
         return false;
     // Encoded as limited-range BT.709 (the file says so).

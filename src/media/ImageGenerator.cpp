@@ -51,8 +51,8 @@ struct ImageGenerator::Impl {
     std::deque<CachedFrame> cache;
     size_t cacheBytes = 0;
     bool runStartsAtTrackStart = false; // cache.front() is the track's first frame
-    bool decoderLive = false;            // decoding on continues right after cache.back()
-    bool decoderAtEnd = false;           // cache.back() is the track's last frame
+    bool decoderLive = false;           // decoding on continues right after cache.back()
+    bool decoderAtEnd = false;          // cache.back() is the track's last frame
     int64_t firstKeyTs = AV_NOPTS_VALUE;
 
     bool ensureOpen(std::string* error);
@@ -123,7 +123,8 @@ const CachedFrame* ImageGenerator::Impl::lookup(int64_t ts) const
     if (ts < cache.front().pts)
         return runStartsAtTrackStart ? &cache.front() : nullptr;
     // Last frame with pts <= ts; it is the answer only if its successor is known.
-    auto it = std::upper_bound(cache.begin(), cache.end(), ts, [](int64_t t, const CachedFrame& f) { return t < f.pts; });
+    auto it =
+        std::upper_bound(cache.begin(), cache.end(), ts, [](int64_t t, const CachedFrame& f) { return t < f.pts; });
     if (it == cache.end())
         return decoderAtEnd ? &cache.back() : nullptr;
     return &*(it - 1);

@@ -53,8 +53,8 @@ AffineTransform transformFromRotation(long degreesClockwise, int width, int heig
 
 bool isEncryptionTag(uint32_t tag)
 {
-    return tag == MKTAG('e', 'n', 'c', 'v') || tag == MKTAG('e', 'n', 'c', 'a') || tag == MKTAG('d', 'r', 'm', 's')
-        || tag == MKTAG('d', 'r', 'm', 'i') || tag == MKTAG('p', '4', '0', '4');
+    return tag == MKTAG('e', 'n', 'c', 'v') || tag == MKTAG('e', 'n', 'c', 'a') || tag == MKTAG('d', 'r', 'm', 's') ||
+        tag == MKTAG('d', 'r', 'm', 'i') || tag == MKTAG('p', '4', '0', '4');
 }
 
 std::optional<QDateTime> parseCreationTime(const char* text)
@@ -65,7 +65,8 @@ std::optional<QDateTime> parseCreationTime(const char* text)
     QString s = QString::fromUtf8(text).left(19);
     QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     if (!dt.isValid())
-        dt = QDateTime::fromString(s.replace(QLatin1Char(' '), QLatin1Char('T')), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        dt =
+            QDateTime::fromString(s.replace(QLatin1Char(' '), QLatin1Char('T')), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     if (!dt.isValid())
         return std::nullopt;
     dt.setTimeSpec(Qt::UTC);
@@ -119,9 +120,11 @@ void MediaAsset::State::load(const std::string& path)
         t.mediaType = par->codec_type == AVMEDIA_TYPE_VIDEO ? MediaType::Video : MediaType::Audio;
         t.codecName = avcodec_get_name(par->codec_id);
         int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-        int64_t dur = st->duration != AV_NOPTS_VALUE ? st->duration
-                                                    : (duration.value > 0 ? av_rescale_q(fmt->duration, AV_TIME_BASE_Q, st->time_base) : 0);
-        t.timeRange = {ff::toMediaTime(start, st->time_base), ff::toMediaTime(std::max<int64_t>(dur, 0), st->time_base)};
+        int64_t dur = st->duration != AV_NOPTS_VALUE
+            ? st->duration
+            : (duration.value > 0 ? av_rescale_q(fmt->duration, AV_TIME_BASE_Q, st->time_base) : 0);
+        t.timeRange = {ff::toMediaTime(start, st->time_base),
+                       ff::toMediaTime(std::max<int64_t>(dur, 0), st->time_base)};
         if (t.mediaType == MediaType::Video) {
             if (par->width <= 0 || par->height <= 0)
                 continue;
@@ -131,9 +134,11 @@ void MediaAsset::State::load(const std::string& path)
             if (matrix && size >= 9 * sizeof(int32_t)) {
                 t.preferredTransform = transformFromMatrix(reinterpret_cast<const int32_t*>(matrix));
             } else if (const AVDictionaryEntry* rotate = av_dict_get(st->metadata, "rotate", nullptr, 0)) {
-                t.preferredTransform = transformFromRotation(std::strtol(rotate->value, nullptr, 10), par->width, par->height);
+                t.preferredTransform =
+                    transformFromRotation(std::strtol(rotate->value, nullptr, 10), par->width, par->height);
             }
-            AVRational rate = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate : st->r_frame_rate;
+            AVRational rate =
+                st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate : st->r_frame_rate;
             if (rate.num > 0 && rate.den > 0)
                 t.nominalFrameRate = static_cast<float>(av_q2d(rate));
             t.frameCount = st->nb_frames > 0 ? st->nb_frames : 0;
@@ -182,7 +187,9 @@ std::shared_ptr<MediaAsset> MediaAsset::assetWithPath(const std::string& path)
     return std::shared_ptr<MediaAsset>(new MediaAsset(path));
 }
 
-MediaAsset::MediaAsset(std::string path) : path_(std::move(path)), state_(std::make_shared<State>()) {}
+MediaAsset::MediaAsset(std::string path) : path_(std::move(path)), state_(std::make_shared<State>())
+{
+}
 
 MediaAsset::~MediaAsset() = default;
 

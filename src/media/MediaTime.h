@@ -10,7 +10,7 @@ struct MediaTime {
     int32_t timescale = 0; // 0 marks an invalid time
 
     constexpr MediaTime() = default;
-    constexpr MediaTime(int64_t v, int32_t scale) : value(v), timescale(scale) {}
+    constexpr MediaTime(int64_t v, int32_t scale) : value(v), timescale(scale) { }
 
     constexpr bool isValid() const { return timescale > 0; }
     double seconds() const { return isValid() ? static_cast<double>(value) / timescale : 0.0; }

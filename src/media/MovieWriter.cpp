@@ -130,7 +130,7 @@ private:
     {
         auto* self = static_cast<FileSink*>(opaque);
         if (whence & AVSEEK_SIZE) {
-            struct stat st {};
+            struct stat st { };
             return fstat(self->fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : AVERROR(errno);
         }
         const off_t at = lseek(self->fd_, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
@@ -220,7 +220,7 @@ namespace {
 
 class Input final : public MovieWriterInput {
 public:
-    Input(std::shared_ptr<MovieWriter::Impl> impl, MediaType type) : impl_(std::move(impl)), type_(type) {}
+    Input(std::shared_ptr<MovieWriter::Impl> impl, MediaType type) : impl_(std::move(impl)), type_(type) { }
     MediaType mediaType() const override { return type_; }
     bool isReadyForMoreMediaData() const override
     {
@@ -460,7 +460,9 @@ void MovieWriter::Impl::discardFile()
     std::filesystem::remove(path, ec);
 }
 
-MovieWriter::MovieWriter() : impl_(std::make_shared<Impl>()) {}
+MovieWriter::MovieWriter() : impl_(std::make_shared<Impl>())
+{
+}
 
 MovieWriter::~MovieWriter()
 {
@@ -518,7 +520,8 @@ std::unique_ptr<MovieWriter> MovieWriter::createOn(int fd, const std::string& pa
         return nullptr;
     }
     AVFormatContext* raw = nullptr;
-    int r = avformat_alloc_output_context2(&raw, nullptr, type == FileType::QuickTimeMovie ? "mov" : "wav", path.c_str());
+    int r =
+        avformat_alloc_output_context2(&raw, nullptr, type == FileType::QuickTimeMovie ? "mov" : "wav", path.c_str());
     if (r < 0 || !raw) {
         if (error)
             *error = "cannot set up the file: " + ff::errorText(r);
@@ -551,8 +554,8 @@ std::shared_ptr<MovieWriterInput> MovieWriter::addVideoInput(const VideoInputSet
     Impl& d = *impl_;
     if (d.status != Status::Unknown || d.type != FileType::QuickTimeMovie || d.video)
         return nullptr;
-    if (s.width <= 0 || s.height <= 0 || s.width % 2 || s.height % 2 || s.averageBitRate <= 0
-        || !s.frameDuration.isValid() || s.frameDuration.value <= 0) {
+    if (s.width <= 0 || s.height <= 0 || s.width % 2 || s.height % 2 || s.averageBitRate <= 0 ||
+        !s.frameDuration.isValid() || s.frameDuration.value <= 0) {
         d.error = "unusable picture settings (sizes must be even)";
         return nullptr;
     }
@@ -616,8 +619,8 @@ std::shared_ptr<MovieWriterInput> MovieWriter::addAudioInput(const AudioInputSet
     Impl& d = *impl_;
     if (d.status != Status::Unknown || d.audio)
         return nullptr;
-    if (s.sampleRate <= 0 || s.channelCount <= 0 || s.channelCount > 8
-        || (d.type == FileType::QuickTimeMovie && s.bitRatePerChannel <= 0)) {
+    if (s.sampleRate <= 0 || s.channelCount <= 0 || s.channelCount > 8 ||
+        (d.type == FileType::QuickTimeMovie && s.bitRatePerChannel <= 0)) {
         d.error = "unusable sound settings";
         return nullptr;
     }

@@ -33,15 +33,15 @@ enum class FileType { QuickTimeMovie, Wave };
 struct VideoInputSettings {
     int width = 0;
     int height = 0;
-    int64_t averageBitRate = 0;           // bits per second
-    MediaTime frameDuration{100, 2997};   // the expected frame spacing; its scale is the track's time scale
-    std::string preset;                   // x264 preset; empty: chosen by bits per pixel (see MovieWriter.cpp)
+    int64_t averageBitRate = 0;         // bits per second
+    MediaTime frameDuration{100, 2997}; // the expected frame spacing; its scale is the track's time scale
+    std::string preset;                 // x264 preset; empty: chosen by bits per pixel (see MovieWriter.cpp)
 };
 
 struct AudioInputSettings {
     int sampleRate = 48000;
-    int channelCount = 2;                 // stereo layout
-    int bitRatePerChannel = 64000;        // AAC only
+    int channelCount = 2;          // stereo layout
+    int bitRatePerChannel = 64000; // AAC only
 };
 
 class MovieWriter;

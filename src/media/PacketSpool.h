@@ -12,7 +12,7 @@ namespace media::ff {
 
 class PacketSpool {
 public:
-    PacketSpool(std::string folder, size_t memoryLimit) : folder_(std::move(folder)), memoryLimit_(memoryLimit) {}
+    PacketSpool(std::string folder, size_t memoryLimit) : folder_(std::move(folder)), memoryLimit_(memoryLimit) { }
     ~PacketSpool();
     PacketSpool(const PacketSpool&) = delete;
     PacketSpool& operator=(const PacketSpool&) = delete;
@@ -33,7 +33,7 @@ private:
         int64_t pts, dts, duration;
         int flags;
         int size;
-        PacketPtr packet;   // in memory, or
+        PacketPtr packet;    // in memory, or
         int64_t offset = -1; // in the spool file
     };
     bool openFile(std::string* error);

@@ -14,7 +14,10 @@ enum class MediaType { Video, Audio };
 // Interleaved linear PCM sample formats.
 enum class PcmFormat { Int16, Float32 };
 
-inline int bytesPerSample(PcmFormat f) { return f == PcmFormat::Int16 ? 2 : 4; }
+inline int bytesPerSample(PcmFormat f)
+{
+    return f == PcmFormat::Int16 ? 2 : 4;
+}
 
 struct SampleBuffer {
     MediaType type = MediaType::Video;

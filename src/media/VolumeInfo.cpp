@@ -24,7 +24,7 @@ VolumeInfo::FreeSpaceQuery& overrideQuery()
 
 std::optional<uint64_t> systemFreeSpace(const std::string& folder)
 {
-    struct statvfs info {};
+    struct statvfs info { };
     if (folder.empty() || statvfs(folder.c_str(), &info) != 0)
         return std::nullopt;
     return static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
@@ -44,7 +44,7 @@ std::optional<uint64_t> VolumeInfo::freeSpaceForPath(const std::string& folder)
 
 bool VolumeInfo::isWritableDirectory(const std::string& folder)
 {
-    struct stat st {};
+    struct stat st { };
     if (folder.empty() || stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     if (access(folder.c_str(), W_OK | X_OK) != 0)

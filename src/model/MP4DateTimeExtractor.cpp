@@ -37,8 +37,8 @@ bool MP4DateTimeExtractor::setDateTaken(const std::optional<QDateTime>& date, co
         return true;
 
     std::array<uint8_t, MP4Decoder::kMovieHeaderSize> header{};
-    if (fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) != 0
-        || std::fread(header.data(), 1, header.size(), file.get()) != header.size())
+    if (fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) != 0 ||
+        std::fread(header.data(), 1, header.size(), file.get()) != header.size())
         return false;
 
     const double since1970 = static_cast<double>(date->toMSecsSinceEpoch()) / 1000.0;
@@ -49,8 +49,8 @@ bool MP4DateTimeExtractor::setDateTaken(const std::optional<QDateTime>& date, co
     header[6] = static_cast<uint8_t>(stored >> 8);
     header[7] = static_cast<uint8_t>(stored);
 
-    if (fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) != 0
-        || std::fwrite(header.data(), 1, header.size(), file.get()) != header.size())
+    if (fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) != 0 ||
+        std::fwrite(header.data(), 1, header.size(), file.get()) != header.size())
         return false;
     FILE* raw = file.release();
     return std::fclose(raw) == 0;

@@ -8,8 +8,8 @@ namespace {
 
 constexpr uint32_t fourcc(const char (&s)[5])
 {
-    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8)
-        | uint32_t(uint8_t(s[3]));
+    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8) |
+        uint32_t(uint8_t(s[3]));
 }
 
 constexpr uint32_t kMoov = fourcc("moov");
@@ -139,7 +139,8 @@ bool MP4Decoder::NextPosition(const Atom& atom, int64_t& next)
 {
     // A box smaller than its own header (a size of 0 inside a container, a
     // truncated large size) would send the walk back to where it was.
-    if (atom.size < static_cast<uint64_t>(atom.headerLength) || atom.size > static_cast<uint64_t>(INT64_MAX - atom.position))
+    if (atom.size < static_cast<uint64_t>(atom.headerLength) ||
+        atom.size > static_cast<uint64_t>(INT64_MAX - atom.position))
         return false;
     next = atom.position + static_cast<int64_t>(atom.size);
     return true;

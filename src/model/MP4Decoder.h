@@ -61,7 +61,7 @@ private:
     struct Atom {
         uint32_t size32 = 0; // the 32-bit size field (low 32 bits of a large size)
         uint32_t type = 0;
-        uint64_t size = 0;   // the box size: the 32-bit size or the large size
+        uint64_t size = 0; // the box size: the 32-bit size or the large size
         int64_t position = 0;
         int64_t headerLength = 8;
     };

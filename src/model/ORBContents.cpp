@@ -54,8 +54,8 @@ int64_t ORBContents::initContentList(const std::optional<std::vector<std::string
     itemList_.clear();
 
     const std::string multiViewPath = CommonUtility::getFoldersMultiViewFilePath();
-    const std::vector<std::string> folders
-        = useHostFolders ? readMultiViewFolders(multiViewPath) : std::vector<std::string>();
+    const std::vector<std::string> folders =
+        useHostFolders ? readMultiViewFolders(multiViewPath) : std::vector<std::string>();
 
     int unsupported = 0;
     for (size_t i = 0; i < contentList_.size(); ++i) {

@@ -134,8 +134,8 @@ QImage ORBArtwork::draw(const QString& name, QSize size)
 
 QImage ORBArtwork::image(const QString& name, QSize size)
 {
-    const QString key = stripped(name) + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x')
-                        + QString::number(size.height());
+    const QString key = stripped(name) + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+        QString::number(size.height());
     {
         QMutexLocker lock(&mutex_);
         auto found = index_.find(key);

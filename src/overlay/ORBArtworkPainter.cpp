@@ -90,7 +90,8 @@ void paintIndicatorA(QPainter& p, int frame, bool ghost)
 {
     if (ghost) {
         p.fillPath(annularSector(kDialCentre, kDialInner, kDialOuter, 180, -180), QColor(255, 255, 255, 26));
-        p.strokePath(annularSector(kDialCentre, kDialInner, kDialOuter, 180, -180), QPen(QColor(255, 255, 255, 80), 1.5));
+        p.strokePath(annularSector(kDialCentre, kDialInner, kDialOuter, 180, -180),
+                     QPen(QColor(255, 255, 255, 80), 1.5));
         return;
     }
     if (frame <= 0) {
@@ -129,7 +130,8 @@ QPainterPath slatB(int i)
 QColor slatColorB(int i)
 {
     const double t = i / 29.0;
-    return t < 0.6 ? mix(kCyan, QColor(46, 107, 255), t / 0.6) : mix(QColor(46, 107, 255), QColor(190, 70, 255), (t - 0.6) / 0.4);
+    return t < 0.6 ? mix(kCyan, QColor(46, 107, 255), t / 0.6)
+                   : mix(QColor(46, 107, 255), QColor(190, 70, 255), (t - 0.6) / 0.4);
 }
 
 void paintIndicatorB(QPainter& p, int frame, bool ghost)
@@ -331,15 +333,18 @@ void paintMeterBase(QPainter& p, int type, bool vertical)
 {
     switch (type) {
     case 0:
-        if (!vertical) paintStripA(p);
+        if (!vertical)
+            paintStripA(p);
         paintMeterPartA(p);
         break;
     case 1:
-        if (!vertical) paintStripB(p);
+        if (!vertical)
+            paintStripB(p);
         paintMeterPartB(p);
         break;
     case 2:
-        if (!vertical) paintStripC(p);
+        if (!vertical)
+            paintStripC(p);
         paintMeterPartC(p);
         break;
     default: break;

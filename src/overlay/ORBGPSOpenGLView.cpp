@@ -32,10 +32,16 @@ std::unique_ptr<ORBGPSOpenGLView> ORBGPSOpenGLView::gpsOpenGLViewWithContainerVi
 }
 
 ORBGPSOpenGLView::ORBGPSOpenGLView(const ORBRect& frame)
-    : lineColor_(QColor::fromRgbF(1.0, 0.45098039215686275, 0.0, 1.0)), themeController_(&ORBThemeController::themeController()),
-      rootLayer_(ORBLayer::layer()), backgroundLayer_(ORBLayer::layer()), titleLayer_(ORBTextLayer::textLayer()),
-      iconGPSImageView_(ORBLayer::layer()), startIndicatorLayer_(ORBLayer::layer()), stopIndicatorLayer_(ORBLayer::layer()),
-      startTextLayer_(ORBTextLayer::textLayer()), goalTextLayer_(ORBTextLayer::textLayer())
+    : lineColor_(QColor::fromRgbF(1.0, 0.45098039215686275, 0.0, 1.0))
+    , themeController_(&ORBThemeController::themeController())
+    , rootLayer_(ORBLayer::layer())
+    , backgroundLayer_(ORBLayer::layer())
+    , titleLayer_(ORBTextLayer::textLayer())
+    , iconGPSImageView_(ORBLayer::layer())
+    , startIndicatorLayer_(ORBLayer::layer())
+    , stopIndicatorLayer_(ORBLayer::layer())
+    , startTextLayer_(ORBTextLayer::textLayer())
+    , goalTextLayer_(ORBTextLayer::textLayer())
 {
     ratio_ = 1.0f;
     rootLayer_->addSublayer(backgroundLayer_);
@@ -100,8 +106,8 @@ void ORBGPSOpenGLView::setMeterThemeType(long long type)
     stopIndicatorLayer_->setContentsNamed(QStringLiteral("til_ak_gps_goal.png"));
     lineColor_ = QColor::fromRgbF(1.0, 0.45098039507865906, 0.0, 1.0);
     lineColorWhite_ = Qt::white;
-    titleLayer_->setForegroundColor(type == 0 || type == 1 ? QColor::fromRgbF(179 / 255.0, 179 / 255.0, 179 / 255.0, 1.0)
-                                                           : QColor(Qt::white));
+    titleLayer_->setForegroundColor(
+        type == 0 || type == 1 ? QColor::fromRgbF(179 / 255.0, 179 / 255.0, 179 / 255.0, 1.0) : QColor(Qt::white));
     startTextLayer_->setForegroundColor(lineColor_);
     goalTextLayer_->setForegroundColor(lineColor_);
     whiteTrackValid_ = false;
@@ -139,7 +145,8 @@ QPointF ORBGPSOpenGLView::devicePoint(double lon, double lat) const
     return {x, height - yUp};
 }
 
-void ORBGPSOpenGLView::drawSegments(QImage& image, const std::vector<int>& segments, const QColor& color, double width) const
+void ORBGPSOpenGLView::drawSegments(QImage& image, const std::vector<int>& segments, const QColor& color,
+                                    double width) const
 {
     if (segments.empty()) {
         return;

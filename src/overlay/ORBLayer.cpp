@@ -101,8 +101,8 @@ void ORBLayer::drawContents(QPainter& painter, const QRectF& deviceRect) const
     } else {
         if (scaledContents_.size() != pixels.size()) {
             scaledContents_ = contentsImage_.size() == pixels.size()
-                                  ? contentsImage_
-                                  : contentsImage_.scaled(pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                ? contentsImage_
+                : contentsImage_.scaled(pixels.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
         image = scaledContents_;
     }

@@ -30,8 +30,8 @@ QString familyName()
         for (const char* candidate : {"Nimbus Sans", "Nimbus Sans L", "Liberation Sans", "DejaVu Sans"}) {
             const QString name = QString::fromLatin1(candidate);
             for (const QString& family : installed) {
-                if (family.compare(name, Qt::CaseInsensitive) == 0
-                    || family.startsWith(name + QLatin1String(" ["), Qt::CaseInsensitive)) {
+                if (family.compare(name, Qt::CaseInsensitive) == 0 ||
+                    family.startsWith(name + QLatin1String(" ["), Qt::CaseInsensitive)) {
                     return family;
                 }
             }
@@ -51,8 +51,8 @@ QFont fontNamed(const QString& name, double pointSize)
     if (name.contains(QLatin1String("Bold"), Qt::CaseInsensitive)) {
         font.setWeight(QFont::Bold);
     }
-    if (name.contains(QLatin1String("Italic"), Qt::CaseInsensitive)
-        || name.contains(QLatin1String("Oblique"), Qt::CaseInsensitive)) {
+    if (name.contains(QLatin1String("Italic"), Qt::CaseInsensitive) ||
+        name.contains(QLatin1String("Oblique"), Qt::CaseInsensitive)) {
         font.setItalic(true);
     }
     return font;

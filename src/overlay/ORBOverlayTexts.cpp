@@ -29,7 +29,8 @@ QString valueWithUnit(double value, const QString& unit)
 QString speedCaption()
 {
     const QStringList languages = QLocale::system().uiLanguages();
-    if (!languages.isEmpty() && (languages.first() == QLatin1String("ja") || languages.first().startsWith(QLatin1String("ja-")))) {
+    if (!languages.isEmpty() &&
+        (languages.first() == QLatin1String("ja") || languages.first().startsWith(QLatin1String("ja-")))) {
         return QStringLiteral("Speed");
     }
     return text("SPEED_CPT");

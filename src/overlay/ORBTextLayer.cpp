@@ -64,16 +64,18 @@ void ORBTextLayer::drawContents(QPainter& painter, const QRectF& deviceRect) con
     const QPointF fraction(device.left() - std::floor(device.left()), device.top() - std::floor(device.top()));
 
     Cache& c = cache_;
-    const bool fresh = c.image.isNull() || c.string != string_ || c.fontName != fontName_ || c.fontSize != fontSize_
-                       || c.shadowOpacity != shadowOpacity_ || c.color != foregroundColor_.rgba()
-                       || c.alignment != alignment_ || c.deviceSize != device.size() || c.fraction != fraction;
+    const bool fresh = c.image.isNull() || c.string != string_ || c.fontName != fontName_ || c.fontSize != fontSize_ ||
+        c.shadowOpacity != shadowOpacity_ || c.color != foregroundColor_.rgba() || c.alignment != alignment_ ||
+        c.deviceSize != device.size() || c.fraction != fraction;
     if (fresh) {
         const double radius = shadowRadius_ * sy;
         const int dx = static_cast<int>(std::lround(shadowOffset_.x * sx));
         const int dy = static_cast<int>(std::lround(-shadowOffset_.y * sy));
-        const int margin = shadowOpacity_ > 0 ? static_cast<int>(std::ceil(2 * radius)) + std::max(std::abs(dx), std::abs(dy)) + 1 : 0;
+        const int margin =
+            shadowOpacity_ > 0 ? static_cast<int>(std::ceil(2 * radius)) + std::max(std::abs(dx), std::abs(dy)) + 1 : 0;
         const int w = static_cast<int>(std::ceil(fraction.x() + device.width())) + 2 * margin;
-        const double lineHeight = ORBOverlayFonts::metrics(ORBOverlayFonts::fontNamed(fontName_, fontSize_ * sy)).height();
+        const double lineHeight =
+            ORBOverlayFonts::metrics(ORBOverlayFonts::fontNamed(fontName_, fontSize_ * sy)).height();
         const int h = static_cast<int>(std::ceil(fraction.y() + std::max(device.height(), lineHeight))) + 2 * margin;
         QImage image = orbNewTransparentImage(QSize(w, h));
         {

@@ -15,11 +15,15 @@ ORBThemeController& ORBThemeController::themeController()
 }
 
 ORBThemeController::ORBThemeController()
-    : averageSpeedLayer_(ORBThemeParamLayer::getNewLayer()), distanceLayer_(ORBThemeParamLayer::getNewLayer()),
-      timeLayer_(ORBThemeParamLayer::getNewLayer()), durationTimeLayer_(ORBThemeParamLayer::getNewLayer()),
-      totalTimeLayer_(ORBThemeParamLayer::getNewLayer()), dateTimeLayer_(ORBThemeParamLayer::getNewLayer()),
-      velocimeterLayer_(ORBThemeVelocimeterLayer::getNewLayer()), titleLayer_(ORBThemeTitleLayer::getNewLayer()),
-      dateTimeDateTakenLayer_(ORBThemeDateTimeLayer::getNewLayer())
+    : averageSpeedLayer_(ORBThemeParamLayer::getNewLayer())
+    , distanceLayer_(ORBThemeParamLayer::getNewLayer())
+    , timeLayer_(ORBThemeParamLayer::getNewLayer())
+    , durationTimeLayer_(ORBThemeParamLayer::getNewLayer())
+    , totalTimeLayer_(ORBThemeParamLayer::getNewLayer())
+    , dateTimeLayer_(ORBThemeParamLayer::getNewLayer())
+    , velocimeterLayer_(ORBThemeVelocimeterLayer::getNewLayer())
+    , titleLayer_(ORBThemeTitleLayer::getNewLayer())
+    , dateTimeDateTakenLayer_(ORBThemeDateTimeLayer::getNewLayer())
 {
     averageSpeedLayer_->setParameterName(ORBOverlayTexts::text("AVERAGE_SPEED_CPT"));
     distanceLayer_->setParameterName(ORBOverlayTexts::text("DISTANCE_CPT"));
@@ -37,8 +41,9 @@ ORBThemeController::ORBThemeController()
 
 std::vector<ORBLayerPtr> ORBThemeController::layersInDrawingOrder() const
 {
-    return {velocimeterLayer_, averageSpeedLayer_, distanceLayer_, timeLayer_, durationTimeLayer_,
-            totalTimeLayer_, dateTimeLayer_, titleLayer_, dateTimeDateTakenLayer_};
+    return {velocimeterLayer_, averageSpeedLayer_, distanceLayer_,
+            timeLayer_,        durationTimeLayer_, totalTimeLayer_,
+            dateTimeLayer_,    titleLayer_,        dateTimeDateTakenLayer_};
 }
 
 bool ORBThemeController::loadThemeType(long long type, long long layout)
@@ -77,7 +82,8 @@ void ORBThemeController::updateThemeLayout(const ORBRect& picture, bool gpsShown
         return;
     }
     // The layers draw only what they hold when rendered, so nothing animates in between.
-    for (const auto& shown : {averageSpeedLayer_, distanceLayer_, durationTimeLayer_, totalTimeLayer_, dateTimeLayer_}) {
+    for (const auto& shown :
+         {averageSpeedLayer_, distanceLayer_, durationTimeLayer_, totalTimeLayer_, dateTimeLayer_}) {
         shown->setHidden(false);
     }
     titleLayer_->setShowTitle(true);
@@ -109,8 +115,8 @@ void ORBThemeController::updateThemeLayout(const ORBRect& picture, bool gpsShown
         dateTimeLayer_->setHidden(true);
         dateTimeDateTakenLayer_->setFrame({x + 466 * s, y + 120 * s, 1280 * s, 45 * s});
     }
-    for (const auto& param : {averageSpeedLayer_, distanceLayer_, timeLayer_, durationTimeLayer_, totalTimeLayer_,
-                              dateTimeLayer_}) {
+    for (const auto& param :
+         {averageSpeedLayer_, distanceLayer_, timeLayer_, durationTimeLayer_, totalTimeLayer_, dateTimeLayer_}) {
         param->setParamNameColor(179, 179, 179);
     }
 }
@@ -140,7 +146,8 @@ void ORBThemeController::feedFrame(const ORBOverlayFrameInput& input, ORBGPSOpen
         if (std::abs(state->trackTime) < 9.0e18) {
             routeMap->setCurrentTime(static_cast<int64_t>(state->trackTime));
         }
-        velocimeterLayer_->setSpeed(static_cast<float>(input.metric ? routeMap->currentSpeedKMH() : routeMap->currentSpeedMPH()));
+        velocimeterLayer_->setSpeed(
+            static_cast<float>(input.metric ? routeMap->currentSpeedKMH() : routeMap->currentSpeedMPH()));
         setDistance(input.metric ? routeMap->currentTotalKms() : routeMap->currentTotalMiles(), input.metric);
     } else {
         velocimeterLayer_->setSpeed(-1.0f);

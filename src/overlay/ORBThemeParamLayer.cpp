@@ -8,8 +8,9 @@ std::shared_ptr<ORBThemeParamLayer> ORBThemeParamLayer::getNewLayer()
 }
 
 ORBThemeParamLayer::ORBThemeParamLayer(const ORBRect& frame)
-    : backgroundLayer_(ORBLayer::layer()), paramNameLayer_(ORBTextLayer::textLayer()),
-      paramValueLayer_(ORBTextLayer::textLayer())
+    : backgroundLayer_(ORBLayer::layer())
+    , paramNameLayer_(ORBTextLayer::textLayer())
+    , paramValueLayer_(ORBTextLayer::textLayer())
 {
     const QString font = QString::fromLatin1(ORBOverlayFonts::kRegular);
     paramNameLayer_->setFontName(font);

@@ -16,9 +16,11 @@ std::shared_ptr<ORBThemeVelocimeterLayer> ORBThemeVelocimeterLayer::getNewLayer(
 }
 
 ORBThemeVelocimeterLayer::ORBThemeVelocimeterLayer(const ORBRect& frame, bool observeSettings)
-    : backgroundMeterLayer_(ORBLayer::layer()), meterThemeLayer_(ORBLayer::layer()),
-      paramNameLayer_(ORBTextLayer::textLayer()), paramValueLayer_(ORBTextLayer::textLayer()),
-      paramUnitLayer_(ORBTextLayer::textLayer())
+    : backgroundMeterLayer_(ORBLayer::layer())
+    , meterThemeLayer_(ORBLayer::layer())
+    , paramNameLayer_(ORBTextLayer::textLayer())
+    , paramValueLayer_(ORBTextLayer::textLayer())
+    , paramUnitLayer_(ORBTextLayer::textLayer())
 {
     meterThemeLayer_->setMasksToBounds(true);
     paramNameLayer_->setString(ORBOverlayTexts::speedCaption());
@@ -125,7 +127,8 @@ QString ORBThemeVelocimeterLayer::getRightImageForMeterSpeed() const
 void ORBThemeVelocimeterLayer::setSpeed(float speed)
 {
     speed_ = speed;
-    paramValueLayer_->setString(speed >= 0 ? QString::asprintf("%.01f", static_cast<double>(speed)) : QStringLiteral("--"));
+    paramValueLayer_->setString(speed >= 0 ? QString::asprintf("%.01f", static_cast<double>(speed))
+                                           : QStringLiteral("--"));
     const QString indicator = getRightImageForMeterSpeed();
     if (indicator.isEmpty()) {
         meterThemeLayer_->clearContents();

@@ -20,8 +20,8 @@ struct OverlayRects {
     ORBRect elapsedTime;
     ORBRect totalTime;
     ORBRect title;
-    ORBRect date;         // only with d = 1
-    ORBRect time;         // only with d = 1
+    ORBRect date;          // only with d = 1
+    ORBRect time;          // only with d = 1
     ORBRect dateTimePlate; // with any other d
     ORBRect routeMap;
     bool vertical = false; // d = 1
@@ -29,5 +29,11 @@ struct OverlayRects {
 OverlayRects overlayRects(int64_t direction, ORBSize output);
 
 // The output scale from the 1920 x 1080 reference picture, as 32-bit floats.
-inline float referenceScaleX(ORBSize output) { return float(output.width) / 1920.0f; }
-inline float referenceScaleY(ORBSize output) { return float(output.height) / 1080.0f; }
+inline float referenceScaleX(ORBSize output)
+{
+    return float(output.width) / 1920.0f;
+}
+inline float referenceScaleY(ORBSize output)
+{
+    return float(output.height) / 1080.0f;
+}

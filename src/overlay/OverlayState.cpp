@@ -4,8 +4,7 @@
 #include "overlay/ORBGPSOpenGLView.h"
 #include "overlay/ORBThemeController.h"
 
-void setUpOverlays(ORBThemeController& controller, ORBGPSOpenGLView& routeMap, const OverlayState& state,
-                   QSize picture)
+void setUpOverlays(ORBThemeController& controller, ORBGPSOpenGLView& routeMap, const OverlayState& state, QSize picture)
 {
     const ORBRect frame{0, 0, double(picture.width()), double(picture.height())};
     controller.loadThemeType(state.theme, state.paramLayout);
@@ -42,7 +41,8 @@ void feedOverlays(ORBThemeController& controller, ORBGPSOpenGLView* routeMap, co
 OverlayLayers::OverlayLayers(const OverlayState& state, QSize picture)
     : state_(state)
     , controller_(std::make_unique<ORBThemeController>())
-    , routeMap_(ORBGPSOpenGLView::gpsOpenGLViewWithContainerView({0, 0, double(picture.width()), double(picture.height())}))
+    , routeMap_(
+          ORBGPSOpenGLView::gpsOpenGLViewWithContainerView({0, 0, double(picture.width()), double(picture.height())}))
 {
     setUpOverlays(*controller_, *routeMap_, state_, picture);
 }

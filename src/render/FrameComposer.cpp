@@ -36,8 +36,7 @@ std::unique_ptr<FrameComposer> FrameComposer::forJob(const ExportJobDescription&
 }
 
 FrameComposer::FrameComposer(ORBSize output, std::vector<Movie> movies)
-    : output_(int(std::floor(output.width)), int(std::floor(output.height)))
-    , movies_(std::move(movies))
+    : output_(int(std::floor(output.width)), int(std::floor(output.height))), movies_(std::move(movies))
 {
     if (movies_.size() > ORBBuffer::kSlots)
         movies_.resize(ORBBuffer::kSlots);

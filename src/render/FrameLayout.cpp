@@ -38,7 +38,7 @@ ORBRect rectangleInContainer(const ORBRect& box, float ratio, bool alignBottom, 
 }
 
 std::vector<ORBRect> movieBoxes(const std::vector<LayoutMovie>& movies, int64_t direction, ORBSize output,
-                                      bool overlaysShown)
+                                bool overlaysShown)
 {
     const size_t n = std::min<size_t>(movies.size(), 4);
     std::vector<ORBRect> boxes(n);
@@ -107,8 +107,7 @@ std::vector<ORBRect> movieBoxes(const std::vector<LayoutMovie>& movies, int64_t 
         set(2, ref(720, 810, 480, 270, sx, sy));
         set(3, ref(1200, 810, 480, 270, sx, sy));
         break;
-    default:
-        break;
+    default: break;
     }
     return boxes;
 }

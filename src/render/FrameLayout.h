@@ -24,6 +24,4 @@ struct LayoutMovie {
 // of W x H; a movie the layout gives no place keeps an all-zero box.
 // With one movie the direction is not used.
 std::vector<ORBRect> movieBoxes(const std::vector<LayoutMovie>& movies, int64_t direction, ORBSize output,
-                                      bool overlaysShown);
-
-
+                                bool overlaysShown);

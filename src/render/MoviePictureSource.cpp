@@ -20,10 +20,7 @@ std::string secondsText(double seconds)
 
 MoviePictureSource::MoviePictureSource(std::shared_ptr<media::MediaAsset> asset, double startTime, double duration,
                                        QSize pictureSize)
-    : asset_(std::move(asset))
-    , startTime_(startTime)
-    , duration_(duration)
-    , pictureSize_(pictureSize)
+    : asset_(std::move(asset)), startTime_(startTime), duration_(duration), pictureSize_(pictureSize)
 {
 }
 

@@ -64,8 +64,8 @@ private:
     double duration_;
     QSize pictureSize_;
     double frameRate_ = 0;
-    double rangeStart_ = 0;    // seconds of the movie's own time
-    double expectedEnd_ = 0;   // seconds from the range start up to which pictures must come
+    double rangeStart_ = 0;  // seconds of the movie's own time
+    double expectedEnd_ = 0; // seconds from the range start up to which pictures must come
     std::unique_ptr<media::AssetReader> reader_;
     std::unique_ptr<media::ImageGenerator> generator_;
 

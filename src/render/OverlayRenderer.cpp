@@ -22,9 +22,8 @@ QRect deviceRect(const ORBRect& r, double pictureHeight)
 
 } // namespace
 
-OverlayRenderer::OverlayRenderer(const ORBThemeController& controller,
-                                             std::unique_ptr<ORBGPSOpenGLView> routeMap,
-                                             OverlayRenderSettings settings)
+OverlayRenderer::OverlayRenderer(const ORBThemeController& controller, std::unique_ptr<ORBGPSOpenGLView> routeMap,
+                                 OverlayRenderSettings settings)
     : settings_(std::move(settings))
     , rects_(overlayRects(settings_.direction, settings_.output))
     , routeMap_(std::move(routeMap))
@@ -105,8 +104,9 @@ void OverlayRenderer::update(double t)
         if (std::abs(trackTime) < 9.0e18)
             routeMap_->exportSetCurrentTime(int64_t(std::trunc(trackTime)));
         velocimeterLayer_->setSpeed(float(metric ? routeMap_->currentSpeedKMH() : routeMap_->currentSpeedMPH()));
-        distanceLayer_->setParameterValue(ORBOverlayTexts::valueWithUnit(
-            metric ? routeMap_->currentTotalKms() : routeMap_->currentTotalMiles(), ORBOverlayTexts::distanceUnit(metric)));
+        distanceLayer_->setParameterValue(
+            ORBOverlayTexts::valueWithUnit(metric ? routeMap_->currentTotalKms() : routeMap_->currentTotalMiles(),
+                                           ORBOverlayTexts::distanceUnit(metric)));
     }
     if (settings_.displayDate.isValid()) {
         const QDateTime clock = orbOverlayClockDate(settings_.displayDate, trackTime);

@@ -29,7 +29,7 @@ class OverlayRenderer {
 public:
     // Copies the controller's layers and takes the route map copy (may be none).
     OverlayRenderer(const ORBThemeController& controller, std::unique_ptr<ORBGPSOpenGLView> routeMap,
-                          OverlayRenderSettings settings);
+                    OverlayRenderSettings settings);
     ~OverlayRenderer();
     // The overlays of an export (none when the job has no theme controller).
     static std::unique_ptr<OverlayRenderer> forJob(const ExportJobDescription& job, ORBSize output);

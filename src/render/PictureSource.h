@@ -9,7 +9,7 @@
 class PictureSource {
 public:
     enum class ReadStatus {
-        Picture,   // a picture was read (and delivered when asked for)
+        Picture,      // a picture was read (and delivered when asked for)
         Completed,    // nothing left in the range
         StoppedEarly, // nothing left, but the movie's pictures stopped before its end: cut or damaged
         Failed,       // the reader is neither reading nor completed
@@ -31,7 +31,7 @@ public:
     // The video track's nominal frame rate (frames per second), 0 when unknown.
     virtual double nominalFrameRate() const = 0;
     // Stops the reader; nothing is read afterwards.
-    virtual void cancel() {}
+    virtual void cancel() { }
     // Whether and why the movie could not be read (the movie's name and where).
     virtual bool hasFailed() const { return false; }
     virtual std::string errorString() const { return {}; }

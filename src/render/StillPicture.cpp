@@ -15,7 +15,8 @@ QImage composeStillPicture(const ExportJobDescription& job, ORBSize output, doub
             continue;
         media::ImageGenerator generator(m.asset);
         const QSize size = composer->pictureSizeFor(i);
-        QImage picture = generator.copyImageAtTime(media::MediaTime::withSeconds(m.startTime + t, 600000), nullptr, error);
+        QImage picture =
+            generator.copyImageAtTime(media::MediaTime::withSeconds(m.startTime + t, 600000), nullptr, error);
         if (picture.isNull())
             return {};
         if (picture.size() != size)

@@ -12,8 +12,7 @@ double usableFps(double fps)
 } // namespace
 
 TimelineWalk::TimelineWalk(const ORBSlowList& segments, double timelineSeconds, double fps)
-    : passes_(ORBSpeedPasses::passesOfTimeline(segments, timelineSeconds, usableFps(fps)))
-    , fps_(usableFps(fps))
+    : passes_(ORBSpeedPasses::passesOfTimeline(segments, timelineSeconds, usableFps(fps))), fps_(usableFps(fps))
 {
 }
 
@@ -42,6 +41,6 @@ ORBReversePlaybackStatus TimelineWalk::pass() const
 int64_t TimelineWalk::estimatedFrameCount(const ORBSlowList& segments, double timelineSeconds, double fps)
 {
     fps = usableFps(fps);
-    return ORBSpeedPasses::totalUnits(ORBSpeedPasses::passesOfTimeline(segments, timelineSeconds, fps),
-                                      timelineSeconds, fps);
+    return ORBSpeedPasses::totalUnits(ORBSpeedPasses::passesOfTimeline(segments, timelineSeconds, fps), timelineSeconds,
+                                      fps);
 }

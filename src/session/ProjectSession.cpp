@@ -18,16 +18,11 @@
 std::vector<int64_t> offeredLayouts(size_t movieCount)
 {
     switch (movieCount) {
-    case 1:
-        return {0};
-    case 2:
-        return {0, 1, 2};
-    case 3:
-        return {3, 4};
-    case 4:
-        return {5, 6};
-    default:
-        return {};
+    case 1: return {0};
+    case 2: return {0, 1, 2};
+    case 3: return {3, 4};
+    case 4: return {5, 6};
+    default: return {};
     }
 }
 
@@ -78,7 +73,8 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
         busy.failure = OpeningFailure::Busy;
         busy.message = "another opening is running";
         QMetaObject::invokeMethod(
-            this, [this, completion, busy] {
+            this,
+            [this, completion, busy] {
                 if (completion)
                     completion(busy);
                 emit openingFinished(busy);
@@ -98,7 +94,8 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
     // Progress reaches this object's thread without waiting for it.
     work.progress = [this, progress](const OpeningProgress& p) {
         QMetaObject::invokeMethod(
-            this, [this, progress, p] {
+            this,
+            [this, progress, p] {
                 if (progress)
                     progress(p);
                 emit openingProgressed(p);
@@ -109,7 +106,8 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
     d->worker = std::thread([this, work = std::move(work), completion, movies]() mutable {
         auto outcome = std::make_shared<SessionOpeningOutcome>(runSessionOpening(work));
         QMetaObject::invokeMethod(
-            this, [this, outcome, completion, movies] {
+            this,
+            [this, outcome, completion, movies] {
                 if (d->worker.joinable())
                     d->worker.join();
                 d->opening = false;

@@ -40,9 +40,9 @@ struct OpeningRequest {
     double syncRange = 0;                   // seconds of sound matching; 0: none
     std::map<int64_t, double> manualStarts; // start points set by hand (excludes syncRange)
     SoundExtraction sound = SoundExtraction::AllMovies;
-    std::optional<int64_t> mainSound;       // default: movie 0
-    std::optional<int64_t> mainGPS;         // default: the first movie with a track
-    std::optional<std::string> exportDir;   // the first movie's export folder
+    std::optional<int64_t> mainSound;     // default: movie 0
+    std::optional<int64_t> mainGPS;       // default: the first movie with a track
+    std::optional<std::string> exportDir; // the first movie's export folder
 };
 
 enum class OpeningOutcome { Opened, Cancelled, Failed };
@@ -62,8 +62,8 @@ enum class OpeningFailure {
 struct OpeningResult {
     OpeningOutcome outcome = OpeningOutcome::Failed;
     OpeningFailure failure = OpeningFailure::None;
-    int64_t unsupportedCode = 0; // 1 or 2: "ONE_CONTENT_NO_SUPPORT_MSG" / "BOTH_CONTENT_NO_SUPPORT_MSG"
-    std::string message;         // a sentence naming the movie, for failures
+    int64_t unsupportedCode = 0;    // 1 or 2: "ONE_CONTENT_NO_SUPPORT_MSG" / "BOTH_CONTENT_NO_SUPPORT_MSG"
+    std::string message;            // a sentence naming the movie, for failures
     std::vector<std::string> notes; // informative lines (e.g. the sound could not be matched)
     bool soundMatched = false;
 };

@@ -125,9 +125,10 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
     } else if (request.sound == SoundExtraction::MainSoundOnly) {
         const auto& asset = items[soundIndex]->asset();
         if (!asset || !asset->firstTrack(media::MediaType::Audio))
-            return failed(OpeningFailure::NoSound, request.movies[soundIndex] +
-                                                       " has no sound: the exported movie takes its sound from one "
-                                                       "movie (--sound INDEX)");
+            return failed(OpeningFailure::NoSound,
+                          request.movies[soundIndex] +
+                              " has no sound: the exported movie takes its sound from one "
+                              "movie (--sound INDEX)");
         toExtract.push_back(soundIndex);
     }
     for (size_t n = 0; n < toExtract.size(); ++n) {

@@ -18,7 +18,7 @@ struct SessionOpeningWork {
 
 struct SessionOpeningOutcome {
     OpeningResult result;
-    std::shared_ptr<ORBContents> contents; // the filled list, when opened
+    std::shared_ptr<ORBContents> contents;   // the filled list, when opened
     std::optional<ORBGPSPositionList> track; // the main GPS movie's track
     std::vector<std::string> temporaryFiles; // WAV files this opening made
 };

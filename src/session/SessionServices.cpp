@@ -10,7 +10,8 @@ SessionServices SessionServices::shared()
     SessionServices s;
     s.contents = std::shared_ptr<ORBContents>(&ORBContents::getInstance(), [](ORBContents*) {});
     s.extractor = WavStreamExtractor::extractor();
-    s.matcher = std::shared_ptr<SoundMatchingGenerator>(SoundMatchingGenerator::generator(), [](SoundMatchingGenerator*) {});
+    s.matcher =
+        std::shared_ptr<SoundMatchingGenerator>(SoundMatchingGenerator::generator(), [](SoundMatchingGenerator*) {});
     return s;
 }
 

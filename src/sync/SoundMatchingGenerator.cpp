@@ -35,7 +35,7 @@ void SoundMatchingGenerator::getQuavelVersion()
     quavelVersion_.minor = (version >> 8) & 0xFF;
     quavelVersion_.branch = version & 0xFF;
     std::string line = " -- QUAVEL (library version " + std::to_string(quavelVersion_.major) + "." +
-                       std::to_string(quavelVersion_.minor);
+        std::to_string(quavelVersion_.minor);
     if (quavelVersion_.branch != 0)
         line += "." + std::to_string(quavelVersion_.branch);
     orblog::write(LogLevel::Info, "sync", line + ") --");
@@ -94,8 +94,7 @@ void SoundMatchingGenerator::synchronizeTimeInList(const QStringList& list, floa
         }
         running_ = false;
     };
-    if (!extractor_->extractAudioToWavFromFileList(files, kMatchingSampleRate, onProgress,
-                                                                        onExtracted)) {
+    if (!extractor_->extractAudioToWavFromFileList(files, kMatchingSampleRate, onProgress, onExtracted)) {
         // Another extraction is going on: this run gets nothing.
         lastFailure_ = "the sound extraction is busy";
         if (completion) {

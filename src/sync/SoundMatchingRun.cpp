@@ -24,7 +24,9 @@ std::string hexCode(const char* text, int code)
 
 } // namespace
 
-SoundMatchingRun::SoundMatchingRun(SoundMatchingGenerator& owner) : owner_(owner) {}
+SoundMatchingRun::SoundMatchingRun(SoundMatchingGenerator& owner) : owner_(owner)
+{
+}
 
 SoundMatchingRun::~SoundMatchingRun()
 {

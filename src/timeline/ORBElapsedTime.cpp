@@ -19,12 +19,10 @@ double timeInsideSegment(const ORBSlowObject& c, double t, const ORBMainPassStat
     double length = c.span();
     float r2 = c.passRate(1).value_or(1.0f);
     switch (state.reversePlaybackStatus) {
-    case kReversePlaybackBackward:
-        return lengthAtRate(length, r1) + lengthAtRate(c.endSlowTime - t, r2);
+    case kReversePlaybackBackward: return lengthAtRate(length, r1) + lengthAtRate(c.endSlowTime - t, r2);
     case kReversePlaybackThird:
         return lengthAtRate(length, r1) + lengthAtRate(length, r2) + lengthAtRate(k, c.passRate(2).value_or(1.0f));
-    default:
-        return lengthAtRate(k, r1);
+    default: return lengthAtRate(k, r1);
     }
 }
 

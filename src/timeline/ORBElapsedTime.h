@@ -8,7 +8,7 @@
 
 // What the main movie's player is doing, read once before the mapping.
 struct ORBMainPassState {
-    bool isPlaying = false;          // all players are playing
+    bool isPlaying = false;                               // all players are playing
     int64_t reversePlaybackStatus = kReversePlaybackNone; // pass state of the main movie's player
 };
 

@@ -92,7 +92,7 @@ public:
 
 protected:
     // Redraws the timeline; the control overrides it.
-    virtual void setNeedsDisplay() {}
+    virtual void setNeedsDisplay() { }
 
 private:
     void tellDelegateCurrentSlowChanged();

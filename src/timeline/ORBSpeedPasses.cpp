@@ -10,7 +10,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 class PassRow {
 public:
-    explicit PassRow(double unitsPerSecond) : units_(unitsPerSecond > 0 ? unitsPerSecond : 1.0) {}
+    explicit PassRow(double unitsPerSecond) : units_(unitsPerSecond > 0 ? unitsPerSecond : 1.0) { }
 
     void add(double from, double to, float rate, bool backward, ORBReversePlaybackStatus reversePass, bool inSegment)
     {

@@ -22,11 +22,11 @@ struct ORBSpeedPass {
     float rate = 1;         // speed, above 0
     bool backward = false;
     ORBReversePlaybackStatus reversePass = kReversePlaybackNone; // the pass of a reverse segment, or none
-    bool inSegment = false; // belongs to a speed segment of any kind
-    double resultStart = 0; // seconds of the edited result
-    double resultEnd = 0;   // infinite for the stretch after the last segment
-    int64_t unitStart = 0;  // first unit of the output grid that belongs to the pass
-    int64_t unitEnd = 0;    // one past its last; INT64_MAX for the stretch after the last segment
+    bool inSegment = false;                                      // belongs to a speed segment of any kind
+    double resultStart = 0;                                      // seconds of the edited result
+    double resultEnd = 0;                                        // infinite for the stretch after the last segment
+    int64_t unitStart = 0; // first unit of the output grid that belongs to the pass
+    int64_t unitEnd = 0;   // one past its last; INT64_MAX for the stretch after the last segment
 
     bool isOpenEnded() const;
     int64_t unitCount() const { return unitEnd - unitStart; }
@@ -48,6 +48,5 @@ public:
 
     // Units of the grid up to the end of the last segment plus the timeline's
     // remaining length (the length of the whole edited result).
-    static int64_t totalUnits(const std::vector<ORBSpeedPass>& passes, double timelineDuration,
-                              double unitsPerSecond);
+    static int64_t totalUnits(const std::vector<ORBSpeedPass>& passes, double timelineDuration, double unitsPerSecond);
 };

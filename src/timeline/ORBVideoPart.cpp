@@ -18,8 +18,7 @@ ORBVideoPart partForSegment(const ORBSlowObject& slow)
 } // namespace
 
 ORBVideoPart::ORBVideoPart(double start, double end, bool playSlow, bool playReverse, float r1, float r2, float r3)
-    : startTime(start), endTime(end), isPlayReverse(playReverse), isPlaySlow(playSlow), rate1(r1), rate2(r2),
-      rate3(r3)
+    : startTime(start), endTime(end), isPlayReverse(playReverse), isPlaySlow(playSlow), rate1(r1), rate2(r2), rate3(r3)
 {
 }
 

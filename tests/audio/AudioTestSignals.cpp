@@ -32,7 +32,10 @@ double harmonicTone(double f0, double t, double amplitude)
     return amplitude * v / 2.28;
 }
 
-double sweepFrequency(double f0, double f1, double duration, double t) { return f0 + (f1 - f0) * t / duration; }
+double sweepFrequency(double f0, double f1, double duration, double t)
+{
+    return f0 + (f1 - f0) * t / duration;
+}
 
 double sweepTone(double f0, double f1, double duration, double t, double amplitude)
 {

@@ -56,8 +56,9 @@ TEST(BufferInfoTest, PlainReadCopiesWholeUnitsAndMovesTheCursor)
         bool nullDestination;
     };
     const Bad bad[] = {
-        {"negative cursor", -2, 2, 1, false}, {"cursor past the end", 12, 2, 1, false}, {"null destination", 0, 2, 1, true},
-        {"half a unit left", 9, 2, 1, false}, {"no count", 0, 2, 0, false},
+        {"negative cursor", -2, 2, 1, false}, {"cursor past the end", 12, 2, 1, false},
+        {"null destination", 0, 2, 1, true},  {"half a unit left", 9, 2, 1, false},
+        {"no count", 0, 2, 0, false},
     };
     for (const Bad& c : bad) {
         b.position = c.position;
@@ -92,7 +93,8 @@ TEST(BufferInfoTest, FrameReadKeepsWholeFrames)
     BufferInfo& b = *ownedB;
     std::array<std::int16_t, 12> out{};
     EXPECT_EQ(b.ReadFrames(out.data(), 2, 2, 6, 4), 3);
-    EXPECT_EQ((std::vector<std::int16_t>(out.begin(), out.begin() + 6)), (std::vector<std::int16_t>{0, 1, 8, 9, 16, 17}));
+    EXPECT_EQ((std::vector<std::int16_t>(out.begin(), out.begin() + 6)),
+              (std::vector<std::int16_t>{0, 1, 8, 9, 16, 17}));
     EXPECT_EQ(b.position, 48);
     EXPECT_EQ(b.ReadFrames(out.data(), 2, 2, 6, 4), 0);
 

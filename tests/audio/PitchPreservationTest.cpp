@@ -32,9 +32,12 @@ std::vector<std::int16_t> stretch(const std::vector<std::int16_t>& in, float spe
 
 // Above x2 the sound is decimated (every skip-th frame), which raises the
 // pitch by the rate; up to x2 the engine keeps it.
-double expectedPitchFactor(float speed) { return speed > 2.0f ? speed : 1.0; }
+double expectedPitchFactor(float speed)
+{
+    return speed > 2.0f ? speed : 1.0;
+}
 
-class PitchTest : public ::testing::TestWithParam<float> {};
+class PitchTest : public ::testing::TestWithParam<float> { };
 
 TEST_P(PitchTest, HarmonicToneKeepsPitchAndScalesDuration)
 {

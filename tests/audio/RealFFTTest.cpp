@@ -99,7 +99,7 @@ private:
 // The vectorised transform through one particular kernel (or the dispatcher).
 class VectorTransform : public Transform {
 public:
-    explicit VectorTransform(const audio::detail::FftKernel* kernel) : kernel_(kernel) {}
+    explicit VectorTransform(const audio::detail::FftKernel* kernel) : kernel_(kernel) { }
     bool supports(int n) const override
     {
         return n >= kFftSseMinSize && n <= kFftSseMaxSize && (!kernel_ || n >= 4 * kernel_->width);
@@ -252,8 +252,8 @@ TEST(RealFFTTest, StageCount)
         int radix, n, result, stages;
     };
     const Case cases[] = {
-        {2, 512, 0, 9}, {2, 48, kFftErrorSize, -1}, {2, 1, 0, 0}, {2, 0, kFftErrorSize, -1},
-        {4, 256, 0, 4}, {4, 48, 0, 2},            {8, 7, kFftErrorSize, -1},
+        {2, 512, 0, 9}, {2, 48, kFftErrorSize, -1}, {2, 1, 0, 0}, {2, 0, kFftErrorSize, -1}, {4, 256, 0, 4},
+        {4, 48, 0, 2},  {8, 7, kFftErrorSize, -1},
     };
     for (const Case& c : cases) {
         int stages = -1;

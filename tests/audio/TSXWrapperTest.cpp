@@ -31,9 +31,9 @@ TEST(TSXWrapperTest, InitializationAcceptsTheEngineFormatsOnly)
         int workBytes;
     };
     const Case cases[] = {
-        {2, 48000, 16, 1, true, 2},  {2, 48000, 24, 1, true, 4}, {2, 48000, 32, 1, true, 4},
-        {2, 48000, 32, 3, true, 4},  {1, 8000, 64, 3, true, 8},  {2, 48000, 8, 1, false, 0},
-        {2, 48000, 12, 1, false, 0}, {0, 48000, 16, 1, false, 0}, {9, 48000, 16, 1, false, 0},
+        {2, 48000, 16, 1, true, 2},  {2, 48000, 24, 1, true, 4},   {2, 48000, 32, 1, true, 4},
+        {2, 48000, 32, 3, true, 4},  {1, 8000, 64, 3, true, 8},    {2, 48000, 8, 1, false, 0},
+        {2, 48000, 12, 1, false, 0}, {0, 48000, 16, 1, false, 0},  {9, 48000, 16, 1, false, 0},
         {2, 7000, 16, 1, false, 0},  {2, 200000, 16, 1, false, 0},
     };
     for (const Case& c : cases) {

@@ -84,8 +84,8 @@ float tone240(long i)
 {
     const double t = static_cast<double>(i) / 240.0;
     const double level = 1.0 - static_cast<double>(i) / 5000.0;
-    return static_cast<float>(level * (12000.0 * std::sin(2 * std::numbers::pi * t) +
-                                       4000.0 * std::sin(4 * std::numbers::pi * t + 1)));
+    return static_cast<float>(
+        level * (12000.0 * std::sin(2 * std::numbers::pi * t) + 4000.0 * std::sin(4 * std::numbers::pi * t + 1)));
 }
 
 TEST_F(CoreFixture, SilenceUsesTheShortestPeriod)

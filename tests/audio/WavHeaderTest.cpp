@@ -14,8 +14,14 @@ namespace {
 
 using Bytes = std::string;
 
-Bytes u16(unsigned v) { return Bytes{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
-Bytes u32(unsigned v) { return u16(v & 0xFFFF) + u16(v >> 16); }
+Bytes u16(unsigned v)
+{
+    return Bytes{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+Bytes u32(unsigned v)
+{
+    return u16(v & 0xFFFF) + u16(v >> 16);
+}
 
 const Bytes kPcmGuid("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
 
@@ -28,14 +34,23 @@ struct Fmt {
 Bytes fmtBody(const Fmt& f)
 {
     return u16(f.tag) + u16(f.channels) + u32(f.rate) + u32(f.rate * f.blockAlign()) + u16(f.blockAlign()) +
-           u16(f.bits);
+        u16(f.bits);
 }
 
-Bytes chunk(const std::string& id, const Bytes& body) { return id + u32(static_cast<unsigned>(body.size())) + body; }
+Bytes chunk(const std::string& id, const Bytes& body)
+{
+    return id + u32(static_cast<unsigned>(body.size())) + body;
+}
 
-Bytes riff(const Bytes& chunks) { return "RIFF" + u32(static_cast<unsigned>(chunks.size() + 4)) + "WAVE" + chunks; }
+Bytes riff(const Bytes& chunks)
+{
+    return "RIFF" + u32(static_cast<unsigned>(chunks.size() + 4)) + "WAVE" + chunks;
+}
 
-Bytes plainWav(const Fmt& f, const Bytes& samples) { return riff(chunk("fmt ", fmtBody(f)) + chunk("data", samples)); }
+Bytes plainWav(const Fmt& f, const Bytes& samples)
+{
+    return riff(chunk("fmt ", fmtBody(f)) + chunk("data", samples));
+}
 
 Bytes extensibleFmt(const Fmt& f, const Bytes& guid, unsigned extSize = 22)
 {
@@ -81,8 +96,9 @@ TEST(WavHeaderTest, ReadsPlainAndExtensibleHeaders)
         {"plain", plainWav(f, samples), 44, 1, 0},
         {"fmt of 18 bytes", riff(chunk("fmt ", fmtBody(f) + u16(0)) + chunk("data", samples)), 46, 1, 0},
         {"extensible", riff(chunk("fmt ", extensibleFmt(f, kPcmGuid)) + chunk("data", samples)), 68, 0xFFFE, 3},
-        {"filler chunks", riff(chunk("fmt ", fmtBody(f)) + chunk("FLLR", Bytes(10, '\0')) + chunk("LIST", "abc") +
-                               chunk("data", samples)),
+        {"filler chunks",
+         riff(chunk("fmt ", fmtBody(f)) + chunk("FLLR", Bytes(10, '\0')) + chunk("LIST", "abc") +
+              chunk("data", samples)),
          44 + 18 + 11, 1, 0},
     };
     for (const Case& c : cases) {
@@ -189,8 +205,8 @@ TEST(WavHeaderTest, WritesTheCanonicalHeader)
     EXPECT_EQ(std::ftell(f), 44);
     std::fclose(f);
     const Bytes bytes = testsupport::readFile(dir / "h.wav");
-    const Bytes expected = "RIFF" + u32(1036) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(2) + u32(48000) +
-                           u32(192000) + u16(4) + u16(16) + "data" + u32(1000);
+    const Bytes expected = "RIFF" + u32(1036) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(2) + u32(48000) + u32(192000) +
+        u16(4) + u16(16) + "data" + u32(1000);
     EXPECT_EQ(bytes, expected);
 
     EXPECT_EQ(WriteWaveHeader(0, 48000, 16, 1, 0, nullptr), -1);

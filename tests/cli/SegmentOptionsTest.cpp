@@ -11,10 +11,22 @@ TEST(SegmentOptions, Times)
         std::optional<double> expected;
     };
     const Case cases[] = {
-        {"12.5", 12.5},         {"0", 0.0},           {"00:01:02.50", 62.5}, {"1:00:00", 3600.0},
-        {"02:03.25", 123.25},   {"-1", std::nullopt}, {"", std::nullopt},    {"1:60:00", std::nullopt},
-        {"00:00:60", std::nullopt}, {"abc", std::nullopt}, {"1:2:3:4", std::nullopt}, {"nan", std::nullopt},
-        {"inf", std::nullopt},  {"1e400", std::nullopt}, {"1:-2:03", std::nullopt}, {"3s", std::nullopt},
+        {"12.5", 12.5},
+        {"0", 0.0},
+        {"00:01:02.50", 62.5},
+        {"1:00:00", 3600.0},
+        {"02:03.25", 123.25},
+        {"-1", std::nullopt},
+        {"", std::nullopt},
+        {"1:60:00", std::nullopt},
+        {"00:00:60", std::nullopt},
+        {"abc", std::nullopt},
+        {"1:2:3:4", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1:-2:03", std::nullopt},
+        {"3s", std::nullopt},
     };
     for (const Case& c : cases) {
         std::optional<double> t = ORBSegmentOptions::parseTime(c.text);
@@ -33,8 +45,9 @@ TEST(SegmentOptions, SlowRatesAreTheSevenSpeedsOfTheTable)
         const char* label;
     };
     const Case good[] = {
-        {"2-4:x2", 2, "x2"},     {"2-4:x4", 4, "x4"},       {"2-4:x8", 8, "x8"},         {"2-4:x16", 16, "x16"},
-        {"2-4:x1/2", 0.5f, "x1/2"}, {"2-4:x1/4", 0.25f, "x1/4"}, {"2-4:x1/8", 0.125f, "x1/8"}, {"2-4:0.5", 0.5f, "x1/2"},
+        {"2-4:x2", 2, "x2"},          {"2-4:x4", 4, "x4"},        {"2-4:x8", 8, "x8"},
+        {"2-4:x16", 16, "x16"},       {"2-4:x1/2", 0.5f, "x1/2"}, {"2-4:x1/4", 0.25f, "x1/4"},
+        {"2-4:x1/8", 0.125f, "x1/8"}, {"2-4:0.5", 0.5f, "x1/2"},
     };
     for (const Case& c : good) {
         std::string error;

@@ -95,7 +95,8 @@ TEST(FetchString, CutsOnWholeCharacters)
         size_t n;
         std::string expected;
     } cases[] = {
-        {0, ""}, {1, "a"}, {2, "ab"}, {3, "ab"}, {4, "ab\xC3\xA9"}, {5, "ab\xC3\xA9"}, {6, "ab\xC3\xA9"}, {7, s}, {100, s},
+        {0, ""},           {1, "a"},          {2, "ab"}, {3, "ab"}, {4, "ab\xC3\xA9"},
+        {5, "ab\xC3\xA9"}, {6, "ab\xC3\xA9"}, {7, s},    {100, s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CommonUtility::fetchStringWithOriginalString(s, c.n), c.expected) << c.n;

@@ -32,7 +32,8 @@ TEST(Localization, EveryKeyUsedInTheSourcesIsInTheTable)
                 const size_t begin = at + call.size();
                 const size_t end = text.find('"', begin);
                 const std::string key = text.substr(begin, end - begin);
-                if (!key.empty() && key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos &&
+                if (!key.empty() &&
+                    key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos &&
                     !ORBHasLocalizedString(key.c_str()))
                     missing.insert(key);
             }

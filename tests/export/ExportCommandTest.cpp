@@ -90,8 +90,7 @@ protected:
         return pid;
     }
     // Waits until the condition holds; false when the process ended first or it took minutes.
-    template <typename Condition>
-    static bool waitWhileRunning(pid_t pid, Condition condition)
+    template <typename Condition> static bool waitWhileRunning(pid_t pid, Condition condition)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
         while (!condition()) {
@@ -166,10 +165,33 @@ TEST_F(ExportCommand, ExportsTwoMatchedMoviesWithSegments)
     fs::create_directories(out);
     // The standard error goes to a file: the standard output holds only the movie's path.
     const fs::path errors = home_->path() / "export-errors.txt";
-    auto r = runCommand({"sh", "-c", "exec \"$0\" \"$@\" 2>" + errors.string(), cliPath().string(), "export",
-                         "--setting", "2", "--sync", "5", "--theme", "B", "--layout", "0", "--title", "Lake ride",
-                         "--slow", "0.5-1:x1/2", "--slow", "1.5-2.5:x2", "--reverse", "3-3.5", "--units", "imperial",
-                         "--out", out.string(), movie('A'), movie('B')});
+    auto r = runCommand({"sh",
+                         "-c",
+                         "exec \"$0\" \"$@\" 2>" + errors.string(),
+                         cliPath().string(),
+                         "export",
+                         "--setting",
+                         "2",
+                         "--sync",
+                         "5",
+                         "--theme",
+                         "B",
+                         "--layout",
+                         "0",
+                         "--title",
+                         "Lake ride",
+                         "--slow",
+                         "0.5-1:x1/2",
+                         "--slow",
+                         "1.5-2.5:x2",
+                         "--reverse",
+                         "3-3.5",
+                         "--units",
+                         "imperial",
+                         "--out",
+                         out.string(),
+                         movie('A'),
+                         movie('B')});
     ASSERT_EQ(r.exitCode, 0) << r.output << testsupport::readFile(errors);
     const std::string path = lastLine(r.output);
     EXPECT_EQ(r.output, path + "\n");
@@ -203,8 +225,8 @@ TEST_F(ExportCommand, ExportsTwoMatchedMoviesWithSegments)
 TEST_F(ExportCommand, SoundMatchingFindsTheDemoOffset)
 {
     // The second demo camera starts 1.5 s later into the shared scene.
-    auto r = runCommand({"sh", "-c", "exec \"$0\" \"$@\" 2>/dev/null", cliPath().string(), "sync", "--json",
-                         "--range", "5", movie('A'), movie('B')});
+    auto r = runCommand({"sh", "-c", "exec \"$0\" \"$@\" 2>/dev/null", cliPath().string(), "sync", "--json", "--range",
+                         "5", movie('A'), movie('B')});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const QJsonObject result = QJsonDocument::fromJson(QByteArray::fromStdString(r.output)).object();
     const QJsonArray offsets = result.value("offsets").toArray();
@@ -219,8 +241,8 @@ TEST_F(ExportCommand, SoundMatchingFindsTheDemoOffset)
 TEST_F(ExportCommand, StillWritesTheComposedPicture)
 {
     const std::string png = (home_->path() / "still.png").string();
-    auto r = runCommand({cliPath().string(), "still", "--setting", "2", "--layout", "2", "--at", "2.5", movie('A'),
-                         movie('B'), png});
+    auto r = runCommand(
+        {cliPath().string(), "still", "--setting", "2", "--layout", "2", "--at", "2.5", movie('A'), movie('B'), png});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     QImage image(QString::fromStdString(png));
     EXPECT_EQ(image.size(), QSize(1280, 720));
@@ -365,13 +387,14 @@ TEST_F(ExportCommand, FullDiskIsCodeFour)
     // Noise: the encoder spends its whole bit rate, 25 Mbit/s with setting 0, while the
     // free-space check before writing asks for 14.7 Mbit/s, so the disk fills while writing.
     const fs::path noise = home_->path() / "NOISE001.MP4";
-    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "nullsrc=s=640x360:r=30:d=3,geq=lum='random(1)*255':cb=128:cr=128",
-                                     "-f", "lavfi", "-i", "sine=d=3", "-c:v", "libx264", "-preset", "ultrafast", "-qp",
-                                     "20", "-c:a", "aac", "-shortest", noise.string()}));
+    ASSERT_TRUE(
+        testsupport::ffmpeg({"-f", "lavfi", "-i", "nullsrc=s=640x360:r=30:d=3,geq=lum='random(1)*255':cb=128:cr=128",
+                             "-f", "lavfi", "-i", "sine=d=3", "-c:v", "libx264", "-preset", "ultrafast", "-qp", "20",
+                             "-c:a", "aac", "-shortest", noise.string()}));
     // 3 s need 5,512,500 bytes by the estimate; the disk has 7 MiB, the movie needs over 9 MB.
-    auto r = runCommand({"unshare", "-rm", "sh", "-c", "mount -t tmpfs -o size=7m tmpfs \"$0\" && exec \"$@\"",
-                         out.string(), cliPath().string(), "export", "--setting", "0", "--out", out.string(),
-                         noise.string()});
+    auto r =
+        runCommand({"unshare", "-rm", "sh", "-c", "mount -t tmpfs -o size=7m tmpfs \"$0\" && exec \"$@\"", out.string(),
+                    cliPath().string(), "export", "--setting", "0", "--out", out.string(), noise.string()});
     EXPECT_EQ(r.exitCode, 4) << r.output;
     EXPECT_NE(r.output.find("not enough free space"), std::string::npos) << r.output;
     EXPECT_TRUE(fs::is_empty(out)); // the small disk was only ever mounted for that run

@@ -90,8 +90,9 @@ TEST(ExportDesktopBus, SuccessSignalCarriesTheMoviePath)
     monitor.kill();
     monitor.waitForFinished();
     const std::string text = seen.toStdString();
-    EXPECT_NE(text.find("path=/com/orbalo/Orbalo; interface=com.orbalo.Orbalo; member=ExportMultiViewSuccessNotification"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("path=/com/orbalo/Orbalo; interface=com.orbalo.Orbalo; member=ExportMultiViewSuccessNotification"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("string \"/movies/ZNTA0001 (1).MP4\""), std::string::npos) << text;
 }

@@ -31,7 +31,7 @@ int numberOf(const QImage& image)
 // times (the last time is where the movie ends).
 class FakeSource : public PictureSource {
 public:
-    FakeSource(int count, double rate) : count_(count), rate_(rate) {}
+    FakeSource(int count, double rate) : count_(count), rate_(rate) { }
     FakeSource(std::vector<double> times, double nominalRate)
         : count_(int(times.size()) - 1), rate_(nominalRate), times_(std::move(times))
     {
@@ -220,7 +220,7 @@ TEST(ExportFrameReader, AMovieThatFailsEndsTheWalkWithItsReason)
 {
     // A movie that stops after 40 of its 90 pictures: cut short, or a read error.
     struct Broken : FakeSource {
-        explicit Broken(ReadStatus how) : FakeSource(90, 30), how(how) {}
+        explicit Broken(ReadStatus how) : FakeSource(90, 30), how(how) { }
         ReadStatus readNext(QImage* picture) override { return next_ >= 40 ? how : FakeSource::readNext(picture); }
         std::string errorString() const override { return "cannot read cut.mp4 beyond 1.33 s"; }
         ReadStatus how;

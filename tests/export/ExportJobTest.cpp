@@ -142,18 +142,16 @@ TEST_F(ExportJob, FreeSpaceBelowTheEstimateGivesCodeFour)
 TEST_F(ExportJob, FreeSpaceRunningOutWhileWritingGivesCodeFour)
 {
     std::atomic<int> queries{0};
-    media::VolumeInfo::setFreeSpaceQuery([&](const std::string&) {
-        return std::optional<uint64_t>(++queries > 5 ? 61'249 : 1'000'000'000);
-    });
+    media::VolumeInfo::setFreeSpaceQuery(
+        [&](const std::string&) { return std::optional<uint64_t>(++queries > 5 ? 61'249 : 1'000'000'000); });
     auto c = controller(job(moviePath));
     EXPECT_EQ(c->exportMovie(), kExportDiskFull);
     EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
 
     // One byte more is enough to go on.
     queries = 0;
-    media::VolumeInfo::setFreeSpaceQuery([&](const std::string&) {
-        return std::optional<uint64_t>(++queries > 5 ? 61'250 : 1'000'000'000);
-    });
+    media::VolumeInfo::setFreeSpaceQuery(
+        [&](const std::string&) { return std::optional<uint64_t>(++queries > 5 ? 61'250 : 1'000'000'000); });
     EXPECT_EQ(controller(job(moviePath))->exportMovie(), kExportSucceeded);
 }
 
@@ -213,8 +211,9 @@ TEST_F(ExportJob, NamesHeldByAFolderOrALinkAreSkippedNotLost)
     EXPECT_TRUE(fs::is_symlink(dir / "exports" / ".CLIP0001.MP4"));
     EXPECT_TRUE(fs::is_symlink(dir / "exports" / "CLIP0001 (1).MP4"));
     EXPECT_TRUE(fs::is_directory(dir / "exports" / "CLIP0001.MP4"));
-    EXPECT_EQ(filesIn(dir / "exports"), (std::vector<std::string>{".CLIP0001.MP4", ".HashTable.xml", "CLIP0001 (1).MP4",
-                                                                  "CLIP0001 (2).MP4", "CLIP0001.MP4"}));
+    EXPECT_EQ(filesIn(dir / "exports"),
+              (std::vector<std::string>{".CLIP0001.MP4", ".HashTable.xml", "CLIP0001 (1).MP4", "CLIP0001 (2).MP4",
+                                        "CLIP0001.MP4"}));
 }
 
 TEST_F(ExportJob, WritesIntoTheHostsExportFolder)
@@ -245,7 +244,7 @@ struct WrittenCase {
     double fps;
 };
 
-class ExportWrittenMovie : public ExportJob, public ::testing::WithParamInterface<WrittenCase> {};
+class ExportWrittenMovie : public ExportJob, public ::testing::WithParamInterface<WrittenCase> { };
 
 TEST_P(ExportWrittenMovie, HasTheSettingsSizeRateCodecsAndDate)
 {
@@ -290,8 +289,10 @@ TEST(ExportOutputFileNames, HiddenWorkingFileAndUniqueFinalName)
 {
     testsupport::TempDir dir;
     testsupport::writeFile(dir / "A.MP4", "x");
-    EXPECT_EQ(ExportOutputFile::workingFilePath(dir.path().string(), (dir / "A.MP4").string()), (dir / ".A.MP4").string());
-    EXPECT_EQ(ExportOutputFile::finalFilePath(dir.path().string(), (dir / "A.MP4").string()), (dir / "A (1).MP4").string());
+    EXPECT_EQ(ExportOutputFile::workingFilePath(dir.path().string(), (dir / "A.MP4").string()),
+              (dir / ".A.MP4").string());
+    EXPECT_EQ(ExportOutputFile::finalFilePath(dir.path().string(), (dir / "A.MP4").string()),
+              (dir / "A (1).MP4").string());
     testsupport::writeFile(dir / "B", "y");
     EXPECT_FALSE(ExportOutputFile::moveWithoutReplacing((dir / "B").string(), (dir / "A.MP4").string()));
     EXPECT_EQ(testsupport::readFile(dir / "A.MP4"), "x");

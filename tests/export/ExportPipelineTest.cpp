@@ -61,8 +61,9 @@ protected:
     std::string indexedMovie(const std::string& name)
     {
         const std::string path = (dir / name).string();
-        EXPECT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x240:r=30:d=4", "-c:v", "libx264", "-preset",
-                                         "ultrafast", "-g", "15", "-pix_fmt", "yuv420p", "-movflags", "+faststart", path}));
+        EXPECT_TRUE(
+            testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x240:r=30:d=4", "-c:v", "libx264", "-preset",
+                                 "ultrafast", "-g", "15", "-pix_fmt", "yuv420p", "-movflags", "+faststart", path}));
         return path;
     }
 
@@ -102,8 +103,8 @@ TEST_F(ExportPipeline, SlowRepeatsAndFastSkips)
     const auto path = movie("speeds.mp4", 120, 30, 1);
     ExportJobDescription job;
     job.movies = {source(path)};
-    job.segments = std::make_shared<ORBSlowList>(
-        ORBSlowList{ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.5f, "x1/2"), ORBSlowObject::initSlowWithTime(2.5, 3.5, 2.0f, "x2")});
+    job.segments = std::make_shared<ORBSlowList>(ORBSlowList{ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.5f, "x1/2"),
+                                                             ORBSlowObject::initSlowWithTime(2.5, 3.5, 2.0f, "x2")});
     ASSERT_EQ(run(job, {320, 180}, 3000), kExportSucceeded);
     const auto shown = readNumbers(controller->outputFilePath());
     // 30 + ~60 (slow) + 15 + ~15 (fast) + 15 frames.
@@ -201,8 +202,7 @@ TEST_F(ExportPipeline, ASourceCutWhileItIsReadFails)
             EXPECT_EQ(next, -std::numeric_limits<double>::infinity());
     }
     // Cut at a packet boundary the reader just ends early; inside a packet it reports an error.
-    EXPECT_TRUE(status == PictureSource::ReadStatus::StoppedEarly ||
-                status == PictureSource::ReadStatus::Failed);
+    EXPECT_TRUE(status == PictureSource::ReadStatus::StoppedEarly || status == PictureSource::ReadStatus::Failed);
     EXPECT_LT(read, 100);
     EXPECT_NE(pictures.errorString().find("shrinking.mp4"), std::string::npos) << pictures.errorString();
 }

@@ -14,7 +14,7 @@ struct SettingCase {
     float frameRate;
 };
 
-class ExportSettingTable : public ::testing::TestWithParam<SettingCase> {};
+class ExportSettingTable : public ::testing::TestWithParam<SettingCase> { };
 
 TEST_P(ExportSettingTable, GivesSizeBitRateAndFrameRate)
 {
@@ -27,20 +27,16 @@ TEST_P(ExportSettingTable, GivesSizeBitRateAndFrameRate)
     EXPECT_EQ(s.frameRate, c.frameRate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ExportSettingTable,
-                         ::testing::Values(SettingCase{0, 25, 1920, 1080, 25'000'000, 5000},
-                                           SettingCase{0, 29.97f, 1920, 1080, 25'000'000, 6000},
-                                           SettingCase{0, 59.94f, 1920, 1080, 25'000'000, 6000},
-                                           SettingCase{0, 23.976f, 1920, 1080, 25'000'000, 6000},
-                                           SettingCase{0, 15, 1920, 1080, 25'000'000, 2997},
-                                           SettingCase{1, 29.97f, 1920, 1080, 14'000'000, 2997},
-                                           SettingCase{1, 30, 1920, 1080, 14'000'000, 3000},
-                                           SettingCase{1, 50, 1920, 1080, 14'000'000, 2500},
-                                           SettingCase{1, 120, 1920, 1080, 14'000'000, 3000},
-                                           SettingCase{2, 25, 1280, 720, 2'250'000, 2500},
-                                           SettingCase{2, 0, 1280, 720, 2'250'000, 2997},
-                                           SettingCase{7, 30, 1920, 1080, 14'700'000, 2997},
-                                           SettingCase{-1, 25, 1920, 1080, 14'700'000, 2997}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ExportSettingTable,
+    ::testing::Values(
+        SettingCase{0, 25, 1920, 1080, 25'000'000, 5000}, SettingCase{0, 29.97f, 1920, 1080, 25'000'000, 6000},
+        SettingCase{0, 59.94f, 1920, 1080, 25'000'000, 6000}, SettingCase{0, 23.976f, 1920, 1080, 25'000'000, 6000},
+        SettingCase{0, 15, 1920, 1080, 25'000'000, 2997}, SettingCase{1, 29.97f, 1920, 1080, 14'000'000, 2997},
+        SettingCase{1, 30, 1920, 1080, 14'000'000, 3000}, SettingCase{1, 50, 1920, 1080, 14'000'000, 2500},
+        SettingCase{1, 120, 1920, 1080, 14'000'000, 3000}, SettingCase{2, 25, 1280, 720, 2'250'000, 2500},
+        SettingCase{2, 0, 1280, 720, 2'250'000, 2997}, SettingCase{7, 30, 1920, 1080, 14'700'000, 2997},
+        SettingCase{-1, 25, 1920, 1080, 14'700'000, 2997}));
 
 TEST(ExportFrameChoice, PresentationTimesAndReverseTimes)
 {

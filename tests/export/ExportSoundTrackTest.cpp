@@ -97,7 +97,7 @@ ORBSlowListPtr segments(std::initializer_list<ORBSlowObjectPtr> list)
 // A source that fails, or raises a flag, on a chosen call.
 class FaultySource : public ExportSoundSource {
 public:
-    FaultySource(ExportSoundSource& inner) : inner_(inner) {}
+    FaultySource(ExportSoundSource& inner) : inner_(inner) { }
     int channels() const override { return inner_.channels(); }
     int sampleRate() const override { return inner_.sampleRate(); }
     int bitsPerSample() const override { return inner_.bitsPerSample(); }
@@ -320,7 +320,7 @@ TEST_F(ExportSoundTrackTest, FullDiskDeletesTheUnfinishedFile)
 {
     writeWav(source(), sawtooth(2.0));
     // A file size limit stands in for a full disk: writes past 64 KB fail.
-    struct rlimit saved {};
+    struct rlimit saved { };
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;
@@ -379,7 +379,10 @@ TEST(ExportSoundReverse, ReversesWholeFrames)
 // The whole build from the extracted sound of a movie, in a private temporary folder.
 class ExportSoundBuildTest : public ::testing::Test {
 protected:
-    void SetUp() override { CommonUtility::setBaseDirectoriesForTesting((dir / "support").string(), dir.path().string()); }
+    void SetUp() override
+    {
+        CommonUtility::setBaseDirectoriesForTesting((dir / "support").string(), dir.path().string());
+    }
     void TearDown() override { CommonUtility::setBaseDirectoriesForTesting("", ""); }
 
     ExportSoundInput input(double start, double length)

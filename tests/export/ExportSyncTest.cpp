@@ -44,10 +44,14 @@ bool makeFootage(const std::string& path, bool variableRate)
     std::string filter = "drawbox=x=0:y=0:w=iw:h=ih:color=white:t=fill:enable='" + video + "'";
     if (variableRate)
         filter += ",select='lt(t,2.99)+gte(t,2.99)*not(mod(n,3))'";
-    return testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=black:s=320x240:r=30:d=6", "-f", "lavfi", "-i",
-                                "aevalsrc=exprs='0.5*sin(2*PI*1000*t)*(" + sound + ")':s=48000:d=6:c=stereo",
-                                "-vf", filter, "-fps_mode", "vfr", "-c:v", "libx264", "-preset", "ultrafast", "-g",
-                                "30", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k", path});
+    return testsupport::ffmpeg(
+        {"-f",   "lavfi",   "-i",        "color=c=black:s=320x240:r=30:d=6",
+         "-f",   "lavfi",   "-i",        "aevalsrc=exprs='0.5*sin(2*PI*1000*t)*(" + sound + ")':s=48000:d=6:c=stereo",
+         "-vf",  filter,    "-fps_mode", "vfr",
+         "-c:v", "libx264", "-preset",   "ultrafast",
+         "-g",   "30",      "-pix_fmt",  "yuv420p",
+         "-c:a", "aac",     "-b:a",      "128k",
+         path});
 }
 
 struct Span {

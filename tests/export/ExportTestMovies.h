@@ -99,7 +99,8 @@ inline bool writeNumberedMovie(const std::string& path, int count, int timeScale
         return false;
     writer->startSessionAtSourceTime(media::MediaTime::zero());
     for (int i = 0; i < count; ++i) {
-        if (!video->appendPixelBuffer(numberedPicture(i, size), media::MediaTime(int64_t(i) * frameDuration, timeScale)))
+        if (!video->appendPixelBuffer(numberedPicture(i, size),
+                                      media::MediaTime(int64_t(i) * frameDuration, timeScale)))
             return false;
     }
     video->markAsFinished();
@@ -119,7 +120,8 @@ inline std::unique_ptr<media::AssetReader> startedReader(const std::string& path
     const auto track = asset->firstTrack(type);
     if (!reader || !track)
         return nullptr;
-    const bool added = type == media::MediaType::Video ? reader->addVideoOutput(*track) : reader->addAudioOutput(*track);
+    const bool added =
+        type == media::MediaType::Video ? reader->addVideoOutput(*track) : reader->addAudioOutput(*track);
     if (!added || !reader->startReading())
         return nullptr;
     return reader;

@@ -69,8 +69,10 @@ TEST_F(ExtractorTest, ThreeMoviesInListOrderWithOverallProgress)
     EXPECT_TRUE(std::is_sorted(run.progress.begin(), run.progress.end()));
     EXPECT_FLOAT_EQ(run.progress.back(), 1.0f);
     // Each third of the bar belongs to one file: 1/3 and 2/3 are reached on the way.
-    EXPECT_TRUE(std::any_of(run.progress.begin(), run.progress.end(), [](float p) { return std::abs(p - 1.0f / 3) < 1e-4; }));
-    EXPECT_TRUE(std::any_of(run.progress.begin(), run.progress.end(), [](float p) { return std::abs(p - 2.0f / 3) < 1e-4; }));
+    EXPECT_TRUE(
+        std::any_of(run.progress.begin(), run.progress.end(), [](float p) { return std::abs(p - 1.0f / 3) < 1e-4; }));
+    EXPECT_TRUE(
+        std::any_of(run.progress.begin(), run.progress.end(), [](float p) { return std::abs(p - 2.0f / 3) < 1e-4; }));
     EXPECT_FALSE(WavStreamExtractor::extractor()->isRunning());
 }
 
@@ -78,8 +80,8 @@ TEST_F(ExtractorTest, StoppedFileIsDeletedAndTheNextOneStillComes)
 {
     Extraction run;
     // Stop within the first file only.
-    ASSERT_TRUE(start(run, {file("ramp.wav").string(), file("movie.mp4").string()}, 8000,
-                      [](float p) { return p < 0.5f; }));
+    ASSERT_TRUE(
+        start(run, {file("ramp.wav").string(), file("movie.mp4").string()}, 8000, [](float p) { return p < 0.5f; }));
     run.wait();
     ASSERT_EQ(run.paths.size(), 2u); // every input yields a path
     EXPECT_FALSE(fs::exists(run.paths[0]));

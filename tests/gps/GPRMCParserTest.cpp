@@ -23,7 +23,7 @@ struct FixCase {
     double knots = 0;
 };
 
-class RMCLines : public ::testing::TestWithParam<FixCase> {};
+class RMCLines : public ::testing::TestWithParam<FixCase> { };
 
 TEST_P(RMCLines, GiveTheExpectedFix)
 {
@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                 2887.038, 691.0, 22.4},
         FixCase{"exactlyNineFields", "$GPRMC,000010,A,0000.5,N,9000.0,E,1.5,0.0", true, 10, 0.5, 5400.0, 1.5},
         FixCase{"eightFields", "$GPRMC,000010,A,0000.5,N,9000.0,E,1.5", false},
-        FixCase{"fractionDropped", "$GPRMC,235959.50,A,4807.038,N,01131.000,E,0,0,230394", true, 86399, 2887.038,
-                691.0, 0},
+        FixCase{"fractionDropped", "$GPRMC,235959.50,A,4807.038,N,01131.000,E,0,0,230394", true, 86399, 2887.038, 691.0,
+                0},
         FixCase{"emptySpeedIsZero", "$GPRMC,000000,A,4807.038,N,01131.000,E,,0,230394", true, 0, 2887.038, 691.0, 0},
         FixCase{"shortTimeField", "$GPRMC,12351,A,4807.038,N,01131.000,E,022.4,084.4,230394", false},
         FixCase{"emptyTimeField", "$GPRMC,,A,4807.038,N,01131.000,E,022.4,084.4,230394", false},
@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                 45319, 2887.0, 0.0, 2.5},
         FixCase{"leadingBlankNoTag", " $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394", false},
         FixCase{"otherSentence", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47", false},
-        FixCase{"headerLine", "@Vixogps/1/2/20140301102030", false},
-        FixCase{"emptyLine", "", false}),
+        FixCase{"headerLine", "@Vixogps/1/2/20140301102030", false}, FixCase{"emptyLine", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GPSDataParser, ChoosesTheParserByTag)

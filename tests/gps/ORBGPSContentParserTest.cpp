@@ -37,7 +37,7 @@ std::optional<ORBGPSPositionList> convert(const std::string& block, float start,
                                           std::optional<QDateTime>& displayDate)
 {
     return ORBGPSContentParser::getGPSContentParser().gpsPositionListFromContentLog(block, start, duration, dts,
-                                                                                     displayDate);
+                                                                                    displayDate);
 }
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s)
@@ -79,9 +79,8 @@ TEST(ORBGPSContentParser, KeepsTheFixesInsideThePlayedWindow)
 TEST(ORBGPSContentParser, ClockOptionCorrectsLaterFixesAndSetsTheDisplayDate)
 {
     const int64_t dts = 43200 + 5; // recording starts at 12:00:05 on the movie's clock
-    std::vector<std::string> lines{rmcAt(43190),
-                                   "@Vixogpsoption/x/20140301120000/20140301115950",
-                                   rmcAt(43195), rmcAt(43196)};
+    std::vector<std::string> lines{rmcAt(43190), "@Vixogpsoption/x/20140301120000/20140301115950", rmcAt(43195),
+                                   rmcAt(43196)};
     std::optional<QDateTime> display = utc(2000, 1, 1, 0, 0, 0);
     auto track = convert(blockOf(lines), 0, 100, dts, display);
     ASSERT_TRUE(track);

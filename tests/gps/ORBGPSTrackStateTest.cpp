@@ -49,7 +49,7 @@ TEST(ORBGPSTrackState, StateAtATime)
     const auto track = sixFixes();
     struct Case {
         int64_t time;
-        double knots;      // -1: no current fix
+        double knots;       // -1: no current fix
         size_t fixesInPart; // distance runs along the first n fixes
     };
     const Case cases[] = {
@@ -149,8 +149,8 @@ TEST(ORBGPSTrackState, SpeedsAboveAThousandKmhAreIgnoredByTheMeters)
     // 600 knots is 1111 km/h: a receiver glitch between believable fixes.
     RecordingTrack state;
     state.setSpeedUnitSource([] { return true; });
-    state.setPosList(ORBGPSPositionList{fixAt(10, 0, 0, 600), fixAt(11, 0.1, 0, 20), fixAt(12, 0.2, 0, 600),
-                                        fixAt(13, 0.3, 0, 30)});
+    state.setPosList(
+        ORBGPSPositionList{fixAt(10, 0, 0, 600), fixAt(11, 0.1, 0, 20), fixAt(12, 0.2, 0, 600), fixAt(13, 0.3, 0, 30)});
     EXPECT_EQ(state.maxSpeedGiven, static_cast<float>(GPSUnits::meterKnotToKmsPerHour(30)));
     EXPECT_EQ(state.getMaxSpeed(false), static_cast<float>(GPSUnits::meterKnotToMilesPerHour(30)));
     struct Case {

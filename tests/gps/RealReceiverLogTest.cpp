@@ -53,7 +53,8 @@ double legKm(double lat1, double lon1, double lat2, double lon2)
     const float dLambda = static_cast<float>(static_cast<float>(lon2 / 60.0 - lon1 / 60.0) * rad);
     const float p1 = static_cast<float>(static_cast<float>(lat1 / 60.0) * rad);
     const float p2 = static_cast<float>(static_cast<float>(lat2 / 60.0) * rad);
-    const double a = std::pow(std::sin(dPhi * 0.5), 2) + std::cos(static_cast<double>(p1)) * std::cos(static_cast<double>(p2)) * std::pow(std::sin(dLambda * 0.5), 2);
+    const double a = std::pow(std::sin(dPhi * 0.5), 2) +
+        std::cos(static_cast<double>(p1)) * std::cos(static_cast<double>(p2)) * std::pow(std::sin(dLambda * 0.5), 2);
     return 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a)) * 6371.0;
 }
 
@@ -77,8 +78,8 @@ Expected expectFrom(const std::string& capture)
     double lat = 0, lon = 0;
     for (const auto& line : split(capture, '\n')) {
         const auto f = split(line, ',');
-        const bool usable = line.rfind("$GPRMC", 0) == 0 && f.size() >= 9 && f[1].size() >= 6 && f[2] != "V"
-            && !f[3].empty() && !f[5].empty();
+        const bool usable = line.rfind("$GPRMC", 0) == 0 && f.size() >= 9 && f[1].size() >= 6 && f[2] != "V" &&
+            !f[3].empty() && !f[5].empty();
         if (!usable) {
             ++e.skippedLines;
             continue;
@@ -90,8 +91,8 @@ Expected expectFrom(const std::string& capture)
         }
         lat = la;
         lon = lo;
-        const int64_t t = std::stoi(f[1].substr(0, 2)) * 3600 + std::stoi(f[1].substr(2, 2)) * 60
-            + std::stoi(f[1].substr(4, 2));
+        const int64_t t =
+            std::stoi(f[1].substr(0, 2)) * 3600 + std::stoi(f[1].substr(2, 2)) * 60 + std::stoi(f[1].substr(4, 2));
         if (e.firstTime < 0)
             e.firstTime = t;
         e.lastTime = t;
@@ -101,7 +102,7 @@ Expected expectFrom(const std::string& capture)
     return e;
 }
 
-class RealReceiverLog : public ::testing::TestWithParam<const char*> {};
+class RealReceiverLog : public ::testing::TestWithParam<const char*> { };
 
 TEST_P(RealReceiverLog, TrackMatchesTheSentences)
 {
@@ -139,8 +140,7 @@ TEST_P(RealReceiverLog, TrackMatchesTheSentences)
 }
 
 INSTANTIATE_TEST_SUITE_P(Captures, RealReceiverLog,
-                         ::testing::Values("haicom-305N.log", "garmin17n.log", "gpslim236.log"),
-                         [](const auto& info) {
+                         ::testing::Values("haicom-305N.log", "garmin17n.log", "gpslim236.log"), [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find_first_of("-.0123456789"));
                          });
@@ -158,7 +158,7 @@ TEST(RealReceiverLog, HaicomVoidFixesAreDropped)
     ASSERT_TRUE(track);
     EXPECT_EQ(track->size(), 68u); // 74 RMC sentences, 6 of them void
     for (const auto& fix : *track) {
-        EXPECT_LT(fix->latitude(), -27 * 60.0); // 27 S
+        EXPECT_LT(fix->latitude(), -27 * 60.0);   // 27 S
         EXPECT_GT(fix->longtitude(), 153 * 60.0); // 153 E
     }
 }

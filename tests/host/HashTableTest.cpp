@@ -27,8 +27,9 @@ void writeHostTable(const fs::path& folder, const std::string& entryName, const 
     entry["FileSize"] = PlistValue(static_cast<long long>(attrs->size) + sizeDelta);
     entry["DateCreated"] = PlistValue(attrs->creationDate);
     entry["HashValue"] = PlistValue(QString("abc123"));
-    entry[tagValue & kTagEditFunction ? "EditFunction" : tagValue & kTagMultiView ? "MultiView" : "GPSTrack"] =
-        PlistValue(tagValue);
+    entry[tagValue & kTagEditFunction    ? "EditFunction"
+              : tagValue & kTagMultiView ? "MultiView"
+                                         : "GPSTrack"] = PlistValue(tagValue);
     PlistDict root;
     root[QString::fromStdString(entryName)] = PlistValue(entry);
     const QByteArray bytes = serializePropertyList(root);
@@ -209,7 +210,8 @@ TEST(HashTable, ExportsSideBySideKeepEachOthersTags)
         if (pid == 0) {
             for (int m = 0; m < kMoviesEach; ++m)
                 KEWHashGenerator::getGenerator().addTag(
-                    kTagExportedMultiView, (dir / ("P" + std::to_string(p) + "M" + std::to_string(m) + ".mov")).string());
+                    kTagExportedMultiView,
+                    (dir / ("P" + std::to_string(p) + "M" + std::to_string(m) + ".mov")).string());
             _exit(0);
         }
         children.push_back(pid);

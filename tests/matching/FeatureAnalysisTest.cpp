@@ -166,9 +166,9 @@ TEST(FeatureAnalysis, ScalarAndVectorisedTransformsAgree)
 {
     // Varied sound analysed through both FFT paths gives (nearly) the same flags.
     std::unique_ptr<PitchDetectionHandle, void (*)(PitchDetectionHandle*)> scalar(pitch_detection_get_handle(),
-                                                                               pitch_detection_free_handle);
+                                                                                  pitch_detection_free_handle);
     std::unique_ptr<PitchDetectionHandle, void (*)(PitchDetectionHandle*)> vector(pitch_detection_get_handle(),
-                                                                               pitch_detection_free_handle);
+                                                                                  pitch_detection_free_handle);
     ASSERT_EQ(pitch_detection_init(scalar.get()), 0);
     ASSERT_EQ(pitch_detection_init(vector.get()), 0);
     scalar->vectorised = false;

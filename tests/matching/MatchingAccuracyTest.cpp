@@ -22,9 +22,9 @@ std::vector<Microphone> microphones(double snrDb)
 {
     return {
         {20.0, 52.0, 1.0, false, snrDb, 11},
-        {5.0, 46.0, 0.35, false, snrDb, 12},   // -15 s
-        {37.0, 55.0, 1.8, true, snrDb, 13},    // +17 s, low-passed
-        {0.0, 49.0, 0.6, false, snrDb, 14},    // -20 s
+        {5.0, 46.0, 0.35, false, snrDb, 12}, // -15 s
+        {37.0, 55.0, 1.8, true, snrDb, 13},  // +17 s, low-passed
+        {0.0, 49.0, 0.6, false, snrDb, 14},  // -20 s
     };
 }
 
@@ -58,7 +58,7 @@ struct Case {
     int searchSeconds;        // 0: every delay
 };
 
-class MatchingAccuracy : public testing::TestWithParam<Case> {};
+class MatchingAccuracy : public testing::TestWithParam<Case> { };
 
 } // namespace
 
@@ -77,8 +77,8 @@ TEST_P(MatchingAccuracy, OffsetsWithinOneUnit)
         const double found = result.delays[k - 1] / double(quavel::kSamplingRate);
         EXPECT_NE(result.scores[k - 1], 0.0) << "stream " << k;
         RecordProperty("score" + std::to_string(k), std::to_string(result.scores[k - 1]));
-        EXPECT_LE(std::abs(found - expected), kUnitSeconds) << "stream " << k << ": found " << found << " s, expected "
-                                                            << expected << " s";
+        EXPECT_LE(std::abs(found - expected), kUnitSeconds)
+            << "stream " << k << ": found " << found << " s, expected " << expected << " s";
     }
 }
 

@@ -83,7 +83,8 @@ TEST(SyncSearch, SilenceMatchesNothing)
 {
     const auto sound = randomRecords(kMinuteFrames + 1000, 3);
     const std::vector<uint8_t> silence(sound.size(), 0);
-    for (const auto& streams : {std::vector{silence, sound}, std::vector{sound, silence}, std::vector{silence, silence}}) {
+    for (const auto& streams :
+         {std::vector{silence, sound}, std::vector{sound, silence}, std::vector{silence, silence}}) {
         const auto r = syncFeatureStreams(streams, 0);
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.scores[0], 0.0);
@@ -310,7 +311,7 @@ struct CombineCase {
     std::vector<StreamResult> expected;
 };
 
-class PairCombination : public testing::TestWithParam<CombineCase> {};
+class PairCombination : public testing::TestWithParam<CombineCase> { };
 
 TEST_P(PairCombination, PrefersStrongerPaths)
 {
@@ -326,20 +327,22 @@ TEST_P(PairCombination, PrefersStrongerPaths)
 // Pairs: 3 streams (0,1) (0,2) (1,2); 4 streams (0,1) (0,2) (0,3) (1,2) (1,3) (2,3).
 INSTANTIATE_TEST_SUITE_P(
     SyncSearch, PairCombination,
-    testing::Values(
-        CombineCase{"two", 2, {{500, 1.5f}}, {{500, 1.5}}},
-        CombineCase{"two_unmatched", 2, {{500, 0.0f}}, {{500, 0.0}}},
-        CombineCase{"three_direct", 3, {{100, 2.0f}, {300, 1.8f}, {200, 1.2f}}, {{100, 2.0}, {300, 1.8}}},
-        // s(0,2) = 0: stream 2 goes through stream 1.
-        CombineCase{"three_via_one", 3, {{100, 2.0f}, {999, 0.0f}, {200, 1.5f}}, {{100, 2.0}, {300, 1.5}}},
-        // Stream 2's direct score is capped by stream 1's (k0), so the path via 1 wins.
-        CombineCase{"three_cap_shared", 3, {{100, 1.2f}, {280, 3.0f}, {200, 2.5f}}, {{80, 2.5}, {280, 1.2}}},
-        CombineCase{"three_none", 3, {{100, 0.0f}, {300, 0.0f}, {200, 1.5f}}, {{0, 0.0}, {0, 0.0}}},
-        CombineCase{"four_direct", 4,
-                    {{100, 3.0f}, {200, 3.0f}, {300, 3.0f}, {100, 1.2f}, {200, 1.2f}, {100, 1.2f}},
-                    {{100, 3.0}, {200, 3.0}, {300, 3.0}}},
-        CombineCase{"four_indirect", 4,
-                    {{100, 0.0f}, {200, 2.0f}, {300, 1.5f}, {100, 2.5f}, {200, 1.9f}, {100, 1.7f}},
-                    // stream 1: via 2 = 200 - 100 (min 2.0); via 3 = 300 - 200 (min 1.5) not higher.
-                    {{100, 2.0}, {200, 2.0}, {300, 1.5}}}),
+    testing::Values(CombineCase{"two", 2, {{500, 1.5f}}, {{500, 1.5}}},
+                    CombineCase{"two_unmatched", 2, {{500, 0.0f}}, {{500, 0.0}}},
+                    CombineCase{"three_direct", 3, {{100, 2.0f}, {300, 1.8f}, {200, 1.2f}}, {{100, 2.0}, {300, 1.8}}},
+                    // s(0,2) = 0: stream 2 goes through stream 1.
+                    CombineCase{"three_via_one", 3, {{100, 2.0f}, {999, 0.0f}, {200, 1.5f}}, {{100, 2.0}, {300, 1.5}}},
+                    // Stream 2's direct score is capped by stream 1's (k0), so the path via 1 wins.
+                    CombineCase{
+                        "three_cap_shared", 3, {{100, 1.2f}, {280, 3.0f}, {200, 2.5f}}, {{80, 2.5}, {280, 1.2}}},
+                    CombineCase{"three_none", 3, {{100, 0.0f}, {300, 0.0f}, {200, 1.5f}}, {{0, 0.0}, {0, 0.0}}},
+                    CombineCase{"four_direct",
+                                4,
+                                {{100, 3.0f}, {200, 3.0f}, {300, 3.0f}, {100, 1.2f}, {200, 1.2f}, {100, 1.2f}},
+                                {{100, 3.0}, {200, 3.0}, {300, 3.0}}},
+                    CombineCase{"four_indirect",
+                                4,
+                                {{100, 0.0f}, {200, 2.0f}, {300, 1.5f}, {100, 2.5f}, {200, 1.9f}, {100, 1.7f}},
+                                // stream 1: via 2 = 200 - 100 (min 2.0); via 3 = 300 - 200 (min 1.5) not higher.
+                                {{100, 2.0}, {200, 2.0}, {300, 1.5}}}),
     [](const testing::TestParamInfo<CombineCase>& info) { return std::string(info.param.name); });

@@ -28,7 +28,8 @@ void addVoiced(std::vector<float>& out, size_t at, size_t n, std::mt19937& rng)
     double phase = 0.0;
     for (size_t i = 0; i < n && at + i < out.size(); ++i) {
         const double t = double(i) / kRate;
-        const double f = f0 * std::pow(2.0, glide * t / (double(n) / kRate)) * (1.0 + vibDepth * std::sin(kTwoPi * vibRate * t));
+        const double f =
+            f0 * std::pow(2.0, glide * t / (double(n) / kRate)) * (1.0 + vibDepth * std::sin(kTwoPi * vibRate * t));
         phase += kTwoPi * f / kRate;
         double v = 0.0;
         for (int h = 1; h <= 10 && h * f < 3800.0; ++h) {
@@ -86,16 +87,13 @@ std::vector<float> makeSceneSound(double seconds, uint32_t seed)
             }
             break;
         case 4:
-        case 5:
-            addNoiseBurst(out, at, n, rng);
-            break;
+        case 5: addNoiseBurst(out, at, n, rng); break;
         case 6:
         case 7:
             addClicks(out, at, n, rng);
             addNoiseBurst(out, at, n / 3, rng);
             break;
-        default:
-            break; // silence
+        default: break; // silence
         }
         at += n;
     }

@@ -17,11 +17,11 @@ constexpr int kRate = 8000;
 std::vector<float> makeSceneSound(double seconds, uint32_t seed);
 
 struct Microphone {
-    double start = 0.0;      // scene time (s) of the recording's first sample
-    double length = 30.0;    // seconds
+    double start = 0.0;   // scene time (s) of the recording's first sample
+    double length = 30.0; // seconds
     double gain = 1.0;
-    bool lowPass = false;    // a one-pole low-pass at about 1 kHz
-    double snrDb = 20.0;     // added white noise relative to the recording's sound; <= 0: none
+    bool lowPass = false; // a one-pole low-pass at about 1 kHz
+    double snrDb = 20.0;  // added white noise relative to the recording's sound; <= 0: none
     uint32_t noiseSeed = 1;
 };
 

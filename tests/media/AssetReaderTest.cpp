@@ -83,14 +83,14 @@ TEST_F(AssetReaderTest, VideoRangeHoldsThePicturesShownDuringIt)
         MediaTimeRange range;
         int first, end;
     } cases[] = {
-        {{MediaTime(1000, 1000), MediaTime(1000, 1000)}, 25, 50},      // on frame boundaries
-        {{MediaTime(1010, 1000), MediaTime(500, 1000)}, 25, 38},       // starts inside frame 25, ends inside 37
+        {{MediaTime(1000, 1000), MediaTime(1000, 1000)}, 25, 50}, // on frame boundaries
+        {{MediaTime(1010, 1000), MediaTime(500, 1000)}, 25, 38},  // starts inside frame 25, ends inside 37
         {{MediaTime(0, 1000), MediaTime(120, 1000)}, 0, 3},
         // Frame 11 lies just before the key frame 12, whose decoding starts earlier
         // than frame 11 is shown (reordered pictures).
         {{MediaTime(440, 1000), MediaTime(200, 1000)}, 11, 16},
         {{MediaTime(460, 1000), MediaTime(20, 1000)}, 11, 12},
-        {{MediaTime(2900, 1000), MediaTime(5000, 1000)}, 72, 75},      // past the end
+        {{MediaTime(2900, 1000), MediaTime(5000, 1000)}, 72, 75}, // past the end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range.start.seconds());

@@ -21,10 +21,11 @@ protected:
         if (!startSuite())
             return;
         // A ramp, so that sample values tell positions: sample i of channel 0 is i mod 32768.
-        testsupport::ffmpeg({"-f", "lavfi", "-i", "aevalsrc=exprs='mod(n\\,32768)/32768|mod(n\\,32768)/32768':s=48000:d=2",
-                             "-c:a", "pcm_s16le", (*dir / "ramp.wav").string()});
-        testsupport::ffmpeg({"-f", "lavfi", "-i", "sine=f=300:r=44100:d=1.5", "-c:a", "pcm_f32le",
-                             (*dir / "mono.wav").string()});
+        testsupport::ffmpeg({"-f", "lavfi", "-i",
+                             "aevalsrc=exprs='mod(n\\,32768)/32768|mod(n\\,32768)/32768':s=48000:d=2", "-c:a",
+                             "pcm_s16le", (*dir / "ramp.wav").string()});
+        testsupport::ffmpeg(
+            {"-f", "lavfi", "-i", "sine=f=300:r=44100:d=1.5", "-c:a", "pcm_f32le", (*dir / "mono.wav").string()});
         mediatest::MovieSpec movie;
         movie.seconds = 1;
         movie.width = 160;

@@ -128,11 +128,12 @@ TEST_F(MediaAssetTest, SharedRotatedSampleAndExtraTracks)
 
     // So is a timed-text track, as cameras write for their sensor readings; the
     // pictures still come out.
-    testsupport::writeFile(*dir / "sensor.srt", "1\n00:00:00,000 --> 00:00:00,500\nGPS 35.6 139.7 12.5\n\n"
-                                                 "2\n00:00:00,500 --> 00:00:01,000\nGPS 35.6 139.7 12.9\n");
-    ASSERT_TRUE(testsupport::ffmpeg({"-i", (*dir / "small.mp4").string(), "-i", (*dir / "sensor.srt").string(), "-map",
-                                     "0", "-map", "1", "-c", "copy", "-c:s", "mov_text",
-                                     (*dir / "sensor.mov").string()}));
+    testsupport::writeFile(*dir / "sensor.srt",
+                           "1\n00:00:00,000 --> 00:00:00,500\nGPS 35.6 139.7 12.5\n\n"
+                           "2\n00:00:00,500 --> 00:00:01,000\nGPS 35.6 139.7 12.9\n");
+    ASSERT_TRUE(
+        testsupport::ffmpeg({"-i", (*dir / "small.mp4").string(), "-i", (*dir / "sensor.srt").string(), "-map", "0",
+                             "-map", "1", "-c", "copy", "-c:s", "mov_text", (*dir / "sensor.mov").string()}));
     auto sensor = MediaAsset::assetWithPath((*dir / "sensor.mov").string());
     EXPECT_TRUE(sensor->isPlayable());
     EXPECT_EQ(sensor->tracksWithMediaType(MediaType::Video).size(), 1u);
@@ -172,10 +173,10 @@ TEST_F(MediaAssetTest, BadFilesAreNotPlayableAndFailToLoad)
 
 TEST_F(MediaAssetTest, EncryptedStreamsAreProtected)
 {
-    ASSERT_TRUE(testsupport::ffmpeg({"-i", (*dir / "small.mp4").string(), "-c", "copy", "-encryption_scheme",
-                                     "cenc-aes-ctr", "-encryption_key", "76a6c65c5ea762046bd749a2e632ccbb",
-                                     "-encryption_kid", "a7e61c373e219033c21091fa607bf3b8",
-                                     (*dir / "protected.mp4").string()}));
+    ASSERT_TRUE(
+        testsupport::ffmpeg({"-i", (*dir / "small.mp4").string(), "-c", "copy", "-encryption_scheme", "cenc-aes-ctr",
+                             "-encryption_key", "76a6c65c5ea762046bd749a2e632ccbb", "-encryption_kid",
+                             "a7e61c373e219033c21091fa607bf3b8", (*dir / "protected.mp4").string()}));
     auto protectedAsset = MediaAsset::assetWithPath((*dir / "protected.mp4").string());
     EXPECT_TRUE(protectedAsset->hasProtectedContent());
     // Its pictures and sound are not handed out.
@@ -221,7 +222,8 @@ TEST_F(MediaAssetTest, MutatedFilesOpenSafely)
             int flips = 1 + static_cast<int>(rng() % 16);
             for (int i = 0; i < flips; ++i) {
                 // Aim half of the changes at the box headers near the start and the end.
-                size_t pos = (i % 2) ? rng() % bytes.size() : (rng() % 2 ? rng() % 600 : bytes.size() - 1 - rng() % 600);
+                size_t pos =
+                    (i % 2) ? rng() % bytes.size() : (rng() % 2 ? rng() % 600 : bytes.size() - 1 - rng() % 600);
                 bytes[pos] = static_cast<char>(rng());
             }
         }

@@ -45,8 +45,9 @@ bool makeCounterMovie(const std::filesystem::path& path, const MovieSpec& desc)
         args.insert(args.end(), {"-f", "lavfi", "-i", src.str()});
     }
     if (desc.video) {
-        args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "12", "-pix_fmt", "yuv420p", "-g",
-                                 std::to_string(desc.gop), "-bf", "2"});
+        args.insert(args.end(),
+                    {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "12", "-pix_fmt", "yuv420p", "-g",
+                     std::to_string(desc.gop), "-bf", "2"});
         for (const auto& o : split(desc.videoCodecOptions))
             args.push_back(o);
     }
@@ -107,10 +108,10 @@ bool setQuarterTurnMatrix(const std::filesystem::path& path, int height)
         s[3] = char(v);
         return s;
     };
-    const std::string identity = be32(0x10000) + be32(0) + be32(0) + be32(0) + be32(0x10000) + be32(0) + be32(0) + be32(0)
-        + be32(0x40000000);
-    const std::string turned = be32(0) + be32(0x10000) + be32(0) + be32(0xFFFF0000u) + be32(0) + be32(0)
-        + be32(static_cast<uint32_t>(height) << 16) + be32(0) + be32(0x40000000);
+    const std::string identity =
+        be32(0x10000) + be32(0) + be32(0) + be32(0) + be32(0x10000) + be32(0) + be32(0) + be32(0) + be32(0x40000000);
+    const std::string turned = be32(0) + be32(0x10000) + be32(0) + be32(0xFFFF0000u) + be32(0) + be32(0) +
+        be32(static_cast<uint32_t>(height) << 16) + be32(0) + be32(0x40000000);
     bool changed = false;
     for (size_t pos = bytes.find("tkhd"); pos != std::string::npos; pos = bytes.find("tkhd", pos + 4)) {
         // The matrix of a version-0 track header starts 40 bytes into its payload; a picture

@@ -18,13 +18,13 @@ inline constexpr int kCounterBits = 12;
 struct MovieSpec {
     int width = 320;
     int height = 240;
-    std::string rate = "25";  // frames per second, as ffmpeg reads it ("30000/1001")
+    std::string rate = "25"; // frames per second, as ffmpeg reads it ("30000/1001")
     double seconds = 2.0;
     bool video = true;
     bool audio = true;
     int audioRate = 48000;
     int audioChannels = 2;
-    int gop = 12;             // key frame interval
+    int gop = 12; // key frame interval
     std::string container = "mp4";
     std::string videoCodecOptions; // extra, space separated ("-bf 0")
 };

@@ -54,7 +54,8 @@ std::vector<int16_t> tone(int frames, int channels, int rate, double hz = 440)
     std::vector<int16_t> pcm(static_cast<size_t>(frames) * channels);
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            pcm[static_cast<size_t>(i) * channels + c] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * hz * i / rate));
+            pcm[static_cast<size_t>(i) * channels + c] =
+                static_cast<int16_t>(8000 * std::sin(2 * M_PI * hz * i / rate));
     return pcm;
 }
 
@@ -216,7 +217,8 @@ TEST_F(MovieWriterTest, WaveFileIs16BitStereoAtTheInputRate)
     const fs::path path = dir / "sound.wav";
     auto writer = MovieWriter::create(path.string(), FileType::Wave);
     ASSERT_TRUE(writer);
-    EXPECT_FALSE(writer->addVideoInput(videoSettings(320, 180, 1000000, MediaTime(1, 25)))); // no pictures in a WAVE file
+    EXPECT_FALSE(
+        writer->addVideoInput(videoSettings(320, 180, 1000000, MediaTime(1, 25)))); // no pictures in a WAVE file
     auto audio = writer->addAudioInput({48000, 2, 0});
     ASSERT_TRUE(audio);
     ASSERT_TRUE(writer->startWriting());
@@ -232,12 +234,14 @@ TEST_F(MovieWriterTest, WaveFileIs16BitStereoAtTheInputRate)
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(36, 4), "data"); // a plain 44-byte header
     auto le16 = [&](size_t at) { return int16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8)); };
-    auto le32 = [&](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8
-                                        | uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24; };
-    EXPECT_EQ(le16(20), 1);         // PCM
-    EXPECT_EQ(le16(22), 2);         // channels
-    EXPECT_EQ(le32(24), 48000u);    // rate
-    EXPECT_EQ(le16(34), 16);        // bits
+    auto le32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+            uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    EXPECT_EQ(le16(20), 1);      // PCM
+    EXPECT_EQ(le16(22), 2);      // channels
+    EXPECT_EQ(le32(24), 48000u); // rate
+    EXPECT_EQ(le16(34), 16);     // bits
     uint32_t frames = le32(40) / 4;
     EXPECT_NEAR(double(frames), 48000.0, 64.0);
     int16_t peak = 0;

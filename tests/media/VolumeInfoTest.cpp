@@ -40,7 +40,8 @@ TEST(VolumeInfo, WritabilityOfFolders)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
     if (geteuid() != 0) {
         std::filesystem::create_directory(dir / "ro");
-        std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(dir / "ro",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_FALSE(VolumeInfo::isWritableDirectory((dir / "ro").string()));
     }
 }

@@ -54,8 +54,8 @@ inline std::string largeBox(const char* type, const std::string& payload)
 // something must follow it in the file (a track, as in real movies).
 inline std::string mvhd(uint32_t creationTime, uint32_t modificationTime = 0)
 {
-    std::string payload = be32(0) + be32(creationTime) + be32(modificationTime) + be32(1000) + be32(5000)
-        + be32(0x00010000) + be32(0x01000000);
+    std::string payload = be32(0) + be32(creationTime) + be32(modificationTime) + be32(1000) + be32(5000) +
+        be32(0x00010000) + be32(0x01000000);
     payload.resize(100, '\0');
     return box("mvhd", payload);
 }

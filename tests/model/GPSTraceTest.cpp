@@ -78,8 +78,9 @@ TEST_F(GPSTraceTest, FolderScanFindsTheBlockInAnyLog)
 {
     const std::string clip = movie("CLIP0002.MP4");
     writeFile(dir / "A.log", fixtures::block("20140301090000", fixes(3)));
-    writeFile(dir / "B.Log", "junk before\n" + fixtures::block("20140301090000", fixes(2))
-                                 + fixtures::block(kStartDigits, fixes(7)) + "\xFF\xFE broken line\n");
+    writeFile(dir / "B.Log",
+              "junk before\n" + fixtures::block("20140301090000", fixes(2)) + fixtures::block(kStartDigits, fixes(7)) +
+                  "\xFF\xFE broken line\n");
     open({clip});
     auto track = contents.getGPSTraceLogAtTheFirstTime();
     ASSERT_TRUE(track);

@@ -80,10 +80,10 @@ TEST(InspectCommand, ReportsMetadataTrackAndMissingFiles)
     ASSERT_EQ(movies.size(), 2) << result.output;
 
     const QJsonObject clip = movies[0].toObject();
-    const std::set<QString> expectedKeys{"path", "playable", "protected", "duration", "width", "height",
-                                         "frameRate", "portrait", "dateTaken", "timeZoneMinutes", "hasGPSTrackLog",
-                                         "hasGPS", "fixes", "distanceKm", "distanceMiles", "maxSpeedKmh",
-                                         "averageSpeedKmh", "firstFixTime", "lastFixTime", "displayDate"};
+    const std::set<QString> expectedKeys{
+        "path",          "playable",    "protected",       "duration",       "width",       "height",     "frameRate",
+        "portrait",      "dateTaken",   "timeZoneMinutes", "hasGPSTrackLog", "hasGPS",      "fixes",      "distanceKm",
+        "distanceMiles", "maxSpeedKmh", "averageSpeedKmh", "firstFixTime",   "lastFixTime", "displayDate"};
     EXPECT_EQ(keysOf(clip), expectedKeys);
     EXPECT_EQ(clip["dateTaken"].toString(), "2014-03-01T10:20:30Z");
     EXPECT_EQ(clip["timeZoneMinutes"].toInt(), 540);
@@ -131,8 +131,8 @@ TEST(InspectCommand, TrackFiguresOfAPlayableMovie)
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     const auto movie = dir / "CLIP0002.MP4";
-    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=5", "-c:v",
-                                     "libx264", "-metadata", "creation_time=2014-03-01T10:20:30Z", movie.string()}));
+    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=5", "-c:v", "libx264",
+                                     "-metadata", "creation_time=2014-03-01T10:20:30Z", movie.string()}));
     std::vector<std::string> lines;
     for (int i = 0; i < 20; ++i) // 20 s of fixes, the movie lasts 5 s
         lines.push_back(fixtures::rmc(37230 + i, i * 0.1, 10 + i));

@@ -108,32 +108,37 @@ TEST(MP4Decoder, BoxTrees)
     };
     const std::string moovTz = mvhd(3600000000u) + uuidBox(mtdt({mtdtEntry(3), mtdtEntry(11, 0x021C)}));
     const Case cases[] = {
-        {"mdat of size 0 before moov", ftyp() + boxWithSize("mdat", 0, "data") + box("moov", mvhd(3600000000u) + trak()),
-         false},
+        {"mdat of size 0 before moov",
+         ftyp() + boxWithSize("mdat", 0, "data") + box("moov", mvhd(3600000000u) + trak()), false},
         {"no moov", ftyp() + box("mdat", "data"), false},
         {"empty file", "", false},
         {"moov with a large size", ftyp() + largeBox("moov", mvhd(3600000000u) + trak()), true},
-        {"free of size 0 is read through", ftyp() + boxWithSize("free", 0, "") + box("moov", mvhd(3600000000u) + trak()),
-         true},
+        {"free of size 0 is read through",
+         ftyp() + boxWithSize("free", 0, "") + box("moov", mvhd(3600000000u) + trak()), true},
         {"large size that does not move forward", ftyp() + be32(1) + "skip" + be64(0) + box("moov", mvhd(1)), false},
         {"zone UTC+9", ftyp() + box("moov", moovTz), true, true, 540},
-        {"zone UTC-8", ftyp() + box("moov", mvhd(3600000000u) + uuidBox(mtdt({mtdtEntry(11, int16_t(0xFE20))}))),
-         true, true, -480},
+        {"zone UTC-8", ftyp() + box("moov", mvhd(3600000000u) + uuidBox(mtdt({mtdtEntry(11, int16_t(0xFE20))}))), true,
+         true, -480},
         {"uuid without MTDT ends the walk",
          ftyp() + box("moov", mvhd(3600000000u) + uuidBox(box("XXXX", "abcd")) + uuidBox(mtdt({mtdtEntry(11, 60)}))),
          true, false},
         {"mvhd after a uuid without MTDT is not read",
          ftyp() + box("moov", uuidBox(box("XXXX", "abcd")) + mvhd(3600000000u) + trak()), false},
         {"MTDT without a type-11 entry goes on to the next child",
-         ftyp() + box("moov", uuidBox(mtdt({mtdtEntry(5)}) + mtdt({mtdtEntry(11, 120)})) + mvhd(3600000000u) + trak()), true,
-         true, 120},
+         ftyp() + box("moov", uuidBox(mtdt({mtdtEntry(5)}) + mtdt({mtdtEntry(11, 120)})) + mvhd(3600000000u) + trak()),
+         true, true, 120},
         {"truncated MTDT entry ends the uuid walk successfully",
-         ftyp() + box("moov", mvhd(3600000000u) + boxWithSize("uuid", 200, std::string(16, 'u') + be32(100) + "MTDT"
-                                                                            + be16(3) + be16(0) + be32(11))),
+         ftyp() +
+             box("moov",
+                 mvhd(3600000000u) +
+                     boxWithSize("uuid", 200,
+                                 std::string(16, 'u') + be32(100) + "MTDT" + be16(3) + be16(0) + be32(11))),
          true, false},
         {"track media without header or sample table ends the moov walk",
-         ftyp() + box("moov", box("trak", box("tkhd", std::string(84, '\0')) + box("mdia", box("hdlr", std::string(12, 'h'))))
-                                  + mvhd(3600000000u) + trak()),
+         ftyp() +
+             box("moov",
+                 box("trak", box("tkhd", std::string(84, '\0')) + box("mdia", box("hdlr", std::string(12, 'h')))) +
+                     mvhd(3600000000u) + trak()),
          false},
         {"short movie header", ftyp() + box("moov", box("mvhd", std::string(40, '\0'))), false},
     };
@@ -176,8 +181,8 @@ TEST(MP4Decoder, DamagedChildOfSizeZeroEndsTheWalkAtOnce)
     TempDir dir;
     MessageCapture messages;
     // mvhd, then a child claiming size 0 (which would not move the walk forward).
-    const std::string bytes
-        = ftyp() + box("moov", mvhd(3600000000u) + boxWithSize("udta", 0, std::string(64, '\0')) + trak());
+    const std::string bytes =
+        ftyp() + box("moov", mvhd(3600000000u) + boxWithSize("udta", 0, std::string(64, '\0')) + trak());
     MP4Decoder decoder(writeMovie(dir, bytes));
     EXPECT_TRUE(decoder.ParseMovie());
     EXPECT_LT(decoder.BytesRequested(), 512u);
@@ -239,8 +244,8 @@ TEST(MP4Decoder, RealFilesAnswerWithoutCrashing)
     if (data.empty())
         GTEST_SKIP() << "no shared data";
     MessageCapture messages;
-    for (const char* name : {"sample.mp4", "video_rotation_90.mp4", "chunk_out_of_range.mp4", "zero_empty_stsc.mp4",
-                             "no_timescale.mp4"}) {
+    for (const char* name :
+         {"sample.mp4", "video_rotation_90.mp4", "chunk_out_of_range.mp4", "zero_empty_stsc.mp4", "no_timescale.mp4"}) {
         MP4Decoder decoder((data / "mp4" / name).string());
         const bool parsed = decoder.ParseMovie();
         double seconds = 0;

@@ -33,8 +33,8 @@ inline void writeWav(const std::filesystem::path& path, double seconds)
     auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     const uint32_t frames = static_cast<uint32_t>(seconds * 8000);
     const uint32_t bytes = frames * 2;
-    std::string wav = "RIFF" + le32(36 + bytes) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000)
-        + le32(16000) + le16(2) + le16(16) + "data" + le32(bytes) + std::string(bytes, '\0');
+    std::string wav = "RIFF" + le32(36 + bytes) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000) +
+        le16(2) + le16(16) + "data" + le32(bytes) + std::string(bytes, '\0');
     testsupport::writeFile(path, wav);
 }
 

@@ -79,8 +79,8 @@ TEST_F(ContentsTest, FillingTheList)
               ORBContents::kTwoUnsupported);
     EXPECT_EQ(contents.itemList()[0]->exportDir(), std::nullopt);
     // Three unplayable ones are left to the caller (code 0).
-    EXPECT_EQ(contents.initContentList(
-                  std::vector<std::string>{path("b.mp4"), path("missing.mp4"), path("x.mp4")}, std::nullopt),
+    EXPECT_EQ(contents.initContentList(std::vector<std::string>{path("b.mp4"), path("missing.mp4"), path("x.mp4")},
+                                       std::nullopt),
               ORBContents::kAllPlayable);
 
     // No paths: nothing changes.

@@ -14,12 +14,9 @@ TEST(ORBPlayerItem, PortraitTransforms)
         bool portrait;
     };
     const Case cases[] = {
-        {{0, 1, -1, 0, 60, 0}, true},
-        {{0, -1, 1, 0, 0, 100}, true},
-        {{-1, 0, 0, 1, 100, 0}, false}, // mirrored
-        {{0, 1, 1, 0, 0, 0}, false},    // turned and mirrored
-        {{-1, 0, 0, -1, 100, 60}, false},
-        {{1, 0, 0, 1, 0, 0}, false},
+        {{0, 1, -1, 0, 60, 0}, true},     {{0, -1, 1, 0, 0, 100}, true}, {{-1, 0, 0, 1, 100, 0}, false}, // mirrored
+        {{0, 1, 1, 0, 0, 0}, false}, // turned and mirrored
+        {{-1, 0, 0, -1, 100, 60}, false}, {{1, 0, 0, 1, 0, 0}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ORBPlayerItem::isPortraitTransform(c.transform), c.portrait)
@@ -31,12 +28,11 @@ TEST(ORBPlayerItem, RealFilesAndThePortraitTest)
     const auto data = testsupport::sharedDataDir();
     if (data.empty())
         GTEST_SKIP() << "no shared data";
-    for (const char* name : {"sample.mp4", "video_rotation_90.mp4", "chunk_out_of_range.mp4", "zero_empty_stsc.mp4",
-                             "no_timescale.mp4"}) {
+    for (const char* name :
+         {"sample.mp4", "video_rotation_90.mp4", "chunk_out_of_range.mp4", "zero_empty_stsc.mp4", "no_timescale.mp4"}) {
         MP4Decoder::SetMessageStream(stderr);
         auto item = ORBPlayerItem::playerItemWithURL((data / "mp4" / name).string());
-        EXPECT_EQ(ORBPlayerItem::isPortraitAsset(*item->asset()), std::string(name) == "video_rotation_90.mp4")
-            << name;
+        EXPECT_EQ(ORBPlayerItem::isPortraitAsset(*item->asset()), std::string(name) == "video_rotation_90.mp4") << name;
         item->dateTaken();
         item->thumbnailImage();
         MP4Decoder::SetMessageStream(nullptr);

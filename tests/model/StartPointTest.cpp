@@ -19,7 +19,7 @@ struct StartCase {
     double common;
 };
 
-class StartPoints : public ::testing::TestWithParam<StartCase> {};
+class StartPoints : public ::testing::TestWithParam<StartCase> { };
 
 TEST_P(StartPoints, FollowTheOffsets)
 {
@@ -45,15 +45,15 @@ TEST_P(StartPoints, FollowTheOffsets)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartPoints,
-    ::testing::Values(
-        StartCase{"noOffsets", {12.5, 9.25}, std::nullopt, true, {0, 0}, 9.25},
-        StartCase{"secondLater", {12, 11}, std::vector<float>{2.0f}, true, {2.0, 0}, 10.0},
-        StartCase{"negativeOffset", {12, 11}, std::vector<float>{-1.5f}, true, {0, 1.5}, 9.5},
-        StartCase{"threeMovies", {20, 20, 20}, std::vector<float>{3.0f, 5.0f}, true, {5.0, 2.0, 0}, 15.0},
-        StartCase{"beyondTheMovie", {10, 12}, std::vector<float>{100.0f}, true, {0, 0}, 10.0},
-        StartCase{"notApplied", {12, 11}, std::vector<float>{2.0f}, false, {0, 0}, 11.0},
-        StartCase{"oneMovie", {7.5}, std::vector<float>{4.0f, 6.0f}, true, {0}, 7.5},
-        StartCase{"fewerOffsetsThanMovies", {20, 20, 20}, std::vector<float>{3.0f}, true, {3.0, 0, 0}, 17.0}),
+    ::testing::Values(StartCase{"noOffsets", {12.5, 9.25}, std::nullopt, true, {0, 0}, 9.25},
+                      StartCase{"secondLater", {12, 11}, std::vector<float>{2.0f}, true, {2.0, 0}, 10.0},
+                      StartCase{"negativeOffset", {12, 11}, std::vector<float>{-1.5f}, true, {0, 1.5}, 9.5},
+                      StartCase{"threeMovies", {20, 20, 20}, std::vector<float>{3.0f, 5.0f}, true, {5.0, 2.0, 0}, 15.0},
+                      StartCase{"beyondTheMovie", {10, 12}, std::vector<float>{100.0f}, true, {0, 0}, 10.0},
+                      StartCase{"notApplied", {12, 11}, std::vector<float>{2.0f}, false, {0, 0}, 11.0},
+                      StartCase{"oneMovie", {7.5}, std::vector<float>{4.0f, 6.0f}, true, {0}, 7.5},
+                      StartCase{
+                          "fewerOffsetsThanMovies", {20, 20, 20}, std::vector<float>{3.0f}, true, {3.0, 0, 0}, 17.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartPoints, EmptyListKeepsTheLargestCommonLength)

@@ -19,7 +19,7 @@ struct WindowCase {
     double elapsed, trackTime;
 };
 
-class OverlayWindow : public ::testing::TestWithParam<WindowCase> {};
+class OverlayWindow : public ::testing::TestWithParam<WindowCase> { };
 
 TEST_P(OverlayWindow, ClampsToThePlayedWindow)
 {
@@ -31,8 +31,10 @@ TEST_P(OverlayWindow, ClampsToThePlayedWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, OverlayWindow,
-                         ::testing::Values(WindowCase{"inside", 3, 12, 60, 3, 15}, WindowCase{"after", 65, 0, 60, 60, 60},
-                                           WindowCase{"before", -4, 10, 60, 0, 10}, WindowCase{"atEnd", 60, 5, 60, 60, 65},
+                         ::testing::Values(WindowCase{"inside", 3, 12, 60, 3, 15},
+                                           WindowCase{"after", 65, 0, 60, 60, 60},
+                                           WindowCase{"before", -4, 10, 60, 0, 10},
+                                           WindowCase{"atEnd", 60, 5, 60, 60, 65},
                                            WindowCase{"atStart", 0, 5, 60, 0, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -76,15 +78,19 @@ struct Fixture {
 TEST(OverlayFeed, TickFeedsDurationSpeedDistanceAndClock)
 {
     Fixture f;
-    EXPECT_FLOAT_EQ(f.controller.velocimeterLayer()->maxSpeed(), float(ORBUtility::getcurrentSpeedSetting() ? 20 * 1.1507790088653564 * 1.609344 : 20 * 1.1507790088653564)) ;
+    EXPECT_FLOAT_EQ(
+        f.controller.velocimeterLayer()->maxSpeed(),
+        float(ORBUtility::getcurrentSpeedSetting() ? 20 * 1.1507790088653564 * 1.609344 : 20 * 1.1507790088653564));
     // Start 12 s, timeline 3 s: elapsed 3 s, track at own time 15 s -> fix 2 (time 20).
     f.controller.feedFrame(f.input(3, 12, 100), &f.map);
     EXPECT_EQ(f.controller.durationTimeLayer()->parameterValue(), QStringLiteral("00:00:03"));
     EXPECT_EQ(f.map.currentTime(), 36015);
-    EXPECT_EQ(f.controller.velocimeterLayer()->paramValueLayer()->string(), QString::asprintf("%.01f", float(12 * 1.1507790088653564 * 1.609344)));
+    EXPECT_EQ(f.controller.velocimeterLayer()->paramValueLayer()->string(),
+              QString::asprintf("%.01f", float(12 * 1.1507790088653564 * 1.609344)));
     EXPECT_EQ(f.controller.distanceLayer()->parameterValue(), QString::asprintf("%.01f km", f.map.currentTotalKms()));
     EXPECT_GT(f.map.currentTotalKms(), 0.3);
-    const QString clock = ORBUtility::timeStringFromDateTaken(QDateTime(QDate(2024, 6, 1), QTime(10, 0, 15), QTimeZone::utc()), QTimeZone::utc());
+    const QString clock = ORBUtility::timeStringFromDateTaken(
+        QDateTime(QDate(2024, 6, 1), QTime(10, 0, 15), QTimeZone::utc()), QTimeZone::utc());
     EXPECT_EQ(f.controller.timeLayer()->parameterValue(), clock);
     EXPECT_EQ(f.controller.dateTimeDateTakenLayer()->timeString(), clock);
 }
@@ -95,9 +101,11 @@ TEST(OverlayFeed, PastTheWindowShowsItsEnd)
     f.controller.feedFrame(f.input(105, 0, 100), &f.map);
     EXPECT_EQ(f.controller.durationTimeLayer()->parameterValue(), QStringLiteral("00:01:40"));
     EXPECT_EQ(f.map.currentTime(), 36100);
-    EXPECT_EQ(f.controller.velocimeterLayer()->paramValueLayer()->string(), QString::asprintf("%.01f", float(20 * 1.1507790088653564 * 1.609344)));
+    EXPECT_EQ(f.controller.velocimeterLayer()->paramValueLayer()->string(),
+              QString::asprintf("%.01f", float(20 * 1.1507790088653564 * 1.609344)));
     EXPECT_EQ(f.controller.dateTimeDateTakenLayer()->timeString(),
-              ORBUtility::timeStringFromDateTaken(QDateTime(QDate(2024, 6, 1), QTime(10, 1, 40), QTimeZone::utc()), QTimeZone::utc()));
+              ORBUtility::timeStringFromDateTaken(QDateTime(QDate(2024, 6, 1), QTime(10, 1, 40), QTimeZone::utc()),
+                                                  QTimeZone::utc()));
 }
 
 TEST(OverlayFeed, BeforeTheWindowShowsItsStart)
@@ -123,10 +131,12 @@ TEST(OverlayFeed, UnitChangeRewritesAverageAndDistanceAtOnce)
     Fixture f;
     f.controller.feedFrame(f.input(100, 0, 100), &f.map);
     f.controller.updateParamUnitString(false, &f.map);
-    EXPECT_EQ(f.controller.averageSpeedLayer()->parameterValue(), QString::asprintf("%.01f mph", f.map.getAverageSpeedMPH()));
+    EXPECT_EQ(f.controller.averageSpeedLayer()->parameterValue(),
+              QString::asprintf("%.01f mph", f.map.getAverageSpeedMPH()));
     EXPECT_EQ(f.controller.distanceLayer()->parameterValue(), QString::asprintf("%.01f mi", f.map.currentTotalMiles()));
     f.controller.updateParamUnitString(true, &f.map);
-    EXPECT_EQ(f.controller.averageSpeedLayer()->parameterValue(), QString::asprintf("%.01f km/h", f.map.getAverageSpeedKMH()));
+    EXPECT_EQ(f.controller.averageSpeedLayer()->parameterValue(),
+              QString::asprintf("%.01f km/h", f.map.getAverageSpeedKMH()));
 }
 
 TEST(OverlayFeed, SameSecondFeedsTheMapOnce)
@@ -134,7 +144,7 @@ TEST(OverlayFeed, SameSecondFeedsTheMapOnce)
     Fixture f;
     f.controller.feedFrame(f.input(20.2, 0, 100), &f.map);
     f.controller.velocimeterLayer()->setSpeed(-1); // would be restored only by a moving map or the tick itself
-    f.map.setCurrentTime(20); // the same second: nothing fed
+    f.map.setCurrentTime(20);                      // the same second: nothing fed
     EXPECT_EQ(f.controller.velocimeterLayer()->paramValueLayer()->string(), QStringLiteral("--"));
     f.map.setCurrentTime(21);
     EXPECT_NE(f.controller.velocimeterLayer()->paramValueLayer()->string(), QStringLiteral("--"));

@@ -48,7 +48,8 @@ TEST(OverlayRender, SmallerPictureIsTheLargeOneScaled)
     for (int y = 0; y < 720; ++y) {
         for (int x = 0; x < 1280; ++x) {
             const QRgb a = small.pixel(x, y), b = scaled.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            const int d =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             total += d;
             far += d > 96;
         }
@@ -84,7 +85,8 @@ TEST(Artwork, EveryNamedImageExistsAndDraws)
         ASSERT_TRUE(ORBArtwork::knows(name)) << name.toStdString();
         const QImage image = ORBArtwork::draw(name, ORBArtwork::designSize(name));
         ASSERT_FALSE(image.isNull()) << name.toStdString();
-        const bool emptyByDesign = name.startsWith(QLatin1String("til_ak_meter_anime_")) && name.contains(QLatin1String("_000"));
+        const bool emptyByDesign =
+            name.startsWith(QLatin1String("til_ak_meter_anime_")) && name.contains(QLatin1String("_000"));
         if (!emptyByDesign) {
             EXPECT_GT(inkCount(image, image.rect()), 20) << name.toStdString();
         }
@@ -130,23 +132,31 @@ TEST(OverlaysCommand, RendersTheContactSheetPictures)
     for (const char* theme : {"A", "B", "C"}) {
         for (const char* layout : {"0", "1"}) {
             const auto out = dir / (std::string(theme) + layout + ".png");
-            const auto result = testsupport::runCommand({cli.string(), "overlays", "--theme", theme, "--layout", layout,
-                                                         "--width", "640", "--height", "360", "--title", "Test",
-                                                         out.string()});
+            const auto result =
+                testsupport::runCommand({cli.string(), "overlays", "--theme", theme, "--layout", layout, "--width",
+                                         "640", "--height", "360", "--title", "Test", out.string()});
             ASSERT_EQ(result.exitCode, 0) << result.output;
             QImage image(QString::fromStdString(out.string()));
             EXPECT_EQ(image.size(), QSize(640, 360));
         }
     }
-    EXPECT_EQ(testsupport::runCommand({cli.string(), "overlays", "--theme", "D", "--layout", "0", (dir / "x.png").string()}).exitCode, 64);
-    EXPECT_EQ(testsupport::runCommand({cli.string(), "overlays", "--theme", "A", "--layout", "9", (dir / "x.png").string()}).exitCode, 64);
+    EXPECT_EQ(
+        testsupport::runCommand({cli.string(), "overlays", "--theme", "D", "--layout", "0", (dir / "x.png").string()})
+            .exitCode,
+        64);
+    EXPECT_EQ(
+        testsupport::runCommand({cli.string(), "overlays", "--theme", "A", "--layout", "9", (dir / "x.png").string()})
+            .exitCode,
+        64);
     EXPECT_EQ(testsupport::runCommand({cli.string(), "overlays", "--theme", "A", "--layout", "0"}).exitCode, 64);
     const auto missing = testsupport::runCommand({cli.string(), "overlays", "--theme", "A", "--layout", "0", "--track",
                                                   (dir / "none.LOG").string(), (dir / "x.png").string()});
     EXPECT_EQ(missing.exitCode, 1);
     testsupport::writeFile(dir / "empty.LOG", "no fixes here\n");
     EXPECT_EQ(testsupport::runCommand({cli.string(), "overlays", "--theme", "A", "--layout", "0", "--track",
-                                       (dir / "empty.LOG").string(), (dir / "x.png").string()}).exitCode, 1);
+                                       (dir / "empty.LOG").string(), (dir / "x.png").string()})
+                  .exitCode,
+              1);
     EXPECT_EQ(testsupport::runCommand({cli.string(), "overlays", "--help"}).exitCode, 0);
 }
 
@@ -158,9 +168,9 @@ TEST(OverlaysCommand, ReadsARealReceiverLog)
         GTEST_SKIP() << "no shared data or orbalo-cli";
     }
     testsupport::TempDir dir;
-    const auto result = testsupport::runCommand({cli.string(), "overlays", "--theme", "B", "--layout", "0", "--width", "480",
-                                                 "--height", "270", "--track", (data / "nmea" / "haicom-305N.log").string(),
-                                                 (dir / "real.png").string()});
+    const auto result = testsupport::runCommand(
+        {cli.string(), "overlays", "--theme", "B", "--layout", "0", "--width", "480", "--height", "270", "--track",
+         (data / "nmea" / "haicom-305N.log").string(), (dir / "real.png").string()});
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 

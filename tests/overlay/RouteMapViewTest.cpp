@@ -32,17 +32,24 @@ struct MapFixture {
 };
 
 // Length of the run of pixels in column x around row y that satisfy pred.
-template <typename Pred>
-int verticalRun(const QImage& image, int x, int y, Pred pred)
+template <typename Pred> int verticalRun(const QImage& image, int x, int y, Pred pred)
 {
     int top = y, bottom = y;
-    while (top > 0 && pred(image.pixel(x, top - 1))) --top;
-    while (bottom + 1 < image.height() && pred(image.pixel(x, bottom + 1))) ++bottom;
+    while (top > 0 && pred(image.pixel(x, top - 1)))
+        --top;
+    while (bottom + 1 < image.height() && pred(image.pixel(x, bottom + 1)))
+        ++bottom;
     return pred(image.pixel(x, y)) ? bottom - top + 1 : 0;
 }
 
-bool anyInk(QRgb p) { return qAlpha(p) > 40; }
-bool solidTrack(QRgb p) { return qAlpha(p) > 250; }
+bool anyInk(QRgb p)
+{
+    return qAlpha(p) > 40;
+}
+bool solidTrack(QRgb p)
+{
+    return qAlpha(p) > 250;
+}
 
 TEST(RouteMap, LayoutAtDesignSize)
 {
@@ -96,7 +103,9 @@ TEST(RouteMap, PassedSegmentsAreOrangeTheRestWhite)
     f.map.setCurrentTime(45); // between fixes 4 (1040) and 5 (1050)
     QImage lines = f.map.exportedImage();
     const int y = 400 - 180;
-    auto isOrange = [](QRgb p) { return qAlpha(p) == 255 && qRed(p) == 255 && std::abs(qGreen(p) - 115) <= 1 && qBlue(p) == 0; };
+    auto isOrange = [](QRgb p) {
+        return qAlpha(p) == 255 && qRed(p) == 255 && std::abs(qGreen(p) - 115) <= 1 && qBlue(p) == 0;
+    };
     auto isWhite = [](QRgb p) { return qAlpha(p) == 255 && qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255; };
     for (int segment = 1; segment <= 10; ++segment) {
         const int x = 50 + 30 * segment - 15;

@@ -12,7 +12,7 @@ struct LayoutCase {
     ORBRect meter, average, distance, duration, total;
 };
 
-class ThemeControllerLayout : public ::testing::TestWithParam<LayoutCase> {};
+class ThemeControllerLayout : public ::testing::TestWithParam<LayoutCase> { };
 
 TEST_P(ThemeControllerLayout, PlacesTheLayersByLayout)
 {
@@ -41,18 +41,44 @@ TEST_P(ThemeControllerLayout, PlacesTheLayersByLayout)
     EXPECT_EQ(controller.averageSpeedLayer()->paramNameLayer()->foregroundColor(), QColor(179, 179, 179));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, ThemeControllerLayout,
-    ::testing::Values(
-        LayoutCase{"band1080", 1920, 1080, 0, {0, 0, 1920, 317}, {1106, 0, 320, 120}, {1426, 0, 320, 120},
-                   {786, 0, 320, 120}, {466, 0, 320, 120}},
-        LayoutCase{"vertical1080", 1920, 1080, 1, {0, 0, 500, 317}, {0, 467, 320, 120}, {0, 602, 320, 120},
-                   {1520, 405, 320, 120}, {1520, 270, 320, 120}},
-        LayoutCase{"band540", 960, 540, 3, {0, 0, 960, 158.5}, {553, 0, 160, 60}, {713, 0, 160, 60},
-                   {393, 0, 160, 60}, {233, 0, 160, 60}},
-        LayoutCase{"vertical540", 960, 540, 1, {0, 0, 250, 158.5}, {0, 233.5, 160, 60}, {0, 301, 160, 60},
-                   {760, 202.5, 160, 60}, {760, 135, 160, 60}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, ThemeControllerLayout,
+                         ::testing::Values(LayoutCase{"band1080",
+                                                      1920,
+                                                      1080,
+                                                      0,
+                                                      {0, 0, 1920, 317},
+                                                      {1106, 0, 320, 120},
+                                                      {1426, 0, 320, 120},
+                                                      {786, 0, 320, 120},
+                                                      {466, 0, 320, 120}},
+                                           LayoutCase{"vertical1080",
+                                                      1920,
+                                                      1080,
+                                                      1,
+                                                      {0, 0, 500, 317},
+                                                      {0, 467, 320, 120},
+                                                      {0, 602, 320, 120},
+                                                      {1520, 405, 320, 120},
+                                                      {1520, 270, 320, 120}},
+                                           LayoutCase{"band540",
+                                                      960,
+                                                      540,
+                                                      3,
+                                                      {0, 0, 960, 158.5},
+                                                      {553, 0, 160, 60},
+                                                      {713, 0, 160, 60},
+                                                      {393, 0, 160, 60},
+                                                      {233, 0, 160, 60}},
+                                           LayoutCase{"vertical540",
+                                                      960,
+                                                      540,
+                                                      1,
+                                                      {0, 0, 250, 158.5},
+                                                      {0, 233.5, 160, 60},
+                                                      {0, 301, 160, 60},
+                                                      {760, 202.5, 160, 60},
+                                                      {760, 135, 160, 60}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ThemeController, OffsetPictureMovesEveryLayer)
 {
@@ -68,8 +94,9 @@ TEST(ThemeController, WithoutGPSHidesTheSetAndShrinksTheMeter)
     controller.titleLayer()->setShowTitle(true);
     controller.titleLayer()->setTitle(QStringLiteral("Ride"));
     controller.updateThemeLayout({0, 0, 1920, 1080}, false);
-    for (const auto& layer : {controller.averageSpeedLayer(), controller.distanceLayer(), controller.durationTimeLayer(),
-                              controller.totalTimeLayer(), controller.timeLayer(), controller.dateTimeLayer()}) {
+    for (const auto& layer :
+         {controller.averageSpeedLayer(), controller.distanceLayer(), controller.durationTimeLayer(),
+          controller.totalTimeLayer(), controller.timeLayer(), controller.dateTimeLayer()}) {
         EXPECT_TRUE(layer->isHidden());
     }
     EXPECT_TRUE(controller.titleLayer()->isHidden());
@@ -113,7 +140,8 @@ TEST(ThemeController, LoadThemeAppliesTypeAndLayoutToAllLayers)
     EXPECT_EQ(controller.dateTimeDateTakenLayer()->themeParamLayout(), 1);
     controller.loadThemeType(1, 4);
     EXPECT_FALSE(controller.distanceLayer()->backgroundLayer()->isHidden());
-    EXPECT_EQ(controller.velocimeterLayer()->backgroundMeterLayer()->contentsName(), QStringLiteral("til_ak_meter_base_B.png"));
+    EXPECT_EQ(controller.velocimeterLayer()->backgroundMeterLayer()->contentsName(),
+              QStringLiteral("til_ak_meter_base_B.png"));
 }
 
 TEST(ThemeController, StartsWithCaptionsAndInitialValues)

@@ -20,7 +20,7 @@ struct FrameCase {
     const char* text;
 };
 
-class IndicatorFrame : public ::testing::TestWithParam<FrameCase> {};
+class IndicatorFrame : public ::testing::TestWithParam<FrameCase> { };
 
 TEST_P(IndicatorFrame, FollowsSpeedOverMaximum)
 {
@@ -74,7 +74,7 @@ struct MeterLayoutCase {
     const char* valueFont;
 };
 
-class VelocimeterLayout : public ::testing::TestWithParam<MeterLayoutCase> {};
+class VelocimeterLayout : public ::testing::TestWithParam<MeterLayoutCase> { };
 
 TEST_P(VelocimeterLayout, ScalesWithTheFrame)
 {
@@ -93,17 +93,47 @@ TEST_P(VelocimeterLayout, ScalesWithTheFrame)
     EXPECT_EQ(meter->paramNameLayer()->foregroundColor(), QColor(179, 179, 179));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, VelocimeterLayout,
-    ::testing::Values(
-        MeterLayoutCase{0, 0, 1920, 317, {31, 54, 400, 200}, {118, 119, 174, 30}, {118, 48, 160, 70}, {278, 51, 105, 47}, 60,
-                        "HelveticaNeue-BoldItalic"},
-        MeterLayoutCase{0, 1, 250, 158.5, {15.5, 27, 200, 100}, {59, 59.5, 87, 15}, {59, 24, 80, 35}, {139, 25.5, 52.5, 23.5}, 30,
-                        "HelveticaNeue-BoldItalic"},
-        MeterLayoutCase{1, 0, 960, 158.5, {30.5, 4.5, 105, 130}, {70, 77.5, 87, 15}, {70, 36, 87, 40}, {157, 39.5, 52.5, 18}, 35,
-                        "HelveticaNeue"},
-        MeterLayoutCase{2, 1, 500, 317, {46, 22, 24, 132}, {114, 123, 174, 30}, {116, 11, 189, 90}, {304, 21, 132, 44}, 80,
-                        "HelveticaNeue"}));
+INSTANTIATE_TEST_SUITE_P(Types, VelocimeterLayout,
+                         ::testing::Values(MeterLayoutCase{0,
+                                                           0,
+                                                           1920,
+                                                           317,
+                                                           {31, 54, 400, 200},
+                                                           {118, 119, 174, 30},
+                                                           {118, 48, 160, 70},
+                                                           {278, 51, 105, 47},
+                                                           60,
+                                                           "HelveticaNeue-BoldItalic"},
+                                           MeterLayoutCase{0,
+                                                           1,
+                                                           250,
+                                                           158.5,
+                                                           {15.5, 27, 200, 100},
+                                                           {59, 59.5, 87, 15},
+                                                           {59, 24, 80, 35},
+                                                           {139, 25.5, 52.5, 23.5},
+                                                           30,
+                                                           "HelveticaNeue-BoldItalic"},
+                                           MeterLayoutCase{1,
+                                                           0,
+                                                           960,
+                                                           158.5,
+                                                           {30.5, 4.5, 105, 130},
+                                                           {70, 77.5, 87, 15},
+                                                           {70, 36, 87, 40},
+                                                           {157, 39.5, 52.5, 18},
+                                                           35,
+                                                           "HelveticaNeue"},
+                                           MeterLayoutCase{2,
+                                                           1,
+                                                           500,
+                                                           317,
+                                                           {46, 22, 24, 132},
+                                                           {114, 123, 174, 30},
+                                                           {116, 11, 189, 90},
+                                                           {304, 21, 132, 44},
+                                                           80,
+                                                           "HelveticaNeue"}));
 
 TEST(Velocimeter, UnitFontShrinksForLongUnits)
 {

@@ -30,7 +30,7 @@ struct CornerCase {
     Qt::GlobalColor topLeft, topRight, bottomLeft, bottomRight;
 };
 
-class ExportComposer : public ::testing::TestWithParam<CornerCase> {};
+class ExportComposer : public ::testing::TestWithParam<CornerCase> { };
 
 TEST_P(ExportComposer, TurnsAndMirrorsIntoTheBox)
 {

@@ -63,7 +63,8 @@ QImage drawnOverBlack(OverlayRenderer& renderer, double t)
 QRect pixelsOf(const ORBRect& r, int margin = 0)
 {
     const ORBRect f = flippedToTopLeft(r, 1080);
-    return QRect(QPoint(int(f.x) - margin, int(f.y) - margin), QPoint(int(f.x + f.width) + margin - 1, int(f.y + f.height) + margin - 1))
+    return QRect(QPoint(int(f.x) - margin, int(f.y) - margin),
+                 QPoint(int(f.x + f.width) + margin - 1, int(f.y + f.height) + margin - 1))
         .intersected(QRect(0, 0, 1920, 1080));
 }
 
@@ -92,12 +93,13 @@ TEST(OverlayRenderer, CopiesShowWhatThePreviewShowsAtTheSameTime)
         in.displayDate = kDisplayDate;
         preview.controller.feedFrame(in, preview.map.get());
         renderer.update(t);
+        EXPECT_EQ(renderer.elapsedTimeCopy()->parameterValue(), QString::fromStdString(ORBUtility::stringFromTime(t)));
         EXPECT_EQ(renderer.elapsedTimeCopy()->parameterValue(),
-                  QString::fromStdString(ORBUtility::stringFromTime(t)));
-        EXPECT_EQ(renderer.elapsedTimeCopy()->parameterValue(), preview.controller.durationTimeLayer()->parameterValue());
+                  preview.controller.durationTimeLayer()->parameterValue());
         EXPECT_EQ(renderer.distanceCopy()->parameterValue(), preview.controller.distanceLayer()->parameterValue());
         EXPECT_FLOAT_EQ(renderer.speedMeterCopy()->speed(), preview.controller.velocimeterLayer()->speed());
-        EXPECT_EQ(renderer.dateTimePlateCopy()->timeString(), preview.controller.dateTimeDateTakenLayer()->timeString());
+        EXPECT_EQ(renderer.dateTimePlateCopy()->timeString(),
+                  preview.controller.dateTimeDateTakenLayer()->timeString());
     }
     // At 3 s into the timeline the camera's own clock shows 12 + 3 s after its start.
     renderer.update(3);
@@ -118,8 +120,8 @@ TEST(OverlayRenderer, DrawsOnlyInsideItsRectangles)
     QImage outside = picture;
     {
         QPainter painter(&outside);
-        for (const ORBRect* rect : {&r.speedMeter, &r.averageSpeed, &r.distance, &r.elapsedTime, &r.totalTime,
-                                    &r.title, &r.dateTimePlate, &r.routeMap})
+        for (const ORBRect* rect : {&r.speedMeter, &r.averageSpeed, &r.distance, &r.elapsedTime, &r.totalTime, &r.title,
+                                    &r.dateTimePlate, &r.routeMap})
             painter.fillRect(pixelsOf(*rect, 1), Qt::black);
     }
     EXPECT_FALSE(drawnIn(outside, {0, 0, 1920, 1080}));

@@ -120,8 +120,10 @@ TEST_F(ProjectSessionTest, FailuresSayWhichMovieAndWhy)
     } cases[] = {
         {{good, (dir / "missing.mp4").string()}, SoundExtraction::AllMovies, OpeningFailure::MovieMissing, 0},
         {{good, (dir / "bad.mp4").string()}, SoundExtraction::AllMovies, OpeningFailure::Unsupported, 1},
-        {{(dir / "bad.mp4").string(), (dir / "worse.mp4").string()}, SoundExtraction::AllMovies,
-         OpeningFailure::Unsupported, 2},
+        {{(dir / "bad.mp4").string(), (dir / "worse.mp4").string()},
+         SoundExtraction::AllMovies,
+         OpeningFailure::Unsupported,
+         2},
         {{silent}, SoundExtraction::MainSoundOnly, OpeningFailure::NoSound, 0},
     };
     for (const auto& c : cases) {

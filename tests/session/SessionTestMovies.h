@@ -13,10 +13,12 @@ inline std::string makeMovie(const std::filesystem::path& path, double seconds, 
     const std::string length = std::to_string(seconds);
     std::vector<std::string> args = {"-f", "lavfi", "-i", "testsrc2=s=160x120:r=25:d=" + length};
     if (sound) {
-        args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=" + std::to_string(tone) + ":sample_rate=48000:d=" + length,
-                                 "-c:a", "aac", "-b:a", "64k"});
+        args.insert(args.end(),
+                    {"-f", "lavfi", "-i", "sine=frequency=" + std::to_string(tone) + ":sample_rate=48000:d=" + length,
+                     "-c:a", "aac", "-b:a", "64k"});
     }
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-shortest", path.string()});
+    args.insert(args.end(),
+                {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-shortest", path.string()});
     testsupport::ffmpeg(args);
     return path.string();
 }

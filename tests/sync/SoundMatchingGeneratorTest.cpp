@@ -125,8 +125,8 @@ TEST_F(SoundMatchingGeneratorTest, MovieSoundIsMatchedToo)
     const auto movie = dir / "camera.mp4";
     ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=gray:s=64x48:r=10", "-i", wav.toStdString(),
                                      "-shortest", "-c:v", "mpeg4", "-c:a", "aac", "-ar", "48000", movie.string()}));
-    const Outcome o = run({QString::fromStdString(movie.string()), writeWav(dir / "other.wav", mic(1.0, 14.0, 0.7, 5))},
-                          60.0f);
+    const Outcome o =
+        run({QString::fromStdString(movie.string()), writeWav(dir / "other.wav", mic(1.0, 14.0, 0.7, 5))}, 60.0f);
     ASSERT_TRUE(o.offsets);
     // The common sound comes 3 s earlier in the movie than in the WAV file;
     // allow the encoder's start delay on top of one unit.

@@ -108,7 +108,7 @@ struct BadInput {
     const char* message;
 };
 
-class SoundMatchingRefusal : public SoundMatchingRunTest, public testing::WithParamInterface<BadInput> {};
+class SoundMatchingRefusal : public SoundMatchingRunTest, public testing::WithParamInterface<BadInput> { };
 
 TEST_P(SoundMatchingRefusal, EndsWithoutResultsAndSaysWhy)
 {
@@ -131,13 +131,13 @@ TEST_P(SoundMatchingRefusal, EndsWithoutResultsAndSaysWhy)
     EXPECT_NE(out.find(std::string(c.message) + "\n"), std::string::npos) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SoundMatching, SoundMatchingRefusal,
-    testing::Values(BadInput{"rate48000", 48000, 16, 6.0, false, "Input file format error"},
-                    BadInput{"eightBit", 8000, 8, 6.0, false, "Input file format error"},
-                    BadInput{"shorterThan5s", 8000, 16, 5.0, false, "QUAVEL_sync_set_input_size error"},
-                    BadInput{"missing", 8000, 16, 0.0, true, "can't open file"}),
-    [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SoundMatching, SoundMatchingRefusal,
+                         testing::Values(BadInput{"rate48000", 48000, 16, 6.0, false, "Input file format error"},
+                                         BadInput{"eightBit", 8000, 8, 6.0, false, "Input file format error"},
+                                         BadInput{"shorterThan5s", 8000, 16, 5.0, false,
+                                                  "QUAVEL_sync_set_input_size error"},
+                                         BadInput{"missing", 8000, 16, 0.0, true, "can't open file"}),
+                         [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundMatchingRunTest, NotAWavFileIsRefused)
 {

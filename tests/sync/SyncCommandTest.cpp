@@ -96,9 +96,9 @@ TEST_F(SyncCommandTest, UnreadableInputIsAnError)
         std::string file;
         std::string message;
     };
-    for (const Case& c : {Case{(dir / "missing.wav").string(), "no such file"},
-                          Case{(dir / "garbage.mp4").string(), "cannot read"},
-                          Case{shortSound, "less than 5.12 s of sound"}}) {
+    for (const Case& c :
+         {Case{(dir / "missing.wav").string(), "no such file"}, Case{(dir / "garbage.mp4").string(), "cannot read"},
+          Case{shortSound, "less than 5.12 s of sound"}}) {
         SCOPED_TRACE(c.file);
         const auto r = runCommand({cliPath().string(), "sync", sound, c.file});
         EXPECT_EQ(r.exitCode, 1) << r.output;

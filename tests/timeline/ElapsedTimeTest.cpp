@@ -15,11 +15,8 @@ TEST(ElapsedTime, SlowSegment)
 {
     ORBSlowList list{ORBSlowObject::initSlowWithTime(2.0, 4.0, 0.5f, "x1/2")};
     const ElapsedCase cases[] = {
-        {"before", 1.0, {}, 1.0},
-        {"at the start", 2.0, {}, 2.0},
-        {"inside", 3.0, {}, 4.0},
-        {"at the end", 4.0, {}, 6.0},
-        {"after", 5.0, {}, 7.0},
+        {"before", 1.0, {}, 1.0},     {"at the start", 2.0, {}, 2.0}, {"inside", 3.0, {}, 4.0},
+        {"at the end", 4.0, {}, 6.0}, {"after", 5.0, {}, 7.0},
     };
     for (const ElapsedCase& c : cases)
         EXPECT_DOUBLE_EQ(ORBElapsedTime::calculationElapsedTime(list, c.t, c.state), c.expected) << c.what;

@@ -14,7 +14,7 @@ struct RateCase {
 TEST(RateTable, ClassifiesEveryRateOfTheTable)
 {
     const RateCase cases[] = {
-        {16.0f, true, false}, {8.0f, true, false},  {4.0f, true, false},  {2.0f, true, false},
+        {16.0f, true, false}, {8.0f, true, false},  {4.0f, true, false},   {2.0f, true, false},
         {1.0f, false, true},  {0.5f, false, false}, {0.25f, false, false}, {0.125f, false, false},
     };
     for (const RateCase& c : cases) {

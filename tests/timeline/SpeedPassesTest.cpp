@@ -56,14 +56,15 @@ TEST(SpeedPasses, SlowAndFastSegmentsInTurn)
     ORBSlowList list{ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.5f, "x1/2"),
                      ORBSlowObject::initSlowWithTime(3.0, 4.0, 4.0f, "x4")};
     const auto passes = ORBSpeedPasses::passesOfTimeline(list, 10.0, 30);
-    expectPasses(passes, {
-                             {0, 1, 1, false, 0, false, 0, 30},
-                             {1, 2, 0.5f, false, 0, true, 30, 90},
-                             {2, 3, 1, false, 0, false, 90, 120},
-                             // 7.5 frames: the boundary is rounded, the next pass starts there
-                             {3, 4, 4, false, 0, true, 120, 128},
-                             {4, kNoEnd, 1, false, 0, false, 128, kOpen},
-                         });
+    expectPasses(passes,
+                 {
+                     {0, 1, 1, false, 0, false, 0, 30},
+                     {1, 2, 0.5f, false, 0, true, 30, 90},
+                     {2, 3, 1, false, 0, false, 90, 120},
+                     // 7.5 frames: the boundary is rounded, the next pass starts there
+                     {3, 4, 4, false, 0, true, 120, 128},
+                     {4, kNoEnd, 1, false, 0, false, 128, kOpen},
+                 });
     EXPECT_DOUBLE_EQ(passes.back().resultStart, 4.25);
     EXPECT_EQ(ORBSpeedPasses::totalUnits(passes, 10.0, 30), 308);
 }
@@ -71,13 +72,14 @@ TEST(SpeedPasses, SlowAndFastSegmentsInTurn)
 TEST(SpeedPasses, ReverseSegmentRunsForwardBackwardForward)
 {
     const auto passes = ORBSpeedPasses::passesOfTimeline({reverse(1.0, 2.0, 2.0f, 0.25f, 0.5f)}, 3.0, 100);
-    expectPasses(passes, {
-                             {0, 1, 1, false, 0, false, 0, 100},
-                             {1, 2, 2, false, 1, true, 100, 150},
-                             {1, 2, 0.25f, true, 2, true, 150, 550},
-                             {1, 2, 0.5f, false, 3, true, 550, 750},
-                             {2, kNoEnd, 1, false, 0, false, 750, kOpen},
-                         });
+    expectPasses(passes,
+                 {
+                     {0, 1, 1, false, 0, false, 0, 100},
+                     {1, 2, 2, false, 1, true, 100, 150},
+                     {1, 2, 0.25f, true, 2, true, 150, 550},
+                     {1, 2, 0.5f, false, 3, true, 550, 750},
+                     {2, kNoEnd, 1, false, 0, false, 750, kOpen},
+                 });
     // The backward pass starts at the segment's end and reaches its start.
     const ORBSpeedPass& back = passes[2];
     EXPECT_DOUBLE_EQ(back.sourceTimeAt(back.resultStart), 2.0);
@@ -107,10 +109,14 @@ TEST(SpeedPasses, SegmentsAreOrderedClippedAndKeptApart)
           {3, 4, 2, false, 0, true, 25, 30},
           {4, kNoEnd, 1, false, 0, false, 30, kOpen}}},
         {"beyond the end",
-         {ORBSlowObject::initSlowWithTime(4.0, 7.0, 0.5f, "x1/2"), ORBSlowObject::initSlowWithTime(5.0, 6.0, 2.0f, "x2")},
-         {{0, 4, 1, false, 0, false, 0, 40}, {4, 5, 0.5f, false, 0, true, 40, 60}, {5, kNoEnd, 1, false, 0, false, 60, kOpen}}},
+         {ORBSlowObject::initSlowWithTime(4.0, 7.0, 0.5f, "x1/2"),
+          ORBSlowObject::initSlowWithTime(5.0, 6.0, 2.0f, "x2")},
+         {{0, 4, 1, false, 0, false, 0, 40},
+          {4, 5, 0.5f, false, 0, true, 40, 60},
+          {5, kNoEnd, 1, false, 0, false, 60, kOpen}}},
         {"overlapping",
-         {ORBSlowObject::initSlowWithTime(1.0, 3.0, 2.0f, "x2"), ORBSlowObject::initSlowWithTime(2.0, 4.0, 0.5f, "x1/2")},
+         {ORBSlowObject::initSlowWithTime(1.0, 3.0, 2.0f, "x2"),
+          ORBSlowObject::initSlowWithTime(2.0, 4.0, 0.5f, "x1/2")},
          {{0, 1, 1, false, 0, false, 0, 10},
           {1, 3, 2, false, 0, true, 10, 20},
           {3, 4, 0.5f, false, 0, true, 20, 40},
@@ -136,7 +142,8 @@ TEST(SpeedPasses, FrameAndSampleGridsMeetAtEveryBoundary)
         if (i % 2)
             list.push_back(reverse(start, start + 0.1 + (i % 7) * 0.0137, 1.0f, 0.5f, 0.25f));
         else
-            list.push_back(ORBSlowObject::initSlowWithTime(start, start + 0.2 + (i % 5) * 0.011, i % 4 ? 0.125f : 8.0f, ""));
+            list.push_back(
+                ORBSlowObject::initSlowWithTime(start, start + 0.2 + (i % 5) * 0.011, i % 4 ? 0.125f : 8.0f, ""));
     }
     const double fps = 29.97;
     const auto frames = ORBSpeedPasses::passesOfTimeline(list, 100.0, fps);

@@ -36,13 +36,14 @@ TEST(VideoParts, SegmentsLeaveHundredthHolesAroundNormalStretches)
     ORBSlowList list{ORBSlowObject::initSlowWithTime(2.0, 4.0, 0.5f, "x1/2"),
                      ORBSlowObject::initReverseWithTime(6.0, 7.0)};
     list[1]->slowAndReverseList()[1]->updateValue(0.25f, "x1/4");
-    expectParts(ORBVideoPart::partsForSlowList(list, 10.0), {
-                                                                {0.0, 1.99, false, false, 1, 0, 0},
-                                                                {2.0, 4.0, true, false, 0.5f, 0, 0},
-                                                                {4.0, 5.99, false, false, 1, 0, 0},
-                                                                {6.0, 7.0, true, true, 1, 0.25f, 0.5f},
-                                                                {7.01, 10.0, false, false, 1, 0, 0},
-                                                            });
+    expectParts(ORBVideoPart::partsForSlowList(list, 10.0),
+                {
+                    {0.0, 1.99, false, false, 1, 0, 0},
+                    {2.0, 4.0, true, false, 0.5f, 0, 0},
+                    {4.0, 5.99, false, false, 1, 0, 0},
+                    {6.0, 7.0, true, true, 1, 0.25f, 0.5f},
+                    {7.01, 10.0, false, false, 1, 0, 0},
+                });
 }
 
 TEST(VideoParts, ShortGapsGetNoStretch)
@@ -51,10 +52,11 @@ TEST(VideoParts, ShortGapsGetNoStretch)
     // and ends 0.03 s before the end.
     ORBSlowList list{ORBSlowObject::initSlowWithTime(0.02, 2.0, 2.0f, "x2"),
                      ORBSlowObject::initSlowWithTime(2.025, 9.97, 4.0f, "x4")};
-    expectParts(ORBVideoPart::partsForSlowList(list, 10.0), {
-                                                                {0.02, 2.0, true, false, 2, 0, 0},
-                                                                {2.025, 9.97, true, false, 4, 0, 0},
-                                                            });
+    expectParts(ORBVideoPart::partsForSlowList(list, 10.0),
+                {
+                    {0.02, 2.0, true, false, 2, 0, 0},
+                    {2.025, 9.97, true, false, 4, 0, 0},
+                });
     EXPECT_NEAR(ORBVideoPart::partsForSlowList(list, 10.0)[1].duration(), 7.945, 1e-12);
 }
 

@@ -107,8 +107,10 @@ void speakerGlyph(QPainter& p, const QRectF& g, const QColor& c, bool muted)
     p.setPen(QPen(c, w / 14, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     if (muted) {
-        p.drawLine(QPointF(g.left() + w * 0.66, g.top() + w * 0.34), QPointF(g.right() - w * 0.02, g.bottom() - w * 0.34));
-        p.drawLine(QPointF(g.left() + w * 0.66, g.bottom() - w * 0.34), QPointF(g.right() - w * 0.02, g.top() + w * 0.34));
+        p.drawLine(QPointF(g.left() + w * 0.66, g.top() + w * 0.34),
+                   QPointF(g.right() - w * 0.02, g.bottom() - w * 0.34));
+        p.drawLine(QPointF(g.left() + w * 0.66, g.bottom() - w * 0.34),
+                   QPointF(g.right() - w * 0.02, g.top() + w * 0.34));
     } else {
         for (double rr : {0.2, 0.36}) {
             const QRectF arc(g.left() + w * 0.5 - w * rr, g.center().y() - w * rr, 2 * w * rr, 2 * w * rr);
@@ -172,7 +174,8 @@ void titleGlyph(QPainter& p, const QRectF& g, const QColor& c)
 }
 
 // A selectable round badge: filled when selected.
-void badge(QPainter& p, const QRectF& r, bool selected, const std::function<void(QPainter&, const QRectF&, const QColor&)>& glyph)
+void badge(QPainter& p, const QRectF& r, bool selected,
+           const std::function<void(QPainter&, const QRectF&, const QColor&)>& glyph)
 {
     const QRectF disc = centredSquare(r, std::min(r.width(), r.height()) - 1);
     p.setPen(QPen(selected ? QColor(0, 168, 255) : QColor(79, 95, 100), 1));
@@ -204,71 +207,76 @@ const QHash<QString, Entry>& catalog()
         for (const char* s : {"normal", "hover", "press", "disable"}) {
             const QString w = QString::fromLatin1(s);
             const State st = stateOf(w);
-            t.insert(QStringLiteral("btn_add_%1").arg(w), {QSize(150, 40), [st](QPainter& p, const QRectF& r) {
-                             plate(p, r, st);
-                         }});
-            t.insert(QStringLiteral("btn_icon_plus_%1").arg(w), {QSize(12, 12), [st](QPainter& p, const QRectF& r) {
-                             plusGlyph(p, centredSquare(r, std::min(r.width(), r.height())), glyphColor(st));
-                         }});
-            t.insert(QStringLiteral("btn_delete_%1").arg(w), {QSize(40, 40), [st](QPainter& p, const QRectF& r) {
-                             plate(p, r, st);
-                             trashGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.5), glyphColor(st));
-                         }});
+            t.insert(QStringLiteral("btn_add_%1").arg(w),
+                     {QSize(150, 40), [st](QPainter& p, const QRectF& r) { plate(p, r, st); }});
+            t.insert(QStringLiteral("btn_icon_plus_%1").arg(w),
+                     {QSize(12, 12), [st](QPainter& p, const QRectF& r) {
+                          plusGlyph(p, centredSquare(r, std::min(r.width(), r.height())), glyphColor(st));
+                      }});
+            t.insert(QStringLiteral("btn_delete_%1").arg(w),
+                     {QSize(40, 40), [st](QPainter& p, const QRectF& r) {
+                          plate(p, r, st);
+                          trashGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.5), glyphColor(st));
+                      }});
             for (int dir : {0, 1}) {
                 const QString base = dir == 0 ? QStringLiteral("btn_right_%1") : QStringLiteral("btn_left_%1");
                 t.insert(base.arg(w), {QSize(22, 24), [st, dir](QPainter& p, const QRectF& r) {
-                             plate(p, r, st);
-                             const double d = std::min(r.width(), r.height()) * 0.42;
-                             const QRectF g = centredSquare(r, d);
-                             triangle(p, g.adjusted(d * 0.12, 0, -d * 0.12, 0), dir, glyphColor(st));
-                         }});
+                                           plate(p, r, st);
+                                           const double d = std::min(r.width(), r.height()) * 0.42;
+                                           const QRectF g = centredSquare(r, d);
+                                           triangle(p, g.adjusted(d * 0.12, 0, -d * 0.12, 0), dir, glyphColor(st));
+                                       }});
             }
-            t.insert(QStringLiteral("btn_pulldown_%1").arg(w), {QSize(80, 40), [st](QPainter& p, const QRectF& r) {
-                             plate(p, r, st);
-                             const double d = std::min(8.0, r.height() * 0.2);
-                             triangle(p, QRectF(r.right() - d - 6, r.bottom() - d - 5, d, d * 0.6), 2, glyphColor(st));
-                         }});
+            t.insert(QStringLiteral("btn_pulldown_%1").arg(w),
+                     {QSize(80, 40), [st](QPainter& p, const QRectF& r) {
+                          plate(p, r, st);
+                          const double d = std::min(8.0, r.height() * 0.2);
+                          triangle(p, QRectF(r.right() - d - 6, r.bottom() - d - 5, d, d * 0.6), 2, glyphColor(st));
+                      }});
         }
-        t.insert(QStringLiteral("ButtonPlayPause"), {QSize(32, 64), [](QPainter& p, const QRectF& r) {
-                         const double s = r.width();
-                         const QRectF upper = centredSquare(QRectF(r.left(), r.top(), s, s), s * 0.5);
-                         triangle(p, upper.adjusted(s * 0.05, 0, s * 0.05, 0), 0, kGlyph);
-                         const QRectF lower = centredSquare(QRectF(r.left(), r.top() + s, s, s), s * 0.5);
-                         p.fillRect(QRectF(lower.left(), lower.top(), lower.width() * 0.34, lower.height()), kGlyph);
-                         p.fillRect(QRectF(lower.right() - lower.width() * 0.34, lower.top(), lower.width() * 0.34,
-                                           lower.height()),
-                                    kGlyph);
-                     }});
-        t.insert(QStringLiteral("ButtonVolume"), {QSize(24, 48), [](QPainter& p, const QRectF& r) {
-                         const double s = r.width();
-                         speakerGlyph(p, centredSquare(QRectF(r.left(), r.top(), s, s), s * 0.7), kGlyph, false);
-                         speakerGlyph(p, centredSquare(QRectF(r.left(), r.top() + s, s, s), s * 0.7), kGlyph, true);
-                     }});
+        t.insert(QStringLiteral("ButtonPlayPause"),
+                 {QSize(32, 64), [](QPainter& p, const QRectF& r) {
+                      const double s = r.width();
+                      const QRectF upper = centredSquare(QRectF(r.left(), r.top(), s, s), s * 0.5);
+                      triangle(p, upper.adjusted(s * 0.05, 0, s * 0.05, 0), 0, kGlyph);
+                      const QRectF lower = centredSquare(QRectF(r.left(), r.top() + s, s, s), s * 0.5);
+                      p.fillRect(QRectF(lower.left(), lower.top(), lower.width() * 0.34, lower.height()), kGlyph);
+                      p.fillRect(QRectF(lower.right() - lower.width() * 0.34, lower.top(), lower.width() * 0.34,
+                                        lower.height()),
+                                 kGlyph);
+                  }});
+        t.insert(QStringLiteral("ButtonVolume"),
+                 {QSize(24, 48), [](QPainter& p, const QRectF& r) {
+                      const double s = r.width();
+                      speakerGlyph(p, centredSquare(QRectF(r.left(), r.top(), s, s), s * 0.7), kGlyph, false);
+                      speakerGlyph(p, centredSquare(QRectF(r.left(), r.top() + s, s, s), s * 0.7), kGlyph, true);
+                  }});
         for (bool selected : {false, true}) {
             const QString state = selected ? QStringLiteral("selected") : QStringLiteral("normal");
-            t.insert(QStringLiteral("btn_gps_%1_normal").arg(state), {QSize(24, 24), [selected](QPainter& p, const QRectF& r) {
-                             badge(p, r, selected, gpsGlyph);
-                         }});
-            t.insert(QStringLiteral("btn_sound_%1_normal").arg(state), {QSize(24, 24), [selected](QPainter& p, const QRectF& r) {
-                             badge(p, r, selected, noteGlyph);
-                         }});
-            t.insert(QStringLiteral("btn_mirror_%1_normal").arg(state), {QSize(24, 24), [selected](QPainter& p, const QRectF& r) {
-                             badge(p, r, selected, mirrorGlyph);
-                         }});
+            t.insert(QStringLiteral("btn_gps_%1_normal").arg(state),
+                     {QSize(24, 24), [selected](QPainter& p, const QRectF& r) { badge(p, r, selected, gpsGlyph); }});
+            t.insert(QStringLiteral("btn_sound_%1_normal").arg(state),
+                     {QSize(24, 24), [selected](QPainter& p, const QRectF& r) { badge(p, r, selected, noteGlyph); }});
+            t.insert(QStringLiteral("btn_mirror_%1_normal").arg(state),
+                     {QSize(24, 24), [selected](QPainter& p, const QRectF& r) { badge(p, r, selected, mirrorGlyph); }});
         }
         t.insert(QStringLiteral("icon_gps"), {QSize(24, 24), [](QPainter& p, const QRectF& r) {
-                         gpsGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.8), kGlyph);
-                     }});
-        t.insert(QStringLiteral("icon_sound"), {QSize(24, 24), [](QPainter& p, const QRectF& r) {
-                         noteGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.72), kGlyph);
-                     }});
-        t.insert(QStringLiteral("icon_title"), {QSize(24, 24), [](QPainter& p, const QRectF& r) {
-                         titleGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.8), kGlyph);
-                     }});
+                                                  gpsGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.8),
+                                                           kGlyph);
+                                              }});
+        t.insert(QStringLiteral("icon_sound"),
+                 {QSize(24, 24), [](QPainter& p, const QRectF& r) {
+                      noteGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.72), kGlyph);
+                  }});
+        t.insert(QStringLiteral("icon_title"),
+                 {QSize(24, 24), [](QPainter& p, const QRectF& r) {
+                      titleGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.8), kGlyph);
+                  }});
         t.insert(QStringLiteral("btn_swap"), {QSize(28, 28), [](QPainter& p, const QRectF& r) {
-                         plate(p, r, State::Normal);
-                         swapGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.62), kGlyph);
-                     }});
+                                                  plate(p, r, State::Normal);
+                                                  swapGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.62),
+                                                            kGlyph);
+                                              }});
         return t;
     }();
     return table;

@@ -19,9 +19,7 @@ AppDelegate* gDelegate = nullptr;
 
 } // namespace
 
-AppDelegate::AppDelegate(ORBController* controller, QObject* parent)
-    : QObject(parent)
-    , orbController_(controller)
+AppDelegate::AppDelegate(ORBController* controller, QObject* parent) : QObject(parent), orbController_(controller)
 {
     gDelegate = this;
     orbController_->setServiceAvailable([this] { return isKEWServiceAvailable(); });

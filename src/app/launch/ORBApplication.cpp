@@ -12,8 +12,7 @@
 #include <QStyleFactory>
 #include <QTextEdit>
 
-ORBApplication::ORBApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+ORBApplication::ORBApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     applyLook(*this);
 }

@@ -27,11 +27,10 @@ void install(std::function<void()> onSignal)
     auto* notifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onSignal = std::move(onSignal)] {
         char buffer[16];
-        while (read(gPipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (read(gPipe[0], buffer, sizeof buffer) > 0) { }
         onSignal();
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -19,7 +19,7 @@ struct MainMenus {
     QAction* settings = nullptr; // Ctrl+,; enabled with the settings window
     QAction* minimize = nullptr; // Ctrl+M
     QAction* zoom = nullptr;
-    QAction* help = nullptr;     // F1
+    QAction* help = nullptr; // F1
     QAction* about = nullptr;
 };
 

@@ -40,9 +40,7 @@ const char* const kGeometryKey = "MainWindow/geometry";
 } // namespace
 
 ORBController::ORBController(SessionServices services, QObject* parent)
-    : QObject(parent)
-    , session_(std::make_unique<ProjectSession>(std::move(services)))
-    , pictures_(new QThreadPool(this))
+    : QObject(parent), session_(std::make_unique<ProjectSession>(std::move(services))), pictures_(new QThreadPool(this))
 {
     pictures_->setMaxThreadCount(2);
     buildMainWindow();
@@ -71,7 +69,8 @@ void ORBController::buildMainWindow()
 {
     orbWindow_ = new ORBMainWindow;
     orbWindow_->setWindowTitle(ORBUtility::getApplicationName());
-    orbWindow_->setMinimumSize(int(mainwindowgeometry::kMinimumSize.width), int(mainwindowgeometry::kMinimumSize.height));
+    orbWindow_->setMinimumSize(int(mainwindowgeometry::kMinimumSize.width),
+                               int(mainwindowgeometry::kMinimumSize.height));
     content_ = new MainContentView(orbWindow_);
     playerContainer_ = new PlayerContainer(content_);
     transport_ = new TransportBar(content_);
@@ -204,7 +203,9 @@ void ORBController::openingEnded_(const OpeningResult& result)
         initMovieLayoutForContentNumber(int64_t(session_->movieCount()));
     }
     static const char* const outcomes[] = {"opened", "cancelled", "failed"};
-    apptrace::note(QStringLiteral("opening %1 (%2 movies)").arg(QLatin1String(outcomes[int(result.outcome)])).arg(session_->movieCount()));
+    apptrace::note(QStringLiteral("opening %1 (%2 movies)")
+                       .arg(QLatin1String(outcomes[int(result.outcome)]))
+                       .arg(session_->movieCount()));
     emit openingEnded(result.outcome);
 }
 
@@ -313,9 +314,9 @@ void ORBController::menuHelpClicked()
 
 void ORBController::showAbout()
 {
-    QMessageBox::about(orbWindow_, ORBLocalizedString("ABOUT_APPLICATION"),
-                       ORBLocalizedString("ABOUT_TEXT").replace(QStringLiteral("%@"),
-                                                                QCoreApplication::applicationVersion()));
+    QMessageBox::about(
+        orbWindow_, ORBLocalizedString("ABOUT_APPLICATION"),
+        ORBLocalizedString("ABOUT_TEXT").replace(QStringLiteral("%@"), QCoreApplication::applicationVersion()));
 }
 
 void ORBController::shutdown()

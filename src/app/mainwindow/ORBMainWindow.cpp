@@ -10,8 +10,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-ORBMainWindow::ORBMainWindow(QWidget* parent)
-    : QMainWindow(parent)
+ORBMainWindow::ORBMainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setAcceptDrops(true);
     QPalette pal = palette();
@@ -60,8 +59,7 @@ void ORBMainWindow::dropEvent(QDropEvent* event)
     emit moviesDropped(std::move(paths));
 }
 
-MainContentView::MainContentView(QWidget* parent)
-    : QWidget(parent)
+MainContentView::MainContentView(QWidget* parent) : QWidget(parent)
 {
 }
 

@@ -9,9 +9,7 @@
 #include <algorithm>
 
 ORBPlayerView::ORBPlayerView(QThreadPool* pool, QWidget* parent)
-    : QWidget(parent)
-    , pool_(pool)
-    , spinner_(new QTimer(this))
+    : QWidget(parent), pool_(pool), spinner_(new QTimer(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     spinner_->setInterval(60);
@@ -49,7 +47,8 @@ void ORBPlayerView::request(double timelineTime)
         QImage picture = source ? source(timelineTime, size) : QImage();
         // Back to the main thread without waiting; a view that is gone drops it.
         QMetaObject::invokeMethod(
-            qApp, [self, generation, timelineTime, picture = std::move(picture)]() mutable {
+            qApp,
+            [self, generation, timelineTime, picture = std::move(picture)]() mutable {
                 if (self)
                     self->deliver(generation, timelineTime, std::move(picture));
             },

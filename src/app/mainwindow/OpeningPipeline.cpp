@@ -7,9 +7,7 @@
 #include <QWidget>
 
 OpeningPipeline::OpeningPipeline(ProjectSession& session, QWidget* window, QObject* parent)
-    : QObject(parent)
-    , session_(session)
-    , window_(window)
+    : QObject(parent), session_(session), window_(window)
 {
 }
 
@@ -106,9 +104,7 @@ const char* openingAlertKey(const OpeningResult& result)
     case OpeningFailure::Unsupported:
     case OpeningFailure::NoPicture:
         return result.unsupportedCode == 2 ? "BOTH_CONTENT_NO_SUPPORT_MSG" : "ONE_CONTENT_NO_SUPPORT_MSG";
-    case OpeningFailure::Busy:
-        return nullptr;
-    default:
-        return "OPEN_FAILED_MSG";
+    case OpeningFailure::Busy: return nullptr;
+    default: return "OPEN_FAILED_MSG";
     }
 }

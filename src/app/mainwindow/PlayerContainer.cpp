@@ -8,8 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 
-RouteMapView::RouteMapView(QWidget* parent)
-    : QWidget(parent)
+RouteMapView::RouteMapView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setAttribute(Qt::WA_NoSystemBackground, true);
@@ -31,9 +30,7 @@ void RouteMapView::paintEvent(QPaintEvent*)
 }
 
 PlayerContainer::PlayerContainer(QWidget* parent)
-    : QWidget(parent)
-    , routeMap_(new RouteMapView(this))
-    , hint_(new QLabel(this))
+    : QWidget(parent), routeMap_(new RouteMapView(this)), hint_(new QLabel(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setAcceptDrops(false); // the window takes the drops

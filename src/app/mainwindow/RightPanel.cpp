@@ -61,9 +61,7 @@ QWidget* matrix(QWidget* parent, std::initializer_list<QRadioButton**> cells, st
 } // namespace
 
 MirrorView::MirrorView(const QString& letter, QWidget* parent)
-    : QWidget(parent)
-    , letter_(letter)
-    , reverseButton_(new QPushButton(ORBLocalizedString("REVERSE_BTN"), this))
+    : QWidget(parent), letter_(letter), reverseButton_(new QPushButton(ORBLocalizedString("REVERSE_BTN"), this))
 {
     reverseButton_->setCheckable(true);
     QFont f = reverseButton_->font();
@@ -103,8 +101,7 @@ QColor rightPanelColor()
     return kPanelColor;
 }
 
-RightPanelContent::RightPanelContent(QWidget* parent)
-    : TILColoredView(parent)
+RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
 {
     setColored(kPanelColor);
     setFixedSize(int(rightpanel::kWidth), int(rightpanel::kContentHeight));
@@ -147,24 +144,35 @@ RightPanelContent::RightPanelContent(QWidget* parent)
     cf.setPixelSize(int(fit.fontSize));
     displayGPSCheckbox->setFont(cf);
 
-    for (auto [w, r] : std::initializer_list<std::pair<QWidget*, ORBRect>>{
-             {btnChangeLayout, f.layoutButton}, {btnAdjustPlayback, f.playbackPointButton},
-             {horizonLine1, f.horizonLine1}, {selectMirrorView1, f.mirrorView1}, {swapMovieButton, f.swapButton},
-             {selectMirrorView2, f.mirrorView2}, {horizonLine2, f.horizonLine2},
-             {adjustStartPointCheckbox, f.adjustStartPointCheckbox},
-             {adjustStartPointTextField, f.adjustStartPointTextField}, {horizonLine3, f.horizonLine3},
-             {titleImageView, f.titleImage}, {titleTextField, f.titleField}, {titleSeperateLine, f.titleSeparator},
-             {gpsIconImageView, f.gpsIcon}, {gpsMatrix, f.gpsMatrix}, {noGPSMatrix, f.noGPSMatrix},
-             {displayGPSCheckbox, fit.frame}, {soundIconImageView, f.soundIcon}, {soundMatrix, f.soundMatrix},
-             {settingBtn, f.settingsButton}, {saveButton, f.saveButton}})
+    for (auto [w, r] :
+         std::initializer_list<std::pair<QWidget*, ORBRect>>{{btnChangeLayout, f.layoutButton},
+                                                             {btnAdjustPlayback, f.playbackPointButton},
+                                                             {horizonLine1, f.horizonLine1},
+                                                             {selectMirrorView1, f.mirrorView1},
+                                                             {swapMovieButton, f.swapButton},
+                                                             {selectMirrorView2, f.mirrorView2},
+                                                             {horizonLine2, f.horizonLine2},
+                                                             {adjustStartPointCheckbox, f.adjustStartPointCheckbox},
+                                                             {adjustStartPointTextField, f.adjustStartPointTextField},
+                                                             {horizonLine3, f.horizonLine3},
+                                                             {titleImageView, f.titleImage},
+                                                             {titleTextField, f.titleField},
+                                                             {titleSeperateLine, f.titleSeparator},
+                                                             {gpsIconImageView, f.gpsIcon},
+                                                             {gpsMatrix, f.gpsMatrix},
+                                                             {noGPSMatrix, f.noGPSMatrix},
+                                                             {displayGPSCheckbox, fit.frame},
+                                                             {soundIconImageView, f.soundIcon},
+                                                             {soundMatrix, f.soundMatrix},
+                                                             {settingBtn, f.settingsButton},
+                                                             {saveButton, f.saveButton}})
         place(w, r);
 
     // The start values of a freshly built window: everything that depends on
     // the movies is hidden until an opening shows it.
-    for (QWidget* w : std::initializer_list<QWidget*>{titleImageView, titleTextField, titleSeperateLine, gpsMatrix,
-                                                      gpsIconImageView, displayGPSCheckbox, noGPSMatrix, soundMatrix,
-                                                      soundIconImageView, adjustStartPointCheckbox,
-                                                      adjustStartPointTextField})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             titleImageView, titleTextField, titleSeperateLine, gpsMatrix, gpsIconImageView, displayGPSCheckbox,
+             noGPSMatrix, soundMatrix, soundIconImageView, adjustStartPointCheckbox, adjustStartPointTextField})
         w->hide();
 }
 
@@ -213,7 +221,8 @@ void RightPanelContent::selectGPSWithIndex(int64_t index)
     if (index < 0 || index > 2)
         return;
     QAbstractButton* cell = index == 0 ? static_cast<QAbstractButton*>(gpsCellA)
-                                       : index == 1 ? static_cast<QAbstractButton*>(gpsCellB) : noGPSCell;
+        : index == 1                   ? static_cast<QAbstractButton*>(gpsCellB)
+                                       : noGPSCell;
     cell->setChecked(true);
 }
 
@@ -226,8 +235,7 @@ int64_t RightPanelContent::getSelectedGPSIndex() const
     return 2;
 }
 
-OneLayoutPanelContent::OneLayoutPanelContent(QWidget* parent)
-    : TILColoredView(parent)
+OneLayoutPanelContent::OneLayoutPanelContent(QWidget* parent) : TILColoredView(parent)
 {
     setColored(kPanelColor);
     rightPanelViewText = new QLabel(this);

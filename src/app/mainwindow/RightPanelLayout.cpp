@@ -64,7 +64,8 @@ CheckboxFit fitGPSCheckbox(const std::string& caption)
         lines.push_back(line);
     size_t longest = 0;
     for (const auto& line : lines)
-        longest = std::max(longest, size_t(QString::fromStdString(line).size())); // text length as the toolkit counts it
+        longest =
+            std::max(longest, size_t(QString::fromStdString(line).size())); // text length as the toolkit counts it
     CheckboxFit fit{defaultFrames().displayGPSCheckbox, 13};
     if (lines.size() >= 2)
         fit.frame = {52, 156, 170, 30};

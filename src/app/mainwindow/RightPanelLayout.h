@@ -46,7 +46,7 @@ struct State {
     bool soundMatrix = false, soundIcon = false;
     bool gpsMatrix = false, noGPSMatrix = false, gpsIcon = false, displayGPSCheckbox = false;
     bool swapButton = false, mirrorView1 = false, mirrorView2 = false, horizonLine1 = false;
-    bool horizonLines = true; // the second and third lines
+    bool horizonLines = true;      // the second and third lines
     bool adjustStartPoint = false; // the start-point check box and its field
     bool title = false;            // title line, image and field
     bool layoutButton = true, playbackPointButton = true;

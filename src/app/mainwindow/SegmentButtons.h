@@ -13,8 +13,8 @@ enum class Id { AddSlow, PlayBack, Delete, InLeft, InRight, OutLeft, OutRight, R
 
 struct Spec {
     Id id;
-    const char* member;  // the controller's member name
-    const char* normal;  // image names
+    const char* member; // the controller's member name
+    const char* normal; // image names
     const char* press;
     const char* hover;
     const char* disable;

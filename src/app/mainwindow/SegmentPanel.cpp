@@ -33,8 +33,7 @@ QLabel* timeTitle(QWidget* parent, const char* key)
 
 } // namespace
 
-SegmentPanel::SegmentPanel(QWidget* parent)
-    : TILColoredView(parent)
+SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
 {
     setColored(controlcolors::segmentPanel());
     setFixedHeight(int(segmentbuttons::kPanelHeight));

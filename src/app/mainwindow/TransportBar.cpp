@@ -28,8 +28,7 @@ QLabel* timeText(QWidget* parent)
 
 } // namespace
 
-TimelineStrip::TimelineStrip(QWidget* parent)
-    : QWidget(parent)
+TimelineStrip::TimelineStrip(QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(36);
 }
@@ -64,8 +63,7 @@ void TimelineStrip::paintEvent(QPaintEvent*)
     p.drawEllipse(QPointF(x, track.center().y()), 6, 6);
 }
 
-TransportBar::TransportBar(QWidget* parent)
-    : QWidget(parent)
+TransportBar::TransportBar(QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(36);
     const qreal dpr = devicePixelRatioF();

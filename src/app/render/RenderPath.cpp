@@ -23,7 +23,8 @@ QImage moviePicture(const ExportJobDescription& job, size_t index, double t, QSi
 
 std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize container)
 {
-    const ORBRect frame = ORBUtility::getMovieExportFrameInContainer({0, 0, container.width, container.height}, 1.7777778f);
+    const ORBRect frame =
+        ORBUtility::getMovieExportFrameInContainer({0, 0, container.width, container.height}, 1.7777778f);
     std::vector<ORBRect> boxes;
     if (frame.isEmpty())
         return boxes;
@@ -34,8 +35,8 @@ std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize contai
             boxes.push_back({});
             continue;
         }
-        boxes.push_back({frame.x + r.x(), frame.y + frame.height - r.y() - r.height(), double(r.width()),
-                         double(r.height())});
+        boxes.push_back(
+            {frame.x + r.x(), frame.y + frame.height - r.y() - r.height(), double(r.width()), double(r.height())});
     }
     return boxes;
 }

@@ -21,14 +21,13 @@ std::mutex gFailureMutex;
 bool isHttps(const QUrl& url)
 {
     return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-           !url.host().isEmpty();
+        !url.host().isEmpty();
 }
 
 } // namespace
 
 KEWServiceCheck::KEWServiceCheck(ServiceCheckOptions options, QObject* parent)
-    : QObject(parent)
-    , options_(std::move(options))
+    : QObject(parent), options_(std::move(options))
 {
 }
 
@@ -57,7 +56,8 @@ void KEWServiceCheck::finish(bool available, const QString& failure)
     emit finished(available);
 }
 
-void KEWServiceCheck::start(const QString& serviceInfoUri, const QString& country, const std::optional<QString>& language)
+void KEWServiceCheck::start(const QString& serviceInfoUri, const QString& country,
+                            const std::optional<QString>& language)
 {
     if (thread_)
         return;
@@ -65,10 +65,10 @@ void KEWServiceCheck::start(const QString& serviceInfoUri, const QString& countr
         finish(false, QStringLiteral("no country or language"));
         return;
     }
-    const QString address = kew::addressWithQuery(
-        serviceInfoUri, kew::queryString({{QStringLiteral("country"), country},
-                                          {QStringLiteral("format"), QStringLiteral("xml")},
-                                          {QStringLiteral("language"), *language}}));
+    const QString address = kew::addressWithQuery(serviceInfoUri,
+                                                  kew::queryString({{QStringLiteral("country"), country},
+                                                                    {QStringLiteral("format"), QStringLiteral("xml")},
+                                                                    {QStringLiteral("language"), *language}}));
     const QUrl url(address, QUrl::StrictMode);
     if (!isHttps(url)) {
         finish(false, QStringLiteral("refused a service address that is not https: ") + serviceInfoUri);
@@ -77,8 +77,8 @@ void KEWServiceCheck::start(const QString& serviceInfoUri, const QString& countr
 
     QNetworkRequest request(url);
     request.setRawHeader("Accept-Language", kew::acceptLanguage(QLocale().uiLanguages()).toUtf8());
-    request.setRawHeader("User-Agent", kew::userAgent(QCoreApplication::applicationVersion(),
-                                                      QSysInfo::prettyProductName()).toUtf8());
+    request.setRawHeader(
+        "User-Agent", kew::userAgent(QCoreApplication::applicationVersion(), QSysInfo::prettyProductName()).toUtf8());
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
@@ -137,7 +137,8 @@ void KEWServiceCheck::stop()
     if (!thread_)
         return;
     // Replies and the manager belong to the thread: end them there, then the thread.
-    QMetaObject::invokeMethod(worker_, [w = worker_] { delete w; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { delete w; }, Qt::QueuedConnection);
     thread_->quit();
     thread_->wait();
     delete thread_;

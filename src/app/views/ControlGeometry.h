@@ -6,13 +6,28 @@
 namespace controlgeometry {
 
 // ORBButton of width w and height h.
-inline ORBRect buttonCaptionFrame(double w, double h) { return {5, h / 2 - 20, w, 28}; }
-inline ORBRect buttonLongCaptionFrame(double w, double h) { return {10, h / 2 - 15, w - 10, 28}; }
-inline ORBRect buttonIconFrame(double h, ORBSize icon) { return {5, h / 2 - 6, icon.width, icon.height}; }
+inline ORBRect buttonCaptionFrame(double w, double h)
+{
+    return {5, h / 2 - 20, w, 28};
+}
+inline ORBRect buttonLongCaptionFrame(double w, double h)
+{
+    return {10, h / 2 - 15, w - 10, 28};
+}
+inline ORBRect buttonIconFrame(double h, ORBSize icon)
+{
+    return {5, h / 2 - 6, icon.width, icon.height};
+}
 
 // ORBCombobox of width w and height h.
-inline ORBRect comboTitleFrame(double w, double h) { return {0, h - 12, w, 10}; }
-inline ORBRect comboValueFrame(double w, double h) { return {0, h - 27, w, 14}; }
+inline ORBRect comboTitleFrame(double w, double h)
+{
+    return {0, h - 12, w, 10};
+}
+inline ORBRect comboValueFrame(double w, double h)
+{
+    return {0, h - 27, w, 14};
+}
 
 // A push button fitted to its title: the larger of the minimum width and the
 // fitted width plus 20, the right edge kept.

@@ -20,8 +20,8 @@ QString iconFor(const QString& state)
 
 } // namespace
 
-ORBButton::ORBButton(const ORBRect& frame, const QString& thumbnailImage, const QString& iconImage,
-                     const QString& name, QWidget* parent)
+ORBButton::ORBButton(const ORBRect& frame, const QString& thumbnailImage, const QString& iconImage, const QString& name,
+                     QWidget* parent)
     : QWidget(parent)
     , thumbnailImage_(thumbnailImage)
     , iconImage_(iconImage)
@@ -35,7 +35,8 @@ ORBButton::ORBButton(const ORBRect& frame, const QString& thumbnailImage, const 
     currentIcon_ = hasIcon_ ? iconImage_ : QString();
 }
 
-void ORBButton::setImageForButtonEvent(const QString& pressImage, const QString& hoverImage, const QString& disableImage)
+void ORBButton::setImageForButtonEvent(const QString& pressImage, const QString& hoverImage,
+                                       const QString& disableImage)
 {
     pressImage_ = pressImage;
     hoverImage_ = hoverImage;

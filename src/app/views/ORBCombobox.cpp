@@ -10,15 +10,13 @@
 #include <QPainter>
 
 ORBCombobox::ORBCombobox(const ORBRect& frame, const QString& image, QWidget* parent)
-    : QWidget(parent)
-    , normalImage_(image)
-    , currentImage_(image)
-    , textColor_(controlcolors::enabledCaption())
+    : QWidget(parent), normalImage_(image), currentImage_(image), textColor_(controlcolors::enabledCaption())
 {
     setGeometry(widgetgeometry::toQt(frame, parent));
 }
 
-void ORBCombobox::setImageForButtonEvent(const QString& pressImage, const QString& hoverImage, const QString& disableImage)
+void ORBCombobox::setImageForButtonEvent(const QString& pressImage, const QString& hoverImage,
+                                         const QString& disableImage)
 {
     pressImage_ = pressImage;
     hoverImage_ = hoverImage;

@@ -2,9 +2,7 @@
 
 #include <QGraphicsOpacityEffect>
 
-ORBRightPanelView::ORBRightPanelView(QWidget* parent)
-    : QScrollArea(parent)
-    , effect_(new QGraphicsOpacityEffect(this))
+ORBRightPanelView::ORBRightPanelView(QWidget* parent) : QScrollArea(parent), effect_(new QGraphicsOpacityEffect(this))
 {
     effect_->setOpacity(1.0);
     effect_->setEnabled(false);

@@ -2,9 +2,7 @@
 
 #include <QPainter>
 
-TILColoredView::TILColoredView(QWidget* parent)
-    : QWidget(parent)
-    , colored_(palette().color(QPalette::Window))
+TILColoredView::TILColoredView(QWidget* parent) : QWidget(parent), colored_(palette().color(QPalette::Window))
 {
 }
 

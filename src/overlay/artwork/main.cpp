@@ -14,8 +14,9 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr, "Usage: orbalo-artwork OUTDIR [--scale S]\n"
-                                                 "Writes every overlay artwork image into OUTDIR.\n");
+        std::fprintf(stderr,
+                     "Usage: orbalo-artwork OUTDIR [--scale S]\n"
+                     "Writes every overlay artwork image into OUTDIR.\n");
         return argc < 2 ? 64 : 0;
     }
     double scale = 1.0;

@@ -34,10 +34,9 @@ bool haveTools()
 
 void makeMovie(const fs::path& path, const char* pattern, int frequency)
 {
-    testsupport::ffmpeg({"-f", "lavfi", "-i", std::string(pattern) + "=size=320x180:rate=25:duration=2", "-f",
-                         "lavfi", "-i", "sine=frequency=" + std::to_string(frequency) + ":duration=2", "-c:v",
-                         "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest",
-                         path.string()});
+    testsupport::ffmpeg({"-f", "lavfi", "-i", std::string(pattern) + "=size=320x180:rate=25:duration=2", "-f", "lavfi",
+                         "-i", "sine=frequency=" + std::to_string(frequency) + ":duration=2", "-c:v", "libx264",
+                         "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path.string()});
 }
 
 } // namespace
@@ -62,16 +61,17 @@ TEST(EndToEnd, OpensTwoMoviesTakesKeysAndQuitsCleanly)
 
     e2e::VirtualDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    const std::map<std::string, std::string> environment{{"DISPLAY", display.name()},
-                           {"QT_QPA_PLATFORM", "xcb"},
-                           {"XDG_RUNTIME_DIR", runtime.string()},
-                           {"XDG_CONFIG_HOME", config.string()},
-                           {"XDG_DATA_HOME", (home / "data").string()},
-                           {"HOME", home.string()},
-                           {"PULSE_SERVER", "unix:" + (work / "no-sound-server").string()},
-                           {"DBUS_SESSION_BUS_ADDRESS", ""},
-                           {"ORBALO_TRACE", "1"},
-                           {"LSAN_OPTIONS", "suppressions=" ORBALO_LSAN_SUPPRESSIONS}};
+    const std::map<std::string, std::string> environment{
+        {"DISPLAY", display.name()},
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"XDG_RUNTIME_DIR", runtime.string()},
+        {"XDG_CONFIG_HOME", config.string()},
+        {"XDG_DATA_HOME", (home / "data").string()},
+        {"HOME", home.string()},
+        {"PULSE_SERVER", "unix:" + (work / "no-sound-server").string()},
+        {"DBUS_SESSION_BUS_ADDRESS", ""},
+        {"ORBALO_TRACE", "1"},
+        {"LSAN_OPTIONS", "suppressions=" ORBALO_LSAN_SUPPRESSIONS}};
     const fs::path log = work / "orbalo.log";
     e2e::Child app;
     ASSERT_TRUE(app.start({ORBALO_APP_PATH, "--f", a.string(), "--f", b.string()}, environment, log));

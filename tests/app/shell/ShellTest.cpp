@@ -49,8 +49,9 @@ std::string makeMovie(const fs::path& path, double seconds = 1.5, bool video = t
     if (video)
         args.insert(args.end(), {"-f", "lavfi", "-i", "testsrc2=s=160x90:r=25:d=" + std::to_string(seconds)});
     if (sound)
-        args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:d=" + std::to_string(seconds),
-                                 "-c:a", "aac", "-b:a", "64k"});
+        args.insert(args.end(),
+                    {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:d=" + std::to_string(seconds), "-c:a",
+                     "aac", "-b:a", "64k"});
     if (video)
         args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
     args.insert(args.end(), {"-shortest", path.string()});

@@ -82,7 +82,8 @@ TEST(ORBButton, StatesFollowThePointerWhenEnabledAndDisabled)
             QTest::mouseRelease(b.get(), Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_EQ(b->currentImage().toStdString(), s.image);
         EXPECT_EQ(b->currentIcon().toStdString(), s.icon);
-        EXPECT_EQ(b->captionColor(), s.greyCaption ? controlcolors::disabledCaption() : controlcolors::enabledCaption());
+        EXPECT_EQ(b->captionColor(),
+                  s.greyCaption ? controlcolors::disabledCaption() : controlcolors::enabledCaption());
         EXPECT_EQ(b->isHighlighted(), e == "enter" || e == "press" || e == "release");
     }
     EXPECT_EQ(actions.count(), 1); // only the enabled release sent the action

@@ -53,15 +53,14 @@ namespace {
 
 int modeOf(const fs::path& p)
 {
-    struct stat st {};
+    struct stat st { };
     lstat(p.c_str(), &st);
     return int(st.st_mode & 0777);
 }
 
 class EnvironmentVariable {
 public:
-    EnvironmentVariable(const char* name, const std::string& value)
-        : name_(name)
+    EnvironmentVariable(const char* name, const std::string& value) : name_(name)
     {
         if (const char* old = getenv(name))
             old_ = old;

@@ -47,8 +47,7 @@ TEST(ServiceRequest, HeadersAndAddresses)
 
 TEST(ServiceAnswer, XmlBecomesNestedMaps)
 {
-    const auto doc = kew::dictionaryFromDocument(
-        R"(<rsp stat="ok" v="3"><a x="1">t</a><b/><b><c>z</c></b></rsp>)");
+    const auto doc = kew::dictionaryFromDocument(R"(<rsp stat="ok" v="3"><a x="1">t</a><b/><b><c>z</c></b></rsp>)");
     ASSERT_TRUE(doc);
     EXPECT_FALSE(doc->contains("_stat"));
     EXPECT_EQ(doc->value("_v").toString(), "3");
@@ -98,7 +97,8 @@ TEST(ServiceConfiguration, TheFileChoosesTheBaseAddressOnlyWhenEnabled)
                                std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>") + body +
                                    "</dict></plist>");
     };
-    write("<key>EnabledDevConfiguration</key><true/><key>UriPersonalSpaceBaseURL</key><string>https://127.0.0.1:9/api</string>");
+    write("<key>EnabledDevConfiguration</key><true/><key>UriPersonalSpaceBaseURL</key><string>https://127.0.0.1:9/api</"
+          "string>");
     EXPECT_EQ(c.getKEWServiceInfoUri(), "https://127.0.0.1:9/api/service");
     write("<key>EnabledDevConfiguration</key><false/><key>UriPersonalSpaceBaseURL</key><string>https://x/api</string>");
     EXPECT_EQ(c.baseUri(), KEWConfiguration::defaultBaseUri());
@@ -116,10 +116,10 @@ public:
     explicit LocalHttpsServer(const TempDir& dir)
     {
         const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
-        const auto made = testsupport::runCommand(
-            {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-             "-keyout", key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-             "subjectAltName=IP:127.0.0.1"});
+        const auto made =
+            testsupport::runCommand({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                     "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out", cert, "-days",
+                                     "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
         if (made.exitCode != 0) {
             ADD_FAILURE() << made.output;
             return;
@@ -160,8 +160,9 @@ public:
     static QByteArray httpReply(const QByteArray& body, const QByteArray& status = "200 OK",
                                 const QByteArray& extra = {})
     {
-        return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+        return "HTTP/1.1 " + status +
+            "\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size()) +
+            "\r\nConnection: close\r\n" + extra + "\r\n" + body;
     }
 
     QSslServer server;

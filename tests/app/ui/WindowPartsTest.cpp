@@ -107,8 +107,8 @@ TEST(RightPanel, GPSCheckboxIsFittedToItsCaption)
     const ORBRect single = rightpanel::defaultFrames().displayGPSCheckbox;
     const Case cases[] = {
         {"Use the track", single, 13},
-        {"Use this movie's track", single, 12},          // 22 characters
-        {"Use this movie's GPS track now", single, 11},  // 30 characters
+        {"Use this movie's track", single, 12},         // 22 characters
+        {"Use this movie's GPS track now", single, 11}, // 30 characters
         {"Use this\nmovie's track", {52, 156, 170, 30}, 13},
         {"Use this movie's GPS track now\nfor meters", {52, 150, 170, 28}, 11},
     };
@@ -134,7 +134,8 @@ TEST(RightPanel, WidgetsFollowTheState)
     EXPECT_EQ(panel.getSelectedGPSIndex(), 1);
     EXPECT_TRUE(panel.soundCellA->isChecked());
     EXPECT_TRUE(panel.selectMirrorView1->isSelected());
-    EXPECT_EQ(panel.soundMatrix->geometry(), widgetgeometry::toQt(ORBRect{46, 139, 76, 18}, rightpanel::kContentHeight));
+    EXPECT_EQ(panel.soundMatrix->geometry(),
+              widgetgeometry::toQt(ORBRect{46, 139, 76, 18}, rightpanel::kContentHeight));
     panel.selectGPSWithIndex(2);
     EXPECT_EQ(panel.getSelectedGPSIndex(), 2);
     panel.selectGPSWithIndex(7); // changes nothing
@@ -146,7 +147,8 @@ TEST(RightPanel, WidgetsFollowTheState)
     EXPECT_FALSE(panel.btnAdjustPlayback->isVisible());
     EXPECT_TRUE(panel.displayGPSCheckbox->isVisible());
     EXPECT_TRUE(panel.titleTextField->isVisible());
-    EXPECT_EQ(panel.horizonLine3->geometry(), widgetgeometry::toQt(ORBRect{20, 264, 203, 5}, rightpanel::kContentHeight));
+    EXPECT_EQ(panel.horizonLine3->geometry(),
+              widgetgeometry::toQt(ORBRect{20, 264, 203, 5}, rightpanel::kContentHeight));
 
     // Every control stays inside the panel.
     for (QWidget* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -224,7 +226,8 @@ TEST(Artwork, EveryNamedImageIsDrawnAtAnyPixelRatio)
         names << spec.normal << spec.press << spec.hover << spec.disable;
     for (const char* state : {"normal", "hover", "press", "disable"})
         names << QStringLiteral("btn_icon_plus_%1.png").arg(state);
-    names << "ButtonPlayPause.png" << "ButtonVolume.png";
+    names << "ButtonPlayPause.png"
+          << "ButtonVolume.png";
     for (const char* kind : {"gps", "sound", "mirror"})
         for (const char* state : {"normal", "selected"})
             names << QStringLiteral("btn_%1_%2_normal.png").arg(kind, state);
@@ -346,8 +349,7 @@ TEST(PlayerContainer, PlacesPlayersInTheirBoxesAndTheRouteMapOverThem)
     container.show();
     EXPECT_EQ(a->geometry(), QRect(0, 0, 400, 450));
     EXPECT_EQ(b->geometry(), QRect(400, 0, 400, 450));
-    EXPECT_EQ(container.routeMapView()->geometry(),
-              widgetgeometry::toQt(routeMapFrame({800, 450}), 450));
+    EXPECT_EQ(container.routeMapView()->geometry(), widgetgeometry::toQt(routeMapFrame({800, 450}), 450));
     // The route map is the topmost child, above the players.
     EXPECT_EQ(container.children().last(), container.routeMapView());
     EXPECT_TRUE(container.hintShown());

@@ -43,22 +43,70 @@ void* orThrow(void* p)
 #pragma GCC diagnostic ignored "-Wpragmas"
 #pragma GCC diagnostic ignored "-Wunknown-warning-option"
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) { return orThrow(counted(size, 0)); }
-void* operator new[](std::size_t size) { return orThrow(counted(size, 0)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted(size, 0); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counted(size, 0); }
-void* operator new(std::size_t size, std::align_val_t a) { return orThrow(counted(size, static_cast<std::size_t>(a))); }
-void* operator new[](std::size_t size, std::align_val_t a) { return orThrow(counted(size, static_cast<std::size_t>(a))); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* operator new(std::size_t size)
+{
+    return orThrow(counted(size, 0));
+}
+void* operator new[](std::size_t size)
+{
+    return orThrow(counted(size, 0));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return counted(size, 0);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return counted(size, 0);
+}
+void* operator new(std::size_t size, std::align_val_t a)
+{
+    return orThrow(counted(size, static_cast<std::size_t>(a)));
+}
+void* operator new[](std::size_t size, std::align_val_t a)
+{
+    return orThrow(counted(size, static_cast<std::size_t>(a)));
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -78,7 +126,8 @@ TEST(AllocationTest, EngineConvertsWithoutAllocating)
         for (int call = 0; call < 400; ++call) {
             const bool feed = TSXplusGetInputBufferStatus(h) == 0;
             int produced = 0;
-            ASSERT_EQ(TSXplusConvert(h, in.data(), feed ? 512 : 0, out.data(), &produced, call < 200 ? speed : 1.0f), 0);
+            ASSERT_EQ(TSXplusConvert(h, in.data(), feed ? 512 : 0, out.data(), &produced, call < 200 ? speed : 1.0f),
+                      0);
             frames += produced;
         }
         EXPECT_EQ(allocations.load() - before, 0);

@@ -35,11 +35,12 @@ TEST(StretchCommandTest, ChangesTheDurationBySpeed)
         std::string speed;
         double ratio;
     };
-    for (const Case& c : {Case{"0.5", 2.0}, Case{"2", 0.5}, Case{"4", 0.25}, Case{"16", 1.0 / 16}, Case{"0.125", 8.0}}) {
+    for (const Case& c :
+         {Case{"0.5", 2.0}, Case{"2", 0.5}, Case{"4", 0.25}, Case{"16", 1.0 / 16}, Case{"0.125", 8.0}}) {
         SCOPED_TRACE(c.speed);
         const auto out = dir / ("out" + c.speed + ".wav");
-        const auto r = runCommand({cliPath().string(), "stretch", "--speed", c.speed, (dir / "in.wav").string(),
-                                   out.string()});
+        const auto r =
+            runCommand({cliPath().string(), "stretch", "--speed", c.speed, (dir / "in.wav").string(), out.string()});
         ASSERT_EQ(r.exitCode, 0) << r.output;
         audio::WavFileReader reader;
         ASSERT_TRUE(reader.open(out)) << reader.error();
@@ -82,7 +83,9 @@ TEST(StretchCommandTest, ReportsBadArgumentsAndUnreadableInput)
         {{"--speed", "1", (dir / "missing.wav").string(), out}, 1, "cannot read"},
         {{"--speed", "1", (dir / "text.wav").string(), out}, 1, "this is not RIFF header"},
         {{"--speed", "1", in, in}, 1, "must not be the input"},
-        {{"--speed", "1", (dir / "eight.wav").string(), out}, 1, "unsupported sound format (1 channels, 8000 Hz, 8 bits)"},
+        {{"--speed", "1", (dir / "eight.wav").string(), out},
+         1,
+         "unsupported sound format (1 channels, 8000 Hz, 8 bits)"},
         {{"--speed", "1", in, (dir / "no" / "dir" / "out.wav").string()}, 1, "cannot write"},
     };
     for (const Case& c : cases) {
