@@ -72,6 +72,16 @@ TempDir::~TempDir()
     fs::remove_all(path_, ec);
 }
 
+void execArguments(const std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
 CommandResult runCommand(const std::vector<std::string>& argv)
 {
     CommandResult result;
@@ -84,12 +94,7 @@ CommandResult runCommand(const std::vector<std::string>& argv)
         dup2(pipefd[1], 2);
         close(pipefd[0]);
         close(pipefd[1]);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        execArguments(argv);
     }
     close(pipefd[1]);
     std::array<char, 4096> buf;

@@ -36,6 +36,10 @@ struct CommandResult {
     std::string output; // standard output and standard error together
 };
 
+// In a forked child: replaces the process with the program and its arguments
+// (no shell); exits with 127 when it cannot be started.
+[[noreturn]] void execArguments(const std::vector<std::string>& argv);
+
 // Runs a program with arguments (no shell), capturing its output.
 CommandResult runCommand(const std::vector<std::string>& argv);
 

@@ -48,12 +48,7 @@ bool Child::start(const std::vector<std::string>& argv, const std::map<std::stri
         }
         if (null >= 0)
             dup2(null, 0);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        testsupport::execArguments(argv);
     }
     pid_ = pid;
     status_.reset();
