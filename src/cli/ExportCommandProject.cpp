@@ -17,16 +17,30 @@ std::optional<std::string> openExportProject(ProjectSession& session, const Expo
     request.mainSound = options.sound;
     request.mainGPS = options.gps;
     request.exportDir = options.outDir;
-    if (request.sound != SoundExtraction::None)
-        status("extracting the sound");
+    // Segments that do not fit the timeline refuse the opening before any sound is extracted.
+    request.checkTimeline = [&options](double length) -> std::optional<std::string> {
+        std::string error;
+        if (!options.segments.build(length, error))
+            return error;
+        return std::nullopt;
+    };
     if (options.syncRange > 0 && options.movies.size() > 1)
         status("matching the sound of the movies");
+    bool extracting = false;
+    auto progress = [&](const OpeningProgress& p) {
+        if (p.stage == OpeningProgress::Stage::Extracting && !extracting) {
+            extracting = true;
+            status("extracting the sound");
+        }
+    };
 
-    const OpeningResult opened = session.openAndWait(request, nullptr, shouldStop);
+    const OpeningResult opened = session.openAndWait(request, progress, shouldStop);
     if (opened.outcome == OpeningOutcome::Cancelled)
         return "interrupted";
-    if (opened.outcome == OpeningOutcome::Failed)
+    if (opened.outcome == OpeningOutcome::Failed) {
+        *usageError = opened.failure == OpeningFailure::Refused;
         return opened.message;
+    }
     for (const auto& note : opened.notes)
         status(note);
 

@@ -123,6 +123,9 @@ std::string CommonUtility::temporaryDirectory()
         base = gTempBaseOverride;
     }
     if (!base.empty()) {
+        // The base chosen by the program (a run's folder, a test's) may not exist yet.
+        std::error_code ec;
+        std::filesystem::create_directories(base, ec);
         std::string path = base + "/TIL";
         if (!ensurePrivateFolder(path)) {
             path = base + "/TIL-" + std::to_string(geteuid());

@@ -43,6 +43,9 @@ struct OpeningRequest {
     std::optional<int64_t> mainSound;     // default: movie 0
     std::optional<int64_t> mainGPS;       // default: the first movie with a track
     std::optional<std::string> exportDir; // the first movie's export folder
+    // Asked on the worker once the timeline's length is known, before any
+    // sound is extracted; a text refuses the opening (OpeningFailure::Refused).
+    std::function<std::optional<std::string>(double timelineLength)> checkTimeline;
 };
 
 enum class OpeningOutcome { Opened, Cancelled, Failed };
@@ -57,6 +60,7 @@ enum class OpeningFailure {
     SoundUnreadable, // the extraction could not read the main sound
     NoCommonPart,    // start points that leave no common part
     Busy,            // another opening is running
+    Refused,         // the request's own check of the timeline said no
 };
 
 struct OpeningResult {

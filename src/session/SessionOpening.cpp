@@ -117,6 +117,40 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
     const size_t soundIndex = size_t(std::max(0, contents->mainSoundContentIndex()));
 
     SessionOpeningOutcome outcome;
+    // Start points: matched by sound, or given by hand, or every movie at 0.
+    if (request.syncRange > 0 && items.size() > 1) {
+        const auto matched = matchSound(
+            *work.services.matcher, request.movies, float(request.syncRange),
+            [&](float p) { report(OpeningProgress::Stage::Matching, p); }, [&cancel] { return cancel.load(); });
+        if (cancel || matched.cancelled)
+            return cancelled(outcome.temporaryFiles);
+        if (!matched.offsets)
+            outcome.result.notes.push_back("the sound could not be matched; the movies start together");
+        outcome.result.soundMatched = matched.offsets.has_value();
+        contents->setStartTimeInterval(matched.offsets);
+        contents->adjustStartPointForItemList(true);
+        report(OpeningProgress::Stage::Matching, 1.0f);
+    } else if (!request.manualStarts.empty()) {
+        for (const auto& [index, s] : request.manualStarts) {
+            if (size_t(index) < items.size())
+                items[size_t(index)]->setStartTime(s);
+        }
+        double common = std::numeric_limits<double>::max();
+        for (const auto& item : items)
+            common = std::min(common, item->duration() - item->startTime());
+        if (!(common > 0)) {
+            removeFiles(outcome.temporaryFiles);
+            return failed(OpeningFailure::NoCommonPart, "the start points leave no common part of the movies");
+        }
+        for (const auto& item : items)
+            item->setDurationSoundMatching(common);
+    }
+
+    if (request.checkTimeline) {
+        if (auto refusal = request.checkTimeline(double(contents->minDuration())))
+            return failed(OpeningFailure::Refused, *refusal);
+    }
+
     // The sound, as 48000 Hz WAV files.
     std::vector<size_t> toExtract;
     if (request.sound == SoundExtraction::AllMovies) {
@@ -154,35 +188,6 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
         items[i]->setWavFile(wav);
     }
     report(OpeningProgress::Stage::Extracting, 1.0f);
-
-    // Start points: matched by sound, or given by hand, or every movie at 0.
-    if (request.syncRange > 0 && items.size() > 1) {
-        const auto matched = matchSound(
-            *work.services.matcher, request.movies, float(request.syncRange),
-            [&](float p) { report(OpeningProgress::Stage::Matching, p); }, [&cancel] { return cancel.load(); });
-        if (cancel || matched.cancelled)
-            return cancelled(outcome.temporaryFiles);
-        if (!matched.offsets)
-            outcome.result.notes.push_back("the sound could not be matched; the movies start together");
-        outcome.result.soundMatched = matched.offsets.has_value();
-        contents->setStartTimeInterval(matched.offsets);
-        contents->adjustStartPointForItemList(true);
-        report(OpeningProgress::Stage::Matching, 1.0f);
-    } else if (!request.manualStarts.empty()) {
-        for (const auto& [index, s] : request.manualStarts) {
-            if (size_t(index) < items.size())
-                items[size_t(index)]->setStartTime(s);
-        }
-        double common = std::numeric_limits<double>::max();
-        for (const auto& item : items)
-            common = std::min(common, item->duration() - item->startTime());
-        if (!(common > 0)) {
-            removeFiles(outcome.temporaryFiles);
-            return failed(OpeningFailure::NoCommonPart, "the start points leave no common part of the movies");
-        }
-        for (const auto& item : items)
-            item->setDurationSoundMatching(common);
-    }
 
     // GPS tracks: the first movie with a track is the main GPS movie unless one was chosen.
     outcome.track = contents->getGPSTraceLogAtTheFirstTime();
