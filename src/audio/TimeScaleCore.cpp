@@ -105,7 +105,11 @@ int segmentLength(tsx_core* c, int period, float ratio)
     return length;
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Under ThreadSanitizer the clones' resolver would run, instrumented, before the
+// sanitizer's runtime is set up; that build keeps the default code only.
+#if defined(__SANITIZE_THREAD__)
+#define ORBALO_CLONES
+#elif defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ORBALO_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define ORBALO_CLONES
