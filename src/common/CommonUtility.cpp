@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
@@ -108,8 +109,13 @@ bool ensurePrivateFolder(const std::string& path)
 
 std::string userName()
 {
-    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
-        return pw->pw_name;
+    // getpwuid_r: exports on several threads ask at once.
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+        *found->pw_name)
+        return found->pw_name;
     return std::to_string(geteuid());
 }
 
