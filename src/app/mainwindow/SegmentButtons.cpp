@@ -7,9 +7,9 @@
 
 namespace segmentbuttons {
 
-const std::vector<Spec>& table()
+const std::vector<ButtonEntry>& table()
 {
-    static const std::vector<Spec> specs{
+    static const std::vector<ButtonEntry> entries{
         {Id::AddSlow, "addSlowScreenBtn", "btn_add_normal.png", "btn_add_press.png", "btn_add_hover.png",
          "btn_add_disable.png", "EDITDIALOG_ADDSLOWSCENE", true},
         {Id::PlayBack, "playBackButton", "btn_add_normal.png", "btn_add_press.png", "btn_add_hover.png",
@@ -27,12 +27,12 @@ const std::vector<Spec>& table()
         {Id::Rate, "rateComboboxBtn", "btn_pulldown_normal.png", "btn_pulldown_press.png", "btn_pulldown_hover.png",
          "btn_pulldown_disable.png", nullptr, false},
     };
-    return specs;
+    return entries;
 }
 
-const Spec& spec(Id id)
+const ButtonEntry& entry(Id id)
 {
-    return *std::find_if(table().begin(), table().end(), [id](const Spec& s) { return s.id == id; });
+    return *std::find_if(table().begin(), table().end(), [id](const ButtonEntry& s) { return s.id == id; });
 }
 
 namespace {

@@ -11,7 +11,7 @@ namespace segmentbuttons {
 
 enum class Id { AddSlow, PlayBack, Delete, InLeft, InRight, OutLeft, OutRight, Rate };
 
-struct Spec {
+struct ButtonEntry {
     Id id;
     const char* member; // the controller's member name
     const char* normal; // image names
@@ -23,8 +23,8 @@ struct Spec {
 };
 
 // The eight controls of the panel in the order they are built.
-const std::vector<Spec>& table();
-const Spec& spec(Id id);
+const std::vector<ButtonEntry>& table();
+const ButtonEntry& entry(Id id);
 
 // Captions of this length or more use the long-text style.
 inline constexpr int kLongCaption = 18;

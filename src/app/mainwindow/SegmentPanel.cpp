@@ -54,7 +54,7 @@ SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
         connect(b, &ORBButton::triggered, this, [this, id] { emit buttonTriggered(id); });
         buttons_[s.id] = b;
     }
-    const auto& rate = segmentbuttons::spec(Id::Rate);
+    const auto& rate = segmentbuttons::entry(Id::Rate);
     // The list the rate button opens; its own field is not shown.
     rateCombobox_ = new QComboBox(this);
     rateCombobox_->hide();

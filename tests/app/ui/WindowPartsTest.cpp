@@ -163,27 +163,27 @@ TEST(SegmentPanel, ButtonsHaveTheirImagesToolTipsAndCaptions)
 {
     SegmentPanel panel;
     panel.resize(767, 64);
-    for (const auto& spec : segmentbuttons::table()) {
-        SCOPED_TRACE(spec.member);
-        if (spec.id == segmentbuttons::Id::Rate) {
-            EXPECT_EQ(panel.rateComboboxBtn()->currentImage(), spec.normal);
+    for (const auto& entry : segmentbuttons::table()) {
+        SCOPED_TRACE(entry.member);
+        if (entry.id == segmentbuttons::Id::Rate) {
+            EXPECT_EQ(panel.rateComboboxBtn()->currentImage(), entry.normal);
             continue;
         }
-        ORBButton* b = panel.button(spec.id);
+        ORBButton* b = panel.button(entry.id);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->objectName(), spec.member);
-        EXPECT_EQ(b->toolTip(), ORBLocalizedString(spec.toolTip));
-        EXPECT_EQ(b->hasIcon(), spec.captioned);
-        EXPECT_EQ(b->caption(), spec.captioned ? ORBLocalizedString(spec.toolTip) : QString());
+        EXPECT_EQ(b->objectName(), entry.member);
+        EXPECT_EQ(b->toolTip(), ORBLocalizedString(entry.toolTip));
+        EXPECT_EQ(b->hasIcon(), entry.captioned);
+        EXPECT_EQ(b->caption(), entry.captioned ? ORBLocalizedString(entry.toolTip) : QString());
         b->setEnabled(false);
-        EXPECT_EQ(b->currentImage(), spec.disable);
+        EXPECT_EQ(b->currentImage(), entry.disable);
     }
     // At the window's smallest width the controls do not overlap.
     panel.resize(880 - 243, 64);
     QTest::qWait(0);
     std::vector<QRect> frames;
-    for (const auto& spec : segmentbuttons::table())
-        frames.push_back(widgetgeometry::toQt(segmentbuttons::frame(spec.id, 880 - 243), 64));
+    for (const auto& entry : segmentbuttons::table())
+        frames.push_back(widgetgeometry::toQt(segmentbuttons::frame(entry.id, 880 - 243), 64));
     frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(false), 64));
     frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(true), 64));
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -222,8 +222,8 @@ TEST(SegmentPanel, RateListFollowsTheSystemVersionText)
 TEST(Artwork, EveryNamedImageIsDrawnAtAnyPixelRatio)
 {
     QStringList names;
-    for (const auto& spec : segmentbuttons::table())
-        names << spec.normal << spec.press << spec.hover << spec.disable;
+    for (const auto& entry : segmentbuttons::table())
+        names << entry.normal << entry.press << entry.hover << entry.disable;
     for (const char* state : {"normal", "hover", "press", "disable"})
         names << QStringLiteral("btn_icon_plus_%1.png").arg(state);
     names << "ButtonPlayPause.png"
