@@ -47,6 +47,7 @@ void printUsage(std::ostream& out)
            "The result goes beside the first movie (or into --out DIR); its path is printed.\n\n"
            "Options:\n"
         << exportOptionsHelp()
+        << "  --stats                     print where the time went (per stage and thread) on standard error\n"
         << "\nExit status: 0 written, 2 failure or cancelled, 3 folder not writable, 4 not enough\n"
            "free space, 5 a movie is missing, 64 usage error, 130 interrupted.\n";
 }
@@ -156,6 +157,8 @@ int runExport(const std::vector<std::string>& args)
     }
     job.join();
     progress.end();
+    if (options.stats)
+        std::cerr << controller.stats().report();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     // Once the movie has its final name the export has succeeded, whatever

@@ -77,6 +77,10 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
             rest.push_back(a);
             continue;
         }
+        if (!still && a == "--stats") {
+            o.stats = true;
+            continue;
+        }
         auto v = value();
         if (!v && a != "--no-gps")
             return a + " needs a value";

@@ -23,6 +23,7 @@ struct ExportCommandOptions {
     std::optional<bool> metric;        // default: the stored unit setting
     std::optional<std::string> outDir; // the export folder of the first movie
     std::string preset;                // x264 preset (empty: the default)
+    bool stats = false;                // export only: print where the time went
     std::vector<std::string> movies;
     // still only
     std::optional<double> at;

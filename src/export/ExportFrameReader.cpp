@@ -41,7 +41,7 @@ ExportFrameReader::Step ExportFrameReader::next(ORBBuffer& frame)
             while (frameNeedsNextPicture(t, source.nextPictureTime())) {
                 // Only the first picture taken for this frame is kept; the
                 // others are read and dropped (fast motion).
-                QImage picture;
+                MoviePicture picture;
                 const bool keep = !frame.getReference(i).has_value();
                 const auto status = source.readNext(keep ? &picture : nullptr);
                 if (status == PictureSource::ReadStatus::Completed)

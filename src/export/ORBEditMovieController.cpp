@@ -11,6 +11,7 @@
 #include "render/MoviePictureSource.h"
 
 #include "common/CommonUtility.h"
+#include "common/StageTimer.h"
 #include "common/ORBUtility.h"
 #include "common/UserDefaults.h"
 #include "host/KEWHashGenerator.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -175,6 +177,13 @@ int64_t ORBEditMovieController::exportMovie()
     readingComplete_ = false;
     framesWritten_ = 0;
     lastProgress_ = -1;
+    stats_ = ExportStats{};
+    const double exportStarted = stage::wallSeconds();
+    struct TotalTime {
+        ExportStats& stats;
+        double started;
+        ~TotalTime() { stats.totalSeconds = stage::wallSeconds() - started; }
+    } totalTime{stats_, exportStarted};
     if (job_.movies.empty())
         return kExportGeneralFailure;
     // The folder written to must take new files.
@@ -191,6 +200,7 @@ int64_t ORBEditMovieController::exportMovie()
     if (!makeJobFolder())
         return kExportGeneralFailure;
     convertWavFiles();
+    stats_.soundSeconds = stage::wallSeconds() - exportStarted;
     if (finalSoundWavPath_.empty() || !CommonUtility::fileExistsAtPath(finalSoundWavPath_)) {
         removeJobFolder();
         return exportResult_;
@@ -201,12 +211,17 @@ int64_t ORBEditMovieController::exportMovie()
     composer_ = FrameComposer::forJob(job_, settings_.renderSize);
 
     forceClose_ = false;
+    const double picturesStarted = stage::wallSeconds();
+    const double cpuStarted = stage::processCpuSeconds();
     reader_ = std::thread([this] { startReading(); });
     writer_ = std::thread([this] { startWriting(); });
     writer_.join();
     // The writer has ended: release a reader that still waits on a full queue.
     stopInOtherThread();
     reader_.join();
+    stats_.picturesSeconds = stage::wallSeconds() - picturesStarted;
+    stats_.processCpuSeconds = stage::processCpuSeconds() - cpuStarted;
+    stats_.frames = framesWritten_;
     composer_.reset();
     removeJobFolder();
     return exportResult_;
@@ -214,6 +229,9 @@ int64_t ORBEditMovieController::exportMovie()
 
 void ORBEditMovieController::startReading()
 {
+    stage::Total life;
+    std::optional<stage::Span> living(std::in_place, life);
+    stage::Total waiting;
     readingComplete_ = false;
     std::vector<std::unique_ptr<MoviePictureSource>> sources;
     std::vector<ExportFrameReader::Movie> movies;
@@ -222,7 +240,7 @@ void ORBEditMovieController::startReading()
     for (size_t i = 0; i < count && ok; ++i) {
         const auto& m = job_.movies[i];
         auto source = std::make_unique<MoviePictureSource>(m.asset, m.startTime, m.durationSoundMatching,
-                                                           composer_->pictureSizeFor(i));
+                                                           composer_->yuvPictureSizeFor(i), true);
         std::string error;
         ok = source->start(&error);
         if (!ok) {
@@ -259,7 +277,12 @@ void ORBEditMovieController::startReading()
             forceClose_ = true;
             break;
         }
-        if (!bufferQueue_.push(std::move(frame), [this] { return forceClose_.load(); }))
+        bool pushed;
+        {
+            stage::Span span(waiting);
+            pushed = bufferQueue_.push(std::move(frame), [this] { return forceClose_.load(); });
+        }
+        if (!pushed)
             break;
         if (failed) {
             forceClose_ = true;
@@ -268,10 +291,32 @@ void ORBEditMovieController::startReading()
     }
     reader.cancelAll();
     bufferQueue_.wake();
+    for (size_t i = 0; i < sources.size(); ++i)
+        stats_.movies.push_back({fs::path(job_.movies[i].path).filename().string(), sources[i]->stats()});
+    living.reset();
+    stats_.reader = life.time();
+    stats_.readerWaiting = waiting.time();
 }
 
 void ORBEditMovieController::startWriting()
 {
+    // The writer's account, kept in the statistics however the writer ends.
+    struct Account {
+        ExportStats& stats;
+        stage::Total life, frameWaiting, encoderWaiting, compose, overlays, soundFeed;
+        std::optional<stage::Span> living;
+        ~Account()
+        {
+            living.reset();
+            stats.writer = life.time();
+            stats.frameWaiting = frameWaiting.time();
+            stats.encoderWaiting = encoderWaiting.time();
+            stats.compose = compose.time();
+            stats.overlays = overlays.time();
+            stats.soundFeed = soundFeed.time();
+        }
+    } account{stats_, {}, {}, {}, {}, {}, {}, {}};
+    account.living.emplace(account.life);
     logLine(kStartLogLine, "start exporting!");
     const ORBSize output = settings_.renderSize;
     const std::string folder = ExportOutputFile::outputFolder(job_.movies.front());
@@ -341,7 +386,11 @@ void ORBEditMovieController::startWriting()
     bool cancelled = false;
     reportProgress(0);
     for (;;) {
-        auto frame = bufferQueue_.pop([this] { return forceClose_.load() || readingComplete_.load(); });
+        std::optional<ORBBuffer> frame;
+        {
+            stage::Span span(account.frameWaiting);
+            frame = bufferQueue_.pop([this] { return forceClose_.load() || readingComplete_.load(); });
+        }
         if (!frame) {
             if (forceClose_) {
                 cancelled = true;
@@ -351,28 +400,44 @@ void ORBEditMovieController::startWriting()
             break;
         }
         const double t = walk.beginFrame();
-        if (overlays)
+        if (overlays) {
+            stage::Span span(account.overlays);
             overlays->update(t);
-        QImage picture = composer_->compose(*frame, overlays.get());
+        }
+        // Composed in the encoder's format: the movies' planes copied into place, the overlays blended in.
+        media::YuvPicture* composed;
+        {
+            stage::Span span(account.compose);
+            composed = &composer_->composeYuv(*frame);
+        }
+        media::YuvPicture& picture = *composed;
+        if (overlays && !picture.isNull()) {
+            stage::Span span(account.overlays);
+            overlays->drawYuv(picture);
+        }
         if (picture.isNull()) {
             exportResult_ = kExportGeneralFailure;
             setFailureReason("a frame could not be composed");
             cancelled = true;
             break;
         }
-        while (!video->isReadyForMoreMediaData() && writer->status() == media::MovieWriter::Status::Writing &&
-               !forceClose_)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!video->appendPixelBuffer(picture, media::MediaTime(k * 100, timeScale))) {
+        {
+            stage::Span span(account.encoderWaiting);
+            while (!video->isReadyForMoreMediaData() && writer->status() == media::MovieWriter::Status::Writing &&
+                   !forceClose_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!video->appendPicture(picture, media::MediaTime(k * 100, timeScale))) {
             failWriting(*writer);
             cancelled = true;
             break;
         }
-        picture = QImage();
         walk.advance();
         ++k;
-        if (sound)
+        if (sound) {
+            stage::Span span(account.soundFeed);
             sound->feedUntil(presentationSeconds(k, settings_.frameRate));
+        }
         reportProgress(int(std::floor(std::min(double(k) / double(estimatedFrames) * 100.0, 100.0))));
         const auto left = media::VolumeInfo::freeSpaceForPath(folder);
         if (!left || int64_t(*left) <= kMinimumFreeBytesWhileWriting) {
@@ -400,6 +465,7 @@ void ORBEditMovieController::startWriting()
     } else {
         writer->cancelWriting();
     }
+    stats_.output = writer->timings();
     writer.reset();
     finishExport(written && !cancelled, *working);
 }

@@ -14,6 +14,7 @@
 #include "export/ExportFrameQueue.h"
 #include "export/ExportOutputFile.h"
 #include "export/ExportSettings.h"
+#include "export/ExportStats.h"
 #include "render/ExportJobDescription.h"
 
 #include <atomic>
@@ -74,6 +75,8 @@ public:
     // not be read and where, or "cannot write F: No space left on device"; empty
     // after a success, a cancellation or a failure the result code tells alone.
     std::string failureReason() const;
+    // Where the last export's time went (complete once exportMovie returned).
+    const ExportStats& stats() const { return stats_; }
 
 private:
     void startReading();
@@ -110,6 +113,7 @@ private:
     std::string jobFolder_;
     std::string failureReason_;
     int64_t framesWritten_ = 0;
+    ExportStats stats_;
     int lastProgress_ = -1;
     std::thread reader_;
     std::thread writer_;

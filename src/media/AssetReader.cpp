@@ -1,5 +1,7 @@
 #include "media/AssetReader.h"
 
+#include "common/StageTimer.h"
+
 #include "media/DecodingSource.h"
 #include "media/FrameConverter.h"
 
@@ -25,6 +27,9 @@ struct AssetReader::Impl {
 
     ff::DecodingSource source;
     ff::FrameConverter converter;
+    stage::Total decodeTime;
+    stage::Total convertTime;
+    std::atomic<int64_t> pictures{0};
     ff::FramePtr frame = ff::makeFrame();
     ff::FramePtr pending;       // video: the frame waiting for its successor
     bool lastHandedOut = false; // video: nothing more belongs to the range
@@ -203,6 +208,15 @@ void AssetReader::cancelReading()
         impl_->status = Status::Cancelled;
 }
 
+ReaderTimings AssetReader::timings() const
+{
+    ReaderTimings t;
+    t.decode = impl_->decodeTime.time();
+    t.convert = impl_->convertTime.time();
+    t.pictures = impl_->pictures.load(std::memory_order_relaxed);
+    return t;
+}
+
 std::optional<SampleBuffer> AssetReader::copyNextSampleBuffer()
 {
     std::lock_guard lock(impl_->readMutex);
@@ -222,7 +236,14 @@ SampleBuffer AssetReader::Impl::videoSample(const AVFrame* f, int64_t nextPts)
     s.type = MediaType::Video;
     s.presentationTime = ff::toMediaTime(pts, tb);
     s.duration = ff::toMediaTime(std::max<int64_t>(dur, 0), tb);
-    s.image = converter.toImage(f, videoSettings.scaledSize);
+    {
+        stage::Span span(convertTime);
+        if (videoSettings.planarYuv)
+            s.yuv = converter.toYuv(f, videoSettings.scaledSize);
+        else
+            s.image = converter.toImage(f, videoSettings.scaledSize);
+    }
+    pictures.fetch_add(1, std::memory_order_relaxed);
     return s;
 }
 
@@ -235,7 +256,11 @@ std::optional<SampleBuffer> AssetReader::Impl::nextVideo()
             status = Status::Completed;
             return std::nullopt;
         }
-        auto r = source.next(frame.get());
+        ff::DecodingSource::Result r;
+        {
+            stage::Span span(decodeTime);
+            r = source.next(frame.get());
+        }
         if (cancelled) {
             status = Status::Cancelled;
             return std::nullopt;
@@ -280,7 +305,7 @@ std::optional<SampleBuffer> AssetReader::Impl::nextVideo()
         av_frame_move_ref(pending.get(), frame.get());
         if (pts >= endTs)
             lastHandedOut = true;
-        if (s.image.isNull()) {
+        if (videoSettings.planarYuv ? s.yuv.isNull() : s.image.isNull()) {
             fail("cannot convert a picture");
             return std::nullopt;
         }

@@ -14,6 +14,8 @@
 #include "media/MediaAsset.h"
 #include "media/SampleBuffer.h"
 
+#include "common/StageTimer.h"
+
 #include <QSize>
 
 #include <memory>
@@ -25,6 +27,15 @@ namespace media {
 struct VideoOutputSettings {
     // Pictures are scaled to this size when it is not empty (no proportion keeping).
     QSize scaledSize;
+    // Pictures as planar 4:2:0 in BT.709 colours (SampleBuffer::yuv) instead of ARGB.
+    bool planarYuv = false;
+};
+
+// Where a reader's time went: waiting for the decoder and converting pictures.
+struct ReaderTimings {
+    stage::Time decode;  // getting decoded frames (the decoder's own threads do most of the work)
+    stage::Time convert; // converting and scaling them
+    int64_t pictures = 0; // pictures handed out
 };
 
 struct AudioOutputSettings {
@@ -61,6 +72,9 @@ public:
     // error (status Failed) or after cancelReading (status Cancelled).
     std::optional<SampleBuffer> copyNextSampleBuffer();
     void cancelReading();
+
+    // The time spent so far; may be asked from any thread.
+    ReaderTimings timings() const;
 
 private:
     AssetReader();

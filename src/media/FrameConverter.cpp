@@ -1,5 +1,7 @@
 #include "media/FrameConverter.h"
 
+#include <cmath>
+
 namespace media::ff {
 
 SwsContext* FrameConverter::context(int srcW, int srcH, int srcFormat, int dstW, int dstH, int dstFormat)
@@ -34,7 +36,116 @@ int colorspaceOf(const AVFrame* frame)
     }
 }
 
+// Luma weights (red, blue) of a colour matrix.
+struct LumaWeights {
+    double kr, kb;
+};
+
+LumaWeights weightsOf(int colorspace)
+{
+    switch (colorspace) {
+    case SWS_CS_ITU601: return {0.299, 0.114};
+    case SWS_CS_BT2020: return {0.2627, 0.0593};
+    default: return {0.2126, 0.0722};
+    }
+}
+
+// Re-expresses limited-range 4:2:0 colours of another matrix in BT.709: the
+// luma of each 2 x 2 block moves with the block's chroma.
+void convertMatrixTo709(YuvPicture& picture, int colorspace)
+{
+    const LumaWeights s = weightsOf(colorspace);
+    const LumaWeights d = weightsOf(SWS_CS_ITU709);
+    // The linear map of (y, cb, cr), cb and cr in [-0.5, 0.5], by its effect on cb and cr.
+    auto map = [&](double cb, double cr, double out[3]) {
+        const double r = 2.0 * (1.0 - s.kr) * cr;
+        const double b = 2.0 * (1.0 - s.kb) * cb;
+        const double g = (-s.kr * r - s.kb * b) / (1.0 - s.kr - s.kb);
+        const double y = d.kr * r + (1.0 - d.kr - d.kb) * g + d.kb * b;
+        out[0] = y;
+        out[1] = (b - y) / (2.0 * (1.0 - d.kb));
+        out[2] = (r - y) / (2.0 * (1.0 - d.kr));
+    };
+    double fromCb[3], fromCr[3];
+    map(1.0, 0.0, fromCb);
+    map(0.0, 1.0, fromCr);
+    constexpr int kShift = 14;
+    auto fixed = [](double v) { return int(std::lround(v * (1 << kShift))); };
+    // Luma is 219 steps for 1.0, chroma 224.
+    const int ya = fixed(fromCb[0] * 219.0 / 224.0), yb = fixed(fromCr[0] * 219.0 / 224.0);
+    const int ua = fixed(fromCb[1]), ub = fixed(fromCr[1]);
+    const int va = fixed(fromCb[2]), vb = fixed(fromCr[2]);
+    const int round = 1 << (kShift - 1);
+    auto clamp = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    for (int cy = 0; cy < picture.planeHeight(1); ++cy) {
+        uint8_t* u = picture.data(1) + size_t(cy) * size_t(picture.stride(1));
+        uint8_t* v = picture.data(2) + size_t(cy) * size_t(picture.stride(2));
+        uint8_t* y0 = picture.data(0) + size_t(2 * cy) * size_t(picture.stride(0));
+        uint8_t* y1 = 2 * cy + 1 < picture.height() ? y0 + picture.stride(0) : nullptr;
+        for (int cx = 0; cx < picture.planeWidth(1); ++cx) {
+            const int du = int(u[cx]) - 128, dv = int(v[cx]) - 128;
+            const int dy = (ya * du + yb * dv + round) >> kShift;
+            u[cx] = clamp(128 + ((ua * du + ub * dv + round) >> kShift));
+            v[cx] = clamp(128 + ((va * du + vb * dv + round) >> kShift));
+            const int x = 2 * cx;
+            const bool two = x + 1 < picture.width();
+            y0[x] = clamp(y0[x] + dy);
+            if (two)
+                y0[x + 1] = clamp(y0[x + 1] + dy);
+            if (y1) {
+                y1[x] = clamp(y1[x] + dy);
+                if (two)
+                    y1[x + 1] = clamp(y1[x + 1] + dy);
+            }
+        }
+    }
+}
+
+bool isFullRange(const AVFrame* frame)
+{
+    return frame->color_range == AVCOL_RANGE_JPEG || frame->format == AV_PIX_FMT_YUVJ420P ||
+        frame->format == AV_PIX_FMT_YUVJ422P || frame->format == AV_PIX_FMT_YUVJ444P;
+}
+
 } // namespace
+
+YuvPicture FrameConverter::toYuv(const AVFrame* frame, QSize size)
+{
+    if (!frame || frame->width <= 0 || frame->height <= 0)
+        return {};
+    if (size.isEmpty())
+        size = QSize(frame->width, frame->height);
+    YuvPicture picture(size.width(), size.height());
+    if (picture.isNull())
+        return {};
+    SwsContext* sws = context(frame->width, frame->height, frame->format, size.width(), size.height(),
+                              AV_PIX_FMT_YUV420P);
+    if (!sws)
+        return {};
+    const int colorspace = colorspaceOf(frame);
+    const int* coeffs = sws_getCoefficients(colorspace);
+    // The range is converted by the scaler; the matrix afterwards, when it is not BT.709.
+    sws_setColorspaceDetails(sws, coeffs, isFullRange(frame) ? 1 : 0, coeffs, 0, 0, 1 << 16, 1 << 16);
+    uint8_t* dst[4] = {picture.data(0), picture.data(1), picture.data(2), nullptr};
+    const int dstStride[4] = {picture.stride(0), picture.stride(1), picture.stride(2), 0};
+    sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+    if (colorspace != SWS_CS_ITU709)
+        convertMatrixTo709(picture, colorspace);
+    return picture;
+}
+
+bool FrameConverter::toFrame(const YuvPicture& picture, AVFrame* frame)
+{
+    if (picture.isNull() || frame->format != AV_PIX_FMT_YUV420P || frame->width != picture.width() ||
+        frame->height != picture.height())
+        return false;
+    if (av_frame_make_writable(frame) < 0)
+        return false;
+    for (int plane = 0; plane < 3; ++plane)
+        av_image_copy_plane(frame->data[plane], frame->linesize[plane], picture.data(plane), picture.stride(plane),
+                            picture.planeWidth(plane), picture.planeHeight(plane));
+    return true;
+}
 
 QImage FrameConverter::toImage(const AVFrame* frame, QSize size)
 {
@@ -50,8 +161,7 @@ QImage FrameConverter::toImage(const AVFrame* frame, QSize size)
                               Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB);
     if (!sws)
         return {};
-    int full = frame->color_range == AVCOL_RANGE_JPEG || frame->format == AV_PIX_FMT_YUVJ420P ||
-        frame->format == AV_PIX_FMT_YUVJ422P || frame->format == AV_PIX_FMT_YUVJ444P;
+    int full = isFullRange(frame) ? 1 : 0;
     const int* coeffs = sws_getCoefficients(colorspaceOf(frame));
     sws_setColorspaceDetails(sws, coeffs, full, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};

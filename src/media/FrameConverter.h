@@ -2,6 +2,7 @@
 // Private to the media layer: decoded pictures to QImage (ARGB32 premultiplied,
 // opaque) and back to encoder frames, keeping the scaler between calls.
 #include "media/FFmpegSupport.h"
+#include "media/YuvPicture.h"
 
 #include <QImage>
 #include <QSize>
@@ -16,6 +17,12 @@ public:
     // The picture into an allocated encoder frame (format, width and height set),
     // scaled when its size differs. False when it cannot be converted.
     bool toFrame(const QImage& image, AVFrame* frame);
+    // The frame as a planar 4:2:0 picture of the given size (the frame's own when
+    // empty) in BT.709 limited-range colours: scaled straight from the decoded
+    // planes, its range and colour matrix converted when they differ.
+    YuvPicture toYuv(const AVFrame* frame, QSize size = {});
+    // The picture copied into an allocated encoder frame of the same size (planar 4:2:0).
+    static bool toFrame(const YuvPicture& picture, AVFrame* frame);
 
 private:
     SwsPtr sws_;

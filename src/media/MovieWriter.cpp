@@ -1,5 +1,7 @@
 #include "media/MovieWriter.h"
 
+#include "common/StageTimer.h"
+
 #include "media/FFmpegSupport.h"
 #include "media/FrameConverter.h"
 #include "media/PacketSpool.h"
@@ -171,6 +173,7 @@ struct MovieWriter::Impl {
 
     VideoInputSettings videoSettings;
     ff::FrameConverter converter;
+    stage::Total convertTime, encodeVideoTime, encodeAudioTime, writeTime;
     ff::FramePtr videoFrame;
     int64_t lastVideoPts = INT64_MIN;
 
@@ -211,7 +214,8 @@ struct MovieWriter::Impl {
     bool finishAudio();
     bool pushAudio(const uint8_t* const* data, int frames);
     bool encodeAudioBlocks(bool all);
-    bool appendVideo(const QImage& image, MediaTime pts);
+    // One of image and yuv is the picture.
+    bool appendVideo(const QImage* image, const YuvPicture* yuv, MediaTime pts);
     bool appendAudio(const void* data, int frames, PcmFormat format, int rate, int channels);
     void discardFile();
 };
@@ -233,7 +237,14 @@ public:
         if (type_ != MediaType::Video)
             return false;
         std::lock_guard lock(impl_->mutex);
-        return impl_->appendVideo(image, presentationTime);
+        return impl_->appendVideo(&image, nullptr, presentationTime);
+    }
+    bool appendPicture(const YuvPicture& picture, MediaTime presentationTime) override
+    {
+        if (type_ != MediaType::Video)
+            return false;
+        std::lock_guard lock(impl_->mutex);
+        return impl_->appendVideo(nullptr, &picture, presentationTime);
     }
     bool appendSampleBuffer(const SampleBuffer& buffer) override
     {
@@ -294,6 +305,7 @@ bool MovieWriter::Impl::encode(Track& track, AVFrame* frame)
 
 bool MovieWriter::Impl::writeOne(Track& track)
 {
+    stage::Span span(writeTime);
     std::string err;
     if (!track.queue->pop(packet.get(), &err))
         return fail(err, track.queue->systemError());
@@ -331,11 +343,11 @@ bool MovieWriter::Impl::mux()
     }
 }
 
-bool MovieWriter::Impl::appendVideo(const QImage& image, MediaTime pts)
+bool MovieWriter::Impl::appendVideo(const QImage* image, const YuvPicture* yuv, MediaTime pts)
 {
     if (!writing() || !video || video->finished)
         return false;
-    if (image.isNull() || !pts.isValid())
+    if ((image ? image->isNull() : !yuv || yuv->isNull()) || !pts.isValid())
         return fail("an empty picture or an invalid time was appended");
     AVCodecContext* enc = video->encoder.get();
     MediaTime relative(pts.value, pts.timescale);
@@ -354,11 +366,30 @@ bool MovieWriter::Impl::appendVideo(const QImage& image, MediaTime pts)
         if (av_frame_get_buffer(videoFrame.get(), 0) < 0)
             return fail("out of memory");
     }
-    if (av_frame_make_writable(videoFrame.get()) < 0 || !converter.toFrame(image, videoFrame.get()))
-        return fail("cannot convert the picture");
+    {
+        stage::Span span(convertTime);
+        if (av_frame_make_writable(videoFrame.get()) < 0)
+            return fail("out of memory");
+        bool converted;
+        if (image) {
+            converted = converter.toFrame(*image, videoFrame.get());
+        } else if (yuv->size() == QSize(videoFrame->width, videoFrame->height)) {
+            converted = ff::FrameConverter::toFrame(*yuv, videoFrame.get());
+        } else {
+            // Another size: through RGB, scaled like any picture.
+            converted = converter.toFrame(imageFromYuv(*yuv), videoFrame.get());
+        }
+        if (!converted)
+            return fail("cannot convert the picture");
+    }
     videoFrame->pts = ts;
     lastVideoPts = ts;
-    return encode(*video, videoFrame.get()) && mux();
+    bool encoded;
+    {
+        stage::Span span(encodeVideoTime);
+        encoded = encode(*video, videoFrame.get());
+    }
+    return encoded && mux();
 }
 
 bool MovieWriter::Impl::pushAudio(const uint8_t* const* data, int frames)
@@ -429,7 +460,12 @@ bool MovieWriter::Impl::appendAudio(const void* data, int frames, PcmFormat form
         swrFormat = format;
     }
     const uint8_t* in[1] = {static_cast<const uint8_t*>(data)};
-    return pushAudio(in, frames) && encodeAudioBlocks(false) && mux();
+    bool encoded;
+    {
+        stage::Span span(encodeAudioTime);
+        encoded = pushAudio(in, frames) && encodeAudioBlocks(false);
+    }
+    return encoded && mux();
 }
 
 bool MovieWriter::Impl::finishVideo()
@@ -733,6 +769,16 @@ std::string MovieWriter::errorString() const
 {
     std::lock_guard lock(impl_->mutex);
     return impl_->error;
+}
+
+WriterTimings MovieWriter::timings() const
+{
+    WriterTimings t;
+    t.convert = impl_->convertTime.time();
+    t.encodeVideo = impl_->encodeVideoTime.time();
+    t.encodeAudio = impl_->encodeAudioTime.time();
+    t.write = impl_->writeTime.time();
+    return t;
 }
 
 int MovieWriter::systemError() const

@@ -20,6 +20,8 @@
 #include "media/MediaTime.h"
 #include "media/SampleBuffer.h"
 
+#include "common/StageTimer.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -46,6 +48,14 @@ struct AudioInputSettings {
 
 class MovieWriter;
 
+// Where the writer's time went, on the threads that append.
+struct WriterTimings {
+    stage::Time convert;     // pictures converted or copied into the encoder's frame
+    stage::Time encodeVideo; // handing pictures to the video encoder and taking its packets
+    stage::Time encodeAudio; // converting and encoding sound
+    stage::Time write;       // writing packets to the file
+};
+
 class MovieWriterInput {
 public:
     virtual ~MovieWriterInput() = default;
@@ -55,6 +65,9 @@ public:
     // Video: an ARGB32 (premultiplied or not) or RGB32 picture, scaled to the input size
     // when it differs. Presentation times must increase.
     virtual bool appendPixelBuffer(const QImage& image, MediaTime presentationTime) = 0;
+    // Video: a planar 4:2:0 picture in BT.709 limited-range colours, copied as it is
+    // when it has the input's size (scaled otherwise). Presentation times must increase.
+    virtual bool appendPicture(const YuvPicture& picture, MediaTime presentationTime) = 0;
     // Video: the picture of the buffer; audio: its PCM, at any rate and channel count
     // (converted to the input's). Sound is laid end to end from the session start.
     virtual bool appendSampleBuffer(const SampleBuffer& buffer) = 0;
@@ -100,6 +113,7 @@ public:
     // The system's error number (errno) behind a failure to write the file or its
     // spool, such as ENOSPC when the disk is full; 0 when the failure had none.
     int systemError() const;
+    WriterTimings timings() const;
     const std::string& path() const;
 
     struct Impl;

@@ -1,6 +1,7 @@
 #pragma once
 // One unit of decoded media handed out by a reader: a picture or a block of PCM.
 #include "media/MediaTime.h"
+#include "media/YuvPicture.h"
 
 #include <QImage>
 
@@ -24,8 +25,10 @@ struct SampleBuffer {
     MediaTime presentationTime;
     MediaTime duration;
 
-    // Video: the picture, QImage::Format_ARGB32_Premultiplied (opaque).
+    // Video: the picture, QImage::Format_ARGB32_Premultiplied (opaque), or
+    // planar 4:2:0 when the reader was asked for that.
     QImage image;
+    YuvPicture yuv;
 
     // Audio: interleaved samples, frameCount frames of channelCount samples each.
     std::vector<uint8_t> samples;

@@ -53,6 +53,75 @@ FrameComposer::FrameComposer(ORBSize output, std::vector<Movie> movies)
         const int bottom = int(std::lround(f.y + f.height));
         deviceBoxes_.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
     }
+    // The planar boxes: edges moved out to even pixels, inside the picture.
+    for (const QRect& box : deviceBoxes_) {
+        if (box.isEmpty()) {
+            yuvBoxes_.emplace_back();
+            continue;
+        }
+        const int left = std::max(0, box.left() & ~1);
+        const int top = std::max(0, box.top() & ~1);
+        const int right = std::min((output_.width() + 1) & ~1, (box.right() + 2) & ~1);
+        const int bottom = std::min((output_.height() + 1) & ~1, (box.bottom() + 2) & ~1);
+        yuvBoxes_.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+}
+
+QSize FrameComposer::yuvPictureSizeFor(size_t movie) const
+{
+    if (movie >= yuvBoxes_.size() || yuvBoxes_[movie].isEmpty())
+        return QSize(16, 16); // not shown: read as small as possible
+    const QSize box = yuvBoxes_[movie].size();
+    return movies_[movie].portrait ? box.transposed() : box;
+}
+
+QRect FrameComposer::yuvBox(size_t movie) const
+{
+    return movie < yuvBoxes_.size() ? yuvBoxes_[movie] : QRect();
+}
+
+void FrameComposer::pasteMovie(size_t movie, const MoviePicture& picture)
+{
+    const QRect& target = yuvBoxes_[movie];
+    if (target.isEmpty() || picture.isNull())
+        return;
+    const Movie& m = movies_[movie];
+    if (!picture.isYuv()) {
+        // An RGB picture (not the reader's usual kind): turned and converted here.
+        QImage upright = m.portrait ? picture.image().transformed(QTransform().rotate(90)) : picture.image();
+        yuvCanvas_.paste(media::yuvFromImage(upright, target.size()), target.topLeft(), m.mirror);
+        return;
+    }
+    if (m.portrait) {
+        const media::YuvPicture turned = picture.yuv().turnedClockwise();
+        if (turned.size() == target.size())
+            yuvCanvas_.paste(turned, target.topLeft(), m.mirror);
+        else
+            yuvCanvas_.paste(media::yuvFromImage(media::imageFromYuv(turned), target.size()), target.topLeft(),
+                             m.mirror);
+        return;
+    }
+    if (picture.yuv().size() == target.size())
+        yuvCanvas_.paste(picture.yuv(), target.topLeft(), m.mirror);
+    else
+        yuvCanvas_.paste(media::yuvFromImage(media::imageFromYuv(picture.yuv()), target.size()), target.topLeft(),
+                         m.mirror);
+}
+
+media::YuvPicture& FrameComposer::composeYuv(ORBBuffer& frame)
+{
+    if (yuvCanvas_.size() != output_)
+        yuvCanvas_ = media::YuvPicture(output_.width(), output_.height());
+    if (yuvCanvas_.isNull())
+        return yuvCanvas_;
+    yuvCanvas_.fillBlack();
+    for (size_t i = 0; i < movies_.size(); ++i) {
+        if (auto taken = frame.takeReference(i))
+            last_[i] = std::move(*taken);
+        if (last_[i])
+            pasteMovie(i, *last_[i]);
+    }
+    return yuvCanvas_;
 }
 
 QSize FrameComposer::pictureSizeFor(size_t movie) const
@@ -79,13 +148,13 @@ QImage FrameComposer::canvas()
     return canvas_;
 }
 
-void FrameComposer::drawMovie(QPainter& painter, size_t movie, const QImage& picture) const
+void FrameComposer::drawMovie(QPainter& painter, size_t movie, const MoviePicture& picture) const
 {
     const QRect& target = deviceBoxes_[movie];
     if (target.isEmpty() || picture.isNull())
         return;
     const Movie& m = movies_[movie];
-    QImage upright = picture;
+    QImage upright = picture.isYuv() ? media::imageFromYuv(picture.yuv()) : picture.image();
     if (m.portrait)
         upright = upright.transformed(QTransform().rotate(90)); // a quarter turn clockwise on the screen
     if (m.mirror)
@@ -127,4 +196,5 @@ void FrameComposer::releaseLastPictures()
     for (auto& l : last_)
         l.reset();
     canvas_ = QImage();
+    yuvCanvas_ = media::YuvPicture();
 }

@@ -38,16 +38,31 @@ public:
     // given and answers the picture. A null picture means that it could not be made.
     QImage compose(ORBBuffer& frame, OverlayRenderer* overlays);
 
+    // The same composition in the encoder's format (the export): black, then
+    // each movie's planar picture copied into its box (turned and mirrored on
+    // the planes). The overlays are blended over it afterwards
+    // (OverlayRenderer::drawYuv). A null picture when it cannot be made.
+    media::YuvPicture& composeYuv(ORBBuffer& frame);
+    // The size a movie's planar pictures are best delivered at: its box with
+    // even edges (4:2:0 shares a colour sample between two rows and columns),
+    // in the picture's stored orientation.
+    QSize yuvPictureSizeFor(size_t movie) const;
+    // The box with even edges (top-left origin) a movie's planar picture goes in.
+    QRect yuvBox(size_t movie) const;
+
     // Forgets the last pictures.
     void releaseLastPictures();
 
 private:
     QImage canvas();
-    void drawMovie(QPainter& painter, size_t movie, const QImage& picture) const;
+    void drawMovie(QPainter& painter, size_t movie, const MoviePicture& picture) const;
+    void pasteMovie(size_t movie, const MoviePicture& picture);
 
     QSize output_;
     std::vector<Movie> movies_;
     std::vector<QRect> deviceBoxes_;
-    std::vector<std::optional<QImage>> last_;
+    std::vector<QRect> yuvBoxes_;
+    std::vector<std::optional<MoviePicture>> last_;
     QImage canvas_;
+    media::YuvPicture yuvCanvas_;
 };

@@ -1,5 +1,7 @@
 #include "render/MoviePictureSource.h"
 
+#include "common/StageTimer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,8 +21,12 @@ std::string secondsText(double seconds)
 } // namespace
 
 MoviePictureSource::MoviePictureSource(std::shared_ptr<media::MediaAsset> asset, double startTime, double duration,
-                                       QSize pictureSize)
-    : asset_(std::move(asset)), startTime_(startTime), duration_(duration), pictureSize_(pictureSize)
+                                       QSize pictureSize, bool planarYuv)
+    : asset_(std::move(asset))
+    , startTime_(startTime)
+    , duration_(duration)
+    , pictureSize_(pictureSize)
+    , planarYuv_(planarYuv)
 {
 }
 
@@ -63,6 +69,7 @@ bool MoviePictureSource::start(std::string* error)
         expectedEnd_ = std::min(expectedEnd_, track->timeRange.end().seconds() - rangeStart_);
     media::VideoOutputSettings settings;
     settings.scaledSize = pictureSize_;
+    settings.planarYuv = planarYuv_;
     if (!reader_->addVideoOutput(*track, settings) || !reader_->startReading()) {
         if (error)
             *error = reader_->errorString();
@@ -123,17 +130,38 @@ MoviePictureSource::Item MoviePictureSource::endItem(double reachedEnd)
 
 void MoviePictureSource::decodeLoop()
 {
+    const double wallStart = stage::wallSeconds();
+    const double cpuStart = stage::threadCpuSeconds();
+    double waited = 0;
+    // Records the thread's time when the loop ends, however it ends.
+    struct Account {
+        MoviePictureSource* self;
+        double wallStart, cpuStart;
+        double& waited;
+        ~Account()
+        {
+            std::lock_guard lock(self->mutex_);
+            self->threadWall_ = stage::wallSeconds() - wallStart;
+            self->threadCpu_ = stage::threadCpuSeconds() - cpuStart;
+            self->waited_ = waited;
+        }
+    } account{this, wallStart, cpuStart, waited};
     double reachedEnd = 0; // where the pictures read so far stop being shown
     for (;;) {
         {
             std::unique_lock lock(mutex_);
+            const double before = stage::wallSeconds();
             changed_.wait(lock, [this] { return stopping_ || ahead_.size() < kReadAhead; });
+            waited += stage::wallSeconds() - before;
             if (stopping_)
                 return;
         }
         Item item;
         if (auto sample = reader_->copyNextSampleBuffer()) {
-            item.picture = std::move(sample->image);
+            if (planarYuv_)
+                item.picture = MoviePicture(std::move(sample->yuv));
+            else
+                item.picture = MoviePicture(std::move(sample->image));
             item.time = sample->presentationTime.seconds() - rangeStart_;
             reachedEnd = std::max(reachedEnd, item.time + sample->duration.seconds());
         } else {
@@ -150,7 +178,7 @@ void MoviePictureSource::decodeLoop()
     }
 }
 
-PictureSource::ReadStatus MoviePictureSource::readNext(QImage* picture)
+PictureSource::ReadStatus MoviePictureSource::readNext(MoviePicture* picture)
 {
     std::unique_lock lock(mutex_);
     if (!decoder_.joinable() && ahead_.empty())
@@ -180,7 +208,7 @@ double MoviePictureSource::nextPictureTime()
     return ahead_.front().time;
 }
 
-std::optional<QImage> MoviePictureSource::pictureAt(double seconds)
+std::optional<MoviePicture> MoviePictureSource::pictureAt(double seconds)
 {
     if (!generator_) {
         // Made on first use: only reverse passes ask for pictures by time.
@@ -196,7 +224,12 @@ std::optional<QImage> MoviePictureSource::pictureAt(double seconds)
         generator_->setCacheLimit(std::max<size_t>(pictureBytes * 32, 16u << 20));
     }
     std::string error;
-    QImage image = generator_->copyImageAtTime(media::MediaTime::withSeconds(seconds, 600000), nullptr, &error);
+    QImage image;
+    {
+        stage::Span span(reverse_);
+        image = generator_->copyImageAtTime(media::MediaTime::withSeconds(seconds, 600000), nullptr, &error);
+    }
+    ++reversePictures_;
     // Inside the movie there must be a picture: a file cut or damaged there
     // fails the export (its sequential reader would stop there too).
     if (image.isNull() && seconds - rangeStart_ < expectedEnd_ - endSlack()) {
@@ -206,9 +239,25 @@ std::optional<QImage> MoviePictureSource::pictureAt(double seconds)
     }
     if (image.isNull())
         return std::nullopt;
+    if (planarYuv_)
+        return MoviePicture(media::yuvFromImage(image, pictureSize_));
     if (!pictureSize_.isEmpty() && image.size() != pictureSize_)
         image = image.scaled(pictureSize_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    return MoviePicture(std::move(image));
+}
+
+MovieReadStats MoviePictureSource::stats() const
+{
+    MovieReadStats s;
+    if (reader_)
+        s.reader = reader_->timings();
+    std::lock_guard lock(mutex_);
+    s.threadWallSeconds = threadWall_;
+    s.threadCpuSeconds = threadCpu_;
+    s.waitSeconds = waited_;
+    s.reverse = reverse_.time();
+    s.reversePictures = reversePictures_;
+    return s;
 }
 
 void MoviePictureSource::cancel()

@@ -23,24 +23,39 @@
 #include <string>
 #include <thread>
 
+// Where a movie's reading time went, for the export's statistics.
+struct MovieReadStats {
+    media::ReaderTimings reader; // decoding and converting on the decoding thread
+    double threadWallSeconds = 0; // the decoding thread's life
+    double threadCpuSeconds = 0;  // CPU time of the decoding thread itself (not the decoder's own threads)
+    double waitSeconds = 0;       // time the decoding thread waited for room ahead
+    stage::Time reverse;          // pictures made by time (reverse passes), on the caller's thread
+    int64_t reversePictures = 0;
+};
+
 class MoviePictureSource : public PictureSource {
 public:
     // pictureSize: the size the pictures are wanted at (already scaled by the
-    // decoder's converter); empty for the stored size.
-    MoviePictureSource(std::shared_ptr<media::MediaAsset> asset, double startTime, double duration, QSize pictureSize);
+    // decoder's converter); empty for the stored size. planarYuv: pictures as
+    // planar 4:2:0 (the export's composition) instead of ARGB.
+    MoviePictureSource(std::shared_ptr<media::MediaAsset> asset, double startTime, double duration, QSize pictureSize,
+                       bool planarYuv = false);
     ~MoviePictureSource() override;
 
     // Opens the reader and starts decoding; false (reason in error) when the
     // movie has no video track, no frame rate, or the reader cannot start.
     bool start(std::string* error = nullptr);
 
-    ReadStatus readNext(QImage* picture) override;
+    ReadStatus readNext(MoviePicture* picture) override;
     double nextPictureTime() override;
-    std::optional<QImage> pictureAt(double seconds) override;
+    std::optional<MoviePicture> pictureAt(double seconds) override;
     double nominalFrameRate() const override { return frameRate_; }
     void cancel() override;
     bool hasFailed() const override;
     std::string errorString() const override;
+
+    // The time spent so far (complete once the source was cancelled or read to its end).
+    MovieReadStats stats() const;
 
     // Pictures decoded ahead at most.
     static constexpr size_t kReadAhead = 3;
@@ -48,7 +63,7 @@ public:
 private:
     struct Item {
         ReadStatus status = ReadStatus::Picture;
-        QImage picture;
+        MoviePicture picture;
         double time = 0; // shown from here (seconds from the range start); the end: where showing ends
     };
     void decodeLoop();
@@ -63,6 +78,7 @@ private:
     double startTime_;
     double duration_;
     QSize pictureSize_;
+    bool planarYuv_ = false;
     double frameRate_ = 0;
     double rangeStart_ = 0;  // seconds of the movie's own time
     double expectedEnd_ = 0; // seconds from the range start up to which pictures must come
@@ -76,5 +92,10 @@ private:
     bool ended_ = false;
     bool failed_ = false;
     std::string error_;
+    double threadWall_ = 0;
+    double threadCpu_ = 0;
+    double waited_ = 0;
+    stage::Total reverse_; // pictures made by time
+    int64_t reversePictures_ = 0;
     std::thread decoder_;
 };

@@ -1,6 +1,6 @@
 #include "render/ORBBuffer.h"
 
-bool ORBBuffer::addReference(QImage picture, size_t index)
+bool ORBBuffer::addReference(MoviePicture picture, size_t index)
 {
     if (index >= kSlots || slots_[index] || picture.isNull())
         return false;
@@ -8,17 +8,17 @@ bool ORBBuffer::addReference(QImage picture, size_t index)
     return true;
 }
 
-const std::optional<QImage>& ORBBuffer::getReference(size_t index) const
+const std::optional<MoviePicture>& ORBBuffer::getReference(size_t index) const
 {
-    static const std::optional<QImage> none;
+    static const std::optional<MoviePicture> none;
     return index < kSlots ? slots_[index] : none;
 }
 
-std::optional<QImage> ORBBuffer::takeReference(size_t index)
+std::optional<MoviePicture> ORBBuffer::takeReference(size_t index)
 {
     if (index >= kSlots)
         return std::nullopt;
-    std::optional<QImage> picture = std::move(slots_[index]);
+    std::optional<MoviePicture> picture = std::move(slots_[index]);
     slots_[index].reset();
     return picture;
 }

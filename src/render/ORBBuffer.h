@@ -1,7 +1,7 @@
 #pragma once
 // One output frame on its way from the export's reader to its writer: a
 // picture slot per movie (at most four), each holding a picture or none.
-#include <QImage>
+#include "render/MoviePicture.h"
 
 #include <array>
 #include <cstddef>
@@ -12,14 +12,14 @@ public:
     static constexpr size_t kSlots = 4;
 
     // Stores the picture only into an empty slot; false (picture not kept) otherwise.
-    bool addReference(QImage picture, size_t index);
+    bool addReference(MoviePicture picture, size_t index);
     // The picture of the slot, or none.
-    const std::optional<QImage>& getReference(size_t index) const;
+    const std::optional<MoviePicture>& getReference(size_t index) const;
     // Takes the picture out of the slot, leaving it empty.
-    std::optional<QImage> takeReference(size_t index);
+    std::optional<MoviePicture> takeReference(size_t index);
     void releaseAll();
     size_t count() const;
 
 private:
-    std::array<std::optional<QImage>, kSlots> slots_;
+    std::array<std::optional<MoviePicture>, kSlots> slots_;
 };

@@ -20,6 +20,9 @@ QRect deviceRect(const ORBRect& r, double pictureHeight)
     return QRect(QPoint(left, top), QPoint(int(std::lround(f.x + f.width)) - 1, int(std::lround(f.y + f.height)) - 1));
 }
 
+// Pixels around an overlay's rectangle that its drawing may reach (shadows, antialiasing).
+constexpr int kTileMargin = 4;
+
 } // namespace
 
 OverlayRenderer::OverlayRenderer(const ORBThemeController& controller, std::unique_ptr<ORBGPSOpenGLView> routeMap,
@@ -144,4 +147,73 @@ void OverlayRenderer::draw(QImage& picture)
     }
     if (routeMap_)
         routeMap_->renderInto(picture, rects_.routeMap);
+}
+
+template <typename Render>
+void OverlayRenderer::blendTile(media::YuvPicture& picture, TileIndex index, const ORBRect& rect, bool unchanging,
+                                Render render)
+{
+    Tile& tile = tiles_[index];
+    if (!(unchanging && tile.drawn)) {
+        const double height = settings_.output.height;
+        const QRect around = deviceRect(rect, height).adjusted(-kTileMargin, -kTileMargin, kTileMargin, kTileMargin);
+        // Even edges, so that the tile's colour samples are the picture's.
+        const int left = std::max(0, around.left() & ~1);
+        const int top = std::max(0, around.top() & ~1);
+        const int right = std::min(picture.width(), (around.right() + 2) & ~1);
+        const int bottom = std::min(picture.height(), (around.bottom() + 2) & ~1);
+        tile.drawn = true;
+        if (right <= left || bottom <= top) {
+            tile.image = QImage();
+            return;
+        }
+        const QSize size(right - left, bottom - top);
+        if (tile.image.size() != size)
+            tile.image = orbNewTransparentImage(size);
+        else
+            tile.image.fill(Qt::transparent);
+        tile.topLeft = QPoint(left, top);
+        // The rectangle in the tile's own bottom-left coordinates.
+        const ORBRect local{rect.x - left, rect.y - (height - bottom), rect.width, rect.height};
+        render(tile.image, local);
+    }
+    if (!tile.image.isNull())
+        picture.blend(tile.image, tile.topLeft);
+}
+
+void OverlayRenderer::blendStatic(media::YuvPicture& picture, TileIndex index, const QImage& image, const ORBRect& rect)
+{
+    if (image.isNull())
+        return;
+    blendTile(picture, index, rect, true, [&](QImage& tile, const ORBRect& local) {
+        QPainter painter(&tile);
+        painter.drawImage(deviceRect(local, tile.height()).topLeft(), image);
+    });
+}
+
+void OverlayRenderer::drawYuv(media::YuvPicture& picture)
+{
+    if (!settings_.overlaysShown || picture.isNull())
+        return;
+    blendTile(picture, SpeedMeter, rects_.speedMeter, false,
+              [&](QImage& tile, const ORBRect& r) { velocimeterLayer_->renderInto(tile, r); });
+    blendStatic(picture, AverageSpeed, averageSpeedImage_, rects_.averageSpeed);
+    blendTile(picture, Distance, rects_.distance, false,
+              [&](QImage& tile, const ORBRect& r) { distanceLayer_->renderInto(tile, r); });
+    blendTile(picture, ElapsedTime, rects_.elapsedTime, false,
+              [&](QImage& tile, const ORBRect& r) { durationTimeLayer_->renderInto(tile, r); });
+    blendStatic(picture, TotalTime, totalTimeImage_, rects_.totalTime);
+    blendStatic(picture, Title, titleImage_, rects_.title);
+    if (rects_.vertical) {
+        blendTile(picture, Date, rects_.date, false,
+                  [&](QImage& tile, const ORBRect& r) { dateTimeLayer_->renderInto(tile, r); });
+        blendTile(picture, Time, rects_.time, false,
+                  [&](QImage& tile, const ORBRect& r) { timeLayer_->renderInto(tile, r); });
+    } else {
+        blendTile(picture, Plate, rects_.dateTimePlate, false,
+                  [&](QImage& tile, const ORBRect& r) { dateTimeDateTakenLayer_->renderInto(tile, r); });
+    }
+    if (routeMap_)
+        blendTile(picture, RouteMap, rects_.routeMap, false,
+                  [&](QImage& tile, const ORBRect& r) { routeMap_->renderInto(tile, r); });
 }

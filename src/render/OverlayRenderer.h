@@ -5,6 +5,8 @@
 #include "render/ExportJobDescription.h"
 #include "render/FrameLayout.h"
 
+#include "media/YuvPicture.h"
+
 #include "overlay/ORBThemeController.h"
 
 #include <QDateTime>
@@ -38,6 +40,10 @@ public:
     void update(double t);
     // Draws the overlays over the picture (nothing when they are not shown).
     void draw(QImage& picture);
+    // The same over a planar picture of the output's size: each overlay is drawn
+    // in RGB only inside its own rectangle (the unchanging ones once) and
+    // blended into the picture there.
+    void drawYuv(media::YuvPicture& picture);
 
     const OverlayRects& rects() const { return rects_; }
     const OverlayRenderSettings& settings() const { return settings_; }
@@ -52,6 +58,19 @@ public:
 private:
     QImage renderStatic(const ORBLayerPtr& layer, const ORBRect& rect) const;
     void drawStatic(QImage& picture, const QImage& image, const ORBRect& rect) const;
+
+    // An overlay's part of a planar picture: a transparent picture around its
+    // rectangle (even edges), drawn by render with the rectangle in its own
+    // coordinates, then blended in.
+    struct Tile {
+        QPoint topLeft;
+        QImage image;
+        bool drawn = false;
+    };
+    enum TileIndex { SpeedMeter, AverageSpeed, Distance, ElapsedTime, TotalTime, Title, Date, Time, Plate, RouteMap, kTiles };
+    template <typename Render>
+    void blendTile(media::YuvPicture& picture, TileIndex index, const ORBRect& rect, bool unchanging, Render render);
+    void blendStatic(media::YuvPicture& picture, TileIndex index, const QImage& image, const ORBRect& rect);
 
     OverlayRenderSettings settings_;
     OverlayRects rects_;
@@ -71,4 +90,6 @@ private:
     QImage averageSpeedImage_;
     QImage totalTimeImage_;
     QImage titleImage_;
+
+    Tile tiles_[kTiles];
 };

@@ -1,7 +1,7 @@
 #pragma once
 // One movie as the export's reader sees it: a sequential reader over the
 // movie's exported range and a picture-by-time generator for reverse passes.
-#include <QImage>
+#include "render/MoviePicture.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +19,7 @@ public:
     // Reads the next picture of the range. With picture null the picture is
     // read and dropped (no conversion is needed). A picture that cannot be
     // converted still counts as read and leaves *picture null.
-    virtual ReadStatus readNext(QImage* picture) = 0;
+    virtual ReadStatus readNext(MoviePicture* picture) = 0;
     // When the next picture readNext() would take is shown, in seconds from the
     // start of the movie's range; after the last picture, the time its showing
     // ends. Minus infinity when reading has failed or stopped early (readNext
@@ -27,7 +27,7 @@ public:
     virtual double nextPictureTime() = 0;
     // The picture at exactly this time of the movie (seconds), or none: at the
     // movie's end, or when it cannot be read there (then hasFailed() is true).
-    virtual std::optional<QImage> pictureAt(double seconds) = 0;
+    virtual std::optional<MoviePicture> pictureAt(double seconds) = 0;
     // The video track's nominal frame rate (frames per second), 0 when unknown.
     virtual double nominalFrameRate() const = 0;
     // Stops the reader; nothing is read afterwards.

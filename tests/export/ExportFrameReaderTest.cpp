@@ -21,9 +21,9 @@ QImage numbered(int index)
     return image;
 }
 
-int numberOf(const QImage& image)
+int numberOf(const MoviePicture& picture)
 {
-    const QRgb p = image.pixel(0, 0);
+    const QRgb p = picture.image().pixel(0, 0);
     return qRed(p) | (qGreen(p) << 8);
 }
 
@@ -36,7 +36,7 @@ public:
         : count_(int(times.size()) - 1), rate_(nominalRate), times_(std::move(times))
     {
     }
-    ReadStatus readNext(QImage* picture) override
+    ReadStatus readNext(MoviePicture* picture) override
     {
         if (next_ >= count_)
             return ReadStatus::Completed;
@@ -46,7 +46,7 @@ public:
         return ReadStatus::Picture;
     }
     double nextPictureTime() override { return timeOf(next_); }
-    std::optional<QImage> pictureAt(double seconds) override
+    std::optional<MoviePicture> pictureAt(double seconds) override
     {
         int index = 0;
         while (index + 1 < count_ && timeOf(index + 1) <= seconds + 1e-6)
@@ -221,7 +221,7 @@ TEST(ExportFrameReader, AMovieThatFailsEndsTheWalkWithItsReason)
     // A movie that stops after 40 of its 90 pictures: cut short, or a read error.
     struct Broken : FakeSource {
         explicit Broken(ReadStatus how) : FakeSource(90, 30), how(how) { }
-        ReadStatus readNext(QImage* picture) override { return next_ >= 40 ? how : FakeSource::readNext(picture); }
+        ReadStatus readNext(MoviePicture* picture) override { return next_ >= 40 ? how : FakeSource::readNext(picture); }
         std::string errorString() const override { return "cannot read cut.mp4 beyond 1.33 s"; }
         ReadStatus how;
     };

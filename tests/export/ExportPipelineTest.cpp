@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -53,7 +55,10 @@ protected:
         });
         if (keep)
             *keep = controller.get();
-        return controller->exportMovie();
+        const int64_t code = controller->exportMovie();
+        if (code != kExportSucceeded)
+            std::cerr << "export failed: " << controller->failureReason() << "\n";
+        return code;
     }
 
     // A 4 s movie made by ffmpeg with its index at the front, so that a cut

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // A stored picture of four coloured quarters.
@@ -59,6 +61,51 @@ TEST_P(ExportComposer, TurnsAndMirrorsIntoTheBox)
     ORBBuffer empty;
     QImage again = composer.compose(empty, nullptr);
     EXPECT_EQ(QColor(again.pixel(device.left() + 2, device.top() + 2)), QColor(c.topLeft));
+}
+
+// The mean difference per colour channel of two pictures over a rectangle.
+double meanDifference(const QImage& a, const QImage& b, QRect area)
+{
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * area.width() * area.height());
+}
+
+TEST_P(ExportComposer, ThePlanarCompositionIsTheRgbOneConvertedOnce)
+{
+    const CornerCase& c = GetParam();
+    // An odd place: the planar box is moved out to even edges.
+    const ORBRect box = c.portrait ? ORBRect{11, 5, 20, 40} : ORBRect{11, 5, 40, 20};
+    FrameComposer composer({100, 50}, {{box, c.portrait, c.mirror}});
+    const QRect device = composer.deviceBox(0);
+    const QRect planarBox = composer.yuvBox(0);
+    EXPECT_TRUE(planarBox.contains(device));
+    EXPECT_EQ(planarBox.left() % 2 + planarBox.top() % 2 + planarBox.width() % 2 + planarBox.height() % 2, 0);
+    EXPECT_LE(planarBox.width() - device.width(), 2);
+    EXPECT_LE(planarBox.height() - device.height(), 2);
+
+    ORBBuffer rgbFrame;
+    ASSERT_TRUE(rgbFrame.addReference(quarters(40, 20), 0));
+    const QImage reference = media::imageFromYuv(media::yuvFromImage(composer.compose(rgbFrame, nullptr)));
+    const QSize planarSize = composer.yuvPictureSizeFor(0);
+    ORBBuffer planarFrame;
+    ASSERT_TRUE(planarFrame.addReference(media::yuvFromImage(quarters(planarSize.width(), planarSize.height())), 0));
+    const QImage planar = media::imageFromYuv(composer.composeYuv(planarFrame));
+    ASSERT_EQ(planar.size(), QSize(100, 50));
+    // Inside the box (away from its one-pixel edge and the quarters' borders) and outside it.
+    const QRect inner = device.adjusted(1, 1, -1, -1);
+    const QPoint centre = inner.center();
+    for (const QRect& quarter : {QRect(inner.topLeft(), centre - QPoint(2, 2)),
+                                 QRect(QPoint(centre.x() + 2, inner.top()), QPoint(inner.right(), centre.y() - 2)),
+                                 QRect(QPoint(inner.left(), centre.y() + 2), QPoint(centre.x() - 2, inner.bottom())),
+                                 QRect(centre + QPoint(2, 2), inner.bottomRight())})
+        EXPECT_LT(meanDifference(reference, planar, quarter), 3.0) << quarter.x() << "," << quarter.y();
+    EXPECT_LT(meanDifference(reference, planar, QRect(0, 0, 100, 3)), 1.0);
+    EXPECT_LT(meanDifference(reference, planar, QRect(0, 0, 100, 50)), 5.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

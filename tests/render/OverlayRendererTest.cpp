@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int64_t kRecordingSecondOfDay = 36000;
@@ -125,6 +128,58 @@ TEST(OverlayRenderer, DrawsOnlyInsideItsRectangles)
             painter.fillRect(pixelsOf(*rect, 1), Qt::black);
     }
     EXPECT_FALSE(drawnIn(outside, {0, 0, 1920, 1080}));
+}
+
+// The mean difference per colour channel of two pictures over a rectangle, and
+// the share of channel values that differ by more than a fifth of the range.
+std::pair<double, double> difference(const QImage& a, const QImage& b, QRect area)
+{
+    double sum = 0;
+    int large = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                sum += std::abs(d);
+                large += std::abs(d) > 51;
+            }
+        }
+    const double values = 3.0 * area.width() * area.height();
+    return {sum / values, large / values};
+}
+
+TEST(OverlayRenderer, BlendedIntoThePlanarPictureAsDrawnInRgbAndConvertedOnce)
+{
+    Preview preview;
+    auto rgb = preview.exportRenderer(true, 0);
+    auto planar = preview.exportRenderer(true, 0);
+    // A background of many colours, so that translucent parts show their blending.
+    QImage background(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 1080; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(background.scanLine(y));
+        for (int x = 0; x < 1920; ++x)
+            line[x] = qRgb(x * 255 / 1919, y * 255 / 1079, 128);
+    }
+    for (double t : {7.0, 25.0}) {
+        SCOPED_TRACE(t);
+        rgb.update(t);
+        QImage drawn = background;
+        rgb.draw(drawn);
+        const QImage reference = media::imageFromYuv(media::yuvFromImage(drawn));
+        planar.update(t);
+        media::YuvPicture picture = media::yuvFromImage(background);
+        planar.drawYuv(picture);
+        const QImage blended = media::imageFromYuv(picture);
+        const OverlayRects& r = planar.rects();
+        for (const ORBRect* rect : {&r.speedMeter, &r.averageSpeed, &r.distance, &r.elapsedTime, &r.totalTime, &r.title,
+                                    &r.dateTimePlate, &r.routeMap}) {
+            // Only the colour samples shared by two pixels at sharp edges may differ more than rounding.
+            const auto [mean, large] = difference(reference, blended, pixelsOf(*rect, 2));
+            EXPECT_LT(mean, 1.0) << rect->x << "," << rect->y;
+            EXPECT_LT(large, 0.001) << rect->x << "," << rect->y;
+        }
+        EXPECT_LT(difference(reference, blended, {0, 0, 1920, 1080}).first, 0.3);
+    }
 }
 
 TEST(OverlayRenderer, HiddenOverlaysDrawNothing)

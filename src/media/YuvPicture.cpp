@@ -1,0 +1,248 @@
+#include "media/YuvPicture.h"
+
+#include "media/FFmpegSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace media {
+
+namespace {
+
+constexpr int kAlign = 64;
+
+int alignedStride(int width)
+{
+    return (width + kAlign - 1) / kAlign * kAlign;
+}
+
+// BT.709 luma weights.
+constexpr float kKr = 0.2126f;
+constexpr float kKb = 0.0722f;
+constexpr float kKg = 1.0f - kKr - kKb;
+
+uint8_t clampByte(float v)
+{
+    return uint8_t(std::clamp(int(std::lround(v)), 0, 255));
+}
+
+} // namespace
+
+void YuvPicture::Free::operator()(uint8_t* p) const
+{
+    std::free(p);
+}
+
+YuvPicture::YuvPicture(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    width_ = width;
+    height_ = height;
+    size_t offset = 0;
+    for (int plane = 0; plane < 3; ++plane) {
+        strides_[plane] = alignedStride(planeWidth(plane));
+        offsets_[plane] = offset;
+        offset += size_t(strides_[plane]) * size_t(planeHeight(plane));
+    }
+    byteCount_ = offset;
+    bytes_.reset(static_cast<uint8_t*>(std::aligned_alloc(kAlign, (byteCount_ + kAlign - 1) / kAlign * kAlign)));
+    if (!bytes_)
+        *this = YuvPicture();
+}
+
+YuvPicture::YuvPicture(const YuvPicture& other) : YuvPicture(other.width_, other.height_)
+{
+    if (bytes_ && other.bytes_)
+        std::memcpy(bytes_.get(), other.bytes_.get(), byteCount_);
+}
+
+YuvPicture& YuvPicture::operator=(const YuvPicture& other)
+{
+    if (this != &other)
+        *this = YuvPicture(other);
+    return *this;
+}
+
+void YuvPicture::fillBlack()
+{
+    if (isNull())
+        return;
+    std::memset(data(0), 16, size_t(stride(0)) * size_t(planeHeight(0)));
+    std::memset(data(1), 128, size_t(stride(1)) * size_t(planeHeight(1)));
+    std::memset(data(2), 128, size_t(stride(2)) * size_t(planeHeight(2)));
+}
+
+void YuvPicture::paste(const YuvPicture& picture, QPoint topLeft, bool mirror)
+{
+    if (isNull() || picture.isNull())
+        return;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = plane == 0 ? 0 : 1;
+        const int x0 = topLeft.x() >> shift;
+        const int y0 = topLeft.y() >> shift;
+        const int w = picture.planeWidth(plane);
+        const int h = picture.planeHeight(plane);
+        // The part of the picture that lands inside this one.
+        const int fromX = std::max(0, -x0);
+        const int toX = std::min(w, planeWidth(plane) - x0);
+        const int fromY = std::max(0, -y0);
+        const int toY = std::min(h, planeHeight(plane) - y0);
+        if (fromX >= toX || fromY >= toY)
+            continue;
+        for (int y = fromY; y < toY; ++y) {
+            const uint8_t* src = picture.data(plane) + size_t(y) * size_t(picture.stride(plane));
+            uint8_t* dst = data(plane) + size_t(y0 + y) * size_t(stride(plane)) + x0;
+            if (!mirror) {
+                std::memcpy(dst + fromX, src + fromX, size_t(toX - fromX));
+            } else {
+                for (int x = fromX; x < toX; ++x)
+                    dst[x] = src[w - 1 - x];
+            }
+        }
+    }
+}
+
+YuvPicture YuvPicture::turnedClockwise() const
+{
+    if (isNull())
+        return {};
+    YuvPicture turned(height_, width_);
+    if (turned.isNull())
+        return {};
+    for (int plane = 0; plane < 3; ++plane) {
+        const int w = planeWidth(plane);  // becomes the height
+        const int h = planeHeight(plane); // becomes the width
+        const int tw = turned.planeWidth(plane);
+        const int th = turned.planeHeight(plane);
+        for (int y = 0; y < std::min(th, w); ++y) {
+            uint8_t* dst = turned.data(plane) + size_t(y) * size_t(turned.stride(plane));
+            for (int x = 0; x < std::min(tw, h); ++x)
+                dst[x] = data(plane)[size_t(h - 1 - x) * size_t(stride(plane)) + size_t(y)];
+        }
+    }
+    return turned;
+}
+
+void YuvPicture::blend(const QImage& source, QPoint topLeft)
+{
+    if (isNull() || source.isNull())
+        return;
+    const QImage image = source.format() == QImage::Format_ARGB32_Premultiplied
+        ? source
+        : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int left = topLeft.x() & ~1;
+    const int top = topLeft.y() & ~1;
+    // Whole 2 x 2 blocks that land inside this picture.
+    const int fromX = std::max(0, -left);
+    const int fromY = std::max(0, -top);
+    const int toX = std::min(image.width(), width_ - left);
+    const int toY = std::min(image.height(), height_ - top);
+    if (fromX >= toX || fromY >= toY)
+        return;
+    // Luma and chroma of a premultiplied colour: 219 / 255 and 224 / 255 scale
+    // the full-range values into the limited range.
+    const float ky = 219.0f / 255.0f;
+    const float kc = 224.0f / 255.0f;
+    const float kcb = kc / (2.0f * (1.0f - kKb));
+    const float kcr = kc / (2.0f * (1.0f - kKr));
+    for (int by = fromY & ~1; by < toY; by += 2) {
+        const int rows = std::min(2, toY - by);
+        for (int bx = fromX & ~1; bx < toX; bx += 2) {
+            const int cols = std::min(2, toX - bx);
+            float sumB = 0, sumG = 0, sumR = 0, sumA = 0;
+            int counted = 0;
+            for (int dy = 0; dy < rows; ++dy) {
+                const int sy = by + dy;
+                if (sy < fromY)
+                    continue;
+                const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(sy));
+                uint8_t* yRow = data(0) + size_t(top + sy) * size_t(stride(0));
+                for (int dx = 0; dx < cols; ++dx) {
+                    const int sx = bx + dx;
+                    if (sx < fromX)
+                        continue;
+                    const uint32_t p = line[sx];
+                    const uint32_t a = p >> 24;
+                    ++counted;
+                    if (a == 0)
+                        continue;
+                    const float r = float((p >> 16) & 0xff), g = float((p >> 8) & 0xff), b = float(p & 0xff);
+                    const float af = float(a) / 255.0f;
+                    uint8_t& yv = yRow[left + sx];
+                    yv = clampByte(float(yv) * (1.0f - af) + ky * (kKr * r + kKg * g + kKb * b) + 16.0f * af);
+                    sumB += b;
+                    sumG += g;
+                    sumR += r;
+                    sumA += float(a);
+                }
+            }
+            if (sumA <= 0 || counted == 0)
+                continue;
+            const float n = float(counted);
+            const float r = sumR / n, g = sumG / n, b = sumB / n, af = sumA / n / 255.0f;
+            const float luma = kKr * r + kKg * g + kKb * b;
+            const size_t cx = size_t((left + bx) / 2);
+            const size_t cy = size_t((top + by) / 2);
+            uint8_t& u = data(1)[cy * size_t(stride(1)) + cx];
+            uint8_t& v = data(2)[cy * size_t(stride(2)) + cx];
+            u = clampByte(float(u) * (1.0f - af) + kcb * (b - luma) + 128.0f * af);
+            v = clampByte(float(v) * (1.0f - af) + kcr * (r - luma) + 128.0f * af);
+        }
+    }
+}
+
+YuvPicture yuvFromImage(const QImage& source, QSize size)
+{
+    if (source.isNull())
+        return {};
+    if (size.isEmpty())
+        size = source.size();
+    const QImage image = source.format() == QImage::Format_ARGB32_Premultiplied ||
+            source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+        ? source
+        : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    YuvPicture picture(size.width(), size.height());
+    if (picture.isNull())
+        return {};
+    const int flags = image.size() == size ? SWS_BILINEAR : SWS_BICUBIC;
+    ff::SwsPtr sws(sws_getContext(image.width(), image.height(),
+                                  Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB, size.width(),
+                                  size.height(), AV_PIX_FMT_YUV420P, flags, nullptr, nullptr, nullptr));
+    if (!sws)
+        return {};
+    sws_setColorspaceDetails(sws.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709), 0,
+                             0, 1 << 16, 1 << 16);
+    const uint8_t* src[4] = {image.constBits(), nullptr, nullptr, nullptr};
+    const int srcStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
+    uint8_t* dst[4] = {picture.data(0), picture.data(1), picture.data(2), nullptr};
+    const int dstStride[4] = {picture.stride(0), picture.stride(1), picture.stride(2), 0};
+    sws_scale(sws.get(), src, srcStride, 0, image.height(), dst, dstStride);
+    return picture;
+}
+
+QImage imageFromYuv(const YuvPicture& picture)
+{
+    if (picture.isNull())
+        return {};
+    QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    ff::SwsPtr sws(sws_getContext(picture.width(), picture.height(), AV_PIX_FMT_YUV420P, picture.width(),
+                                  picture.height(), Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB,
+                                  SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!sws)
+        return {};
+    sws_setColorspaceDetails(sws.get(), sws_getCoefficients(SWS_CS_ITU709), 0, sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                             0, 1 << 16, 1 << 16);
+    const uint8_t* src[4] = {picture.data(0), picture.data(1), picture.data(2), nullptr};
+    const int srcStride[4] = {picture.stride(0), picture.stride(1), picture.stride(2), 0};
+    uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
+    const int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
+    sws_scale(sws.get(), src, srcStride, 0, picture.height(), dst, dstStride);
+    return image;
+}
+
+} // namespace media
