@@ -108,7 +108,7 @@ TEST(YuvPicture, PastesMirrorsAndTurnsOnThePlanes)
     canvas.fillBlack();
     canvas.paste(quarters(40, 20), QPoint(10, 6));
     canvas.paste(quarters(40, 20), QPoint(56, 6), true);
-    canvas.paste(quarters(40, 20).turnedClockwise(), QPoint(2, 38 - 20 + 2)); // cut at the bottom
+    canvas.paste(quarters(40, 20).turnedClockwise(), QPoint(2, 26)); // 20 x 40, cut at the bottom
     const QImage image = media::imageFromYuv(canvas);
     auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
     EXPECT_TRUE(near(at(12, 8), Qt::red));
@@ -117,8 +117,9 @@ TEST(YuvPicture, PastesMirrorsAndTurnsOnThePlanes)
     EXPECT_TRUE(near(at(58, 8), Qt::green)); // mirrored
     EXPECT_TRUE(near(at(93, 24), Qt::blue));
     // Turned a quarter clockwise: the left column's bottom (blue) comes to the top left.
-    EXPECT_TRUE(near(at(4, 22), Qt::blue));
-    EXPECT_TRUE(near(at(19, 22), Qt::red));
+    EXPECT_TRUE(near(at(4, 28), Qt::blue));
+    EXPECT_TRUE(near(at(19, 28), Qt::red));
+    EXPECT_TRUE(near(at(4, 58), Qt::white));
     EXPECT_TRUE(near(at(1, 1), Qt::black));
     EXPECT_TRUE(near(at(99, 59), Qt::black));
 }
@@ -150,8 +151,12 @@ TEST(YuvPicture, BlendingEqualsDrawingInRgb)
     planar.blend(overlay, QPoint(10, 8));
     const QImage blended = media::imageFromYuv(planar);
     const QImage expected = media::imageFromYuv(media::yuvFromImage(reference));
-    EXPECT_LT(meanDifference(expected, blended, QRect(10, 8, 40, 30)), 1.5);
-    EXPECT_LT(meanDifference(expected, blended, QRect(0, 0, 64, 48)), 1.0);
+    // Where the colour is even (an opaque and a translucent area) they agree to rounding;
+    // at sharp edges the colour samples shared by two pixels are taken a little differently.
+    EXPECT_LT(meanDifference(expected, blended, QRect(32, 20, 14, 14)), 0.75);
+    EXPECT_LT(meanDifference(expected, blended, QRect(14, 12, 14, 4)), 1.0);
+    EXPECT_LT(meanDifference(expected, blended, QRect(10, 8, 40, 30)), 3.0);
+    EXPECT_LT(meanDifference(expected, blended, QRect(0, 0, 64, 48)), 1.5);
 }
 
 } // namespace
