@@ -104,8 +104,10 @@ void OverlayRenderer::update(double t)
     const double trackTime = t + settings_.gpsStart;
     durationTimeLayer_->setParameterValue(QString::fromStdString(ORBUtility::stringFromTime(t)));
     if (routeMap_) {
-        if (std::abs(trackTime) < 9.0e18)
-            routeMap_->exportSetCurrentTime(int64_t(std::trunc(trackTime)));
+        if (std::abs(trackTime) < 9.0e18) {
+            routeMapSecond_ = int64_t(std::trunc(trackTime));
+            routeMap_->exportSetCurrentTime(routeMapSecond_);
+        }
         velocimeterLayer_->setSpeed(float(metric ? routeMap_->currentSpeedKMH() : routeMap_->currentSpeedMPH()));
         distanceLayer_->setParameterValue(
             ORBOverlayTexts::valueWithUnit(metric ? routeMap_->currentTotalKms() : routeMap_->currentTotalMiles(),
@@ -150,11 +152,12 @@ void OverlayRenderer::draw(QImage& picture)
 }
 
 template <typename Render>
-void OverlayRenderer::blendTile(media::YuvPicture& picture, TileIndex index, const ORBRect& rect, bool unchanging,
+void OverlayRenderer::blendTile(media::YuvPicture& picture, TileIndex index, const ORBRect& rect, const QString& shows,
                                 Render render)
 {
     Tile& tile = tiles_[index];
-    if (!(unchanging && tile.drawn)) {
+    if (!tile.drawn || tile.shows != shows) {
+        tile.shows = shows;
         const double height = settings_.output.height;
         const QRect around = deviceRect(rect, height).adjusted(-kTileMargin, -kTileMargin, kTileMargin, kTileMargin);
         // Even edges, so that the tile's colour samples are the picture's.
@@ -185,7 +188,7 @@ void OverlayRenderer::blendStatic(media::YuvPicture& picture, TileIndex index, c
 {
     if (image.isNull())
         return;
-    blendTile(picture, index, rect, true, [&](QImage& tile, const ORBRect& local) {
+    blendTile(picture, index, rect, QString(), [&](QImage& tile, const ORBRect& local) {
         QPainter painter(&tile);
         painter.drawImage(deviceRect(local, tile.height()).topLeft(), image);
     });
@@ -195,25 +198,28 @@ void OverlayRenderer::drawYuv(media::YuvPicture& picture)
 {
     if (!settings_.overlaysShown || picture.isNull())
         return;
-    blendTile(picture, SpeedMeter, rects_.speedMeter, false,
+    // Each overlay is drawn again only when what it shows has changed: the
+    // numbers change a few times a second, the route map once a second.
+    blendTile(picture, SpeedMeter, rects_.speedMeter, QString::number(double(velocimeterLayer_->speed()), 'g', 9),
               [&](QImage& tile, const ORBRect& r) { velocimeterLayer_->renderInto(tile, r); });
     blendStatic(picture, AverageSpeed, averageSpeedImage_, rects_.averageSpeed);
-    blendTile(picture, Distance, rects_.distance, false,
+    blendTile(picture, Distance, rects_.distance, distanceLayer_->parameterValue(),
               [&](QImage& tile, const ORBRect& r) { distanceLayer_->renderInto(tile, r); });
-    blendTile(picture, ElapsedTime, rects_.elapsedTime, false,
+    blendTile(picture, ElapsedTime, rects_.elapsedTime, durationTimeLayer_->parameterValue(),
               [&](QImage& tile, const ORBRect& r) { durationTimeLayer_->renderInto(tile, r); });
     blendStatic(picture, TotalTime, totalTimeImage_, rects_.totalTime);
     blendStatic(picture, Title, titleImage_, rects_.title);
     if (rects_.vertical) {
-        blendTile(picture, Date, rects_.date, false,
+        blendTile(picture, Date, rects_.date, dateTimeLayer_->parameterValue(),
                   [&](QImage& tile, const ORBRect& r) { dateTimeLayer_->renderInto(tile, r); });
-        blendTile(picture, Time, rects_.time, false,
+        blendTile(picture, Time, rects_.time, timeLayer_->parameterValue(),
                   [&](QImage& tile, const ORBRect& r) { timeLayer_->renderInto(tile, r); });
     } else {
-        blendTile(picture, Plate, rects_.dateTimePlate, false,
+        blendTile(picture, Plate, rects_.dateTimePlate,
+                  dateTimeDateTakenLayer_->dateString() + QLatin1Char('|') + dateTimeDateTakenLayer_->timeString(),
                   [&](QImage& tile, const ORBRect& r) { dateTimeDateTakenLayer_->renderInto(tile, r); });
     }
     if (routeMap_)
-        blendTile(picture, RouteMap, rects_.routeMap, false,
+        blendTile(picture, RouteMap, rects_.routeMap, QString::number(routeMapSecond_),
                   [&](QImage& tile, const ORBRect& r) { routeMap_->renderInto(tile, r); });
 }

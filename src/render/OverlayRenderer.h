@@ -66,10 +66,11 @@ private:
         QPoint topLeft;
         QImage image;
         bool drawn = false;
+        QString shows; // what the tile was drawn with: drawn again only when that changes
     };
     enum TileIndex { SpeedMeter, AverageSpeed, Distance, ElapsedTime, TotalTime, Title, Date, Time, Plate, RouteMap, kTiles };
     template <typename Render>
-    void blendTile(media::YuvPicture& picture, TileIndex index, const ORBRect& rect, bool unchanging, Render render);
+    void blendTile(media::YuvPicture& picture, TileIndex index, const ORBRect& rect, const QString& shows, Render render);
     void blendStatic(media::YuvPicture& picture, TileIndex index, const QImage& image, const ORBRect& rect);
 
     OverlayRenderSettings settings_;
@@ -92,4 +93,5 @@ private:
     QImage titleImage_;
 
     Tile tiles_[kTiles];
+    int64_t routeMapSecond_ = 0; // the track second the route map was last set to
 };
