@@ -81,7 +81,10 @@ public:
     double currentTimelineTime() const;
     const QImage& picture() const { return avPlayer_.currentPicture(); }
     bool isReadyForDisplay() const { return avPlayer_.isReadyForDisplay(); }
-    bool isLoading() const { return avPlayer_.hasItem() && !avPlayer_.isReadyForDisplay() && !failed_; }
+    // A picture of the current part is on display (false from a seek until its picture comes).
+    bool showsCurrentPart() const { return avPlayer_.currentPictureTime().has_value(); }
+    // Loading the movie: from the start until its first picture (or its failure).
+    bool isLoading() const { return avPlayer_.hasItem() && !readyReported_ && !failed_; }
     // Movie source time of the picture on display; none before the first.
     std::optional<double> shownSourceTime() const;
     media::MoviePlayer::Statistics statistics() const { return avPlayer_.statistics(); }

@@ -216,6 +216,7 @@ void ORBController::openingEnded_(const OpeningResult& result)
         orbWindow_->activateWindow();
         // No position is out of range while the movies load.
         timeSlider_->setDuration(double(FLT_MAX));
+        addSegmentsForMeasuring();
         initMovieLayoutForContentNumber(int64_t(session_->movieCount()));
     }
     static const char* const outcomes[] = {"opened", "cancelled", "failed"};
@@ -223,6 +224,23 @@ void ORBController::openingEnded_(const OpeningResult& result)
                        .arg(QLatin1String(outcomes[int(result.outcome)]))
                        .arg(session_->movieCount()));
     emit openingEnded(result.outcome);
+}
+
+void ORBController::addSegmentsForMeasuring()
+{
+    // For the preview benchmark and tests only: ORBALO_PREVIEW_REVERSE=START-END
+    // (timeline seconds) opens with a reverse segment there.
+    const QString reverse = qEnvironmentVariable("ORBALO_PREVIEW_REVERSE");
+    const QStringList bounds = reverse.split(QLatin1Char('-'));
+    if (bounds.size() != 2)
+        return;
+    bool okStart = false, okEnd = false;
+    const double start = bounds[0].toDouble(&okStart), end = bounds[1].toDouble(&okEnd);
+    if (!okStart || !okEnd || start < 0 || end <= start || end > session_->timelineLength())
+        return;
+    auto list = std::make_shared<ORBSlowList>();
+    list->push_back(ORBSlowObject::initReverseWithTime(start, end));
+    session_->setSegments(list);
 }
 
 void ORBController::initMovieLayoutForContentNumber(int64_t count)
@@ -275,6 +293,7 @@ void ORBController::initMovieLayoutForContentNumber(int64_t count)
         connect(view, &ORBPlayerView::orbPlayerUpdatePlayingStatus, this, &ORBController::orbPlayerUpdatePlayingStatus);
         connect(view, &ORBPlayerView::orbPlayerDidPlayToFrameAtTime, this,
                 &ORBController::orbPlayerDidPlayToFrameAtTime);
+        connect(view, &ORBPlayerView::pictureChanged, this, &ORBController::playerPictureChanged);
         listOrbPlayer_.push_back(view);
     }
     playerContainer_->setPlayers(listOrbPlayer_);
@@ -318,6 +337,12 @@ void ORBController::orbPlayerDidReadyToPlay(ORBPlayerView* player)
     transport_->durationTimeTextField->setText(
         QString::fromStdString(ORBUtility::timeInReadableUnit(float(session_->timelineLength()))));
     if (std::all_of(listOrbPlayer_.begin(), listOrbPlayer_.end(), [](ORBPlayerView* p) { return p->isReady(); })) {
+        const QPoint at = timeSlider_->mapToGlobal(QPoint(0, 0));
+        apptrace::note(QStringLiteral("timeline strip at %1,%2 size %3x%4")
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(timeSlider_->width())
+                           .arg(timeSlider_->height()));
         apptrace::note(QStringLiteral("players ready"));
         emit playersReady();
     }
@@ -356,8 +381,22 @@ void ORBController::clickPlaybackButton()
 
 void ORBController::seekToTime(double time)
 {
+    if (!playing_)
+        seekShown_.start();
     for (ORBPlayerView* p : listOrbPlayer_)
         p->seekToTime(time);
+    timeSlider_->setCurrentTime(time);
+}
+
+void ORBController::playerPictureChanged()
+{
+    if (!seekShown_.isValid())
+        return;
+    if (std::all_of(listOrbPlayer_.begin(), listOrbPlayer_.end(),
+                    [](ORBPlayerView* p) { return p->player() && p->player()->showsCurrentPart(); })) {
+        apptrace::note(QStringLiteral("seek shown in %1 ms").arg(seekShown_.elapsed()));
+        seekShown_.invalidate();
+    }
 }
 
 void ORBController::orbPlayerUpdatePlayingStatus(ORBPlayerView* view)

@@ -4,6 +4,7 @@
 // for their number. Everything here runs on the main thread.
 #include "session/ProjectSession.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
@@ -92,6 +93,8 @@ private:
     void orbPlayerUpdatePlayingStatus(ORBPlayerView* player);
     void orbPlayerDidPlayToFrameAtTime(ORBPlayerView* player, double time, bool isSlow);
     void writeStatistics();
+    void addSegmentsForMeasuring();
+    void playerPictureChanged();
     void pause();
     void rememberWindowFrame();
     void showAbout();
@@ -113,6 +116,7 @@ private:
     std::function<bool()> serviceAvailable_;
     std::shared_ptr<PreviewClock> clock_;
     std::unique_ptr<PlaybackStatistics> stats_;
+    QElapsedTimer seekShown_; // from a seek while paused until every player shows it
     bool playing_ = false;
     bool isMute_ = false;
 };

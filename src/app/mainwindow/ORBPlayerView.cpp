@@ -40,6 +40,8 @@ ORBPlayerView::ORBPlayerView(QThreadPool* pool, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     spinner_->setInterval(60);
     connect(spinner_, &QTimer::timeout, this, [this] {
+        if (player_ && !player_->isLoading() && ready_)
+            spinner_->stop();
         spinAngle_ = (spinAngle_ + 30) % 360;
         update();
     });
@@ -87,7 +89,8 @@ void ORBPlayerView::attachPlayer(std::unique_ptr<ORBPlayer> player)
             },
             Qt::QueuedConnection);
     });
-    updateSpinner();
+    // Busy until the first picture is on display.
+    spinner_->start();
 }
 
 void ORBPlayerView::setIsMainSound(bool main)
@@ -173,6 +176,7 @@ void ORBPlayerView::playerPictureDidChange()
     if (spinner_->isActive() && !isLoading())
         spinner_->stop();
     update();
+    emit pictureChanged(this);
 }
 
 void ORBPlayerView::playMovieWithPlayerItem(PictureSource source)

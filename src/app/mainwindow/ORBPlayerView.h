@@ -56,6 +56,8 @@ signals:
     void orbPlayerUpdatePlayingStatus(ORBPlayerView* player);
     // The timeline time the attached player shows, on each tick and after seeks.
     void orbPlayerDidPlayToFrameAtTime(ORBPlayerView* player, double time, bool isSlow);
+    // The attached player put a new picture on display.
+    void pictureChanged(ORBPlayerView* player);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
