@@ -20,6 +20,8 @@ constexpr size_t kBackwardGroup = 24;
 // A new span this close after the last decoded frame is reached by decoding on.
 constexpr double kContinueWithin = 1.0;
 constexpr double kEpsilon = 1e-6;
+// Pictures this late make the decoder leave out the ones nothing refers to.
+constexpr double kFarBehind = 0.25;
 
 struct DecodedFrame {
     ff::FramePtr frame;
@@ -50,6 +52,7 @@ struct MoviePictureDecoder::Impl {
     std::optional<DecodedFrame> held; // decoded, not used yet (beyond the last span's end)
     double lastTime = -1e300;         // source time of the last decoded frame
     int lateRun = 0;
+    int farRun = 0;
     std::thread thread;
 
     bool stale(uint64_t gen)
@@ -70,7 +73,7 @@ struct MoviePictureDecoder::Impl {
         const AVRational tb = source.timeBase();
         return int64_t(std::floor(seconds * tb.den / tb.num + 0.5));
     }
-    void adaptSkipping(bool late);
+    void adaptSkipping(double lateness);
     // Converts and queues one frame; false when the job changed meanwhile.
     bool deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime, bool backward);
     void forward(const Job& j, uint64_t gen);
@@ -123,14 +126,17 @@ std::optional<DecodedFrame> MoviePictureDecoder::Impl::nextFrame()
     }
 }
 
-void MoviePictureDecoder::Impl::adaptSkipping(bool late)
+void MoviePictureDecoder::Impl::adaptSkipping(double lateness)
 {
-    // Behind the display the loop filter is skipped, and far behind the
-    // pictures no other picture refers to; both come back once caught up.
+    // Behind the display the loop filter is skipped; far behind (a quarter of a
+    // second, picture after picture) also the pictures no other picture refers
+    // to. Both come back once caught up.
+    const bool late = lateness > 0;
     lateRun = late ? std::min(lateRun + 1, 100) : std::max(lateRun - 1, 0);
+    farRun = lateness > kFarBehind ? std::min(farRun + 1, 100) : std::max(farRun - 1, 0);
     AVCodecContext* codec = source.codec();
     codec->skip_loop_filter = lateRun > 0 ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
-    codec->skip_frame = lateRun > 8 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    codec->skip_frame = farRun > 8 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
 }
 
 bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime,
@@ -140,7 +146,7 @@ bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFram
     const double duration = owner->frameDuration_.load();
     // Passed already: forward its showing time has ended, backward the display is below it.
     const bool late = backward ? itemTime > position + kEpsilon : itemTime + duration <= position + kEpsilon;
-    adaptSkipping(late);
+    adaptSkipping(late ? (backward ? itemTime - position : position - itemTime - duration) + kEpsilon : 0.0);
     if (late) {
         ++owner->droppedLate_;
         return !stale(gen);

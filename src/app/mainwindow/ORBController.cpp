@@ -366,13 +366,14 @@ void ORBController::clickPlaybackButton()
 {
     if (playing_) {
         pause();
-    } else if (!listOrbPlayer_.empty()) {
+    } else {
         playing_ = true;
         transport_->showPlaying(true);
         stats_->started();
         for (ORBPlayerView* p : listOrbPlayer_)
             p->play();
-        if (std::none_of(listOrbPlayer_.begin(), listOrbPlayer_.end(),
+        if (!listOrbPlayer_.empty() &&
+            std::none_of(listOrbPlayer_.begin(), listOrbPlayer_.end(),
                          [](ORBPlayerView* p) { return p->player() && p->player()->isPlayingMovie(); }))
             pause(); // nothing to play
     }
