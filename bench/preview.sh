@@ -3,6 +3,7 @@
 # sound server with a null output, read back from the playback statistics.
 #
 #   bench/preview.sh [BUILD_DIR]      (default: build; a build without sanitizers gives the real figures)
+#   CASES="hd2 seek" bench/preview.sh BUILD_DIR     (some of the cases only)
 #
 # Cases, each played 10 s from the start after Space:
 #   hd2   two 1920x1080 29.97 movies (key frame every 30)
@@ -152,9 +153,13 @@ print("\n".join(out))
 PY
 }
 
-run hd2 "" play ZNTA0001 ZNTB0001
-run sd2 "" play ZNTC0001 ZNTD0001
-run rev2 "1-3" play ZNTA0001 ZNTB0001
-run hd4 "" play ZNTE0001 ZNTF0001 ZNTG0001 ZNTH0001
-run seek "" seeks ZNTA0001 ZNTB0001
+for c in ${CASES:-hd2 sd2 rev2 hd4 seek}; do
+  case $c in
+    hd2) run hd2 "" play ZNTA0001 ZNTB0001 ;;
+    sd2) run sd2 "" play ZNTC0001 ZNTD0001 ;;
+    rev2) run rev2 "1-3" play ZNTA0001 ZNTB0001 ;;
+    hd4) run hd4 "" play ZNTE0001 ZNTF0001 ZNTG0001 ZNTH0001 ;;
+    seek) run seek "" seeks ZNTA0001 ZNTB0001 ;;
+  esac
+done
 echo "summaries in $WORK/*.txt" >&2

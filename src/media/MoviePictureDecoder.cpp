@@ -22,6 +22,9 @@ constexpr double kContinueWithin = 1.0;
 constexpr double kEpsilon = 1e-6;
 // Pictures this late make the decoder leave out the ones nothing refers to.
 constexpr double kFarBehind = 0.25;
+// This far behind, the decoder jumps to a key frame this far ahead of the display.
+constexpr double kCatchUp = 0.5;
+constexpr double kCatchUpLead = 0.3;
 
 struct DecodedFrame {
     ff::FramePtr frame;
@@ -76,6 +79,8 @@ struct MoviePictureDecoder::Impl {
     void adaptSkipping(double lateness);
     // Converts and queues one frame; false when the job changed meanwhile.
     bool deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime, bool backward);
+    // Jumps ahead when far behind the display; true when it did.
+    bool catchUp(const Job& j, double frameTime);
     void forward(const Job& j, uint64_t gen);
     void backward(const Job& j, uint64_t gen);
 };
@@ -178,6 +183,29 @@ bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFram
     return true;
 }
 
+bool MoviePictureDecoder::Impl::catchUp(const Job& j, double frameTime)
+{
+    // Far behind the display, decoding on only makes more late pictures: the
+    // decoder jumps to the key frame before a point a little ahead of it.
+    const double position = owner->displayPosition_.load();
+    if (position - (frameTime - j.spanStart) < kCatchUp)
+        return false;
+    AVStream* stream = source.stream();
+    const int index =
+        av_index_search_timestamp(stream, streamTimeOf(j.spanStart + position + kCatchUpLead), AVSEEK_FLAG_BACKWARD);
+    const AVIndexEntry* key = index >= 0 ? avformat_index_get_entry(stream, index) : nullptr;
+    if (!key)
+        return false;
+    const double keyTime = secondsOf(key->timestamp);
+    const double duration = owner->frameDuration_.load();
+    if (keyTime <= frameTime + duration)
+        return false;
+    owner->droppedLate_ += int64_t((keyTime - frameTime) / duration);
+    held.reset();
+    source.seek(key->timestamp);
+    return true;
+}
+
 void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
 {
     const double target = j.spanStart + j.from;
@@ -218,6 +246,10 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
         }
         if (f->time <= target + kEpsilon) {
             pending = std::move(f);
+            continue;
+        }
+        if (catchUp(j, f->time)) {
+            pending.reset();
             continue;
         }
         if (pending) {
