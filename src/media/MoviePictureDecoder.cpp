@@ -220,6 +220,7 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
         source.seekForPresentation(streamTimeOf(target));
     }
     std::optional<DecodedFrame> pending; // the latest frame at or before the target
+    double wanted = target;              // the target, until its picture is out
     // Left for a new job, a frame in hand is lost: the next one seeks.
     struct Interrupted {
         Impl* impl;
@@ -244,8 +245,15 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
             interrupted.finished = true;
             return;
         }
-        if (f->time <= target + kEpsilon) {
+        if (f->time <= wanted + kEpsilon) {
             pending = std::move(f);
+            // The frame that covers the target goes out at once, without waiting for the next one.
+            if (pending->time + owner->frameDuration_.load() > wanted + kEpsilon) {
+                if (!deliver(j, gen, pending->frame.get(), pending->time - j.spanStart, false))
+                    return;
+                pending.reset();
+                wanted = -1e300;
+            }
             continue;
         }
         if (catchUp(j, f->time)) {

@@ -42,14 +42,14 @@ void MoviePlayer::setWakeHandler(std::function<void()> wake)
     wake_->handler = std::move(wake);
 }
 
-void MoviePlayer::replaceItem(std::shared_ptr<MediaAsset> asset, double start, double length)
+void MoviePlayer::replaceItem(std::shared_ptr<MediaAsset> asset, double start, double length, double position)
 {
     const bool sameAsset = asset && asset_ && asset->path() == asset_->path();
     asset_ = std::move(asset);
     start_ = start;
     length_ = std::max(0.0, length);
     rate_ = 0;
-    anchorPosition_ = 0;
+    anchorPosition_ = std::clamp(position, 0.0, length_);
     anchorClock_ = clock_->now();
     pictureTime_.reset();
     readyForDisplay_ = false;

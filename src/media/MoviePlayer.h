@@ -61,9 +61,10 @@ public:
     void setWakeHandler(std::function<void()> wake);
 
     // The span [start, start + length) of the asset (source seconds) becomes the
-    // item, at position 0 and rate 0 (without a rate notification). The picture
-    // on display stays until the item's first one replaces it.
-    void replaceItem(std::shared_ptr<MediaAsset> asset, double start, double length);
+    // item, at the position (0 by default, exactly as seek) and rate 0 (without
+    // a rate notification). The picture on display stays until the item's
+    // first one replaces it.
+    void replaceItem(std::shared_ptr<MediaAsset> asset, double start, double length, double position = 0);
     void clearItem();
     bool hasItem() const { return asset_ != nullptr; }
     PlayerItemStatus status() const { return status_; }

@@ -83,11 +83,11 @@ std::optional<std::pair<int, double>> ORBPlayer::partForTime(double time) const
     return std::make_pair(int(videoParts_.size()) - 1, last.duration());
 }
 
-void ORBPlayer::loadPart(int index)
+void ORBPlayer::loadPart(int index, double position)
 {
     currentVideoPartIndex_ = index;
     const ORBVideoPart& p = videoParts_[size_t(index)];
-    avPlayer_.replaceItem(asset_, hundredths(startTime_ + p.startTime), hundredths(p.endTime - p.startTime));
+    avPlayer_.replaceItem(asset_, hundredths(startTime_ + p.startTime), hundredths(p.endTime - p.startTime), position);
 }
 
 float ORBPlayer::rateForState() const
@@ -125,9 +125,8 @@ void ORBPlayer::seekToTime(double time)
     if (!found)
         return;
     auto [index, offset] = *found;
-    loadPart(index);
     const ORBVideoPart& p = videoParts_[size_t(index)];
-    const double d = avPlayer_.itemDuration();
+    const double d = hundredths(p.endTime - p.startTime);
     const double guard = double(p.rate1) * kEndGuard;
     bool seek = true;
     if (guard > d - offset) {
@@ -138,8 +137,8 @@ void ORBPlayer::seekToTime(double time)
     }
     if (!seek)
         offset = 0;
-    if (seek && offset > 0)
-        avPlayer_.seek(std::floor(offset * 1000.0) / 1000.0);
+    // The part's item, positioned where the seek lands (decoded once, from there).
+    loadPart(index, seek && offset > 0 ? std::floor(offset * 1000.0) / 1000.0 : 0.0);
     reversePlaybackStatus_ = kReversePlaybackNone;
     if (delegate_)
         delegate_->orbPlayerDidPlayToFrameAtTime(this, p.startTime + offset, p.isPlaySlow);

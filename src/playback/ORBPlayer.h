@@ -101,7 +101,7 @@ private:
     // hole between parts the next part (offset 0); beyond the end the last part
     // at its end. None when the plan is empty.
     std::optional<std::pair<int, double>> partForTime(double time) const;
-    void loadPart(int index);
+    void loadPart(int index, double position = 0);
     float rateForState() const;
     void updatePlayingStatus(double stopClock);
     void updateSound(double timelineTime);
