@@ -1,5 +1,6 @@
 #include "audio/WavFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -35,6 +36,22 @@ bool WavFileReader::open(const std::filesystem::path& path)
         return false;
     }
     bytesLeft_ = header_.dataSize;
+    dataStart_ = ftello(file_);
+    return true;
+}
+
+bool WavFileReader::seekFrame(std::int64_t frame)
+{
+    if (file_ == nullptr || header_.blockAlign == 0 || dataStart_ < 0) {
+        return false;
+    }
+    const std::int64_t target = std::clamp<std::int64_t>(frame, 0, frameCount());
+    const std::int64_t offset = target * header_.blockAlign;
+    if (fseeko(file_, static_cast<off_t>(dataStart_ + offset), SEEK_SET) != 0) {
+        error_ = "seek error";
+        return false;
+    }
+    bytesLeft_ = static_cast<std::int64_t>(header_.dataSize) - offset;
     return true;
 }
 

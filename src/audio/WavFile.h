@@ -36,6 +36,9 @@ public:
     // Reads up to frames whole sample frames into destination (frameBytes()
     // each). Returns the frames read: 0 at the end, -1 on a read error.
     std::int64_t readFrames(void* destination, std::int64_t frames);
+    // Moves the read position to a sample frame of the data chunk (clamped to
+    // its end). False on a seek error or when no file is open.
+    bool seekFrame(std::int64_t frame);
 
     const std::string& error() const { return error_; }
 
@@ -43,6 +46,7 @@ private:
     std::FILE* file_ = nullptr;
     RiffWaveHeader header_;
     std::int64_t bytesLeft_ = 0;
+    std::int64_t dataStart_ = 0; // file offset of the first sample byte
     std::string error_;
 };
 

@@ -19,6 +19,9 @@
 #include "common/CommonUtility.h"
 #include "common/Localization.h"
 #include "common/ORBUtility.h"
+#include "playback/AQPlayerSound.h"
+#include "playback/PlaybackStatistics.h"
+#include "playback/PreviewClock.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -40,7 +43,11 @@ const char* const kGeometryKey = "MainWindow/geometry";
 } // namespace
 
 ORBController::ORBController(SessionServices services, QObject* parent)
-    : QObject(parent), session_(std::make_unique<ProjectSession>(std::move(services))), pictures_(new QThreadPool(this))
+    : QObject(parent)
+    , session_(std::make_unique<ProjectSession>(std::move(services)))
+    , pictures_(new QThreadPool(this))
+    , clock_(std::make_shared<PreviewClock>())
+    , stats_(std::make_unique<PlaybackStatistics>(qEnvironmentVariable("ORBALO_PLAYBACK_STATS")))
 {
     pictures_->setMaxThreadCount(2);
     buildMainWindow();
@@ -95,7 +102,16 @@ void ORBController::buildMainWindow()
     connect(transport_, &TransportBar::muteClicked, this, [this] {
         isMute_ = !isMute_;
         transport_->showMuted(isMute_);
+        for (ORBPlayerView* p : listOrbPlayer_)
+            if (p->player())
+                p->player()->setIsMute(isMute_);
     });
+    connect(transport_, &TransportBar::volumeChanged, this, [this](float volume) {
+        for (ORBPlayerView* p : listOrbPlayer_)
+            if (p->player())
+                p->player()->setVolume(volume);
+    });
+    connect(timeSlider_, &TimelineStrip::seekRequested, this, &ORBController::seekToTime);
     connect(orbWindow_, &ORBMainWindow::moviesDropped, this,
             [this](std::vector<std::string> paths) { openContentList(paths); });
     connect(orbWindow_, &ORBMainWindow::windowWillClose, this, [this] {
@@ -200,6 +216,7 @@ void ORBController::openingEnded_(const OpeningResult& result)
         orbWindow_->activateWindow();
         // No position is out of range while the movies load.
         timeSlider_->setDuration(double(FLT_MAX));
+        addSegmentsForMeasuring();
         initMovieLayoutForContentNumber(int64_t(session_->movieCount()));
     }
     static const char* const outcomes[] = {"opened", "cancelled", "failed"};
@@ -207,6 +224,23 @@ void ORBController::openingEnded_(const OpeningResult& result)
                        .arg(QLatin1String(outcomes[int(result.outcome)]))
                        .arg(session_->movieCount()));
     emit openingEnded(result.outcome);
+}
+
+void ORBController::addSegmentsForMeasuring()
+{
+    // For the preview benchmark and tests only: ORBALO_PREVIEW_REVERSE=START-END
+    // (timeline seconds) opens with a reverse segment there.
+    const QString reverse = qEnvironmentVariable("ORBALO_PREVIEW_REVERSE");
+    const QStringList bounds = reverse.split(QLatin1Char('-'));
+    if (bounds.size() != 2)
+        return;
+    bool okStart = false, okEnd = false;
+    const double start = bounds[0].toDouble(&okStart), end = bounds[1].toDouble(&okEnd);
+    if (!okStart || !okEnd || start < 0 || end <= start || end > session_->timelineLength())
+        return;
+    auto list = std::make_shared<ORBSlowList>();
+    list->push_back(ORBSlowObject::initReverseWithTime(start, end));
+    session_->setSegments(list);
 }
 
 void ORBController::initMovieLayoutForContentNumber(int64_t count)
@@ -227,25 +261,50 @@ void ORBController::initMovieLayoutForContentNumber(int64_t count)
     }
     pause();
 
+    clock_->followSound({});
     for (ORBPlayerView* p : listOrbPlayer_) {
         p->hide();
         p->deleteLater();
     }
     listOrbPlayer_.clear();
     const ExportJobDescription job = session_->exportDescription();
+    const size_t mainSound = session_->mainSound();
+    // Two cores: with more movies each decoder gets fewer threads.
+    const int decoderThreads = count <= 2 ? 2 : 1;
     for (int64_t i = 0; i < count; ++i) {
-        auto* player = new ORBPlayerView(pictures_, playerContainer_);
-        player->setIsMainSound(i == 0);
-        connect(player, &ORBPlayerView::orbPlayerDidReadyToPlay, this, &ORBController::orbPlayerDidReadyToPlay);
-        connect(player, &ORBPlayerView::orbPlayerDidPrepare, this, &ORBController::orbPlayerDidPrepare);
-        listOrbPlayer_.push_back(player);
+        auto* view = new ORBPlayerView(pictures_, playerContainer_);
+        const ExportMovieSource& movie = job.movies[size_t(i)];
+        auto player = std::make_unique<ORBPlayer>(clock_, decoderThreads);
+        player->setSlowObjectList(job.segments);
+        player->setIsReverse(movie.isReverse);
+        player->setIsMainSound(size_t(i) == mainSound);
+        player->setVolume(transport_->volume());
+        player->setIsMute(isMute_);
+        // Only the heard movie gets a sound player: the others would stay silent.
+        if (size_t(i) == mainSound && movie.wavFile) {
+            player->updateAudioPlayer(AQPlayerSound::forFile(*movie.wavFile, *player));
+            ORBPlayerSound* sound = player->audioPlayer();
+            clock_->followSound([sound] { return sound->playedSeconds(); });
+        }
+        view->setIsMainSound(size_t(i) == mainSound);
+        view->attachPlayer(std::move(player));
+        connect(view, &ORBPlayerView::orbPlayerDidReadyToPlay, this, &ORBController::orbPlayerDidReadyToPlay);
+        connect(view, &ORBPlayerView::orbPlayerDidPrepare, this, &ORBController::orbPlayerDidPrepare);
+        connect(view, &ORBPlayerView::orbPlayerUpdatePlayingStatus, this, &ORBController::orbPlayerUpdatePlayingStatus);
+        connect(view, &ORBPlayerView::orbPlayerDidPlayToFrameAtTime, this,
+                &ORBController::orbPlayerDidPlayToFrameAtTime);
+        connect(view, &ORBPlayerView::pictureChanged, this, &ORBController::playerPictureChanged);
+        listOrbPlayer_.push_back(view);
     }
     playerContainer_->setPlayers(listOrbPlayer_);
     playerContainer_->showHint(count == 0);
     layoutPlayers();
-    for (size_t i = 0; i < listOrbPlayer_.size(); ++i)
-        listOrbPlayer_[i]->playMovieWithPlayerItem(
-            [job, i](double t, QSize size) { return renderpath::moviePicture(job, i, t, size); });
+    for (size_t i = 0; i < listOrbPlayer_.size(); ++i) {
+        const ExportMovieSource& movie = job.movies[i];
+        listOrbPlayer_[i]->player()->playMovieWithPlayerItem(movie.asset ? movie.asset
+                                                                         : media::MediaAsset::assetWithPath(movie.path),
+                                                             movie.startTime, movie.durationSoundMatching);
+    }
     updateRouteMap();
 }
 
@@ -278,6 +337,12 @@ void ORBController::orbPlayerDidReadyToPlay(ORBPlayerView* player)
     transport_->durationTimeTextField->setText(
         QString::fromStdString(ORBUtility::timeInReadableUnit(float(session_->timelineLength()))));
     if (std::all_of(listOrbPlayer_.begin(), listOrbPlayer_.end(), [](ORBPlayerView* p) { return p->isReady(); })) {
+        const QPoint at = timeSlider_->mapToGlobal(QPoint(0, 0));
+        apptrace::note(QStringLiteral("timeline strip at %1,%2 size %3x%4")
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(timeSlider_->width())
+                           .arg(timeSlider_->height()));
         apptrace::note(QStringLiteral("players ready"));
         emit playersReady();
     }
@@ -290,17 +355,103 @@ void ORBController::orbPlayerDidPrepare(ORBPlayerView*)
 
 void ORBController::pause()
 {
+    for (ORBPlayerView* p : listOrbPlayer_)
+        p->pause();
     playing_ = false;
     transport_->showPlaying(false);
+    stats_->stopped();
 }
 
 void ORBController::clickPlaybackButton()
 {
-    // The players' transport comes with the preview; until then the button
-    // only switches its picture.
-    playing_ = !playing_;
-    transport_->showPlaying(playing_);
+    if (playing_) {
+        pause();
+    } else {
+        playing_ = true;
+        transport_->showPlaying(true);
+        stats_->started();
+        for (ORBPlayerView* p : listOrbPlayer_)
+            p->play();
+        if (!listOrbPlayer_.empty() &&
+            std::none_of(listOrbPlayer_.begin(), listOrbPlayer_.end(),
+                         [](ORBPlayerView* p) { return p->player() && p->player()->isPlayingMovie(); }))
+            pause(); // nothing to play
+    }
     apptrace::note(playing_ ? QStringLiteral("play") : QStringLiteral("pause"));
+}
+
+void ORBController::seekToTime(double time)
+{
+    if (!playing_)
+        seekShown_.start();
+    for (ORBPlayerView* p : listOrbPlayer_)
+        p->seekToTime(time);
+    timeSlider_->setCurrentTime(time);
+}
+
+void ORBController::playerPictureChanged()
+{
+    if (!seekShown_.isValid())
+        return;
+    if (std::all_of(listOrbPlayer_.begin(), listOrbPlayer_.end(),
+                    [](ORBPlayerView* p) { return p->player() && p->player()->showsCurrentPart(); })) {
+        apptrace::note(QStringLiteral("seek shown in %1 ms").arg(seekShown_.elapsed()));
+        seekShown_.invalidate();
+    }
+}
+
+void ORBController::orbPlayerUpdatePlayingStatus(ORBPlayerView* view)
+{
+    // The end of the plan: everything stops and returns to the start.
+    if (!playing_ || !view->player() || view->player()->isPlayingMovie())
+        return;
+    pause();
+    seekToTime(0);
+    timeSlider_->setCurrentTime(0);
+}
+
+void ORBController::orbPlayerDidPlayToFrameAtTime(ORBPlayerView* view, double time, bool)
+{
+    if (listOrbPlayer_.empty() || view != listOrbPlayer_.front())
+        return;
+    timeSlider_->setCurrentTime(time);
+    transport_->elapsedTimeTextField->setText(QString::fromStdString(ORBUtility::timeInReadableUnit(float(time))));
+    if (playing_ && stats_->isOn())
+        writeStatistics();
+}
+
+void ORBController::writeStatistics()
+{
+    const size_t mainSound = session_->mainSound();
+    ORBPlayer* heard = mainSound < listOrbPlayer_.size() ? listOrbPlayer_[mainSound]->player() : nullptr;
+    ORBPlayerSound* sound = heard ? heard->audioPlayer() : nullptr;
+    std::optional<double> offset;
+    if (sound) {
+        const auto heardTime = sound->heardSourceTime();
+        const auto shownTime = heard->shownSourceTime();
+        if (heardTime && shownTime)
+            offset = *heardTime - *shownTime;
+    }
+    stats_->tick(offset);
+    std::vector<PlaybackStatistics::Tile> tiles;
+    for (ORBPlayerView* p : listOrbPlayer_) {
+        const auto s = p->player()->statistics();
+        tiles.push_back({s.shown, s.dropped, s.decodeMs});
+    }
+    PlaybackStatistics::Audio audio;
+    if (sound) {
+        audio.output = sound->outputName();
+        audio.underruns = sound->underruns();
+    }
+    ORBPlayer* first = listOrbPlayer_.front()->player();
+    double rate = 0;
+    if (first && !first->videoParts().empty()) {
+        const ORBVideoPart& part = first->videoParts()[size_t(first->currentVideoPartIndex())];
+        rate = first->reversePlaybackStatus() == kReversePlaybackBackward ? -part.rate2
+            : first->reversePlaybackStatus() == kReversePlaybackThird     ? part.rate3
+                                                                          : part.rate1;
+    }
+    stats_->maybeWrite(first ? first->currentTimelineTime() : 0, rate, tiles, audio);
 }
 
 void ORBController::menuHelpClicked()
@@ -321,6 +472,8 @@ void ORBController::showAbout()
 
 void ORBController::shutdown()
 {
+    pause();
+    clock_->followSound({});
     if (pipeline_ && pipeline_->isRunning())
         pipeline_->cancel();
     if (pictures_) {

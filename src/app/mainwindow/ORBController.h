@@ -4,6 +4,7 @@
 // for their number. Everything here runs on the main thread.
 #include "session/ProjectSession.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 class MainContentView;
+class PlaybackStatistics;
+class PreviewClock;
 class OneLayoutPanelContent;
 class OpeningPipeline;
 class ORBMainWindow;
@@ -46,6 +49,8 @@ public:
     // Play/pause from the button or the Space key.
     void clickPlaybackButton();
     bool isPlayingMovie() const { return playing_; }
+    // Every player to a timeline time.
+    void seekToTime(double time);
     // Help > Orbalo Help.
     void menuHelpClicked();
     void setServiceAvailable(std::function<bool()> query) { serviceAvailable_ = std::move(query); }
@@ -85,6 +90,11 @@ private:
     void updateRouteMap();
     void orbPlayerDidReadyToPlay(ORBPlayerView* player);
     void orbPlayerDidPrepare(ORBPlayerView* player);
+    void orbPlayerUpdatePlayingStatus(ORBPlayerView* player);
+    void orbPlayerDidPlayToFrameAtTime(ORBPlayerView* player, double time, bool isSlow);
+    void writeStatistics();
+    void addSegmentsForMeasuring();
+    void playerPictureChanged();
     void pause();
     void rememberWindowFrame();
     void showAbout();
@@ -104,6 +114,9 @@ private:
     TimelineStrip* timeSlider_ = nullptr;
     std::vector<ORBPlayerView*> listOrbPlayer_;
     std::function<bool()> serviceAvailable_;
+    std::shared_ptr<PreviewClock> clock_;
+    std::unique_ptr<PlaybackStatistics> stats_;
+    QElapsedTimer seekShown_; // from a seek while paused until every player shows it
     bool playing_ = false;
     bool isMute_ = false;
 };

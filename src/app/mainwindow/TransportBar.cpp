@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
 #include <QToolButton>
@@ -61,6 +62,20 @@ void TimelineStrip::paintEvent(QPaintEvent*)
     p.drawRoundedRect(QRectF(track.left(), track.top(), x - track.left(), track.height()), 3, 3);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(x, track.center().y()), 6, 6);
+}
+
+void TimelineStrip::mousePressEvent(QMouseEvent* event)
+{
+    mouseMoveEvent(event);
+}
+
+void TimelineStrip::mouseMoveEvent(QMouseEvent* event)
+{
+    const bool finite = std::isfinite(duration_) && duration_ > 0 && duration_ < 1e30;
+    if (!finite || width() <= 20)
+        return;
+    const double f = std::clamp((event->position().x() - 10.0) / (width() - 20.0), 0.0, 1.0);
+    emit seekRequested(f * duration_);
 }
 
 TransportBar::TransportBar(QWidget* parent) : QWidget(parent)

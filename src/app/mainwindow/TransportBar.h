@@ -13,6 +13,7 @@ class QToolButton;
 
 // The timeline: its length and the marker's time, in timeline seconds.
 class TimelineStrip : public QWidget {
+    Q_OBJECT
 public:
     explicit TimelineStrip(QWidget* parent = nullptr);
     void setDuration(double seconds);
@@ -20,8 +21,14 @@ public:
     void setCurrentTime(double seconds);
     double currentTime() const { return currentTime_; }
 
+signals:
+    // The user pressed or dragged on the timeline: a time to show.
+    void seekRequested(double seconds);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     double duration_ = 1.0;

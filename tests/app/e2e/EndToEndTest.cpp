@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -32,12 +33,59 @@ bool haveTools()
     return testsupport::haveFfmpeg();
 }
 
-void makeMovie(const fs::path& path, const char* pattern, int frequency)
+void makeMovie(const fs::path& path, const char* pattern, int frequency, int seconds = 2)
 {
-    testsupport::ffmpeg({"-f", "lavfi", "-i", std::string(pattern) + "=size=320x180:rate=25:duration=2", "-f", "lavfi",
-                         "-i", "sine=frequency=" + std::to_string(frequency) + ":duration=2", "-c:v", "libx264",
-                         "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path.string()});
+    const std::string length = std::to_string(seconds);
+    testsupport::ffmpeg({"-f", "lavfi", "-i", std::string(pattern) + "=size=320x180:rate=25:duration=" + length, "-f",
+                         "lavfi", "-i", "sine=frequency=" + std::to_string(frequency) + ":duration=" + length, "-c:v",
+                         "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest",
+                         path.string()});
 }
+
+// The "timeline" values of the playback statistics lines written so far.
+std::vector<double> timelineTimes(const fs::path& stats)
+{
+    std::vector<double> times;
+    std::istringstream in(fs::exists(stats) ? testsupport::readFile(stats) : std::string());
+    std::string line;
+    const std::string key = "\"timeline\":";
+    while (std::getline(in, line)) {
+        const auto at = line.find(key);
+        if (at != std::string::npos)
+            times.push_back(std::stod(line.substr(at + key.size())));
+    }
+    return times;
+}
+
+// A private folder set and the environment for the program on a display.
+struct ProgramFolders {
+    fs::path runtime, config, home;
+    explicit ProgramFolders(const TempDir& work)
+        : runtime(work / "runtime"), config(work / "config"), home(work / "home")
+    {
+        for (const auto& d : {runtime, config / "TIL Uploader", home})
+            fs::create_directories(d);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        // The service check asks a port where nothing listens: no traffic leaves the machine.
+        testsupport::writeFile(config / "TIL Uploader" / "LumeriaConfiguration.xml",
+                               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>EnabledDevConfiguration</key>"
+                               "<true/><key>UriPersonalSpaceBaseURL</key><string>https://127.0.0.1:1/api</string>"
+                               "</dict></plist>");
+    }
+    std::map<std::string, std::string> environment(const std::string& display, const fs::path& noSound) const
+    {
+        return {{"DISPLAY", display},
+                {"QT_QPA_PLATFORM", "xcb"},
+                {"XDG_RUNTIME_DIR", runtime.string()},
+                {"XDG_CONFIG_HOME", config.string()},
+                {"XDG_DATA_HOME", (home / "data").string()},
+                {"HOME", home.string()},
+                {"PULSE_SERVER", "unix:" + noSound.string()},
+                {"DBUS_SESSION_BUS_ADDRESS", ""},
+                {"ORBALO_TRACE", "1"},
+                {"LSAN_OPTIONS", "suppressions=" ORBALO_LSAN_SUPPRESSIONS}};
+    }
+};
 
 } // namespace
 
@@ -115,4 +163,49 @@ TEST(EndToEnd, OpensTwoMoviesTakesKeysAndQuitsCleanly)
     ASSERT_TRUE(code2.has_value()) << testsupport::readFile(log2);
     EXPECT_EQ(*code2, 0) << testsupport::readFile(log2);
     EXPECT_TRUE(leftOver().empty()) << testing::PrintToString(leftOver());
+}
+
+TEST(EndToEnd, SpacePlaysThePreviewAndPausesIt)
+{
+    if (!haveTools())
+        GTEST_SKIP() << "Xvfb, xdotool or ffmpeg is missing";
+    TempDir work;
+    const fs::path a = work / "ZNTA0001.MP4", b = work / "ZNTB0001.MP4";
+    makeMovie(a, "testsrc2", 440, 8);
+    makeMovie(b, "smptebars", 660, 8);
+    const ProgramFolders folders(work);
+    e2e::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    auto environment = folders.environment(display.name(), work / "no-sound-server");
+    const fs::path stats = work / "stats.jsonl";
+    environment["ORBALO_PLAYBACK_STATS"] = stats.string();
+    const fs::path log = work / "orbalo.log";
+    e2e::Child app;
+    ASSERT_TRUE(app.start({ORBALO_APP_PATH, "--f", a.string(), "--f", b.string()}, environment, log));
+    const auto showLog = [&] { return testsupport::readFile(log); };
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << showLog();
+    const std::string window = xdotool(display.name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
+    ASSERT_FALSE(window.empty()) << showLog();
+    const std::string id = window.substr(0, window.find('\n'));
+    xdotool(display.name(), {"windowfocus", "--sync", id});
+
+    xdotool(display.name(), {"key", "space"});
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: play", 60s, &app)) << showLog();
+    // Once a second a statistics line; the timeline time moves on between them.
+    for (int i = 0; i < 100 && timelineTimes(stats).size() < 3; ++i)
+        std::this_thread::sleep_for(100ms);
+    const auto times = timelineTimes(stats);
+    ASSERT_GE(times.size(), 3u) << showLog();
+    EXPECT_GT(times[2], times[0] + 1.0);
+
+    xdotool(display.name(), {"key", "space"});
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: pause", 60s, &app)) << showLog();
+    const size_t linesAtPause = timelineTimes(stats).size();
+    std::this_thread::sleep_for(2s);
+    EXPECT_LE(timelineTimes(stats).size(), linesAtPause + 1) << "statistics go on while paused";
+
+    xdotool(display.name(), {"key", "ctrl+q"});
+    const auto code = app.wait(120s);
+    ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
+    EXPECT_EQ(*code, 0) << showLog();
 }

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Preview playback in the real application, on a private X server and a private
+# sound server with a null output, read back from the playback statistics.
+#
+#   bench/preview.sh [BUILD_DIR]      (default: build; a build without sanitizers gives the real figures)
+#   CASES="hd2 seek" bench/preview.sh BUILD_DIR     (some of the cases only)
+#
+# Cases, each played 10 s from the start after Space:
+#   hd2   two 1920x1080 29.97 movies (key frame every 30)
+#   sd2   two 854x480 29.97 movies
+#   rev2  the two 1080p movies with a 2 s reverse segment at 1-3 s: its backward pass
+#   hd4   four 1920x1080 29.97 movies, key frame every 15 with B-frames
+# and, paused, five seeks on the timeline with the two 1080p movies.
+# Printed per case: shown / due pictures per tile (due: timeline time passed x
+# 29.97, after the first second), underruns after the first second, the
+# sound-picture offset's 95th percentile, pictures a second per tile, CPU use
+# and resident memory; for the seeks the time until every tile shows the new picture.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+APP=$BUILD/src/app/orbalo
+[ -x "$APP" ] || { echo "build first: scripts/build $BUILD" >&2; exit 1; }
+for tool in ffmpeg Xvfb xdotool pulseaudio python3; do
+  command -v $tool >/dev/null || { echo "$tool is missing (scripts/setup)" >&2; exit 1; }
+done
+WORK=$(realpath -m "$BUILD/bench-preview")
+FOOTAGE=$WORK/footage
+mkdir -p "$FOOTAGE" "$WORK/home" "$WORK/run"
+chmod 700 "$WORK/run"
+SECONDS_PLAYED=${SECONDS_PLAYED:-10}
+
+# make NAME SIZE GOP BFRAMES: 14 s of picture and a tone at 48000 Hz.
+make() {
+  local out=$FOOTAGE/$1.MP4
+  [ -f "$out" ] && return 0
+  ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=$2:rate=30000/1001:duration=14" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=14" \
+    -c:v libx264 -preset superfast -b:v 12M -g "$3" -bf "$4" -pix_fmt yuv420p \
+    -c:a aac -ac 2 -b:a 128k -shortest "$out"
+}
+echo "making footage in $FOOTAGE" >&2
+make ZNTA0001 1920x1080 30 0
+make ZNTB0001 1920x1080 30 0
+make ZNTC0001 854x480 30 0
+make ZNTD0001 854x480 30 0
+for n in E F G H; do make ZNT${n}0001 1920x1080 15 2; done
+
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# The sound server, with its own runtime folder.
+XDG_RUNTIME_DIR=$WORK/run pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+  --load="module-null-sink sink_name=bench" --load=module-native-protocol-unix >"$WORK/pulse.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 50); do [ -S "$WORK/run/pulse/native" ] && break; sleep 0.1; done
+
+# A free display.
+DISPLAY_NUMBER=
+for n in $(seq 81 99); do
+  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then DISPLAY_NUMBER=$n; break; fi
+done
+[ -n "$DISPLAY_NUMBER" ] || { echo "no free display" >&2; exit 1; }
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+PIDS+=($!)
+export DISPLAY=:$DISPLAY_NUMBER
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# run NAME REVERSE SEEKS MOVIE...: plays, summarises into $WORK/NAME.txt.
+run() {
+  local name=$1 reverse=$2 seeks=$3; shift 3
+  local stats=$WORK/$name.jsonl log=$WORK/$name.log args=()
+  rm -f "$stats"
+  for m in "$@"; do args+=(--f "$FOOTAGE/$m.MP4"); done
+  env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/run" HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/config" \
+    DBUS_SESSION_BUS_ADDRESS= ORBALO_TRACE=1 ORBALO_PLAYBACK_STATS="$stats" ORBALO_PREVIEW_REVERSE="$reverse" \
+    ASAN_OPTIONS=detect_leaks=0 "$APP" "${args[@]}" >"$log" 2>&1 &
+  local app=$!
+  PIDS+=($app)
+  for _ in $(seq 600); do grep -q "orbalo: players ready" "$log" && break; sleep 0.5; done
+  grep -q "orbalo: players ready" "$log" || { echo "$name: the players did not get ready" >&2; kill $app; return 1; }
+  local window
+  window=$(xdotool search --onlyvisible --name '^Orbalo$' | head -1)
+  xdotool windowfocus --sync "$window"
+  sleep 1
+  if [ "$seeks" = seeks ]; then
+    local strip x y w h
+    strip=$(grep -o "timeline strip at [0-9]*,[0-9]* size [0-9]*x[0-9]*" "$log" | tail -1)
+    read -r x y w h <<<"$(echo "$strip" | sed -E 's/.* at ([0-9]+),([0-9]+) size ([0-9]+)x([0-9]+)/\1 \2 \3 \4/')"
+    for f in 0.62 0.21 0.83 0.4 0.07; do
+      local before
+      before=$(grep -c "seek shown in" "$log" || true)
+      xdotool mousemove "$(python3 -c "print(int($x + 10 + $f * ($w - 20)))")" $((y + h / 2)) click 1
+      for _ in $(seq 40); do [ "$(grep -c "seek shown in" "$log" || true)" -gt "$before" ] && break; sleep 0.1; done
+      sleep 0.5
+    done
+  else
+    local t0 c0 t1 c1
+    xdotool key space
+    sleep 1
+    t0=$(date +%s.%N); c0=$(cpu_ticks $app)
+    sleep $((SECONDS_PLAYED - 1))
+    t1=$(date +%s.%N); c1=$(cpu_ticks $app)
+    echo "cpu $(python3 -c "print(round(($c1 - $c0) / $(getconf CLK_TCK) / ($t1 - $t0) * 100))")" >"$WORK/$name.proc"
+    echo "rss $(awk '/VmRSS/ {print int($2 / 1024)}' /proc/$app/status)" >>"$WORK/$name.proc"
+    xdotool key space
+  fi
+  xdotool key ctrl+q
+  for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.2; done
+  kill $app 2>/dev/null || true
+  python3 - "$name" "$stats" "$log" "$WORK/$name.proc" "$reverse" <<'PY' | tee "$WORK/$name.txt"
+import json, sys, re, os
+name, stats, log, proc, reverse = sys.argv[1:6]
+FPS = 30000 / 1001
+if name == "seek":
+    ms = [int(m) for m in re.findall(r"seek shown in (\d+) ms", open(log).read())]
+    print(f"{name}: seek while paused, every tile shows the new picture in: {ms} ms (max {max(ms) if ms else 'n/a'})")
+    sys.exit(0)
+lines = [json.loads(l) for l in open(stats)] if os.path.exists(stats) else []
+if len(lines) < 3:
+    print(f"{name}: too few statistics lines ({len(lines)})"); sys.exit(0)
+body = lines[1:]  # after the first second
+tiles = len(body[0]["tiles"])
+def pct(a, b): return f"{100 * a / b:.1f} %" if b else "n/a"
+out = [f"{name}: {tiles} tiles, output {body[-1]['audio']['output']}"]
+if reverse:
+    back = [(a, b) for a, b in zip(lines, lines[1:]) if b["rate"] < 0 and a["rate"] < 0]
+    for t in range(tiles):
+        shown = sum(b["tiles"][t]["shown"] for _, b in back)
+        due = sum(abs(b["timeline"] - a["timeline"]) for a, b in back) * FPS
+        out.append(f"  backward pass, tile {t}: shown {shown} / due {due:.0f} = {pct(shown, due)} over {len(back)} s")
+else:
+    for t in range(tiles):
+        shown = sum(l["tiles"][t]["shown"] for l in body)
+        dropped = sum(l["tiles"][t]["dropped"] for l in body)
+        due = (body[-1]["timeline"] - lines[0]["timeline"]) * FPS
+        dec = sum(l["tiles"][t]["decodeMs"] for l in body) / len(body)
+        out.append(f"  tile {t}: shown {shown} / due {due:.0f} = {pct(shown, due)}, dropped {dropped}, "
+                   f"{shown / len(body):.1f} pictures/s, decoding {dec:.0f} ms/s")
+under = body[-1]["audio"]["underruns"] - lines[0]["audio"]["underruns"]
+offs = sorted(abs(l["audio"]["offsetMs"]) for l in body if l["audio"]["offsetMs"] is not None)
+p95 = offs[min(len(offs) - 1, int(0.95 * len(offs)))] if offs else None
+out.append(f"  underruns after the first second: {under}; offset |heard - shown| p95: "
+           + (f"{p95:.1f} ms" if p95 is not None else "n/a"))
+if os.path.exists(proc):
+    d = dict(l.split() for l in open(proc))
+    out.append(f"  CPU {d['cpu']} % (of one core), resident memory {d['rss']} MB")
+print("\n".join(out))
+PY
+}
+
+for c in ${CASES:-hd2 sd2 rev2 hd4 seek}; do
+  case $c in
+    hd2) run hd2 "" play ZNTA0001 ZNTB0001 ;;
+    sd2) run sd2 "" play ZNTC0001 ZNTD0001 ;;
+    rev2) run rev2 "1-3" play ZNTA0001 ZNTB0001 ;;
+    hd4) run hd4 "" play ZNTE0001 ZNTF0001 ZNTG0001 ZNTH0001 ;;
+    seek) run seek "" seeks ZNTA0001 ZNTB0001 ;;
+  esac
+done
+echo "summaries in $WORK/*.txt" >&2

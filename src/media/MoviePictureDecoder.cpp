@@ -1,0 +1,425 @@
+#include "media/MoviePictureDecoder.h"
+
+#include "media/DecodingSource.h"
+#include "media/FrameConverter.h"
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace media {
+
+namespace {
+
+// Pictures kept ready ahead of the display when playing forward.
+constexpr size_t kForwardAhead = 4;
+// Frames of one backward group kept; longer groups are decoded again in pieces.
+constexpr size_t kBackwardGroup = 24;
+// A new span this close after the last decoded frame is reached by decoding on.
+constexpr double kContinueWithin = 1.0;
+constexpr double kEpsilon = 1e-6;
+// Pictures this late make the decoder leave out the ones nothing refers to.
+constexpr double kFarBehind = 0.25;
+// This far behind, the decoder jumps to a key frame this far ahead of the display.
+constexpr double kCatchUp = 0.5;
+constexpr double kCatchUpLead = 0.3;
+
+struct DecodedFrame {
+    ff::FramePtr frame;
+    double time = 0; // source seconds
+};
+
+} // namespace
+
+struct MoviePictureDecoder::Impl {
+    MoviePictureDecoder* owner = nullptr;
+    std::function<void()> wake;
+    int threads = 2;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    Job job;
+    uint64_t generation = 0;
+    bool active = false;
+    bool quit = false;
+    std::deque<TimedPicture> queue;
+    bool backwardQueue = false;
+
+    // Decoding thread only.
+    std::string openPath;
+    ff::DecodingSource source;
+    ff::FrameConverter converter;
+    bool sourceOpen = false;
+    std::optional<DecodedFrame> held; // decoded, not used yet (beyond the last span's end)
+    double lastTime = -1e300;         // source time of the last decoded frame
+    int lateRun = 0;
+    int farRun = 0;
+    std::thread thread;
+
+    bool stale(uint64_t gen)
+    {
+        std::lock_guard lock(mutex);
+        return quit || gen != generation;
+    }
+    void run();
+    bool openFor(const Job& j);
+    std::optional<DecodedFrame> nextFrame();
+    double secondsOf(int64_t pts) const
+    {
+        const AVRational tb = source.timeBase();
+        return double(pts) * tb.num / tb.den;
+    }
+    int64_t streamTimeOf(double seconds) const
+    {
+        const AVRational tb = source.timeBase();
+        return int64_t(std::floor(seconds * tb.den / tb.num + 0.5));
+    }
+    void adaptSkipping(double lateness);
+    // Converts and queues one frame; false when the job changed meanwhile.
+    bool deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime, bool backward);
+    // Jumps ahead when far behind the display; true when it did.
+    bool catchUp(const Job& j, double frameTime);
+    void forward(const Job& j, uint64_t gen);
+    void backward(const Job& j, uint64_t gen);
+};
+
+bool MoviePictureDecoder::Impl::openFor(const Job& j)
+{
+    if (!j.asset)
+        return false;
+    if (sourceOpen && openPath == j.asset->path())
+        return true;
+    sourceOpen = false;
+    held.reset();
+    lastTime = -1e300;
+    const auto track = j.asset->firstTrack(MediaType::Video);
+    std::string error;
+    if (!track || j.asset->hasProtectedContent() || !source.open(j.asset->path(), track->trackIndex, threads, &error))
+        return false;
+    openPath = j.asset->path();
+    sourceOpen = true;
+    const AVRational rate =
+        source.stream()->avg_frame_rate.num > 0 ? source.stream()->avg_frame_rate : source.stream()->r_frame_rate;
+    if (rate.num > 0 && rate.den > 0)
+        owner->frameDuration_.store(double(rate.den) / rate.num);
+    return true;
+}
+
+std::optional<DecodedFrame> MoviePictureDecoder::Impl::nextFrame()
+{
+    if (held) {
+        auto f = std::move(held);
+        held.reset();
+        return f;
+    }
+    for (;;) {
+        ff::FramePtr frame = ff::makeFrame();
+        const auto t0 = std::chrono::steady_clock::now();
+        const auto r = source.next(frame.get());
+        owner->busyMicros_ +=
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+        if (r != ff::DecodingSource::Result::Frame)
+            return std::nullopt;
+        const int64_t pts = ff::DecodingSource::presentationTime(frame.get());
+        if (pts == AV_NOPTS_VALUE)
+            continue;
+        const double t = secondsOf(pts);
+        lastTime = t;
+        return DecodedFrame{std::move(frame), t};
+    }
+}
+
+void MoviePictureDecoder::Impl::adaptSkipping(double lateness)
+{
+    // Behind the display the loop filter is skipped; far behind (a quarter of a
+    // second, picture after picture) also the pictures no other picture refers
+    // to. Both come back once caught up.
+    const bool late = lateness > 0;
+    lateRun = late ? std::min(lateRun + 1, 100) : std::max(lateRun - 1, 0);
+    farRun = lateness > kFarBehind ? std::min(farRun + 1, 100) : std::max(farRun - 1, 0);
+    AVCodecContext* codec = source.codec();
+    codec->skip_loop_filter = lateRun > 0 ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
+    codec->skip_frame = farRun > 8 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
+bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime,
+                                        bool backward)
+{
+    const double position = owner->displayPosition_.load();
+    const double duration = owner->frameDuration_.load();
+    // Passed already: forward its showing time has ended, backward the display is below it.
+    const bool late = backward ? itemTime > position + kEpsilon : itemTime + duration <= position + kEpsilon;
+    adaptSkipping(late ? (backward ? itemTime - position : position - itemTime - duration) + kEpsilon : 0.0);
+    if (late) {
+        ++owner->droppedLate_;
+        return !stale(gen);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    QSize size(frame->width, frame->height);
+    if (!j.size.isEmpty())
+        size = size.scaled(j.size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    QImage image = converter.toImage(frame, size);
+    if (!image.isNull()) {
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+        if (j.mirrored)
+            image = std::move(image).mirrored(true, false);
+    }
+    owner->busyMicros_ +=
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+    if (image.isNull())
+        return !stale(gen);
+    const size_t limit = backward ? kBackwardGroup : kForwardAhead;
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return quit || gen != generation || queue.size() < limit; });
+        if (quit || gen != generation)
+            return false;
+        queue.push_back({itemTime, std::move(image)});
+    }
+    if (wake)
+        wake();
+    return true;
+}
+
+bool MoviePictureDecoder::Impl::catchUp(const Job& j, double frameTime)
+{
+    // Far behind the display, decoding on only makes more late pictures: the
+    // decoder jumps to the key frame before a point a little ahead of it.
+    const double position = owner->displayPosition_.load();
+    if (position - (frameTime - j.spanStart) < kCatchUp)
+        return false;
+    AVStream* stream = source.stream();
+    const int index =
+        av_index_search_timestamp(stream, streamTimeOf(j.spanStart + position + kCatchUpLead), AVSEEK_FLAG_BACKWARD);
+    const AVIndexEntry* key = index >= 0 ? avformat_index_get_entry(stream, index) : nullptr;
+    if (!key)
+        return false;
+    const double keyTime = secondsOf(key->timestamp);
+    const double duration = owner->frameDuration_.load();
+    if (keyTime <= frameTime + duration)
+        return false;
+    owner->droppedLate_ += int64_t((keyTime - frameTime) / duration);
+    held.reset();
+    source.seek(key->timestamp);
+    return true;
+}
+
+void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
+{
+    const double target = j.spanStart + j.from;
+    const double end = j.spanStart + j.spanLength;
+    // Decoding on is cheaper than seeking when the target lies a little after the last frame.
+    const double nextTime = held ? held->time : lastTime;
+    const bool decodeOn = nextTime > -1e299 && (held ? held->time <= target + kEpsilon : lastTime < target) &&
+        target - nextTime < kContinueWithin;
+    if (!decodeOn) {
+        held.reset();
+        lastTime = -1e300;
+        source.seekForPresentation(streamTimeOf(target));
+    }
+    std::optional<DecodedFrame> pending; // the latest frame at or before the target
+    double wanted = target;              // the target, until its picture is out
+    // Left for a new job, a frame in hand is lost: the next one seeks.
+    struct Interrupted {
+        Impl* impl;
+        bool finished = false;
+        ~Interrupted()
+        {
+            if (!finished) {
+                impl->held.reset();
+                impl->lastTime = -1e300;
+            }
+        }
+    } interrupted{this};
+    for (;;) {
+        if (stale(gen))
+            return;
+        auto f = nextFrame();
+        if (!f || f->time >= end - kEpsilon) {
+            if (pending && !deliver(j, gen, pending->frame.get(), pending->time - j.spanStart, false))
+                return;
+            if (f)
+                held = std::move(f); // the next span may start with it
+            interrupted.finished = true;
+            return;
+        }
+        if (f->time <= wanted + kEpsilon) {
+            pending = std::move(f);
+            // The frame that covers the target goes out at once, without waiting for the next one.
+            if (pending->time + owner->frameDuration_.load() > wanted + kEpsilon) {
+                if (!deliver(j, gen, pending->frame.get(), pending->time - j.spanStart, false))
+                    return;
+                pending.reset();
+                wanted = -1e300;
+            }
+            continue;
+        }
+        if (catchUp(j, f->time)) {
+            pending.reset();
+            continue;
+        }
+        if (pending) {
+            if (!deliver(j, gen, pending->frame.get(), pending->time - j.spanStart, false))
+                return;
+            pending.reset();
+        }
+        if (!deliver(j, gen, f->frame.get(), f->time - j.spanStart, false))
+            return;
+    }
+}
+
+void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
+{
+    held.reset();
+    // Frames at or before the cursor are wanted; the first one shown is the one at `from`.
+    const double end = j.spanStart + j.spanLength;
+    double cursor = std::min(j.spanStart + j.from, end - kEpsilon * 100);
+    double previousLowest = 1e300;
+    for (;;) {
+        if (stale(gen))
+            return;
+        source.seekForPresentation(streamTimeOf(cursor));
+        lastTime = -1e300;
+        std::deque<DecodedFrame> group;
+        for (;;) {
+            auto f = nextFrame();
+            if (!f || f->time > cursor + kEpsilon) {
+                if (f)
+                    held = std::move(f);
+                break;
+            }
+            if (f->time >= previousLowest - kEpsilon)
+                break; // reached what the group before showed already
+            group.push_back(std::move(*f));
+            if (group.size() > kBackwardGroup)
+                group.pop_front();
+            if (stale(gen))
+                return;
+        }
+        held.reset();
+        lastTime = -1e300; // the decoder stands somewhere else than after the last shown picture
+        if (group.empty())
+            return;
+        for (auto it = group.rbegin(); it != group.rend(); ++it)
+            if (!deliver(j, gen, it->frame.get(), it->time - j.spanStart, true))
+                return;
+        const double lowest = group.front().time;
+        // Done once the picture shown at the span's start is out, or nothing lies before.
+        if (lowest <= j.spanStart + kEpsilon || lowest >= previousLowest)
+            return;
+        previousLowest = lowest;
+        cursor = lowest - owner->frameDuration_.load() * 0.5;
+    }
+}
+
+void MoviePictureDecoder::Impl::run()
+{
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait(lock, [&] { return quit || active; });
+        if (quit)
+            return;
+        const Job j = job;
+        const uint64_t gen = generation;
+        lock.unlock();
+        if (openFor(j)) {
+            owner->status_.store(Status::Ready);
+            if (wake)
+                wake();
+            if (j.backward)
+                backward(j, gen);
+            else
+                forward(j, gen);
+        } else {
+            owner->status_.store(Status::Failed);
+            if (wake)
+                wake();
+        }
+        lock.lock();
+        if (gen == generation)
+            active = false;
+    }
+}
+
+MoviePictureDecoder::MoviePictureDecoder(std::function<void()> wake, int decoderThreads) : d(std::make_unique<Impl>())
+{
+    d->owner = this;
+    d->wake = std::move(wake);
+    d->threads = decoderThreads;
+    d->thread = std::thread([this] { d->run(); });
+}
+
+MoviePictureDecoder::~MoviePictureDecoder()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->quit = true;
+    }
+    d->changed.notify_all();
+    d->thread.join();
+}
+
+void MoviePictureDecoder::start(const Job& job)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        if (!d->job.asset || !job.asset || d->job.asset->path() != job.asset->path())
+            status_.store(Status::Unknown);
+        d->job = job;
+        ++d->generation;
+        d->active = true;
+        d->queue.clear();
+        d->backwardQueue = job.backward;
+        displayPosition_.store(job.from);
+    }
+    d->changed.notify_all();
+}
+
+void MoviePictureDecoder::stop()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        ++d->generation;
+        d->active = false;
+        d->queue.clear();
+    }
+    d->changed.notify_all();
+}
+
+std::optional<TimedPicture> MoviePictureDecoder::take(double position, int64_t* dropped)
+{
+    const double duration = frameDuration_.load();
+    std::optional<TimedPicture> shown;
+    {
+        std::lock_guard lock(d->mutex);
+        auto& q = d->queue;
+        if (!d->backwardQueue) {
+            // Passed pictures go; the front is shown once its time has come.
+            while (!q.empty() && q.front().time + duration <= position + kEpsilon) {
+                q.pop_front();
+                if (dropped)
+                    ++*dropped;
+            }
+            if (!q.empty() && q.front().time <= position + 0.002) {
+                shown = std::move(q.front());
+                q.pop_front();
+            }
+        } else {
+            while (!q.empty() && q.front().time > position + kEpsilon) {
+                q.pop_front();
+                if (dropped)
+                    ++*dropped;
+            }
+            if (!q.empty() && position < q.front().time + duration - kEpsilon) {
+                shown = std::move(q.front());
+                q.pop_front();
+            }
+        }
+    }
+    d->changed.notify_all();
+    return shown;
+}
+
+} // namespace media

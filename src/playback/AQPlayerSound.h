@@ -1,0 +1,38 @@
+#pragma once
+// A preview player's sound player over AQPlayer: the movie's WAV sound, its
+// speeds asked of the player.
+#include "playback/AQPlayer.h"
+#include "playback/ORBPlayerSound.h"
+
+#include <memory>
+#include <string>
+
+class ORBPlayer;
+
+class AQPlayerSound final : public ORBPlayerSound {
+public:
+    explicit AQPlayerSound(std::unique_ptr<AQPlayer> player) : player_(std::move(player)) { }
+    // The sound of a WAV file for a player (through output, or the default output when none).
+    static std::unique_ptr<AQPlayerSound> forFile(const std::string& wavFile, ORBPlayer& player,
+                                                  std::unique_ptr<AudioOutput> output = nullptr);
+
+    AQPlayer& player() { return *player_; }
+
+    void seek(float sourceTime) override { player_->Seek(sourceTime); }
+    void start() override { player_->StartQueue(); }
+    void resume() override { player_->ResumeQueue(); }
+    void pause() override { player_->PauseQueue(); }
+    void setVolume(float volume) override { player_->SetVolume(volume); }
+    long long currentPacket() const override { return player_->currentPacket(); }
+    void playBackward(double spanStart, double spanEnd, double rate) override
+    {
+        player_->PlayBackward(spanStart, spanEnd, rate);
+    }
+    std::optional<double> playedSeconds() const override;
+    std::optional<double> heardSourceTime() const override;
+    std::optional<std::string> outputName() const override { return player_->outputName(); }
+    int underruns() const override { return player_->underruns(); }
+
+private:
+    std::unique_ptr<AQPlayer> player_;
+};

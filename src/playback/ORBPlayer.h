@@ -1,0 +1,139 @@
+#pragma once
+// Plays one movie of the preview with the speed segments applied: turns the
+// segment list into play parts, plays one part at a time through its movie
+// player at the part's speed, a reverse part as its three passes (forward,
+// backward, forward), reports the timeline time to its delegate on every tick,
+// and hands the sound over to its sound player, whose speeds it answers.
+//
+// No widgets and no timers: the owner calls tick() every 1/30 s while playing
+// and refresh() often (every few milliseconds) to bring pictures on display.
+// Everything runs on the owner's thread except getRateTimeForBuffer, which the
+// sound player asks on its own thread.
+#include "media/MediaAsset.h"
+#include "media/MoviePlayer.h"
+#include "playback/ORBPlayerDelegate.h"
+#include "playback/ORBPlayerSound.h"
+#include "playback/SlowSegment.h"
+#include "timeline/ORBReversePlaybackStatus.h"
+#include "timeline/ORBSlowObject.h"
+#include "timeline/ORBVideoPart.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class ORBPlayer : private media::MoviePlayerObserver {
+public:
+    explicit ORBPlayer(std::shared_ptr<media::PlaybackClock> clock, int decoderThreads = 2);
+    ~ORBPlayer() override;
+    ORBPlayer(const ORBPlayer&) = delete;
+    ORBPlayer& operator=(const ORBPlayer&) = delete;
+
+    void setDelegate(ORBPlayerDelegate* delegate) { delegate_ = delegate; }
+    // Wakes the owner (from the decoding thread) when refresh() has a picture to take.
+    void setWakeHandler(std::function<void()> wake) { avPlayer_.setWakeHandler(std::move(wake)); }
+
+    // Starts on a movie: startTime is the movie's own time at timeline 0,
+    // durationSoundMatching the timeline's length for it.
+    void playMovieWithPlayerItem(std::shared_ptr<media::MediaAsset> asset, double startTime,
+                                 double durationSoundMatching);
+    // The sound player of this movie (none: silent).
+    void updateAudioPlayer(std::unique_ptr<ORBPlayerSound> sound);
+    ORBPlayerSound* audioPlayer() const { return audioPlayer_.get(); }
+    // The timeline's segment list (shared, not copied); the plan follows it at the next seek.
+    void setSlowObjectList(ORBSlowListPtr list);
+    // Rebuilds the play plan from the segment list.
+    void updateVideoParts();
+    const std::vector<ORBVideoPart>& videoParts() const { return videoParts_; }
+
+    void play();
+    void pause();
+    void seekToTime(double time);
+    bool isPlayingMovie() const { return avPlayer_.rate() != 0; }
+
+    void setIsReverse(bool mirrored);
+    bool isReverse() const { return avPlayer_.isMirrored(); }
+    void setViewSize(QSize size) { avPlayer_.setViewSize(size); }
+    void setVolume(float volume);
+    float volume() const { return volumeSet_; }
+    void setIsMute(bool mute);
+    bool isMute() const { return isMute_; }
+    void setIsMainSound(bool main);
+    bool isMainSound() const { return isMainSound_; }
+
+    // The 1/30 s tick: hands the sound over when due and reports the time.
+    void tick();
+    // Brings the due picture on display and runs the state machine at a part's end.
+    void refresh();
+
+    // The speeds of a stretch of sound [start, end] (movie source seconds).
+    void getRateTimeForBuffer(double start, double end, std::vector<_SlowSegment>& slowSegments) const;
+    // The callback handed to the sound player; userData is the ORBPlayer.
+    static void GetRateTimeForBuffer(double start, double end, std::vector<_SlowSegment>& slowSegments, void* userData);
+
+    int currentVideoPartIndex() const { return currentVideoPartIndex_; }
+    ORBReversePlaybackStatus reversePlaybackStatus() const { return reversePlaybackStatus_; }
+    // Timeline time of the position (part start plus the position in the part).
+    double currentTimelineTime() const;
+    const QImage& picture() const { return avPlayer_.currentPicture(); }
+    bool isReadyForDisplay() const { return avPlayer_.isReadyForDisplay(); }
+    // A picture of the current part is on display (false from a seek until its picture comes).
+    bool showsCurrentPart() const { return avPlayer_.currentPictureTime().has_value(); }
+    // Loading the movie: from the start until its first picture (or its failure).
+    bool isLoading() const { return avPlayer_.hasItem() && !readyReported_ && !failed_; }
+    // Movie source time of the picture on display; none before the first.
+    std::optional<double> shownSourceTime() const;
+    media::MoviePlayer::Statistics statistics() const { return avPlayer_.statistics(); }
+    double startTime() const { return startTime_; }
+
+private:
+    // MoviePlayerObserver
+    void moviePlayerRateDidChange(media::MoviePlayer*, float rate, media::RateChangeReason reason) override;
+    void moviePlayerItemStatusDidChange(media::MoviePlayer*, media::PlayerItemStatus status) override;
+    void moviePlayerReadyForDisplay(media::MoviePlayer*) override;
+    void moviePlayerPictureDidChange(media::MoviePlayer*) override;
+
+    // The part holding a timeline time: the first with start <= t <= end; in a
+    // hole between parts the next part (offset 0); beyond the end the last part
+    // at its end. None when the plan is empty.
+    std::optional<std::pair<int, double>> partForTime(double time) const;
+    void loadPart(int index, double position = 0);
+    float rateForState() const;
+    void updatePlayingStatus(double stopClock);
+    void updateSound(double timelineTime);
+    void applyVolume();
+    void publishSegments();
+
+    std::shared_ptr<media::PlaybackClock> clock_;
+    media::MoviePlayer avPlayer_;
+    ORBPlayerDelegate* delegate_ = nullptr;
+    std::unique_ptr<ORBPlayerSound> audioPlayer_;
+    std::shared_ptr<media::MediaAsset> asset_;
+    double startTime_ = 0;
+    double durationSoundMatching_ = 0;
+    ORBSlowListPtr slowObjectList_;
+    std::vector<ORBVideoPart> videoParts_;
+    int currentVideoPartIndex_ = 0;
+    ORBReversePlaybackStatus reversePlaybackStatus_ = kReversePlaybackNone;
+    bool needPlayeAudio_ = false;
+    bool soundRunning_ = false;
+    float volumeSet_ = 1.0f;
+    bool isMainSound_ = false;
+    bool isMute_ = false;
+    bool prepared_ = false;
+    bool failed_ = false;
+    bool readyReported_ = false;
+
+    // What the sound player's question reads on its own thread.
+    struct SegmentSpan {
+        double start = 0, end = 0; // timeline seconds
+        float rate = 1;            // the sound's rate in the current state
+    };
+    mutable std::mutex segmentsLock_;
+    std::vector<SegmentSpan> segmentSpans_;
+    double segmentsOffset_ = 0;
+};

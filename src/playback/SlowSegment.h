@@ -1,0 +1,10 @@
+#pragma once
+// One piece of a stretch of sound and the speed it is played at: start and
+// end in seconds of movie source time. A list of them answers the sound
+// player's rate question for one buffer.
+
+struct _SlowSegment {
+    float start = 0;
+    float end = 0;
+    float rate = 1;
+};

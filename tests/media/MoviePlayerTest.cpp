@@ -1,0 +1,212 @@
+#include "media/MoviePlayer.h"
+
+#include "MediaFixtures.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+using media::ManualClock;
+using media::MediaAsset;
+using media::MoviePlayer;
+using media::PlayerItemStatus;
+using media::RateChangeReason;
+
+namespace {
+
+constexpr double kFps = 25.0;
+
+// The frame number a movie made at 25 pictures a second shows at a source time.
+int frameAt(double sourceSeconds)
+{
+    return int(std::floor(sourceSeconds * kFps + 1e-6));
+}
+
+struct Recorder : media::MoviePlayerObserver {
+    std::vector<std::pair<float, RateChangeReason>> rates;
+    int ready = 0;
+    std::vector<PlayerItemStatus> statuses;
+    void moviePlayerRateDidChange(MoviePlayer*, float rate, RateChangeReason reason) override
+    {
+        rates.emplace_back(rate, reason);
+    }
+    void moviePlayerReadyForDisplay(MoviePlayer*) override { ++ready; }
+    void moviePlayerItemStatusDidChange(MoviePlayer*, PlayerItemStatus s) override { statuses.push_back(s); }
+};
+
+class MoviePlayerTest : public mediatest::MovieSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!startSuite())
+            return;
+        mediatest::MovieSpec spec; // 25 fps, groups of 12 with B-frames
+        spec.seconds = 4.0;
+        spec.audio = false;
+        mediatest::makeCounterMovie(*dir / "counter.mp4", spec);
+    }
+    void SetUp() override
+    {
+        MovieSuite::SetUp();
+        if (IsSkipped())
+            return;
+        clock = std::make_shared<ManualClock>();
+        player = std::make_unique<MoviePlayer>(clock);
+        player->setObserver(&recorder);
+        player->setViewSize(QSize(160, 120));
+    }
+    static std::shared_ptr<MediaAsset> movie() { return MediaAsset::assetWithPath((*dir / "counter.mp4").string()); }
+
+    // Updates until the picture on display is the one due at the current
+    // position (the clock stands still meanwhile); its frame number, or -1.
+    int waitForDuePicture()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            player->update();
+            // At the end the last picture stays.
+            const double p = std::min(player->currentTime(), player->itemDuration() - 1e-4);
+            const auto t = player->currentPictureTime();
+            if (t && *t <= p + 0.002 && p < *t + 1 / kFps - 1e-6)
+                return mediatest::readCounter(player->currentPicture());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return -1;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    std::unique_ptr<MoviePlayer> player;
+    Recorder recorder;
+};
+
+TEST_F(MoviePlayerTest, PlaysForwardAtEveryRateShowingEachDuePicture)
+{
+    for (float rate : {1.0f, 0.5f, 2.0f}) {
+        SCOPED_TRACE(rate);
+        recorder = {};
+        player->replaceItem(movie(), 1.0, 1.0);
+        ASSERT_EQ(waitForDuePicture(), 25);
+        EXPECT_EQ(player->status(), PlayerItemStatus::ReadyToPlay);
+        EXPECT_EQ(recorder.ready, 1);
+        player->setRate(rate);
+        const auto before = player->statistics();
+        int last = 25;
+        while (player->rate() != 0) {
+            clock->advance(0.01);
+            const double p = player->currentTime();
+            const int n = waitForDuePicture();
+            ASSERT_EQ(n, std::min(frameAt(1.0 + p), 49)) << "at " << p;
+            EXPECT_LE(n - last, 1); // no picture skipped
+            last = n;
+        }
+        EXPECT_EQ(last, 49);
+        EXPECT_DOUBLE_EQ(player->currentTime(), 1.0);
+        EXPECT_EQ(player->statistics().dropped, before.dropped);
+        EXPECT_EQ(player->statistics().shown - before.shown, 24);
+        ASSERT_EQ(recorder.rates.size(), 2u);
+        EXPECT_EQ(recorder.rates[1].second, RateChangeReason::ReachedEnd);
+    }
+}
+
+TEST_F(MoviePlayerTest, PlaysBackwardFromTheSpansEndToItsStart)
+{
+    player->replaceItem(movie(), 1.0, 1.0);
+    player->seek(1.0);
+    player->setRate(-1.0f);
+    ASSERT_EQ(waitForDuePicture(), 49);
+    int last = 49;
+    while (player->rate() != 0) {
+        clock->advance(0.02);
+        const double p = player->currentTime();
+        const int n = waitForDuePicture();
+        ASSERT_EQ(n, std::max(frameAt(1.0 + p), 25)) << "at " << p;
+        EXPECT_GE(n, last - 1);
+        last = n;
+    }
+    EXPECT_EQ(last, 25);
+    EXPECT_EQ(player->statistics().dropped, 0);
+    ASSERT_EQ(recorder.rates.size(), 2u);
+    EXPECT_EQ(recorder.rates[0].second, RateChangeReason::Started);
+    EXPECT_EQ(recorder.rates[1].second, RateChangeReason::ReachedStart);
+}
+
+TEST_F(MoviePlayerTest, SeeksExactlyWhilePaused)
+{
+    player->replaceItem(movie(), 0.5, 3.0);
+    // Key frames every 12 pictures; B-frames between them.
+    for (double p : {0.0, 0.33, 0.47, 1.0, 2.99, 0.041, 1.5, 3.0}) {
+        SCOPED_TRACE(p);
+        player->seek(p);
+        EXPECT_EQ(waitForDuePicture(), std::min(frameAt(0.5 + p), 87));
+    }
+    EXPECT_TRUE(recorder.rates.empty());
+}
+
+TEST_F(MoviePlayerTest, ReportsTheCauseOfEachRateChange)
+{
+    player->replaceItem(movie(), 0.0, 0.4);
+    player->setRate(1.0f);
+    player->setRate(1.0f); // no change: no report
+    player->setRate(0.0f);
+    player->setRate(2.0f);
+    clock->advance(0.5);
+    player->update();
+    // The end is placed where the position crossed it, not where it was noticed.
+    EXPECT_DOUBLE_EQ(player->stopClock(), 0.2);
+    player->setRate(-1.0f);
+    clock->advance(1.0);
+    player->update();
+    const std::vector<std::pair<float, RateChangeReason>> expected = {
+        {1.0f, RateChangeReason::Started},  {0.0f, RateChangeReason::Paused},
+        {2.0f, RateChangeReason::Started},  {0.0f, RateChangeReason::ReachedEnd},
+        {-1.0f, RateChangeReason::Started}, {0.0f, RateChangeReason::ReachedStart},
+    };
+    EXPECT_EQ(recorder.rates, expected);
+    EXPECT_DOUBLE_EQ(player->stopClock(), 0.9);
+}
+
+TEST_F(MoviePlayerTest, DropsLatePicturesWhenTheDisplayIsSlow)
+{
+    player->replaceItem(movie(), 0.0, 3.0);
+    ASSERT_EQ(waitForDuePicture(), 0);
+    player->setRate(1.0f);
+    for (int step = 1; step <= 10; ++step) {
+        clock->advance(0.2); // five pictures' time between two looks
+        const int n = waitForDuePicture();
+        ASSERT_EQ(n, frameAt(player->currentTime())); // never a late one
+    }
+    const auto s = player->statistics();
+    EXPECT_EQ(s.shown, 11);
+    EXPECT_GE(s.dropped, 35);
+}
+
+TEST_F(MoviePlayerTest, PicturesComeAtTheViewSizeMirrored)
+{
+    player->setViewSize(QSize(200, 120));
+    player->setMirrored(true);
+    player->replaceItem(movie(), 2.0, 1.0);
+    EXPECT_NE(waitForDuePicture(), 50); // mirrored stripes read as another number
+    const QImage picture = player->currentPicture();
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    EXPECT_EQ(picture.size(), QSize(160, 120)); // 4:3 fitted into the view
+    EXPECT_EQ(mediatest::readCounter(picture.mirrored(true, false)), 50);
+}
+
+TEST_F(MoviePlayerTest, AMissingMovieFailsWithoutPictures)
+{
+    player->replaceItem(MediaAsset::assetWithPath((*dir / "missing.mp4").string()), 0.0, 1.0);
+    player->setRate(1.0f);
+    for (int i = 0; i < 200 && player->status() == PlayerItemStatus::Unknown; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        player->update();
+    }
+    EXPECT_EQ(player->status(), PlayerItemStatus::Failed);
+    ASSERT_EQ(recorder.statuses.size(), 1u);
+    EXPECT_FALSE(player->isReadyForDisplay());
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+#include "playback/ORBPlayer.h"
+
+#include "MediaFixtures.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using media::ManualClock;
+using media::MediaAsset;
+
+namespace {
+
+// Records the hand-over calls a player makes.
+struct RecordingSound : ORBPlayerSound {
+    std::vector<std::string> calls;
+    long long packet = 0;
+    float lastVolume = -1;
+    void seek(float t) override
+    {
+        std::ostringstream s;
+        s.precision(3);
+        s << std::fixed << "seek " << t;
+        calls.push_back(s.str());
+    }
+    void start() override
+    {
+        calls.push_back("start");
+        packet = 10;
+    }
+    void resume() override { calls.push_back("resume"); }
+    void pause() override { calls.push_back("pause"); }
+    void setVolume(float v) override { lastVolume = v; }
+    long long currentPacket() const override { return packet; }
+    void playBackward(double a, double b, double rate) override
+    {
+        std::ostringstream s;
+        s.precision(2);
+        s << std::fixed << "backward " << a << " " << b << " x" << rate;
+        calls.push_back(s.str());
+    }
+    std::optional<double> playedSeconds() const override { return std::nullopt; }
+    std::optional<double> heardSourceTime() const override { return std::nullopt; }
+    std::optional<std::string> outputName() const override { return std::nullopt; }
+    int underruns() const override { return 0; }
+};
+
+struct Reports : ORBPlayerDelegate {
+    std::vector<double> times;
+    int statusUpdates = 0;
+    void orbPlayerDidPlayToFrameAtTime(ORBPlayer*, double t, bool) override { times.push_back(t); }
+    void orbPlayerUpdatePlayingStatus(ORBPlayer*) override { ++statusUpdates; }
+};
+
+class ORBPlayerTest : public mediatest::MovieSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!startSuite())
+            return;
+        mediatest::MovieSpec spec;
+        spec.seconds = 4.5;
+        spec.audio = false;
+        mediatest::makeCounterMovie(*dir / "movie.mp4", spec);
+    }
+    void SetUp() override
+    {
+        MovieSuite::SetUp();
+        if (IsSkipped())
+            return;
+        clock = std::make_shared<ManualClock>();
+        player = std::make_unique<ORBPlayer>(clock, 1);
+        player->setDelegate(&reports);
+        auto owned = std::make_unique<RecordingSound>();
+        sound = owned.get();
+        player->updateAudioPlayer(std::move(owned));
+        player->setIsMainSound(true);
+        player->setVolume(0.8f);
+    }
+    // Segments: x1/2 over [0.5, 1], x2 over [1.5, 2.5], a reverse replay over [3, 3.5].
+    void openWithSegments(double length = 4.0)
+    {
+        auto list = std::make_shared<ORBSlowList>();
+        list->push_back(ORBSlowObject::initSlowWithTime(0.5, 1.0, 0.5f, "x1/2"));
+        list->push_back(ORBSlowObject::initSlowWithTime(1.5, 2.5, 2.0f, "x2"));
+        list->push_back(ORBSlowObject::initReverseWithTime(3.0, 3.5));
+        player->setSlowObjectList(list);
+        player->playMovieWithPlayerItem(MediaAsset::assetWithPath((*dir / "movie.mp4").string()), 0.2, length);
+    }
+    // Runs the clock in steps with a tick each, until the player stops; the
+    // (part, pass) pairs passed through, in order.
+    std::vector<std::pair<int, int>> runToStop(double step = 0.01, int most = 2000)
+    {
+        std::vector<std::pair<int, int>> passes;
+        for (int i = 0; i < most && player->isPlayingMovie(); ++i) {
+            const std::pair<int, int> here{player->currentVideoPartIndex(), int(player->reversePlaybackStatus())};
+            if (passes.empty() || passes.back() != here)
+                passes.push_back(here);
+            clock->advance(step);
+            player->tick();
+        }
+        return passes;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    std::unique_ptr<ORBPlayer> player;
+    RecordingSound* sound = nullptr;
+    Reports reports;
+};
+
+TEST_F(ORBPlayerTest, PlaysNormalSlowFastAndReversePartsInTurn)
+{
+    openWithSegments();
+    ASSERT_EQ(player->videoParts().size(), 7u);
+    player->play();
+    const auto passes = runToStop();
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0},
+                                                       {5, 1}, {5, 2}, {5, 3}, {6, 0}};
+    EXPECT_EQ(passes, expected);
+    EXPECT_FALSE(player->isPlayingMovie());
+    EXPECT_GE(reports.statusUpdates, 1);
+    // Each part lasts its length over its rate; the reverse part its three passes.
+    const double expectedLength = 0.49 + 0.5 / 0.5 + 0.48 + 1.0 / 2 + 0.48 + (0.5 + 0.5 / 0.5 + 0.5 / 0.5) + 0.49;
+    EXPECT_NEAR(clock->now(), expectedLength, 0.05);
+    // During the backward pass the reported times run backward through the segment.
+    auto top = std::max_element(reports.times.begin(), reports.times.end(),
+                                [](double a, double b) { return a < b && b < 3.51; });
+    int falling = 0;
+    for (auto it = top; it + 1 != reports.times.end() && *(it + 1) < *it; ++it)
+        ++falling;
+    EXPECT_GE(falling, 40);
+    EXPECT_NEAR(reports.times.back(), 4.0, 0.02);
+}
+
+TEST_F(ORBPlayerTest, HandsTheSoundOverOnlyWhereItIsNotContinuous)
+{
+    openWithSegments();
+    player->play();
+    runToStop();
+    // Play hands over once (at the first tick, 0.01 s in); the part changes run
+    // on; the backward pass and the third pass hand over.
+    const std::vector<std::string> expected = {"seek 0.210", "start", "backward 3.20 3.70 x0.50", "seek 3.205",
+                                               "resume"};
+    EXPECT_EQ(sound->calls, expected);
+    EXPECT_FLOAT_EQ(sound->lastVolume, 0.8f);
+}
+
+TEST_F(ORBPlayerTest, VolumeAndMuteActAtOnceAndOnlyOnTheHeardSound)
+{
+    openWithSegments();
+    player->setIsMute(true);
+    EXPECT_FLOAT_EQ(sound->lastVolume, 0.0f);
+    player->setVolume(0.5f);
+    EXPECT_FLOAT_EQ(sound->lastVolume, 0.0f);
+    player->setIsMute(false);
+    EXPECT_FLOAT_EQ(sound->lastVolume, 0.5f);
+
+    player->setIsMainSound(false);
+    EXPECT_FLOAT_EQ(sound->lastVolume, 0.0f);
+    sound->calls.clear();
+    player->play();
+    player->tick();
+    player->setVolume(1.0f);
+    EXPECT_FLOAT_EQ(sound->lastVolume, 0.0f);
+    EXPECT_EQ(sound->calls, std::vector<std::string>({"pause"}));
+}
+
+TEST_F(ORBPlayerTest, PlayDuringTheRestartAtAPartEndKeepsPlayingThroughTheNextEnd)
+{
+    openWithSegments();
+    player->seekToTime(0.3);
+    player->play();
+    while (player->currentVideoPartIndex() == 0) {
+        clock->advance(0.01);
+        player->tick();
+    }
+    // The button pressed again while the next part is being started.
+    player->play();
+    player->play();
+    for (int i = 0; i < 150 && player->currentVideoPartIndex() == 1; ++i) {
+        clock->advance(0.01);
+        player->tick();
+    }
+    EXPECT_EQ(player->currentVideoPartIndex(), 2);
+    EXPECT_TRUE(player->isPlayingMovie());
+}
+
+TEST_F(ORBPlayerTest, SeeksIntoHolesBeyondTheEndAndIntoReverseParts)
+{
+    openWithSegments();
+    struct Case {
+        double time;
+        int part;
+        int pass;
+        double reported;
+    };
+    const Case cases[] = {
+        {1.0, 1, 0, 1.0 - 0.5 * 0.125}, // near a part's end: kept 0.125 x rate away from it
+        {0.495, 1, 0, 0.5},             // in the hole before a segment: the segment's start
+        {1.005, 2, 0, 1.005},           // the part after a segment starts at its end
+        {2.995, 5, 1, 3.0},             // in the hole before a reverse segment
+        {3.2, 5, 1, 3.2},               // a reverse part starts with its first pass
+        {2.0, 3, 0, 2.0},
+        {99.0, 6, 0, 4.0 - 0.125}, // beyond the end: the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        reports.times.clear();
+        player->seekToTime(c.time);
+        EXPECT_EQ(player->currentVideoPartIndex(), c.part);
+        EXPECT_EQ(int(player->reversePlaybackStatus()), c.pass);
+        ASSERT_EQ(reports.times.size(), 1u);
+        EXPECT_NEAR(reports.times[0], c.reported, 0.002);
+    }
+}
+
+TEST_F(ORBPlayerTest, AnEmptyPlanPlaysNothing)
+{
+    auto list = std::make_shared<ORBSlowList>();
+    player->setSlowObjectList(list);
+    player->playMovieWithPlayerItem(MediaAsset::assetWithPath((*dir / "movie.mp4").string()), 0.0, 1.0 / 30.0);
+    EXPECT_TRUE(player->videoParts().empty());
+    player->play();
+    EXPECT_FALSE(player->isPlayingMovie());
+    player->seekToTime(0.5);
+    player->tick();
+    player->refresh();
+    EXPECT_TRUE(reports.times.empty());
+    EXPECT_TRUE(sound->calls.empty());
+}
+
+TEST(ORBPlayerRates, EachPieceOfABufferGetsTheRateOfItsSegment)
+{
+    auto clock = std::make_shared<ManualClock>();
+    ORBPlayer player(clock, 1);
+    auto list = std::make_shared<ORBSlowList>();
+    list->push_back(ORBSlowObject::initSlowWithTime(2.0, 3.0, 0.5f, "x1/2"));
+    list->push_back(ORBSlowObject::initSlowWithTime(4.0, 4.2, 4.0f, "x4"));
+    player.setSlowObjectList(list);
+    struct Case {
+        double a, b;
+        std::vector<_SlowSegment> pieces;
+    };
+    const Case cases[] = {
+        {0.0, 0.5, {{0.0f, 0.5f, 1.0f}}},                                         // before every segment
+        {2.2, 2.7, {{2.2f, 2.7f, 0.5f}}},                                         // inside x1/2
+        {1.5, 2.5, {{1.5f, 2.0f, 1.0f}, {2.0f, 2.5f, 0.5f}}},                     // across a start
+        {2.5, 3.5, {{2.5f, 3.0f, 0.5f}, {3.0f, 3.5f, 1.0f}}},                     // across an end
+        {3.8, 4.5, {{3.8f, 4.0f, 1.0f}, {4.0f, 4.2f, 4.0f}, {4.2f, 4.5f, 1.0f}}}, // a whole segment inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        std::vector<_SlowSegment> got;
+        ORBPlayer::GetRateTimeForBuffer(c.a, c.b, got, &player);
+        ASSERT_EQ(got.size(), c.pieces.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_FLOAT_EQ(got[i].start, c.pieces[i].start);
+            EXPECT_FLOAT_EQ(got[i].end, c.pieces[i].end);
+            EXPECT_FLOAT_EQ(got[i].rate, c.pieces[i].rate);
+        }
+    }
+    std::vector<_SlowSegment> none;
+    ORBPlayer empty(clock, 1);
+    ORBPlayer::GetRateTimeForBuffer(1.0, 2.0, none, &empty);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_FLOAT_EQ(none[0].rate, 1.0f);
+}
+
+} // namespace
