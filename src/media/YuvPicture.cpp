@@ -126,72 +126,140 @@ YuvPicture YuvPicture::turnedClockwise() const
     return turned;
 }
 
-void YuvPicture::blend(const QImage& source, QPoint topLeft)
+YuvOverlay::YuvOverlay(const QImage& source)
 {
-    if (isNull() || source.isNull())
+    if (source.isNull())
         return;
     const QImage image = source.format() == QImage::Format_ARGB32_Premultiplied
         ? source
         : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int left = topLeft.x() & ~1;
-    const int top = topLeft.y() & ~1;
-    // Whole 2 x 2 blocks that land inside this picture.
-    const int fromX = std::max(0, -left);
-    const int fromY = std::max(0, -top);
-    const int toX = std::min(image.width(), width_ - left);
-    const int toY = std::min(image.height(), height_ - top);
-    if (fromX >= toX || fromY >= toY)
-        return;
+    width_ = image.width();
+    height_ = image.height();
+    chromaWidth_ = (width_ + 1) / 2;
+    const int chromaHeight = (height_ + 1) / 2;
+    const size_t pixels = size_t(width_) * size_t(height_);
+    const size_t blocks = size_t(chromaWidth_) * size_t(chromaHeight);
+    luma_.assign(pixels, 0);
+    alpha_.assign(pixels, 0);
+    cb_.assign(blocks, 0);
+    cr_.assign(blocks, 0);
+    chromaAlpha_.assign(blocks, 0);
+    lumaSpans_.assign(size_t(height_), {});
+    chromaSpans_.assign(size_t(chromaHeight), {});
     // Luma and chroma of a premultiplied colour: 219 / 255 and 224 / 255 scale
     // the full-range values into the limited range.
     const float ky = 219.0f / 255.0f;
     const float kc = 224.0f / 255.0f;
     const float kcb = kc / (2.0f * (1.0f - kKb));
     const float kcr = kc / (2.0f * (1.0f - kKr));
-    for (int by = fromY & ~1; by < toY; by += 2) {
-        const int rows = std::min(2, toY - by);
-        for (int bx = fromX & ~1; bx < toX; bx += 2) {
-            const int cols = std::min(2, toX - bx);
-            float sumB = 0, sumG = 0, sumR = 0, sumA = 0;
-            int counted = 0;
-            for (int dy = 0; dy < rows; ++dy) {
-                const int sy = by + dy;
-                if (sy < fromY)
-                    continue;
-                const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(sy));
-                uint8_t* yRow = data(0) + size_t(top + sy) * size_t(stride(0));
-                for (int dx = 0; dx < cols; ++dx) {
-                    const int sx = bx + dx;
-                    if (sx < fromX)
-                        continue;
-                    const uint32_t p = line[sx];
-                    const uint32_t a = p >> 24;
-                    ++counted;
-                    if (a == 0)
-                        continue;
-                    const float r = float((p >> 16) & 0xff), g = float((p >> 8) & 0xff), b = float(p & 0xff);
-                    const float af = float(a) / 255.0f;
-                    uint8_t& yv = yRow[left + sx];
-                    yv = clampByte(float(yv) * (1.0f - af) + ky * (kKr * r + kKg * g + kKb * b) + 16.0f * af);
-                    sumB += b;
-                    sumG += g;
-                    sumR += r;
-                    sumA += float(a);
-                }
-            }
-            if (sumA <= 0 || counted == 0)
+    for (int y = 0; y < height_; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        Span& span = lumaSpans_[size_t(y)];
+        span = {width_, 0};
+        for (int x = 0; x < width_; ++x) {
+            const uint32_t p = line[x];
+            const uint32_t a = p >> 24;
+            if (a == 0)
                 continue;
-            const float n = float(counted);
-            const float r = sumR / n, g = sumG / n, b = sumB / n, af = sumA / n / 255.0f;
-            const float luma = kKr * r + kKg * g + kKb * b;
-            const size_t cx = size_t((left + bx) / 2);
-            const size_t cy = size_t((top + by) / 2);
-            uint8_t& u = data(1)[cy * size_t(stride(1)) + cx];
-            uint8_t& v = data(2)[cy * size_t(stride(2)) + cx];
-            u = clampByte(float(u) * (1.0f - af) + kcb * (b - luma) + 128.0f * af);
-            v = clampByte(float(v) * (1.0f - af) + kcr * (r - luma) + 128.0f * af);
+            const float r = float((p >> 16) & 0xff), g = float((p >> 8) & 0xff), b = float(p & 0xff);
+            const size_t i = size_t(y) * size_t(width_) + size_t(x);
+            luma_[i] = clampByte(ky * (kKr * r + kKg * g + kKb * b) + 16.0f * float(a) / 255.0f);
+            alpha_[i] = uint8_t(a);
+            span.from = std::min(span.from, x);
+            span.to = x + 1;
         }
     }
+    for (int cy = 0; cy < chromaHeight; ++cy) {
+        Span& span = chromaSpans_[size_t(cy)];
+        span = {chromaWidth_, 0};
+        const int rows = std::min(2, height_ - 2 * cy);
+        for (int cx = 0; cx < chromaWidth_; ++cx) {
+            const int cols = std::min(2, width_ - 2 * cx);
+            float sumB = 0, sumG = 0, sumR = 0, sumA = 0;
+            for (int dy = 0; dy < rows; ++dy) {
+                const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(2 * cy + dy));
+                for (int dx = 0; dx < cols; ++dx) {
+                    const uint32_t p = line[2 * cx + dx];
+                    sumA += float(p >> 24);
+                    sumR += float((p >> 16) & 0xff);
+                    sumG += float((p >> 8) & 0xff);
+                    sumB += float(p & 0xff);
+                }
+            }
+            if (sumA <= 0)
+                continue;
+            const float n = float(rows * cols);
+            const float r = sumR / n, g = sumG / n, b = sumB / n, a = sumA / n;
+            const float luma = kKr * r + kKg * g + kKb * b;
+            const size_t i = size_t(cy) * size_t(chromaWidth_) + size_t(cx);
+            cb_[i] = clampByte(kcb * (b - luma) + 128.0f * a / 255.0f);
+            cr_[i] = clampByte(kcr * (r - luma) + 128.0f * a / 255.0f);
+            chromaAlpha_[i] = clampByte(a);
+            span.from = std::min(span.from, cx);
+            span.to = cx + 1;
+        }
+    }
+}
+
+namespace {
+
+// round(x / 255) for x in [0, 65535].
+inline uint32_t divide255(uint32_t x)
+{
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// Blends one plane's row: out = background × (255 − alpha) / 255 + contribution.
+inline void blendRow(uint8_t* out, const uint8_t* contribution, const uint8_t* alpha, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint32_t a = alpha[i];
+        if (a == 0)
+            continue;
+        const uint32_t v = divide255(uint32_t(out[i]) * (255 - a)) + contribution[i];
+        out[i] = uint8_t(v > 255 ? 255 : v);
+    }
+}
+
+} // namespace
+
+void YuvPicture::blend(const YuvOverlay& overlay, QPoint topLeft)
+{
+    if (isNull() || overlay.isNull())
+        return;
+    const int left = topLeft.x() & ~1;
+    const int top = topLeft.y() & ~1;
+    for (int y = std::max(0, -top); y < std::min(overlay.height_, height_ - top); ++y) {
+        const YuvOverlay::Span& span = overlay.lumaSpans_[size_t(y)];
+        const int from = std::max(span.from, -left);
+        const int to = std::min(span.to, width_ - left);
+        if (from >= to)
+            continue;
+        const size_t at = size_t(y) * size_t(overlay.width_) + size_t(from);
+        blendRow(data(0) + size_t(top + y) * size_t(stride(0)) + size_t(left + from), overlay.luma_.data() + at,
+                 overlay.alpha_.data() + at, to - from);
+    }
+    const int cLeft = left / 2, cTop = top / 2;
+    const int chromaHeight = (overlay.height_ + 1) / 2;
+    for (int y = std::max(0, -cTop); y < std::min(chromaHeight, planeHeight(1) - cTop); ++y) {
+        const YuvOverlay::Span& span = overlay.chromaSpans_[size_t(y)];
+        const int from = std::max(span.from, -cLeft);
+        const int to = std::min(span.to, planeWidth(1) - cLeft);
+        if (from >= to)
+            continue;
+        const size_t at = size_t(y) * size_t(overlay.chromaWidth_) + size_t(from);
+        const size_t row = size_t(cTop + y);
+        blendRow(data(1) + row * size_t(stride(1)) + size_t(cLeft + from), overlay.cb_.data() + at,
+                 overlay.chromaAlpha_.data() + at, to - from);
+        blendRow(data(2) + row * size_t(stride(2)) + size_t(cLeft + from), overlay.cr_.data() + at,
+                 overlay.chromaAlpha_.data() + at, to - from);
+    }
+}
+
+void YuvPicture::blend(const QImage& image, QPoint topLeft)
+{
+    blend(YuvOverlay(image), topLeft);
 }
 
 YuvPicture yuvFromImage(const QImage& source, QSize size)

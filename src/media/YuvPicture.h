@@ -9,8 +9,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace media {
+
+// A premultiplied ARGB picture in the form a planar picture blends it in: its
+// colours as limited-range BT.709 contributions with their coverage, per pixel
+// for luma and per 2 x 2 block for colour, and the span of each row that is
+// not transparent. Made once, blended as often as wanted.
+class YuvOverlay {
+public:
+    YuvOverlay() = default;
+    explicit YuvOverlay(const QImage& image);
+    bool isNull() const { return width_ <= 0; }
+    QSize size() const { return {width_, height_}; }
+
+private:
+    friend class YuvPicture;
+    struct Span {
+        int from = 0, to = 0; // [from, to) of the row that is not transparent
+    };
+    int width_ = 0;
+    int height_ = 0;
+    int chromaWidth_ = 0;
+    std::vector<uint8_t> luma_, alpha_;               // per pixel
+    std::vector<uint8_t> cb_, cr_, chromaAlpha_;      // per 2 x 2 block
+    std::vector<Span> lumaSpans_, chromaSpans_;
+};
 
 class YuvPicture {
 public:
@@ -44,6 +69,7 @@ public:
     // at (x, y), both even; what falls outside is cut. The same as drawing it over
     // the RGB picture and converting, up to rounding and the shared chroma samples.
     void blend(const QImage& premultiplied, QPoint topLeft);
+    void blend(const YuvOverlay& overlay, QPoint topLeft);
 
 private:
     struct Free {

@@ -168,6 +168,7 @@ void OverlayRenderer::blendTile(media::YuvPicture& picture, TileIndex index, con
         tile.drawn = true;
         if (right <= left || bottom <= top) {
             tile.image = QImage();
+            tile.blended = media::YuvOverlay();
             return;
         }
         const QSize size(right - left, bottom - top);
@@ -179,9 +180,10 @@ void OverlayRenderer::blendTile(media::YuvPicture& picture, TileIndex index, con
         // The rectangle in the tile's own bottom-left coordinates.
         const ORBRect local{rect.x - left, rect.y - (height - bottom), rect.width, rect.height};
         render(tile.image, local);
+        tile.blended = media::YuvOverlay(tile.image);
     }
     if (!tile.image.isNull())
-        picture.blend(tile.image, tile.topLeft);
+        picture.blend(tile.blended, tile.topLeft);
 }
 
 void OverlayRenderer::blendStatic(media::YuvPicture& picture, TileIndex index, const QImage& image, const ORBRect& rect)

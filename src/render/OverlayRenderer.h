@@ -65,6 +65,7 @@ private:
     struct Tile {
         QPoint topLeft;
         QImage image;
+        media::YuvOverlay blended; // the drawing as it is blended in
         bool drawn = false;
         QString shows; // what the tile was drawn with: drawn again only when that changes
     };
