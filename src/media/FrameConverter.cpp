@@ -1,6 +1,8 @@
 #include "media/FrameConverter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace media::ff {
 
@@ -17,6 +19,7 @@ SwsContext* FrameConverter::context(int srcW, int srcH, int srcFormat, int dstW,
         dstW_ = dstW;
         dstH_ = dstH;
         dstFormat_ = dstFormat;
+        details_ = -1;
     }
     return sws_.get();
 }
@@ -76,27 +79,24 @@ void convertMatrixTo709(YuvPicture& picture, int colorspace)
     const int ua = fixed(fromCb[1]), ub = fixed(fromCr[1]);
     const int va = fixed(fromCb[2]), vb = fixed(fromCr[2]);
     const int round = 1 << (kShift - 1);
-    auto clamp = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+    // Per chroma row: the new chroma and the luma shift of each column, then the
+    // shift applied to the two luma rows in plain loops the compiler vectorises.
+    std::vector<int16_t> shift(size_t(picture.planeWidth(1)) * 2);
     for (int cy = 0; cy < picture.planeHeight(1); ++cy) {
         uint8_t* u = picture.data(1) + size_t(cy) * size_t(picture.stride(1));
         uint8_t* v = picture.data(2) + size_t(cy) * size_t(picture.stride(2));
-        uint8_t* y0 = picture.data(0) + size_t(2 * cy) * size_t(picture.stride(0));
-        uint8_t* y1 = 2 * cy + 1 < picture.height() ? y0 + picture.stride(0) : nullptr;
         for (int cx = 0; cx < picture.planeWidth(1); ++cx) {
             const int du = int(u[cx]) - 128, dv = int(v[cx]) - 128;
             const int dy = (ya * du + yb * dv + round) >> kShift;
-            u[cx] = clamp(128 + ((ua * du + ub * dv + round) >> kShift));
-            v[cx] = clamp(128 + ((va * du + vb * dv + round) >> kShift));
-            const int x = 2 * cx;
-            const bool two = x + 1 < picture.width();
-            y0[x] = clamp(y0[x] + dy);
-            if (two)
-                y0[x + 1] = clamp(y0[x + 1] + dy);
-            if (y1) {
-                y1[x] = clamp(y1[x] + dy);
-                if (two)
-                    y1[x + 1] = clamp(y1[x + 1] + dy);
-            }
+            u[cx] = uint8_t(std::clamp(128 + ((ua * du + ub * dv + round) >> kShift), 0, 255));
+            v[cx] = uint8_t(std::clamp(128 + ((va * du + vb * dv + round) >> kShift), 0, 255));
+            shift[size_t(2 * cx)] = shift[size_t(2 * cx + 1)] = int16_t(dy);
+        }
+        for (int row = 2 * cy; row < std::min(2 * cy + 2, picture.height()); ++row) {
+            uint8_t* y = picture.data(0) + size_t(row) * size_t(picture.stride(0));
+            const int16_t* d = shift.data();
+            for (int x = 0; x < picture.width(); ++x)
+                y[x] = uint8_t(std::clamp(int(y[x]) + int(d[x]), 0, 255));
         }
     }
 }
@@ -125,7 +125,12 @@ YuvPicture FrameConverter::toYuv(const AVFrame* frame, QSize size)
     const int colorspace = colorspaceOf(frame);
     const int* coeffs = sws_getCoefficients(colorspace);
     // The range is converted by the scaler; the matrix afterwards, when it is not BT.709.
-    sws_setColorspaceDetails(sws, coeffs, isFullRange(frame) ? 1 : 0, coeffs, 0, 0, 1 << 16, 1 << 16);
+    // Setting the details makes the scaler set up its tables again: only when they change.
+    const int details = colorspace * 2 + (isFullRange(frame) ? 1 : 0);
+    if (details != details_) {
+        sws_setColorspaceDetails(sws, coeffs, details & 1, coeffs, 0, 0, 1 << 16, 1 << 16);
+        details_ = details;
+    }
     uint8_t* dst[4] = {picture.data(0), picture.data(1), picture.data(2), nullptr};
     const int dstStride[4] = {picture.stride(0), picture.stride(1), picture.stride(2), 0};
     sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);

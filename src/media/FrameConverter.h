@@ -27,6 +27,7 @@ public:
 private:
     SwsPtr sws_;
     int srcW_ = 0, srcH_ = 0, srcFormat_ = -1, dstW_ = 0, dstH_ = 0, dstFormat_ = -1;
+    int details_ = -1; // the colour details last given to the scaler (-1: none since it was made)
     SwsContext* context(int srcW, int srcH, int srcFormat, int dstW, int dstH, int dstFormat);
 };
 

@@ -213,11 +213,9 @@ inline uint32_t divide255(uint32_t x)
 // Blends one plane's row: out = background × (255 − alpha) / 255 + contribution.
 inline void blendRow(uint8_t* out, const uint8_t* contribution, const uint8_t* alpha, int count)
 {
+    // Transparent pixels (alpha and contribution 0) come out unchanged.
     for (int i = 0; i < count; ++i) {
-        const uint32_t a = alpha[i];
-        if (a == 0)
-            continue;
-        const uint32_t v = divide255(uint32_t(out[i]) * (255 - a)) + contribution[i];
+        const uint32_t v = divide255(uint32_t(out[i]) * (255 - uint32_t(alpha[i]))) + contribution[i];
         out[i] = uint8_t(v > 255 ? 255 : v);
     }
 }
