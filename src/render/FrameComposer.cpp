@@ -67,12 +67,17 @@ FrameComposer::FrameComposer(ORBSize output, std::vector<Movie> movies)
     }
 }
 
+QSize FrameComposer::storedSize(const std::vector<QRect>& boxes, size_t movie) const
+{
+    if (movie >= boxes.size() || boxes[movie].isEmpty())
+        return QSize(16, 16); // not shown: read as small as possible
+    const QSize box = boxes[movie].size();
+    return movies_[movie].portrait ? box.transposed() : box;
+}
+
 QSize FrameComposer::yuvPictureSizeFor(size_t movie) const
 {
-    if (movie >= yuvBoxes_.size() || yuvBoxes_[movie].isEmpty())
-        return QSize(16, 16); // not shown: read as small as possible
-    const QSize box = yuvBoxes_[movie].size();
-    return movies_[movie].portrait ? box.transposed() : box;
+    return storedSize(yuvBoxes_, movie);
 }
 
 QRect FrameComposer::yuvBox(size_t movie) const
@@ -126,10 +131,7 @@ media::YuvPicture& FrameComposer::composeYuv(ORBBuffer& frame)
 
 QSize FrameComposer::pictureSizeFor(size_t movie) const
 {
-    if (movie >= deviceBoxes_.size() || deviceBoxes_[movie].isEmpty())
-        return QSize(16, 16); // not shown: read as small as possible
-    const QSize box = deviceBoxes_[movie].size();
-    return movies_[movie].portrait ? box.transposed() : box;
+    return storedSize(deviceBoxes_, movie);
 }
 
 QRect FrameComposer::deviceBox(size_t movie) const

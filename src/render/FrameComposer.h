@@ -55,6 +55,8 @@ public:
 
 private:
     QImage canvas();
+    // The size a movie's pictures fill one of its boxes with, in their stored orientation.
+    QSize storedSize(const std::vector<QRect>& boxes, size_t movie) const;
     void drawMovie(QPainter& painter, size_t movie, const MoviePicture& picture) const;
     void pasteMovie(size_t movie, const MoviePicture& picture);
 

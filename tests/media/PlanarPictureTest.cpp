@@ -2,6 +2,7 @@
 // colours of the RGB path (whatever the movie's colour matrix and range), and
 // pasting, mirroring, turning and blending work on the planes as on RGB.
 #include "MediaFixtures.h"
+#include "PictureDifference.h"
 
 #include "media/AssetReader.h"
 #include "media/YuvPicture.h"
@@ -14,18 +15,8 @@
 namespace {
 
 using media::YuvPicture;
+using testsupport::meanDifference;
 
-// Mean absolute difference per colour channel over a rectangle of two pictures.
-double meanDifference(const QImage& a, const QImage& b, QRect area)
-{
-    double sum = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * area.width() * area.height());
-}
 
 bool near(QColor a, QColor b, int tolerance = 8)
 {

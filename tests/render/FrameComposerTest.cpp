@@ -2,6 +2,8 @@
 // in their boxes on black, and kept when a frame brings no new picture.
 #include "render/FrameComposer.h"
 
+#include "PictureDifference.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -63,20 +65,10 @@ TEST_P(ExportComposer, TurnsAndMirrorsIntoTheBox)
     EXPECT_EQ(QColor(again.pixel(device.left() + 2, device.top() + 2)), QColor(c.topLeft));
 }
 
-// The mean difference per colour channel of two pictures over a rectangle.
-double meanDifference(const QImage& a, const QImage& b, QRect area)
-{
-    double sum = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * area.width() * area.height());
-}
 
 TEST_P(ExportComposer, ThePlanarCompositionIsTheRgbOneConvertedOnce)
 {
+    using testsupport::meanDifference;
     const CornerCase& c = GetParam();
     // An odd place: the planar box is moved out to even edges.
     const ORBRect box = c.portrait ? ORBRect{11, 5, 20, 40} : ORBRect{11, 5, 40, 20};

@@ -7,6 +7,7 @@
 #include "overlay/ORBGPSOpenGLView.h"
 #include "overlay/ORBOverlayFeed.h"
 
+#include "PictureDifference.h"
 #include "StraightTrack.h"
 
 #include <QImage>
@@ -130,23 +131,6 @@ TEST(OverlayRenderer, DrawsOnlyInsideItsRectangles)
     EXPECT_FALSE(drawnIn(outside, {0, 0, 1920, 1080}));
 }
 
-// The mean difference per colour channel of two pictures over a rectangle, and
-// the share of channel values that differ by more than a fifth of the range.
-std::pair<double, double> difference(const QImage& a, const QImage& b, QRect area)
-{
-    double sum = 0;
-    int large = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
-                sum += std::abs(d);
-                large += std::abs(d) > 51;
-            }
-        }
-    const double values = 3.0 * area.width() * area.height();
-    return {sum / values, large / values};
-}
 
 TEST(OverlayRenderer, BlendedIntoThePlanarPictureAsDrawnInRgbAndConvertedOnce)
 {
@@ -174,11 +158,11 @@ TEST(OverlayRenderer, BlendedIntoThePlanarPictureAsDrawnInRgbAndConvertedOnce)
         for (const ORBRect* rect : {&r.speedMeter, &r.averageSpeed, &r.distance, &r.elapsedTime, &r.totalTime, &r.title,
                                     &r.dateTimePlate, &r.routeMap}) {
             // Only the colour samples shared by two pixels at sharp edges may differ more than rounding.
-            const auto [mean, large] = difference(reference, blended, pixelsOf(*rect, 2));
+            const auto [mean, large] = testsupport::pictureDifference(reference, blended, pixelsOf(*rect, 2));
             EXPECT_LT(mean, 1.0) << rect->x << "," << rect->y;
             EXPECT_LT(large, 0.001) << rect->x << "," << rect->y;
         }
-        EXPECT_LT(difference(reference, blended, {0, 0, 1920, 1080}).first, 0.3);
+        EXPECT_LT(testsupport::meanDifference(reference, blended, {0, 0, 1920, 1080}), 0.3);
     }
 }
 
