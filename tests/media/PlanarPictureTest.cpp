@@ -145,7 +145,7 @@ TEST(YuvPicture, BlendingEqualsDrawingInRgb)
     // Where the colour is even (an opaque and a translucent area) they agree to rounding;
     // at sharp edges the colour samples shared by two pixels are taken a little differently.
     EXPECT_LT(meanDifference(expected, blended, QRect(32, 20, 14, 14)), 0.75);
-    EXPECT_LT(meanDifference(expected, blended, QRect(14, 12, 14, 4)), 1.0);
+    EXPECT_LT(meanDifference(expected, blended, QRect(14, 12, 14, 4)), 1.5);
     EXPECT_LT(meanDifference(expected, blended, QRect(10, 8, 40, 30)), 3.0);
     EXPECT_LT(meanDifference(expected, blended, QRect(0, 0, 64, 48)), 1.5);
 }

@@ -114,7 +114,13 @@ Recording playAndRecord(const std::filesystem::path& wav, float rate)
     const pid_t recorder = spawn(
         {"parec", "-d", std::string(kSinkName) + ".monitor", "--raw", "--format=s16le", "--rate=48000", "--channels=2"},
         raw.string());
-    std::this_thread::sleep_for(300ms);
+    // The monitor sends silence while nothing plays: once the file grows, the recorder is listening.
+    const auto listening = std::chrono::steady_clock::now() + 10s;
+    std::error_code ec;
+    while (std::chrono::steady_clock::now() < listening &&
+           !(std::filesystem::exists(raw, ec) && std::filesystem::file_size(raw, ec) >= 48000 * 4 / 10))
+        std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(100ms);
 
     Recording result;
     {

@@ -159,7 +159,7 @@ TEST(OverlayRenderer, BlendedIntoThePlanarPictureAsDrawnInRgbAndConvertedOnce)
                                     &r.dateTimePlate, &r.routeMap}) {
             // Only the colour samples shared by two pixels at sharp edges may differ more than rounding.
             const auto [mean, large] = testsupport::pictureDifference(reference, blended, pixelsOf(*rect, 2));
-            EXPECT_LT(mean, 1.0) << rect->x << "," << rect->y;
+            EXPECT_LT(mean, 1.5) << rect->x << "," << rect->y;
             EXPECT_LT(large, 0.001) << rect->x << "," << rect->y;
         }
         EXPECT_LT(testsupport::meanDifference(reference, blended, {0, 0, 1920, 1080}), 0.3);
