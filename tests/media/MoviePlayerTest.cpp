@@ -44,10 +44,10 @@ protected:
     {
         if (!startSuite())
             return;
-        mediatest::MovieSpec spec; // 25 fps, groups of 12 with B-frames
-        spec.seconds = 4.0;
-        spec.audio = false;
-        mediatest::makeCounterMovie(*dir / "counter.mp4", spec);
+        mediatest::MovieSpec counter; // 25 fps, groups of 12 with B-frames
+        counter.seconds = 4.0;
+        counter.audio = false;
+        mediatest::makeCounterMovie(*dir / "counter.mp4", counter);
     }
     void SetUp() override
     {

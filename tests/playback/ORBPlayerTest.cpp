@@ -61,10 +61,10 @@ protected:
     {
         if (!startSuite())
             return;
-        mediatest::MovieSpec spec;
-        spec.seconds = 4.5;
-        spec.audio = false;
-        mediatest::makeCounterMovie(*dir / "movie.mp4", spec);
+        mediatest::MovieSpec counter;
+        counter.seconds = 4.5;
+        counter.audio = false;
+        mediatest::makeCounterMovie(*dir / "movie.mp4", counter);
     }
     void SetUp() override
     {
