@@ -91,26 +91,22 @@ void FrameComposer::pasteMovie(size_t movie, const MoviePicture& picture)
     if (target.isEmpty() || picture.isNull())
         return;
     const Movie& m = movies_[movie];
-    if (!picture.isYuv()) {
-        // An RGB picture (not the reader's usual kind): turned and converted here.
-        QImage upright = m.portrait ? picture.image().transformed(QTransform().rotate(90)) : picture.image();
-        yuvCanvas_.paste(media::yuvFromImage(upright, target.size()), target.topLeft(), m.mirror);
-        return;
+    // The reader's planar pictures come at the box's size, only turned and copied here;
+    // anything else (an RGB picture, another size) is turned and scaled through RGB.
+    if (picture.isYuv()) {
+        media::YuvPicture turned;
+        if (m.portrait)
+            turned = picture.yuv().turnedClockwise();
+        const media::YuvPicture& upright = m.portrait ? turned : picture.yuv();
+        if (upright.size() == target.size()) {
+            yuvCanvas_.paste(upright, target.topLeft(), m.mirror);
+            return;
+        }
     }
-    if (m.portrait) {
-        const media::YuvPicture turned = picture.yuv().turnedClockwise();
-        if (turned.size() == target.size())
-            yuvCanvas_.paste(turned, target.topLeft(), m.mirror);
-        else
-            yuvCanvas_.paste(media::yuvFromImage(media::imageFromYuv(turned), target.size()), target.topLeft(),
-                             m.mirror);
-        return;
-    }
-    if (picture.yuv().size() == target.size())
-        yuvCanvas_.paste(picture.yuv(), target.topLeft(), m.mirror);
-    else
-        yuvCanvas_.paste(media::yuvFromImage(media::imageFromYuv(picture.yuv()), target.size()), target.topLeft(),
-                         m.mirror);
+    QImage image = picture.isYuv() ? media::imageFromYuv(picture.yuv()) : picture.image();
+    if (m.portrait)
+        image = image.transformed(QTransform().rotate(90)); // a quarter turn clockwise on the screen
+    yuvCanvas_.paste(media::yuvFromImage(image, target.size()), target.topLeft(), m.mirror);
 }
 
 media::YuvPicture& FrameComposer::composeYuv(ORBBuffer& frame)

@@ -97,29 +97,11 @@ TEST(EndToEnd, OpensTwoMoviesTakesKeysAndQuitsCleanly)
     const fs::path a = work / "ZNTA0001.MP4", b = work / "ZNTB0001.MP4";
     makeMovie(a, "testsrc2", 440);
     makeMovie(b, "smptebars", 660);
-    const fs::path runtime = work / "runtime", config = work / "config", home = work / "home";
-    for (const auto& d : {runtime, config / "TIL Uploader", home})
-        fs::create_directories(d);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    // The service check asks a port where nothing listens: no traffic leaves the machine.
-    testsupport::writeFile(config / "TIL Uploader" / "LumeriaConfiguration.xml",
-                           "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>EnabledDevConfiguration</key>"
-                           "<true/><key>UriPersonalSpaceBaseURL</key><string>https://127.0.0.1:1/api</string>"
-                           "</dict></plist>");
-
+    const ProgramFolders folders(work);
+    const fs::path& runtime = folders.runtime;
     e2e::VirtualDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    const std::map<std::string, std::string> environment{
-        {"DISPLAY", display.name()},
-        {"QT_QPA_PLATFORM", "xcb"},
-        {"XDG_RUNTIME_DIR", runtime.string()},
-        {"XDG_CONFIG_HOME", config.string()},
-        {"XDG_DATA_HOME", (home / "data").string()},
-        {"HOME", home.string()},
-        {"PULSE_SERVER", "unix:" + (work / "no-sound-server").string()},
-        {"DBUS_SESSION_BUS_ADDRESS", ""},
-        {"ORBALO_TRACE", "1"},
-        {"LSAN_OPTIONS", "suppressions=" ORBALO_LSAN_SUPPRESSIONS}};
+    const auto environment = folders.environment(display.name(), work / "no-sound-server");
     const fs::path log = work / "orbalo.log";
     e2e::Child app;
     ASSERT_TRUE(app.start({ORBALO_APP_PATH, "--f", a.string(), "--f", b.string()}, environment, log));
