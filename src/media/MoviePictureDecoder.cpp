@@ -3,6 +3,8 @@
 #include "media/DecodingSource.h"
 #include "media/FrameConverter.h"
 
+#include <QTransform>
+
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -157,12 +159,14 @@ bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFram
         return !stale(gen);
     }
     const auto t0 = std::chrono::steady_clock::now();
-    QSize size(frame->width, frame->height);
+    QSize size = j.turned ? QSize(frame->height, frame->width) : QSize(frame->width, frame->height);
     if (!j.size.isEmpty())
         size = size.scaled(j.size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    QImage image = converter.toImage(frame, size);
+    QImage image = converter.toImage(frame, j.turned ? size.transposed() : size);
     if (!image.isNull()) {
         image.reinterpretAsFormat(QImage::Format_RGB32);
+        if (j.turned)
+            image = image.transformed(QTransform().rotate(90)); // a quarter turn clockwise on the screen
         if (j.mirrored)
             image = std::move(image).mirrored(true, false);
     }
@@ -170,10 +174,12 @@ bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFram
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
     if (image.isNull())
         return !stale(gen);
-    const size_t limit = backward ? kBackwardGroup : kForwardAhead;
     {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return quit || gen != generation || queue.size() < limit; });
+        changed.wait(lock, [&] {
+            const size_t limit = backward ? kBackwardGroup : owner->paused_.load() ? 1 : kForwardAhead;
+            return quit || gen != generation || queue.size() < limit;
+        });
         if (quit || gen != generation)
             return false;
         queue.push_back({itemTime, std::move(image)});
@@ -373,6 +379,15 @@ void MoviePictureDecoder::start(const Job& job)
         d->queue.clear();
         d->backwardQueue = job.backward;
         displayPosition_.store(job.from);
+    }
+    d->changed.notify_all();
+}
+
+void MoviePictureDecoder::setPaused(bool paused)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        paused_.store(paused);
     }
     d->changed.notify_all();
 }

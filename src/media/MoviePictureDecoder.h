@@ -33,6 +33,7 @@ public:
         bool backward = false;
         QSize size; // pictures fit into this size (aspect kept); empty: natural size
         bool mirrored = false;
+        bool turned = false; // a quarter turn clockwise (upright portrait movies), before mirroring
     };
     enum class Status { Unknown, Ready, Failed };
 
@@ -46,6 +47,9 @@ public:
     void start(const Job& job);
     // Stops decoding and drops the waiting pictures.
     void stop();
+    // Paused, the decoder stops once the picture at the position is ready, leaving the
+    // cores to the other movies' seeks; playing, it keeps a few pictures ahead.
+    void setPaused(bool paused);
     // Where the display stands (seconds from the span's start).
     void setDisplayPosition(double position) { displayPosition_.store(position); }
     // The picture to show at the position, if one is due and not shown yet.
@@ -63,6 +67,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     std::atomic<double> displayPosition_{0.0};
+    std::atomic<bool> paused_{false};
     std::atomic<Status> status_{Status::Unknown};
     std::atomic<double> frameDuration_{1.0 / 30.0};
     std::atomic<int64_t> droppedLate_{0};

@@ -90,6 +90,15 @@ void MoviePlayer::setMirrored(bool mirrored)
     }
 }
 
+void MoviePlayer::setTurned(bool turned)
+{
+    if (turned == turned_)
+        return;
+    turned_ = turned;
+    if (asset_)
+        restartDecoding();
+}
+
 double MoviePlayer::positionAt(double clock) const
 {
     return std::clamp(anchorPosition_ + double(rate_) * (clock - anchorClock_), 0.0, length_);
@@ -112,7 +121,9 @@ void MoviePlayer::restartDecoding()
     job.backward = rate_ < 0;
     job.size = viewSize_;
     job.mirrored = mirrored_;
+    job.turned = turned_;
     decodingBackward_ = job.backward;
+    decoder_->setPaused(rate_ == 0);
     decoder_->start(job);
 }
 
@@ -125,6 +136,7 @@ void MoviePlayer::setRate(float rate, std::optional<double> fromClock)
     anchorPosition_ = rate_ == 0 ? anchorPosition_ : positionAt(at);
     anchorClock_ = at;
     rate_ = rate;
+    decoder_->setPaused(rate == 0);
     // A change of direction decodes from here the other way.
     if (rate != 0 && (rate < 0) != decodingBackward_)
         restartDecoding();

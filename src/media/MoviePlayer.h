@@ -74,6 +74,8 @@ public:
     void setViewSize(QSize size);
     void setMirrored(bool mirrored);
     bool isMirrored() const { return mirrored_; }
+    // Pictures turned a quarter clockwise (upright portrait movies), before mirroring.
+    void setTurned(bool turned);
 
     // A rate other than 0 plays (negative: backward), 0 pauses; the same rate
     // again changes nothing. fromClock anchors the change at an earlier clock
@@ -112,6 +114,7 @@ private:
     double length_ = 0;
     QSize viewSize_;
     bool mirrored_ = false;
+    bool turned_ = false;
     float rate_ = 0;
     double anchorPosition_ = 0;
     double anchorClock_ = 0;

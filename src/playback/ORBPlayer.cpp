@@ -294,6 +294,11 @@ void ORBPlayer::setIsReverse(bool mirrored)
     avPlayer_.setMirrored(mirrored);
 }
 
+void ORBPlayer::setIsPortrait(bool portrait)
+{
+    avPlayer_.setTurned(portrait);
+}
+
 void ORBPlayer::publishSegments()
 {
     std::vector<SegmentSpan> spans;

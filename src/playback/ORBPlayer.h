@@ -57,6 +57,8 @@ public:
 
     void setIsReverse(bool mirrored);
     bool isReverse() const { return avPlayer_.isMirrored(); }
+    // Portrait movies are shown turned upright, as the export shows them.
+    void setIsPortrait(bool portrait);
     void setViewSize(QSize size) { avPlayer_.setViewSize(size); }
     void setVolume(float volume);
     float volume() const { return volumeSet_; }

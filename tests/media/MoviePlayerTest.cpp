@@ -196,6 +196,22 @@ TEST_F(MoviePlayerTest, PicturesComeAtTheViewSizeMirrored)
     EXPECT_EQ(mediatest::readCounter(picture.mirrored(true, false)), 50);
 }
 
+TEST_F(MoviePlayerTest, PortraitPicturesComeTurnedAQuarterClockwiseThenMirrored)
+{
+    player->setViewSize(QSize(120, 200));
+    player->setTurned(true);
+    for (bool mirrored : {false, true}) {
+        player->setMirrored(mirrored);
+        player->replaceItem(movie(), 2.0, 1.0);
+        waitForDuePicture();
+        const QImage picture = player->currentPicture();
+        EXPECT_EQ(picture.size(), QSize(120, 160)) << mirrored; // 3:4 fitted into the view
+        // Turned the other way, or mirrored first, the stripes would read as another number.
+        EXPECT_EQ(mediatest::readCounterTurnedClockwise(mirrored ? picture.mirrored(true, false) : picture), 50)
+            << mirrored;
+    }
+}
+
 TEST_F(MoviePlayerTest, AMissingMovieFailsWithoutPictures)
 {
     player->replaceItem(MediaAsset::assetWithPath((*dir / "missing.mp4").string()), 0.0, 1.0);

@@ -277,6 +277,7 @@ void ORBController::initMovieLayoutForContentNumber(int64_t count)
         auto player = std::make_unique<ORBPlayer>(clock_, decoderThreads);
         player->setSlowObjectList(job.segments);
         player->setIsReverse(movie.isReverse);
+        player->setIsPortrait(movie.isPortrait);
         player->setIsMainSound(size_t(i) == mainSound);
         player->setVolume(transport_->volume());
         player->setIsMute(isMute_);
