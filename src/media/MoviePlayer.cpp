@@ -45,6 +45,7 @@ void MoviePlayer::setWakeHandler(std::function<void()> wake)
 void MoviePlayer::replaceItem(std::shared_ptr<MediaAsset> asset, double start, double length, double position)
 {
     const bool sameAsset = asset && asset_ && asset->path() == asset_->path();
+    switchedFrom_.reset();
     asset_ = std::move(asset);
     start_ = start;
     length_ = std::max(0.0, length);
@@ -58,8 +59,18 @@ void MoviePlayer::replaceItem(std::shared_ptr<MediaAsset> asset, double start, d
     restartDecoding();
 }
 
+void MoviePlayer::switchSource(std::shared_ptr<MediaAsset> asset)
+{
+    if (!asset || !asset_ || asset->path() == asset_->path())
+        return;
+    switchedFrom_ = std::move(asset_);
+    asset_ = std::move(asset);
+    restartDecoding();
+}
+
 void MoviePlayer::clearItem()
 {
+    switchedFrom_.reset();
     asset_.reset();
     rate_ = 0;
     length_ = 0;
@@ -178,7 +189,15 @@ void MoviePlayer::update()
     const double shownPosition = std::max(0.0, std::min(position, length_ - kEndMargin));
     decoder_->setDisplayPosition(shownPosition);
 
-    const auto decoderStatus = decoder_->status();
+    auto decoderStatus = decoder_->status();
+    if (switchedFrom_ && decoderStatus != MoviePictureDecoder::Status::Unknown) {
+        if (decoderStatus == MoviePictureDecoder::Status::Failed) {
+            asset_ = std::move(switchedFrom_);
+            restartDecoding();
+            decoderStatus = MoviePictureDecoder::Status::Unknown;
+        }
+        switchedFrom_.reset();
+    }
     const PlayerItemStatus status = decoderStatus == MoviePictureDecoder::Status::Ready ? PlayerItemStatus::ReadyToPlay
         : decoderStatus == MoviePictureDecoder::Status::Failed                          ? PlayerItemStatus::Failed
                                                                                         : PlayerItemStatus::Unknown;

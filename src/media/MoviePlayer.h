@@ -66,6 +66,11 @@ public:
     // first one replaces it.
     void replaceItem(std::shared_ptr<MediaAsset> asset, double start, double length, double position = 0);
     void clearItem();
+    // The same pictures from another file (a preview copy that keeps the movie's
+    // time stamps): decoding goes on in that file from the current position, while
+    // the picture on display, the position, the rate and the status stay. Should
+    // the file fail to open, the player goes back to the one before.
+    void switchSource(std::shared_ptr<MediaAsset> asset);
     bool hasItem() const { return asset_ != nullptr; }
     PlayerItemStatus status() const { return status_; }
     double itemDuration() const { return length_; }
@@ -110,6 +115,7 @@ private:
     struct Wake;
     std::shared_ptr<Wake> wake_;
     std::shared_ptr<MediaAsset> asset_;
+    std::shared_ptr<MediaAsset> switchedFrom_; // until the switched-to file opened
     double start_ = 0;
     double length_ = 0;
     QSize viewSize_;

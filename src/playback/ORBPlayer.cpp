@@ -31,6 +31,8 @@ ORBPlayer::~ORBPlayer()
 void ORBPlayer::playMovieWithPlayerItem(std::shared_ptr<media::MediaAsset> asset, double startTime,
                                         double durationSoundMatching)
 {
+    if (asset_ && (!asset || asset->path() != asset_->path()))
+        previewCopy_.reset(); // it was another movie's
     asset_ = std::move(asset);
     startTime_ = startTime;
     durationSoundMatching_ = durationSoundMatching;
@@ -44,7 +46,7 @@ void ORBPlayer::playMovieWithPlayerItem(std::shared_ptr<media::MediaAsset> asset
         loadPart(0);
     } else {
         // Nothing to play; the first picture is still shown.
-        avPlayer_.replaceItem(asset_, hundredths(startTime_), std::max(durationSoundMatching_, 0.01));
+        avPlayer_.replaceItem(shownAsset(), hundredths(startTime_), std::max(durationSoundMatching_, 0.01));
     }
 }
 
@@ -87,7 +89,8 @@ void ORBPlayer::loadPart(int index, double position)
 {
     currentVideoPartIndex_ = index;
     const ORBVideoPart& p = videoParts_[size_t(index)];
-    avPlayer_.replaceItem(asset_, hundredths(startTime_ + p.startTime), hundredths(p.endTime - p.startTime), position);
+    avPlayer_.replaceItem(shownAsset(), hundredths(startTime_ + p.startTime), hundredths(p.endTime - p.startTime),
+                          position);
 }
 
 float ORBPlayer::rateForState() const
@@ -292,6 +295,13 @@ void ORBPlayer::setIsMainSound(bool main)
 void ORBPlayer::setIsReverse(bool mirrored)
 {
     avPlayer_.setMirrored(mirrored);
+}
+
+void ORBPlayer::usePreviewCopy(std::shared_ptr<media::MediaAsset> copy)
+{
+    previewCopy_ = std::move(copy);
+    if (previewCopy_ && avPlayer_.hasItem())
+        avPlayer_.switchSource(previewCopy_);
 }
 
 void ORBPlayer::setIsPortrait(bool portrait)

@@ -57,6 +57,10 @@ public:
 
     void setIsReverse(bool mirrored);
     bool isReverse() const { return avPlayer_.isMirrored(); }
+    // From now on the pictures come from the movie's preview copy (same time stamps,
+    // smaller and quicker to decode), without a jump in what is on display.
+    void usePreviewCopy(std::shared_ptr<media::MediaAsset> copy);
+    bool usesPreviewCopy() const { return previewCopy_ != nullptr; }
     // Portrait movies are shown turned upright, as the export shows them.
     void setIsPortrait(bool portrait);
     void setViewSize(QSize size) { avPlayer_.setViewSize(size); }
@@ -115,6 +119,8 @@ private:
     ORBPlayerDelegate* delegate_ = nullptr;
     std::unique_ptr<ORBPlayerSound> audioPlayer_;
     std::shared_ptr<media::MediaAsset> asset_;
+    std::shared_ptr<media::MediaAsset> previewCopy_; // shown instead of the movie when set
+    const std::shared_ptr<media::MediaAsset>& shownAsset() const { return previewCopy_ ? previewCopy_ : asset_; }
     double startTime_ = 0;
     double durationSoundMatching_ = 0;
     ORBSlowListPtr slowObjectList_;

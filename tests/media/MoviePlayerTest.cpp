@@ -48,6 +48,12 @@ protected:
         counter.seconds = 4.0;
         counter.audio = false;
         mediatest::makeCounterMovie(*dir / "counter.mp4", counter);
+        // A smaller copy with the same time stamps, every picture a key frame.
+        mediatest::MovieSpec copy = counter;
+        copy.width = 160;
+        copy.height = 120;
+        copy.gop = 1;
+        mediatest::makeCounterMovie(*dir / "copy.mp4", copy);
     }
     void SetUp() override
     {
@@ -209,6 +215,39 @@ TEST_F(MoviePlayerTest, PortraitPicturesComeTurnedAQuarterClockwiseThenMirrored)
         // Turned the other way, or mirrored first, the stripes would read as another number.
         EXPECT_EQ(mediatest::readCounterTurnedClockwise(mirrored ? picture.mirrored(true, false) : picture), 50)
             << mirrored;
+    }
+}
+
+TEST_F(MoviePlayerTest, SwitchingToACopyWhilePlayingKeepsThePositionAndThePicture)
+{
+    struct Case {
+        const char* file;
+        int size; // width of the pictures after the switch
+    } cases[] = {{"copy.mp4", 160}, {"missing.mp4", 320}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        recorder = {};
+        player->setViewSize(QSize());
+        player->replaceItem(movie(), 1.0, 2.0);
+        ASSERT_EQ(waitForDuePicture(), 25);
+        player->setRate(1.0f);
+        clock->advance(0.3);
+        ASSERT_EQ(waitForDuePicture(), 32);
+        player->switchSource(MediaAsset::assetWithPath((*dir / c.file).string()));
+        // The picture on display stays until the switched-to file gives the next one.
+        EXPECT_EQ(mediatest::readCounter(player->currentPicture()), 32);
+        int last = 32;
+        while (player->rate() != 0) {
+            clock->advance(0.02);
+            const int n = waitForDuePicture();
+            ASSERT_EQ(n, std::min(frameAt(1.0 + player->currentTime()), 74));
+            EXPECT_LE(n - last, 1);
+            last = n;
+        }
+        EXPECT_EQ(player->currentPicture().width(), c.size);
+        EXPECT_EQ(player->status(), PlayerItemStatus::ReadyToPlay);
+        EXPECT_EQ(recorder.ready, 1);
+        EXPECT_EQ(recorder.statuses, std::vector<PlayerItemStatus>{PlayerItemStatus::ReadyToPlay});
     }
 }
 
