@@ -118,11 +118,20 @@ YuvPicture FrameConverter::toYuv(const AVFrame* frame, QSize size)
     YuvPicture picture(size.width(), size.height());
     if (picture.isNull())
         return {};
-    SwsContext* sws = context(frame->width, frame->height, frame->format, size.width(), size.height(),
-                              AV_PIX_FMT_YUV420P);
+    const int colorspace = colorspaceOf(frame);
+    // Exactly half the size (4K into a 1080p frame), already in the encoder's colours:
+    // each sample is the mean of the four it covers, several times cheaper than the scaler.
+    if (frame->format == AV_PIX_FMT_YUV420P && !isFullRange(frame) && colorspace == SWS_CS_ITU709 &&
+        frame->width % 4 == 0 && frame->height % 4 == 0 && size == QSize(frame->width / 2, frame->height / 2)) {
+        for (int plane = 0; plane < 3; ++plane)
+            halvePlane(frame->data[plane], frame->linesize[plane], picture.data(plane), picture.stride(plane),
+                       picture.planeWidth(plane), picture.planeHeight(plane));
+        return picture;
+    }
+    SwsContext* sws =
+        context(frame->width, frame->height, frame->format, size.width(), size.height(), AV_PIX_FMT_YUV420P);
     if (!sws)
         return {};
-    const int colorspace = colorspaceOf(frame);
     const int* coeffs = sws_getCoefficients(colorspace);
     // The range is converted by the scaler; the matrix afterwards, when it is not BT.709.
     // Setting the details makes the scaler set up its tables again: only when they change.

@@ -311,4 +311,15 @@ QImage imageFromYuv(const YuvPicture& picture)
     return image;
 }
 
+void halvePlane(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int dstWidth, int dstHeight)
+{
+    for (int y = 0; y < dstHeight; ++y) {
+        const uint8_t* a = src + ptrdiff_t(2 * y) * srcStride;
+        const uint8_t* b = a + srcStride;
+        uint8_t* out = dst + ptrdiff_t(y) * dstStride;
+        for (int x = 0; x < dstWidth; ++x)
+            out[x] = uint8_t((a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) >> 2);
+    }
+}
+
 } // namespace media

@@ -32,8 +32,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     int chromaWidth_ = 0;
-    std::vector<uint8_t> luma_, alpha_;               // per pixel
-    std::vector<uint8_t> cb_, cr_, chromaAlpha_;      // per 2 x 2 block
+    std::vector<uint8_t> luma_, alpha_;          // per pixel
+    std::vector<uint8_t> cb_, cr_, chromaAlpha_; // per 2 x 2 block
     std::vector<Span> lumaSpans_, chromaSpans_;
 };
 
@@ -86,6 +86,10 @@ private:
 // An RGB picture (any QImage format) as a YuvPicture of the given size (its own when
 // empty), BT.709 limited range; a null picture when it cannot be converted.
 YuvPicture yuvFromImage(const QImage& image, QSize size = {});
+
+// A plane at half its width and height, each sample the rounded mean of the 2 x 2
+// it covers (dstWidth x dstHeight samples written; the source has twice as many).
+void halvePlane(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int dstWidth, int dstHeight);
 // The picture as an opaque ARGB32 premultiplied image, for checks and previews.
 QImage imageFromYuv(const YuvPicture& picture);
 

@@ -17,7 +17,6 @@ namespace {
 using media::YuvPicture;
 using testsupport::meanDifference;
 
-
 bool near(QColor a, QColor b, int tolerance = 8)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
@@ -39,14 +38,16 @@ TEST_F(PlanarReading, ColoursMatchTheRgbPathForEveryMatrixAndRange)
 {
     const ColourCase cases[] = {
         {"hd, BT.709", "1280x720", "-colorspace bt709 -color_primaries bt709 -color_trc bt709"},
+        {"BT.709 at exactly twice the box", "960x540", "-colorspace bt709 -color_primaries bt709 -color_trc bt709"},
         {"sd, untagged (BT.601)", "640x360", ""},
         {"sd, BT.601 full range", "640x360", "-pix_fmt yuvj420p -colorspace bt470bg -color_range pc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = *dir / (std::string("bars-") + c.size + "-" + std::to_string(&c - cases) + ".mp4");
-        std::vector<std::string> args = {"-f", "lavfi", "-i", std::string("smptehdbars=size=") + c.size + ":rate=25",
-                                         "-t", "0.2", "-c:v", "libx264", "-qp", "0"};
+        std::vector<std::string> args = {"-f",  "lavfi", "-i",   std::string("smptehdbars=size=") + c.size + ":rate=25",
+                                         "-t",  "0.2",   "-c:v", "libx264",
+                                         "-qp", "0"};
         for (const char* p = c.options; *p;) {
             const char* end = p;
             while (*end && *end != ' ')
