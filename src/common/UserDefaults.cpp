@@ -44,6 +44,21 @@ void UserDefaults::setInteger(const std::string& key, long long value)
     settingsLocked().setValue(QString::fromStdString(key), value);
 }
 
+std::optional<std::string> UserDefaults::stringForKey(const std::string& key)
+{
+    std::lock_guard lock(gMutex);
+    const QVariant v = settingsLocked().value(QString::fromStdString(key));
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString().toStdString();
+}
+
+void UserDefaults::setString(const std::string& key, const std::string& value)
+{
+    std::lock_guard lock(gMutex);
+    settingsLocked().setValue(QString::fromStdString(key), QString::fromStdString(value));
+}
+
 void UserDefaults::removeObjectForKey(const std::string& key)
 {
     std::lock_guard lock(gMutex);

@@ -12,6 +12,8 @@ class UserDefaults {
 public:
     static std::optional<long long> integerForKey(const std::string& key);
     static void setInteger(const std::string& key, long long value);
+    static std::optional<std::string> stringForKey(const std::string& key);
+    static void setString(const std::string& key, const std::string& value);
     static void removeObjectForKey(const std::string& key);
     // Writes pending changes to the store at once.
     static void synchronize();

@@ -24,9 +24,6 @@ SwsContext* FrameConverter::context(int srcW, int srcH, int srcFormat, int dstW,
     return sws_.get();
 }
 
-namespace {
-
-// Colour matrix of a decoded frame: what it says, else by its size (HD: BT.709).
 int colorspaceOf(const AVFrame* frame)
 {
     switch (frame->colorspace) {
@@ -38,6 +35,14 @@ int colorspaceOf(const AVFrame* frame)
     default: return frame->height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
     }
 }
+
+bool isFullRange(const AVFrame* frame)
+{
+    return frame->color_range == AVCOL_RANGE_JPEG || frame->format == AV_PIX_FMT_YUVJ420P ||
+        frame->format == AV_PIX_FMT_YUVJ422P || frame->format == AV_PIX_FMT_YUVJ444P;
+}
+
+namespace {
 
 // Luma weights (red, blue) of a colour matrix.
 struct LumaWeights {
@@ -53,12 +58,14 @@ LumaWeights weightsOf(int colorspace)
     }
 }
 
-// Re-expresses limited-range 4:2:0 colours of another matrix in BT.709: the
-// luma of each 2 x 2 block moves with the block's chroma.
-void convertMatrixTo709(YuvPicture& picture, int colorspace)
+} // namespace
+
+void convertMatrix(const PlanarView& picture, int from, int to, bool fullRange)
 {
-    const LumaWeights s = weightsOf(colorspace);
-    const LumaWeights d = weightsOf(SWS_CS_ITU709);
+    if (from == to)
+        return;
+    const LumaWeights s = weightsOf(from);
+    const LumaWeights d = weightsOf(to);
     // The linear map of (y, cb, cr), cb and cr in [-0.5, 0.5], by its effect on cb and cr.
     auto map = [&](double cb, double cr, double out[3]) {
         const double r = 2.0 * (1.0 - s.kr) * cr;
@@ -74,40 +81,34 @@ void convertMatrixTo709(YuvPicture& picture, int colorspace)
     map(0.0, 1.0, fromCr);
     constexpr int kShift = 14;
     auto fixed = [](double v) { return int(std::lround(v * (1 << kShift))); };
-    // Luma is 219 steps for 1.0, chroma 224.
-    const int ya = fixed(fromCb[0] * 219.0 / 224.0), yb = fixed(fromCr[0] * 219.0 / 224.0);
+    // Limited range: luma is 219 steps for 1.0, chroma 224; full range: 255 both.
+    const double lumaSteps = fullRange ? 1.0 : 219.0 / 224.0;
+    const int ya = fixed(fromCb[0] * lumaSteps), yb = fixed(fromCr[0] * lumaSteps);
     const int ua = fixed(fromCb[1]), ub = fixed(fromCr[1]);
     const int va = fixed(fromCb[2]), vb = fixed(fromCr[2]);
     const int round = 1 << (kShift - 1);
+    const int chromaWidth = (picture.width + 1) / 2, chromaHeight = (picture.height + 1) / 2;
     // Per chroma row: the new chroma and the luma shift of each column, then the
     // shift applied to the two luma rows in plain loops the compiler vectorises.
-    std::vector<int16_t> shift(size_t(picture.planeWidth(1)) * 2);
-    for (int cy = 0; cy < picture.planeHeight(1); ++cy) {
-        uint8_t* u = picture.data(1) + size_t(cy) * size_t(picture.stride(1));
-        uint8_t* v = picture.data(2) + size_t(cy) * size_t(picture.stride(2));
-        for (int cx = 0; cx < picture.planeWidth(1); ++cx) {
+    std::vector<int16_t> shift(size_t(chromaWidth) * 2);
+    for (int cy = 0; cy < chromaHeight; ++cy) {
+        uint8_t* u = picture.data[1] + size_t(cy) * size_t(picture.stride[1]);
+        uint8_t* v = picture.data[2] + size_t(cy) * size_t(picture.stride[2]);
+        for (int cx = 0; cx < chromaWidth; ++cx) {
             const int du = int(u[cx]) - 128, dv = int(v[cx]) - 128;
             const int dy = (ya * du + yb * dv + round) >> kShift;
             u[cx] = uint8_t(std::clamp(128 + ((ua * du + ub * dv + round) >> kShift), 0, 255));
             v[cx] = uint8_t(std::clamp(128 + ((va * du + vb * dv + round) >> kShift), 0, 255));
             shift[size_t(2 * cx)] = shift[size_t(2 * cx + 1)] = int16_t(dy);
         }
-        for (int row = 2 * cy; row < std::min(2 * cy + 2, picture.height()); ++row) {
-            uint8_t* y = picture.data(0) + size_t(row) * size_t(picture.stride(0));
-            const int16_t* d = shift.data();
-            for (int x = 0; x < picture.width(); ++x)
-                y[x] = uint8_t(std::clamp(int(y[x]) + int(d[x]), 0, 255));
+        for (int row = 2 * cy; row < std::min(2 * cy + 2, picture.height); ++row) {
+            uint8_t* y = picture.data[0] + size_t(row) * size_t(picture.stride[0]);
+            const int16_t* dshift = shift.data();
+            for (int x = 0; x < picture.width; ++x)
+                y[x] = uint8_t(std::clamp(int(y[x]) + int(dshift[x]), 0, 255));
         }
     }
 }
-
-bool isFullRange(const AVFrame* frame)
-{
-    return frame->color_range == AVCOL_RANGE_JPEG || frame->format == AV_PIX_FMT_YUVJ420P ||
-        frame->format == AV_PIX_FMT_YUVJ422P || frame->format == AV_PIX_FMT_YUVJ444P;
-}
-
-} // namespace
 
 YuvPicture FrameConverter::toYuv(const AVFrame* frame, QSize size)
 {
@@ -143,8 +144,11 @@ YuvPicture FrameConverter::toYuv(const AVFrame* frame, QSize size)
     uint8_t* dst[4] = {picture.data(0), picture.data(1), picture.data(2), nullptr};
     const int dstStride[4] = {picture.stride(0), picture.stride(1), picture.stride(2), 0};
     sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
-    if (colorspace != SWS_CS_ITU709)
-        convertMatrixTo709(picture, colorspace);
+    convertMatrix({{picture.data(0), picture.data(1), picture.data(2)},
+                   {picture.stride(0), picture.stride(1), picture.stride(2)},
+                   picture.width(),
+                   picture.height()},
+                  colorspace, SWS_CS_ITU709, false);
     return picture;
 }
 

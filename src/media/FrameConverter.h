@@ -9,6 +9,21 @@
 
 namespace media::ff {
 
+// Colour matrix of a decoded frame (an SWS_CS_* value): what it says, else by its size (HD: BT.709).
+int colorspaceOf(const AVFrame* frame);
+// True when the frame's colours use the full 0-255 range.
+bool isFullRange(const AVFrame* frame);
+
+// The planes of an 8-bit 4:2:0 picture held elsewhere.
+struct PlanarView {
+    uint8_t* data[3];
+    int stride[3];
+    int width, height;
+};
+// Re-expresses the picture's colours, given in one colour matrix (SWS_CS_*), in
+// another, in place: the luma of each 2 x 2 block moves with the block's chroma.
+void convertMatrix(const PlanarView& picture, int from, int to, bool fullRange);
+
 class FrameConverter {
 public:
     // The frame as an opaque QImage of the given size (the frame's own size when empty).

@@ -3,6 +3,7 @@
 #include "common/StageTimer.h"
 
 #include "media/FFmpegSupport.h"
+#include "media/FileSink.h"
 #include "media/FrameConverter.h"
 #include "media/PacketSpool.h"
 
@@ -45,109 +46,6 @@ const char* defaultPreset(const VideoInputSettings& s)
     return bitsPerPixel >= kRichBitsPerPixel ? kRichPreset : kLeanPreset;
 }
 
-// The output context; its byte stream belongs to the FileSink.
-struct OutputCloser {
-    void operator()(AVFormatContext* c) const
-    {
-        c->pb = nullptr;
-        avformat_free_context(c);
-    }
-};
-
-constexpr int kSinkBufferBytes = 64 * 1024;
-
-// The byte stream of the output: an open descriptor written and sought
-// directly, so that the file written is exactly the one opened (never a file
-// a name was pointed to meanwhile), and the cause of a failed write is kept.
-class FileSink {
-public:
-    explicit FileSink(int fd) : fd_(fd)
-    {
-        auto* buffer = static_cast<unsigned char*>(av_malloc(kSinkBufferBytes));
-        if (buffer)
-            pb_ = avio_alloc_context(buffer, kSinkBufferBytes, 1, this, nullptr, &FileSink::write, &FileSink::seek);
-        if (!pb_)
-            av_free(buffer);
-    }
-    ~FileSink()
-    {
-        release();
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileSink(const FileSink&) = delete;
-    FileSink& operator=(const FileSink&) = delete;
-
-    AVIOContext* context() const { return pb_; }
-    // errno of the first write or seek that failed; 0 while none did.
-    int systemError() const { return errno_; }
-    // Flushes and closes; false (with the cause kept) when that failed.
-    bool close()
-    {
-        if (pb_)
-            avio_flush(pb_);
-        const bool flushed = !pb_ || pb_->error >= 0;
-        release();
-        const int fd = fd_;
-        fd_ = -1;
-        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
-            keep(errno);
-            return false;
-        }
-        return flushed;
-    }
-
-private:
-    void release()
-    {
-        if (!pb_)
-            return;
-        av_freep(&pb_->buffer);
-        avio_context_free(&pb_);
-    }
-    void keep(int error)
-    {
-        if (errno_ == 0)
-            errno_ = error;
-    }
-    static int write(void* opaque, uint8_t* data, int size)
-    {
-        auto* self = static_cast<FileSink*>(opaque);
-        int left = size;
-        while (left > 0) {
-            const ssize_t n = ::write(self->fd_, data, static_cast<size_t>(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                const int error = n < 0 ? errno : ENOSPC; // a write of nothing: the device is full
-                self->keep(error);
-                return AVERROR(error);
-            }
-            data += n;
-            left -= static_cast<int>(n);
-        }
-        return size;
-    }
-    static int64_t seek(void* opaque, int64_t offset, int whence)
-    {
-        auto* self = static_cast<FileSink*>(opaque);
-        if (whence & AVSEEK_SIZE) {
-            struct stat st { };
-            return fstat(self->fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : AVERROR(errno);
-        }
-        const off_t at = lseek(self->fd_, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
-        if (at < 0) {
-            self->keep(errno);
-            return AVERROR(errno);
-        }
-        return at;
-    }
-
-    int fd_ = -1;
-    int errno_ = 0;
-    AVIOContext* pb_ = nullptr;
-};
-
 } // namespace
 
 struct MovieWriter::Impl {
@@ -158,8 +56,8 @@ struct MovieWriter::Impl {
     Status status = Status::Unknown;
     std::string error;
     int systemError = 0;
-    std::unique_ptr<FileSink> sink;
-    std::unique_ptr<AVFormatContext, OutputCloser> output;
+    std::unique_ptr<ff::FileSink> sink;
+    ff::OutputContextPtr output;
     MediaTime sessionStart = MediaTime::zero();
     double chunkEnd = kChunkSeconds;
 
@@ -549,7 +447,7 @@ std::unique_ptr<MovieWriter> MovieWriter::createForFile(int fd, const std::strin
 std::unique_ptr<MovieWriter> MovieWriter::createOn(int fd, const std::string& path, FileType type, std::string* error)
 {
     ff::initialize();
-    auto sink = std::make_unique<FileSink>(fd);
+    auto sink = std::make_unique<ff::FileSink>(fd);
     if (!sink->context()) {
         if (error)
             *error = "out of memory";

@@ -1,0 +1,72 @@
+#pragma once
+// Preview copies: a movie's pictures, made small and quick to decode, for
+// playing several movies at once. The copy keeps every picture of the movie's
+// first picture track at its own presentation time (same time scale, same
+// times, variable frame rates stay variable) and the track's turn; it has no
+// sound. Every picture of the copy is a key frame.
+//
+//   media::PreviewCopyControl control;
+//   control.progress = [](double done) { ... };        // on the making thread
+//   auto result = media::makePreviewCopy("/movies/a.mp4", "/cache/a.mov", {}, control);
+//   if (!result.ok) ... result.error ...
+//
+// Decoding and encoding threads are started by the calling thread and so take
+// its scheduling priority: a thread that lowered its own priority first makes
+// the whole copy at that priority.
+#include <QSize>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace media {
+
+enum class PreviewCopyFormat {
+    Mjpeg,     // JPEG pictures: about 1 ms a 960 x 540 picture to decode (the default)
+    IntraH264, // H.264 with every picture a key frame: smaller, about 3 times slower to decode
+};
+
+// The largest copy: its long side at most this many pixels, its short side at most kPreviewCopyMaxShort.
+inline constexpr int kPreviewCopyMaxLong = 960;
+inline constexpr int kPreviewCopyMaxShort = 540;
+
+struct PreviewCopyOptions {
+    // The copy as shown (turned as the movie is) fits into this box, its sides are even and
+    // never larger than the movie's; the box itself is capped at 960 x 540 (540 x 960 upright).
+    QSize box{kPreviewCopyMaxLong, kPreviewCopyMaxShort};
+    PreviewCopyFormat format = PreviewCopyFormat::Mjpeg;
+    // JPEG quantiser scale, 2 (best) to 31; for H.264 the constant rate factor is used instead.
+    int jpegQuality = 4;
+    int h264Crf = 20;
+    int decoderThreads = 2;
+    // The file written while the copy is made, renamed to the destination when complete; empty:
+    // ".NAME.part" beside the destination. Removed when the copy fails or is cancelled.
+    std::string workingPath;
+};
+
+struct PreviewCopyControl {
+    std::atomic<bool> cancel{false};
+    // While set, making waits between pictures.
+    std::atomic<bool> pause{false};
+    // Fraction done (0 to 1), called on the making thread now and then and once with 1 at the end.
+    std::function<void(double fraction)> progress;
+};
+
+struct PreviewCopyResult {
+    bool ok = false;
+    bool cancelled = false;
+    std::string error; // why it failed; empty when ok or cancelled
+    QSize size;        // the copy's stored picture size
+    int64_t pictures = 0;
+};
+
+// The stored size of a copy of a movie whose stored pictures are sourceSize, shown turned
+// a quarter when quarterTurned, into the box (see PreviewCopyOptions::box).
+QSize previewCopySize(QSize sourceSize, bool quarterTurned, QSize box);
+
+// Makes the copy at destination (replacing a file there). Blocks until done, failed or cancelled.
+PreviewCopyResult makePreviewCopy(const std::string& source, const std::string& destination,
+                                  const PreviewCopyOptions& options, PreviewCopyControl& control);
+
+} // namespace media
