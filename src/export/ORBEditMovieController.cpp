@@ -1,5 +1,7 @@
 #include "export/ORBEditMovieController.h"
 
+#include "common/ExportActivity.h"
+
 #include "render/FrameComposer.h"
 #include "export/ExportFrameReader.h"
 #include "render/FrameLayout.h"
@@ -165,6 +167,8 @@ std::string ORBEditMovieController::soundFolder() const
 
 int64_t ORBEditMovieController::exportMovie()
 {
+    // Background work (preview copies) gives way while this runs.
+    const exportactivity::Scope exporting;
     // A controller runs one export after another: nothing of the last one's stop remains.
     forceClose_ = false;
     outputFilePath_.clear();

@@ -22,6 +22,7 @@
 #include "playback/AQPlayerSound.h"
 #include "playback/PlaybackStatistics.h"
 #include "playback/PreviewClock.h"
+#include "session/PreviewCopyService.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -112,6 +113,17 @@ void ORBController::buildMainWindow()
                 p->player()->setVolume(volume);
     });
     connect(timeSlider_, &TimelineStrip::seekRequested, this, &ORBController::seekToTime);
+    previewCopies_ = new PreviewCopyService(this);
+    connect(previewCopies_, &PreviewCopyService::copyReady, this, &ORBController::previewCopyReady);
+    connect(previewCopies_, &PreviewCopyService::makingChanged, this, [this](bool making) {
+        transport_->showPreviewCopyProgress(making, previewCopies_->progress());
+        apptrace::note(making ? QStringLiteral("preview copies started") : QStringLiteral("preview copies finished"));
+    });
+    connect(previewCopies_, &PreviewCopyService::decided, this, [](bool needed) {
+        apptrace::note(needed ? QStringLiteral("preview copies needed") : QStringLiteral("preview copies not needed"));
+    });
+    connect(previewCopies_, &PreviewCopyService::progressChanged, this,
+            [this](double fraction) { transport_->showPreviewCopyProgress(previewCopies_->isMaking(), fraction); });
     connect(orbWindow_, &ORBMainWindow::moviesDropped, this,
             [this](std::vector<std::string> paths) { openContentList(paths); });
     connect(orbWindow_, &ORBMainWindow::windowWillClose, this, [this] {
@@ -307,6 +319,34 @@ void ORBController::initMovieLayoutForContentNumber(int64_t count)
                                                              movie.startTime, movie.durationSoundMatching);
     }
     updateRouteMap();
+    startPreviewCopies(job);
+}
+
+void ORBController::startPreviewCopies(const ExportJobDescription& job)
+{
+    // Each copy is made for the largest its tile gets: the players filling this screen.
+    const QScreen* screen = orbWindow_->screen() ? orbWindow_->screen() : QGuiApplication::primaryScreen();
+    const QSizeF full = screen ? QSizeF(screen->availableSize()) * screen->devicePixelRatio() : QSizeF(1920, 1080);
+    const std::vector<ORBRect> boxes = renderpath::playerBoxes(job, ORBSize{full.width(), full.height()});
+    std::vector<PreviewCopyJob> jobs;
+    for (size_t i = 0; i < job.movies.size() && i < boxes.size(); ++i) {
+        // Portrait movies are stored turned: their pictures fit the box turned back.
+        const QSize box = QSizeF(boxes[i].width, boxes[i].height).toSize();
+        jobs.push_back({job.movies[i].path, (job.movies[i].isPortrait ? box.transposed() : box).boundedTo({960, 540})});
+    }
+    previewCopies_->start(std::move(jobs));
+}
+
+void ORBController::previewCopyReady(const QString& movie, const QString& copy)
+{
+    const ExportJobDescription job = session_->exportDescription();
+    for (size_t i = 0; i < listOrbPlayer_.size() && i < job.movies.size(); ++i) {
+        ORBPlayer* player = listOrbPlayer_[i]->player();
+        if (player && QString::fromStdString(job.movies[i].path) == movie && !player->usesPreviewCopy()) {
+            player->usePreviewCopy(media::MediaAsset::assetWithPath(copy.toStdString()));
+            apptrace::note(QStringLiteral("tile %1 plays its preview copy").arg(i + 1));
+        }
+    }
 }
 
 void ORBController::layoutPlayers()
@@ -373,9 +413,9 @@ void ORBController::clickPlaybackButton()
         stats_->started();
         for (ORBPlayerView* p : listOrbPlayer_)
             p->play();
-        if (!listOrbPlayer_.empty() &&
-            std::none_of(listOrbPlayer_.begin(), listOrbPlayer_.end(),
-                         [](ORBPlayerView* p) { return p->player() && p->player()->isPlayingMovie(); }))
+        if (!listOrbPlayer_.empty() && std::none_of(listOrbPlayer_.begin(), listOrbPlayer_.end(), [](ORBPlayerView* p) {
+                return p->player() && p->player()->isPlayingMovie();
+            }))
             pause(); // nothing to play
     }
     apptrace::note(playing_ ? QStringLiteral("play") : QStringLiteral("pause"));
@@ -474,6 +514,8 @@ void ORBController::showAbout()
 void ORBController::shutdown()
 {
     pause();
+    if (previewCopies_)
+        previewCopies_->stop();
     clock_->followSound({});
     if (pipeline_ && pipeline_->isRunning())
         pipeline_->cancel();

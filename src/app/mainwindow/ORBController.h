@@ -14,6 +14,7 @@
 
 class MainContentView;
 class PlaybackStatistics;
+class PreviewCopyService;
 class PreviewClock;
 class OneLayoutPanelContent;
 class OpeningPipeline;
@@ -95,6 +96,9 @@ private:
     void writeStatistics();
     void addSegmentsForMeasuring();
     void playerPictureChanged();
+    // Preview copies for the players now shown; a tile switches to its copy when ready.
+    void startPreviewCopies(const ExportJobDescription& job);
+    void previewCopyReady(const QString& movie, const QString& copy);
     void pause();
     void rememberWindowFrame();
     void showAbout();
@@ -116,6 +120,7 @@ private:
     std::function<bool()> serviceAvailable_;
     std::shared_ptr<PreviewClock> clock_;
     std::unique_ptr<PlaybackStatistics> stats_;
+    PreviewCopyService* previewCopies_ = nullptr;
     QElapsedTimer seekShown_; // from a seek while paused until every player shows it
     bool playing_ = false;
     bool isMute_ = false;

@@ -5,11 +5,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -116,6 +118,19 @@ TransportBar::TransportBar(QWidget* parent) : QWidget(parent)
     row->addWidget(slash);
     row->addWidget(durationTimeTextField);
     row->addStretch();
+    previewCopyText = new QLabel(this);
+    previewCopyText->setStyleSheet(QStringLiteral("color: rgb(150, 164, 172); font-size: 11px;"));
+    previewCopyBar = new QProgressBar(this);
+    previewCopyBar->setRange(0, 100);
+    previewCopyBar->setTextVisible(false);
+    previewCopyBar->setFixedSize(60, 6);
+    for (QWidget* w : {static_cast<QWidget*>(previewCopyText), static_cast<QWidget*>(previewCopyBar)}) {
+        w->setToolTip(ORBLocalizedString("PREVIEW_COPIES_TOOLTIP"));
+        w->hide();
+    }
+    row->addWidget(previewCopyText);
+    row->addWidget(previewCopyBar);
+    row->addSpacing(12);
     row->addWidget(soundButton);
     row->addWidget(volumeSlider);
     showPlaying(false);
@@ -135,6 +150,15 @@ void TransportBar::showPlaying(bool playing)
     playing_ = playing;
     btnPlayPause->setIcon(QIcon(playPauseButtonImage[playing ? 1 : 0]));
     btnPlayPause->setToolTip(ORBLocalizedString(playing ? "PAUSE_BTN" : "PLAY_BTN"));
+}
+
+void TransportBar::showPreviewCopyProgress(bool making, double fraction)
+{
+    const int percent = std::clamp(int(fraction * 100.0), 0, 100);
+    previewCopyText->setText(ORBLocalizedString("PREVIEW_COPIES_PROGRESS").arg(percent));
+    previewCopyBar->setValue(percent);
+    previewCopyText->setVisible(making);
+    previewCopyBar->setVisible(making);
 }
 
 void TransportBar::showMuted(bool muted)

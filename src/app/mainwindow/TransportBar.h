@@ -8,6 +8,7 @@
 #include <array>
 
 class QLabel;
+class QProgressBar;
 class QSlider;
 class QToolButton;
 
@@ -45,6 +46,8 @@ public:
     QSlider* volumeSlider = nullptr;
     QLabel* elapsedTimeTextField = nullptr;
     QLabel* durationTimeTextField = nullptr;
+    QLabel* previewCopyText = nullptr;
+    QProgressBar* previewCopyBar = nullptr;
     std::array<QPixmap, 2> playPauseButtonImage; // play, pause
     std::array<QPixmap, 2> volumeButtonImage;    // sound on, muted
 
@@ -54,6 +57,8 @@ public:
     void showPlaying(bool playing);
     bool showsPlaying() const { return playing_; }
     void showMuted(bool muted);
+    // The small indicator of preview copies being made: hidden when none are.
+    void showPreviewCopyProgress(bool making, double fraction);
 
 signals:
     void playPauseClicked();
