@@ -9,8 +9,13 @@
 #   hd2   two 1920x1080 29.97 movies (key frame every 30)
 #   sd2   two 854x480 29.97 movies
 #   rev2  the two 1080p movies with a 2 s reverse segment at 1-3 s: its backward pass
-#   hd4   four 1920x1080 29.97 movies, key frame every 15 with B-frames
+#   hd4   four 1920x1080 29.97 movies, key frame every 15 with B-frames (preview copies off)
+#   hd4copies   four such movies of 20 s, once their preview copies are ready
+#   rev4copies  the same with a 2 s reverse segment at 1-3 s: its backward pass
+#   hd4making   the four 20 s movies played while their copies are being made
+#               (the copies are removed first; the tiles switch as copies come)
 # and, paused, five seeks on the timeline with the two 1080p movies.
+# Preview copies are kept in the bench's own cache folder ($WORK/home/.cache).
 # Printed per case: shown / due pictures per tile (due: timeline time passed x
 # 29.97, after the first second), underruns after the first second, the
 # sound-picture offset's 95th percentile, pictures a second per tile, CPU use
@@ -29,12 +34,12 @@ mkdir -p "$FOOTAGE" "$WORK/home" "$WORK/run"
 chmod 700 "$WORK/run"
 SECONDS_PLAYED=${SECONDS_PLAYED:-10}
 
-# make NAME SIZE GOP BFRAMES: 14 s of picture and a tone at 48000 Hz.
+# make NAME SIZE GOP BFRAMES [SECONDS]: 14 s (or SECONDS) of picture and a tone at 48000 Hz.
 make() {
-  local out=$FOOTAGE/$1.MP4
+  local out=$FOOTAGE/$1.MP4 length=${5:-14}
   [ -f "$out" ] && return 0
-  ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=$2:rate=30000/1001:duration=14" \
-    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=14" \
+  ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=$2:rate=30000/1001:duration=$length" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$length" \
     -c:v libx264 -preset superfast -b:v 12M -g "$3" -bf "$4" -pix_fmt yuv420p \
     -c:a aac -ac 2 -b:a 128k -shortest "$out"
 }
@@ -44,6 +49,7 @@ make ZNTB0001 1920x1080 30 0
 make ZNTC0001 854x480 30 0
 make ZNTD0001 854x480 30 0
 for n in E F G H; do make ZNT${n}0001 1920x1080 15 2; done
+case " ${CASES:-hd4copies} " in *copies*|*making*) for n in I J K L; do make ZNT${n}0001 1920x1080 15 2 20; done;; esac
 
 PIDS=()
 cleanup() {
@@ -70,12 +76,25 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# run NAME REVERSE SEEKS MOVIE...: plays, summarises into $WORK/NAME.txt.
+# The preview copies setting ("auto", "on" or "off") in the bench's own user settings.
+set_copies() {
+  local conf=$WORK/home/config/Orbalo/Orbalo.conf
+  mkdir -p "$(dirname "$conf")"
+  touch "$conf"
+  sed -i '/^PreviewCopies=/d' "$conf"
+  grep -q '^\[General\]' "$conf" || printf '[General]\n' >>"$conf"
+  sed -i "s/^\[General\]\$/[General]\nPreviewCopies=$1/" "$conf"
+}
+
+# run NAME REVERSE SEEKS COPIES MOVIE...: plays, summarises into $WORK/NAME.txt.
+# COPIES: off (none), ready (played once the copies are there), making (played at once).
 run() {
-  local name=$1 reverse=$2 seeks=$3; shift 3
+  local name=$1 reverse=$2 seeks=$3 copies=$4; shift 4
   local stats=$WORK/$name.jsonl log=$WORK/$name.log args=()
   rm -f "$stats"
   for m in "$@"; do args+=(--f "$FOOTAGE/$m.MP4"); done
+  if [ "$copies" = off ]; then set_copies off; else set_copies auto; fi
+  [ "$copies" = making ] && rm -rf "$WORK/home/.cache/Orbalo/Orbalo/Preview Copies"
   env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/run" HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/config" \
     DBUS_SESSION_BUS_ADDRESS= ORBALO_TRACE=1 ORBALO_PLAYBACK_STATS="$stats" ORBALO_PREVIEW_REVERSE="$reverse" \
     ASAN_OPTIONS=detect_leaks=0 "$APP" "${args[@]}" >"$log" 2>&1 &
@@ -83,6 +102,11 @@ run() {
   PIDS+=($app)
   for _ in $(seq 600); do grep -q "orbalo: players ready" "$log" && break; sleep 0.5; done
   grep -q "orbalo: players ready" "$log" || { echo "$name: the players did not get ready" >&2; kill $app; return 1; }
+  if [ "$copies" = ready ]; then
+    local t0=$SECONDS
+    for _ in $(seq 1200); do grep -q "orbalo: preview copies \(finished\|not needed\)" "$log" && break; sleep 0.5; done
+    echo "$name: preview copies ready after $((SECONDS - t0)) s; $(grep -c "plays its preview copy" "$log") tiles play them" >&2
+  fi
   local window
   window=$(xdotool search --onlyvisible --name '^Orbalo$' | head -1)
   xdotool windowfocus --sync "$window"
@@ -153,13 +177,16 @@ print("\n".join(out))
 PY
 }
 
-for c in ${CASES:-hd2 sd2 rev2 hd4 seek}; do
+for c in ${CASES:-hd2 sd2 rev2 hd4 seek hd4copies rev4copies hd4making}; do
   case $c in
-    hd2) run hd2 "" play ZNTA0001 ZNTB0001 ;;
-    sd2) run sd2 "" play ZNTC0001 ZNTD0001 ;;
-    rev2) run rev2 "1-3" play ZNTA0001 ZNTB0001 ;;
-    hd4) run hd4 "" play ZNTE0001 ZNTF0001 ZNTG0001 ZNTH0001 ;;
-    seek) run seek "" seeks ZNTA0001 ZNTB0001 ;;
+    hd2) run hd2 "" play off ZNTA0001 ZNTB0001 ;;
+    sd2) run sd2 "" play off ZNTC0001 ZNTD0001 ;;
+    rev2) run rev2 "1-3" play off ZNTA0001 ZNTB0001 ;;
+    hd4) run hd4 "" play off ZNTE0001 ZNTF0001 ZNTG0001 ZNTH0001 ;;
+    hd4copies) run hd4copies "" play ready ZNTI0001 ZNTJ0001 ZNTK0001 ZNTL0001 ;;
+    rev4copies) run rev4copies "1-3" play ready ZNTI0001 ZNTJ0001 ZNTK0001 ZNTL0001 ;;
+    hd4making) run hd4making "" play making ZNTI0001 ZNTJ0001 ZNTK0001 ZNTL0001 ;;
+    seek) run seek "" seeks off ZNTA0001 ZNTB0001 ;;
   esac
 done
 echo "summaries in $WORK/*.txt" >&2

@@ -130,10 +130,21 @@ void PreviewCopyService::setExportRunning(bool running)
     updatePause();
 }
 
+void PreviewCopyService::setPreviewStruggling(bool struggling)
+{
+    previewStruggling_ = struggling;
+    updatePause();
+}
+
+bool PreviewCopyService::isPaused() const
+{
+    return exportRunning_ || previewStruggling_ || exportactivity::running() > 0;
+}
+
 void PreviewCopyService::updatePause()
 {
     if (queue_)
-        queue_->pause(exportRunning_ || exportactivity::running() > 0);
+        queue_->pause(isPaused());
 }
 
 double PreviewCopyService::progress() const

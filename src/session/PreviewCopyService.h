@@ -30,8 +30,11 @@ public:
     void start(std::vector<PreviewCopyJob> movies);
     // Stops making copies (the unfinished one is not kept).
     void stop();
-    // Making copies waits while an export runs.
+    // Making copies waits while an export runs, and while the preview plays the movies
+    // and cannot keep up (the copies would take what the preview lacks).
     void setExportRunning(bool running);
+    void setPreviewStruggling(bool struggling);
+    bool isPaused() const;
 
     bool isMaking() const { return making_; }
     // How far the copies of the list are, 0 ... 1.
@@ -64,5 +67,6 @@ private:
     quint64 generation_ = 0;
     bool making_ = false;
     bool exportRunning_ = false;
+    bool previewStruggling_ = false;
     QTimer exportWatch_;
 };

@@ -40,6 +40,8 @@ namespace {
 
 constexpr size_t kMostMovies = 4;
 const char* const kGeometryKey = "MainWindow/geometry";
+// Pictures the players may leave out after starting before preview copies wait.
+constexpr int64_t kDropsBeforeCopiesWait = 3;
 
 } // namespace
 
@@ -401,6 +403,8 @@ void ORBController::pause()
     playing_ = false;
     transport_->showPlaying(false);
     stats_->stopped();
+    if (previewCopies_)
+        previewCopies_->setPreviewStruggling(false);
 }
 
 void ORBController::clickPlaybackButton()
@@ -411,6 +415,7 @@ void ORBController::clickPlaybackButton()
         playing_ = true;
         transport_->showPlaying(true);
         stats_->started();
+        droppedAtPlay_ = droppedPictures();
         for (ORBPlayerView* p : listOrbPlayer_)
             p->play();
         if (!listOrbPlayer_.empty() && std::none_of(listOrbPlayer_.begin(), listOrbPlayer_.end(), [](ORBPlayerView* p) {
@@ -459,6 +464,22 @@ void ORBController::orbPlayerDidPlayToFrameAtTime(ORBPlayerView* view, double ti
     transport_->elapsedTimeTextField->setText(QString::fromStdString(ORBUtility::timeInReadableUnit(float(time))));
     if (playing_ && stats_->isOn())
         writeStatistics();
+    // Copies made while the players drop pictures would take what they lack: making
+    // waits until playback pauses.
+    if (playing_ && previewCopies_->isMaking() && !previewCopies_->isPaused() &&
+        droppedPictures() > droppedAtPlay_ + kDropsBeforeCopiesWait) {
+        previewCopies_->setPreviewStruggling(true);
+        apptrace::note(QStringLiteral("preview copies wait while playing"));
+    }
+}
+
+int64_t ORBController::droppedPictures() const
+{
+    int64_t dropped = 0;
+    for (ORBPlayerView* p : listOrbPlayer_)
+        if (p->player())
+            dropped += p->player()->statistics().dropped;
+    return dropped;
 }
 
 void ORBController::writeStatistics()

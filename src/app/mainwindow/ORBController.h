@@ -99,6 +99,8 @@ private:
     // Preview copies for the players now shown; a tile switches to its copy when ready.
     void startPreviewCopies(const ExportJobDescription& job);
     void previewCopyReady(const QString& movie, const QString& copy);
+    // Pictures the players left out since they started playing.
+    int64_t droppedPictures() const;
     void pause();
     void rememberWindowFrame();
     void showAbout();
@@ -121,6 +123,7 @@ private:
     std::shared_ptr<PreviewClock> clock_;
     std::unique_ptr<PlaybackStatistics> stats_;
     PreviewCopyService* previewCopies_ = nullptr;
+    int64_t droppedAtPlay_ = 0;
     QElapsedTimer seekShown_; // from a seek while paused until every player shows it
     bool playing_ = false;
     bool isMute_ = false;
