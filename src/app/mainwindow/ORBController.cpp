@@ -331,11 +331,9 @@ void ORBController::startPreviewCopies(const ExportJobDescription& job)
     const QSizeF full = screen ? QSizeF(screen->availableSize()) * screen->devicePixelRatio() : QSizeF(1920, 1080);
     const std::vector<ORBRect> boxes = renderpath::playerBoxes(job, ORBSize{full.width(), full.height()});
     std::vector<PreviewCopyJob> jobs;
-    for (size_t i = 0; i < job.movies.size() && i < boxes.size(); ++i) {
-        // Portrait movies are stored turned: their pictures fit the box turned back.
-        const QSize box = QSizeF(boxes[i].width, boxes[i].height).toSize();
-        jobs.push_back({job.movies[i].path, (job.movies[i].isPortrait ? box.transposed() : box).boundedTo({960, 540})});
-    }
+    // (The copy maker keeps it within 960 x 540, turned as the movie is shown.)
+    for (size_t i = 0; i < job.movies.size() && i < boxes.size(); ++i)
+        jobs.push_back({job.movies[i].path, QSizeF(boxes[i].width, boxes[i].height).toSize()});
     previewCopies_->start(std::move(jobs));
 }
 
