@@ -8,8 +8,6 @@
 
 #include <QMetaObject>
 
-#include <numeric>
-
 struct PreviewCopyService::Delegate : PreviewCopyQueueDelegate {
     PreviewCopyService* service;
     quint64 generation;
@@ -80,8 +78,9 @@ void PreviewCopyService::start(std::vector<PreviewCopyJob> movies)
             if (track)
                 demands.push_back({track->naturalSize, track->nominalFrameRate > 0 ? track->nominalFrameRate : 30.0});
         }
-        const bool needed =
-            !demands.empty() && needsPreviewCopies(demands, machineDecodingSpeed(paths.front()), previewCopyMode());
+        const PreviewCopyMode mode = previewCopyMode();
+        const bool needed = !demands.empty() &&
+            (mode == PreviewCopyMode::On || needsPreviewCopies(demands, machineDecodingSpeed(paths.front()), mode));
         QMetaObject::invokeMethod(
             this, [this, generation, needed] { decisionCame(generation, needed); }, Qt::QueuedConnection);
     });
@@ -103,8 +102,8 @@ void PreviewCopyService::decisionCame(quint64 generation, bool needed)
         fractions_[j.movie] = 0.0;
     queue_ = std::make_unique<PreviewCopyQueue>(cache_, std::make_shared<Delegate>(this, generation),
                                                 previewCopyCacheLimit());
+    updatePause(); // before starting: an export may be running already
     queue_->start(jobs_);
-    updatePause();
     exportWatch_.start();
     setMaking(true);
     emit progressChanged(0.0);

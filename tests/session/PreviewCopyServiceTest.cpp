@@ -5,6 +5,7 @@
 
 #include "MediaFixtures.h"
 
+#include "common/ExportActivity.h"
 #include "common/UserDefaults.h"
 #include "media/MoviePlayer.h"
 #include "previewcopy/PreviewCopySettings.h"
@@ -89,6 +90,28 @@ TEST_F(PreviewCopyServiceTest, MakesCopiesOnlyWhenTheSettingAsksForThem)
             EXPECT_FALSE(service.isMaking());
         }
     }
+}
+
+TEST_F(PreviewCopyServiceTest, MakingWaitsWhileAnExportRuns)
+{
+    setPreviewCopyMode(PreviewCopyMode::On);
+    PreviewCopyService service(nullptr, (*dir / "copies-during-export").string());
+    QSignalSpy ready(&service, &PreviewCopyService::copyReady);
+    QSignalSpy decided(&service, &PreviewCopyService::decided);
+    {
+        const exportactivity::Scope exporting;
+        service.start({{movie(), {160, 120}}});
+        ASSERT_TRUE(waitUntil([&] { return decided.count() == 1; }));
+        EXPECT_TRUE(service.isPaused());
+        // A few seconds make this copy many times over; none comes while the export runs.
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 1500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(ready.count(), 0);
+        EXPECT_TRUE(service.isMaking());
+    }
+    EXPECT_TRUE(waitUntil([&] { return ready.count() == 1; }));
 }
 
 TEST_F(PreviewCopyServiceTest, APlayingTileSwitchedToItsCopyKeepsItsTime)
