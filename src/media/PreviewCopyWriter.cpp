@@ -118,6 +118,7 @@ private:
     ff::OutputContextPtr output_;
     AVStream* stream_ = nullptr;
     ff::SwsPtr sws_;
+    int sourceWidth_ = 0, sourceHeight_ = 0, sourceFormat_ = -1; // what the scaler was made for
     ff::FramePtr picture_;
     ff::PacketPtr packet_ = ff::makePacket();
     ff::PacketPtr held_ = ff::makePacket(); // waits for the next one to know its duration
@@ -252,7 +253,10 @@ bool CopyMaker::openOutput()
 bool CopyMaker::convert(const AVFrame* frame)
 {
     AVFrame* out = picture_.get();
-    if (!sws_) {
+    if (!sws_ || frame->width != sourceWidth_ || frame->height != sourceHeight_ || frame->format != sourceFormat_) {
+        sourceWidth_ = frame->width;
+        sourceHeight_ = frame->height;
+        sourceFormat_ = frame->format;
         // The scaler keeps the colour values (converting the range); the matrix is converted after.
         sws_.reset(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), out->width,
                                   out->height, static_cast<AVPixelFormat>(out->format), kScaleFlags, nullptr, nullptr,
