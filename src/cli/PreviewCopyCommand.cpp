@@ -37,7 +37,7 @@ void printHelp()
               << "  --size WxH       the box the copy fits into (default 960x540)\n"
               << "  --format F       h264 (default, every picture a key frame) or mjpeg\n"
               << "  --quality Q      JPEG quantiser 2 (best) to 31 (default 4), or the H.264 CRF (default 20)\n"
-              << "  --threads N      decoder threads (default 2)\n"
+              << "  --threads N      decoder threads (default: one more than the cores)\n"
               << "  --out FILE       the copy (default: SOURCE's name with \"-preview.mov\", in this folder)\n";
 }
 

@@ -137,7 +137,10 @@ bool CopyMaker::openSource()
     }
     track_ = *track;
     std::string error;
-    if (!input_.open(source_, track_.trackIndex, options_.decoderThreads, &error, &control_.cancel))
+    const int threads = options_.decoderThreads > 0
+        ? options_.decoderThreads
+        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) + 1;
+    if (!input_.open(source_, track_.trackIndex, threads, &error, &control_.cancel))
         return fail(error.empty() ? "cannot read " + source_ : error);
     result_.size = previewCopySize(track_.naturalSize, isQuarterTurned(track_.preferredTransform), options_.box);
     return true;
