@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kSynopsis = "preview-copy [--size WxH] [--format mjpeg|h264] [--quality Q] [--out FILE] SOURCE";
+const char* kSynopsis =
+    "preview-copy [--size WxH] [--format h264|mjpeg] [--quality Q] [--threads N] [--out FILE] SOURCE";
 
 // One copy per run; a stop signal cancels it (the flag is lock-free).
 media::PreviewCopyControl gControl;
@@ -34,8 +35,9 @@ void printHelp()
               << "times, scaled to fit WxH (at most 960x540) and each one a key frame, without sound.\n"
               << "Prints the copy's file, then one line of figures: pictures, size, seconds taken.\n"
               << "  --size WxH       the box the copy fits into (default 960x540)\n"
-              << "  --format F       mjpeg (default) or h264 (every picture a key frame)\n"
+              << "  --format F       h264 (default, every picture a key frame) or mjpeg\n"
               << "  --quality Q      JPEG quantiser 2 (best) to 31 (default 4), or the H.264 CRF (default 20)\n"
+              << "  --threads N      decoder threads (default: one more than the cores)\n"
               << "  --out FILE       the copy (default: SOURCE's name with \"-preview.mov\", in this folder)\n";
 }
 
@@ -104,6 +106,12 @@ int run(const std::vector<std::string>& args)
             quality = v ? cli::parseInt(*v) : std::nullopt;
             if (!quality || *quality < 0 || *quality > 51)
                 return cli::usageError("--quality needs a whole number (JPEG 2 to 31, H.264 0 to 51)");
+        } else if (reader.take("--threads")) {
+            auto v = reader.value("--threads");
+            auto n = v ? cli::parseInt(*v) : std::nullopt;
+            if (!n || *n < 1 || *n > 16)
+                return cli::usageError("--threads needs a whole number from 1 to 16");
+            options.decoderThreads = *n;
         } else if (reader.take("--out")) {
             out = reader.value("--out");
             if (!out || out->empty())

@@ -118,6 +118,7 @@ private:
     ff::OutputContextPtr output_;
     AVStream* stream_ = nullptr;
     ff::SwsPtr sws_;
+    int sourceWidth_ = 0, sourceHeight_ = 0, sourceFormat_ = -1; // what the scaler was made for
     ff::FramePtr picture_;
     ff::PacketPtr packet_ = ff::makePacket();
     ff::PacketPtr held_ = ff::makePacket(); // waits for the next one to know its duration
@@ -136,7 +137,10 @@ bool CopyMaker::openSource()
     }
     track_ = *track;
     std::string error;
-    if (!input_.open(source_, track_.trackIndex, options_.decoderThreads, &error, &control_.cancel))
+    const int threads = options_.decoderThreads > 0
+        ? options_.decoderThreads
+        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) + 1;
+    if (!input_.open(source_, track_.trackIndex, threads, &error, &control_.cancel))
         return fail(error.empty() ? "cannot read " + source_ : error);
     result_.size = previewCopySize(track_.naturalSize, isQuarterTurned(track_.preferredTransform), options_.box);
     return true;
@@ -252,7 +256,10 @@ bool CopyMaker::openOutput()
 bool CopyMaker::convert(const AVFrame* frame)
 {
     AVFrame* out = picture_.get();
-    if (!sws_) {
+    if (!sws_ || frame->width != sourceWidth_ || frame->height != sourceHeight_ || frame->format != sourceFormat_) {
+        sourceWidth_ = frame->width;
+        sourceHeight_ = frame->height;
+        sourceFormat_ = frame->format;
         // The scaler keeps the colour values (converting the range); the matrix is converted after.
         sws_.reset(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), out->width,
                                   out->height, static_cast<AVPixelFormat>(out->format), kScaleFlags, nullptr, nullptr,

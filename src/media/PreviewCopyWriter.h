@@ -22,9 +22,13 @@
 
 namespace media {
 
+// Both decode a 960 x 540 picture in about 1.5 ms on one thread and take about the same
+// room (6 Mbit/s at 30 pictures a second of grainy footage). H.264 made by x264's fastest
+// settings for decoding (no CABAC, no deblocking) costs less to make than FFmpeg's JPEG
+// encoder and keeps the movie's colour matrix, so it is the default.
 enum class PreviewCopyFormat {
-    Mjpeg,     // JPEG pictures: about 1 ms a 960 x 540 picture to decode (the default)
-    IntraH264, // H.264 with every picture a key frame: smaller, about 3 times slower to decode
+    IntraH264, // H.264 with every picture a key frame
+    Mjpeg,     // JPEG pictures (full-range BT.601, as their decoder reads them)
 };
 
 // The largest copy: its long side at most this many pixels, its short side at most kPreviewCopyMaxShort.
@@ -35,11 +39,13 @@ struct PreviewCopyOptions {
     // The copy as shown (turned as the movie is) fits into this box, its sides are even and
     // never larger than the movie's; the box itself is capped at 960 x 540 (540 x 960 upright).
     QSize box{kPreviewCopyMaxLong, kPreviewCopyMaxShort};
-    PreviewCopyFormat format = PreviewCopyFormat::Mjpeg;
+    PreviewCopyFormat format = PreviewCopyFormat::IntraH264;
     // JPEG quantiser scale, 2 (best) to 31; for H.264 the constant rate factor is used instead.
     int jpegQuality = 4;
     int h264Crf = 20;
-    int decoderThreads = 2;
+    // Decoder threads; 0: one more than the cores, so that decoding goes on while the
+    // making thread scales and encodes (a third of the time saved on two cores).
+    int decoderThreads = 0;
     // The file written while the copy is made, renamed to the destination when complete; empty:
     // ".NAME.part" beside the destination. Removed when the copy fails or is cancelled.
     std::string workingPath;
