@@ -4,6 +4,7 @@
 #include "media/FFmpegSupport.h"
 #include "media/FileSink.h"
 #include "media/FrameConverter.h"
+#include "media/YuvPicture.h"
 #include "media/MediaAsset.h"
 
 #include <algorithm>
@@ -95,6 +96,7 @@ private:
     bool openEncoder(const AVFrame* first);
     bool openOutput();
     bool convert(const AVFrame* frame);
+    bool scale(const AVFrame* frame); // through the scaler, into picture_
     bool encode(AVFrame* frame);
     bool writeHeld(int64_t duration);
     bool finish(int64_t lastDuration);
@@ -256,6 +258,32 @@ bool CopyMaker::openOutput()
 bool CopyMaker::convert(const AVFrame* frame)
 {
     AVFrame* out = picture_.get();
+    // A movie at exactly twice the copy's size in the same range (1080p into 960 x 540):
+    // each sample the mean of the four it covers, several times cheaper than the scaler.
+    if (frame->format == AV_PIX_FMT_YUV420P && out->format == AV_PIX_FMT_YUV420P && !ff::isFullRange(frame) &&
+        out->color_range != AVCOL_RANGE_JPEG && frame->width % 4 == 0 && frame->height % 4 == 0 &&
+        out->width * 2 == frame->width && out->height * 2 == frame->height) {
+        if (av_frame_make_writable(out) < 0)
+            return fail("out of memory");
+        for (int plane = 0; plane < 3; ++plane) {
+            const int shift = plane == 0 ? 0 : 1;
+            halvePlane(frame->data[plane], frame->linesize[plane], out->data[plane], out->linesize[plane],
+                       out->width >> shift, out->height >> shift);
+        }
+    } else if (!scale(frame)) {
+        return false;
+    }
+    ff::convertMatrix({{out->data[0], out->data[1], out->data[2]},
+                       {out->linesize[0], out->linesize[1], out->linesize[2]},
+                       out->width,
+                       out->height},
+                      ff::colorspaceOf(frame), colorspace_, out->color_range == AVCOL_RANGE_JPEG);
+    return true;
+}
+
+bool CopyMaker::scale(const AVFrame* frame)
+{
+    AVFrame* out = picture_.get();
     if (!sws_ || frame->width != sourceWidth_ || frame->height != sourceHeight_ || frame->format != sourceFormat_) {
         sourceWidth_ = frame->width;
         sourceHeight_ = frame->height;
@@ -273,11 +301,6 @@ bool CopyMaker::convert(const AVFrame* frame)
     if (av_frame_make_writable(out) < 0)
         return fail("out of memory");
     sws_scale(sws_.get(), frame->data, frame->linesize, 0, frame->height, out->data, out->linesize);
-    ff::convertMatrix({{out->data[0], out->data[1], out->data[2]},
-                       {out->linesize[0], out->linesize[1], out->linesize[2]},
-                       out->width,
-                       out->height},
-                      ff::colorspaceOf(frame), colorspace_, out->color_range == AVCOL_RANGE_JPEG);
     return true;
 }
 

@@ -170,6 +170,11 @@ TEST_F(PreviewCopyWriterTest, KeepsTheColours)
          {"-f", "lavfi", "-i", "color=c=0xD04020:s=1280x720:r=25:d=0.4", "-c:v", "libx264", "-pix_fmt", "yuv420p",
           "-vf", "scale=out_color_matrix=bt709", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc",
           "bt709"}},
+        // Full HD: exactly twice the largest copy, halved without the scaler.
+        {"hd1080.mp4",
+         {"-f", "lavfi", "-i", "color=c=0x40A0E0:s=1920x1080:r=25:d=0.2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+          "-vf", "scale=out_color_matrix=bt709", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc",
+          "bt709"}},
         // Small and unsaid: BT.601.
         {"sd.mp4",
          {"-f", "lavfi", "-i", "color=c=0x2080C0:s=320x240:r=25:d=0.4", "-c:v", "libx264", "-pix_fmt", "yuv420p"}},
