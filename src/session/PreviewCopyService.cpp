@@ -8,6 +8,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 struct PreviewCopyService::Delegate : PreviewCopyQueueDelegate {
     PreviewCopyService* service;
     quint64 generation;
@@ -79,8 +81,13 @@ void PreviewCopyService::start(std::vector<PreviewCopyJob> movies)
                 demands.push_back({track->naturalSize, track->nominalFrameRate > 0 ? track->nominalFrameRate : 30.0});
         }
         const PreviewCopyMode mode = previewCopyMode();
+        // The machine's speed is measured (once, about a second of decoding) only when it
+        // decides: when a very fast and a very slow machine would answer alike, it does not.
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        const bool onFast = needsPreviewCopies(demands, {1e15, cores}, mode);
+        const bool onSlow = needsPreviewCopies(demands, {1.0, cores}, mode);
         const bool needed = !demands.empty() &&
-            (mode == PreviewCopyMode::On || needsPreviewCopies(demands, machineDecodingSpeed(paths.front()), mode));
+            (onFast == onSlow ? onFast : needsPreviewCopies(demands, machineDecodingSpeed(paths.front()), mode));
         QMetaObject::invokeMethod(
             this, [this, generation, needed] { decisionCame(generation, needed); }, Qt::QueuedConnection);
     });

@@ -8,6 +8,7 @@
 #include "common/ExportActivity.h"
 #include "common/UserDefaults.h"
 #include "media/MoviePlayer.h"
+#include "previewcopy/DecodingBudget.h"
 #include "previewcopy/PreviewCopySettings.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,8 @@ TEST_F(PreviewCopyServiceTest, MakesCopiesOnlyWhenTheSettingAsksForThem)
             if (c.mode != PreviewCopyMode::Off) { // off decides nothing
                 ASSERT_TRUE(waitUntil([&] { return decided.count() == 1; }));
                 EXPECT_FALSE(decided.at(0).at(0).toBool());
+                // So small a load needs no copies on any machine: its speed is not measured.
+                EXPECT_FALSE(UserDefaults::integerForKey(kDecodingSpeedKey));
             }
             QCoreApplication::processEvents();
             EXPECT_EQ(ready.count(), 0);
