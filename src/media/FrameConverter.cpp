@@ -110,6 +110,19 @@ void convertMatrix(const PlanarView& picture, int from, int to, bool fullRange)
     }
 }
 
+bool halveInto(const AVFrame* frame, const PlanarView& picture)
+{
+    if (frame->format != AV_PIX_FMT_YUV420P || isFullRange(frame) || frame->width % 4 != 0 || frame->height % 4 != 0 ||
+        picture.width * 2 != frame->width || picture.height * 2 != frame->height)
+        return false;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = plane == 0 ? 0 : 1;
+        halvePlane(frame->data[plane], frame->linesize[plane], picture.data[plane], picture.stride[plane],
+                   picture.width >> shift, picture.height >> shift);
+    }
+    return true;
+}
+
 YuvPicture FrameConverter::toYuv(const AVFrame* frame, QSize size)
 {
     if (!frame || frame->width <= 0 || frame->height <= 0)
@@ -120,15 +133,14 @@ YuvPicture FrameConverter::toYuv(const AVFrame* frame, QSize size)
     if (picture.isNull())
         return {};
     const int colorspace = colorspaceOf(frame);
-    // Exactly half the size (4K into a 1080p frame), already in the encoder's colours:
-    // each sample is the mean of the four it covers, several times cheaper than the scaler.
-    if (frame->format == AV_PIX_FMT_YUV420P && !isFullRange(frame) && colorspace == SWS_CS_ITU709 &&
-        frame->width % 4 == 0 && frame->height % 4 == 0 && size == QSize(frame->width / 2, frame->height / 2)) {
-        for (int plane = 0; plane < 3; ++plane)
-            halvePlane(frame->data[plane], frame->linesize[plane], picture.data(plane), picture.stride(plane),
-                       picture.planeWidth(plane), picture.planeHeight(plane));
+    // Exactly half the size (4K into a 1080p frame), already in the encoder's colours.
+    if (colorspace == SWS_CS_ITU709 &&
+        halveInto(frame,
+                  {{picture.data(0), picture.data(1), picture.data(2)},
+                   {picture.stride(0), picture.stride(1), picture.stride(2)},
+                   picture.width(),
+                   picture.height()}))
         return picture;
-    }
     SwsContext* sws =
         context(frame->width, frame->height, frame->format, size.width(), size.height(), AV_PIX_FMT_YUV420P);
     if (!sws)

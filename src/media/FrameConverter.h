@@ -23,6 +23,10 @@ struct PlanarView {
 // Re-expresses the picture's colours, given in one colour matrix (SWS_CS_*), in
 // another, in place: the luma of each 2 x 2 block moves with the block's chroma.
 void convertMatrix(const PlanarView& picture, int from, int to, bool fullRange);
+// A limited-range 4:2:0 frame at exactly twice the picture's size (its sides multiples
+// of 4) halved into the picture, each sample the mean of the 2 x 2 it covers: several
+// times cheaper than the scaler. False, writing nothing, for any other frame.
+bool halveInto(const AVFrame* frame, const PlanarView& picture);
 
 class FrameConverter {
 public:

@@ -4,7 +4,6 @@
 #include "media/FFmpegSupport.h"
 #include "media/FileSink.h"
 #include "media/FrameConverter.h"
-#include "media/YuvPicture.h"
 #include "media/MediaAsset.h"
 
 #include <algorithm>
@@ -96,7 +95,7 @@ private:
     bool openEncoder(const AVFrame* first);
     bool openOutput();
     bool convert(const AVFrame* frame);
-    bool scale(const AVFrame* frame); // through the scaler, into picture_
+    bool scale(const AVFrame* frame); // through the scaler, into picture_ (made writable)
     bool encode(AVFrame* frame);
     bool writeHeld(int64_t duration);
     bool finish(int64_t lastDuration);
@@ -258,26 +257,18 @@ bool CopyMaker::openOutput()
 bool CopyMaker::convert(const AVFrame* frame)
 {
     AVFrame* out = picture_.get();
-    // A movie at exactly twice the copy's size in the same range (1080p into 960 x 540):
-    // each sample the mean of the four it covers, several times cheaper than the scaler.
-    if (frame->format == AV_PIX_FMT_YUV420P && out->format == AV_PIX_FMT_YUV420P && !ff::isFullRange(frame) &&
-        out->color_range != AVCOL_RANGE_JPEG && frame->width % 4 == 0 && frame->height % 4 == 0 &&
-        out->width * 2 == frame->width && out->height * 2 == frame->height) {
-        if (av_frame_make_writable(out) < 0)
-            return fail("out of memory");
-        for (int plane = 0; plane < 3; ++plane) {
-            const int shift = plane == 0 ? 0 : 1;
-            halvePlane(frame->data[plane], frame->linesize[plane], out->data[plane], out->linesize[plane],
-                       out->width >> shift, out->height >> shift);
-        }
-    } else if (!scale(frame)) {
-        return false;
+    // A movie at exactly twice the copy's size (1080p into 960 x 540) in the same range.
+    if (av_frame_make_writable(out) < 0)
+        return fail("out of memory");
+    const ff::PlanarView planes{{out->data[0], out->data[1], out->data[2]},
+                                {out->linesize[0], out->linesize[1], out->linesize[2]},
+                                out->width,
+                                out->height};
+    if (out->color_range == AVCOL_RANGE_JPEG || !ff::halveInto(frame, planes)) {
+        if (!scale(frame))
+            return false;
     }
-    ff::convertMatrix({{out->data[0], out->data[1], out->data[2]},
-                       {out->linesize[0], out->linesize[1], out->linesize[2]},
-                       out->width,
-                       out->height},
-                      ff::colorspaceOf(frame), colorspace_, out->color_range == AVCOL_RANGE_JPEG);
+    ff::convertMatrix(planes, ff::colorspaceOf(frame), colorspace_, out->color_range == AVCOL_RANGE_JPEG);
     return true;
 }
 
@@ -298,8 +289,6 @@ bool CopyMaker::scale(const AVFrame* frame)
         sws_setColorspaceDetails(sws_.get(), coeffs, ff::isFullRange(frame) ? 1 : 0, coeffs,
                                  out->color_range == AVCOL_RANGE_JPEG ? 1 : 0, 0, 1 << 16, 1 << 16);
     }
-    if (av_frame_make_writable(out) < 0)
-        return fail("out of memory");
     sws_scale(sws_.get(), frame->data, frame->linesize, 0, frame->height, out->data, out->linesize);
     return true;
 }

@@ -85,13 +85,7 @@ TEST_F(PlanarReading, ColoursMatchTheRgbPathForEveryMatrixAndRange)
 // A picture of four coloured quarters, as YUV.
 YuvPicture quarters(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    p.fillRect(0, 0, width / 2, height / 2, Qt::red);
-    p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
-    p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
-    p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::white);
-    return media::yuvFromImage(image);
+    return media::yuvFromImage(testsupport::quarters(width, height));
 }
 
 TEST(YuvPicture, PastesMirrorsAndTurnsOnThePlanes)

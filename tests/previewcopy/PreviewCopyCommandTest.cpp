@@ -15,9 +15,9 @@ protected:
     {
         if (!startSuite())
             return;
-        mediatest::MovieSpec spec;
-        spec.seconds = 1.0;
-        mediatest::makeCounterMovie(*dir / "movie.mp4", spec);
+        mediatest::MovieSpec counter;
+        counter.seconds = 1.0;
+        mediatest::makeCounterMovie(*dir / "movie.mp4", counter);
     }
     void SetUp() override
     {

@@ -97,12 +97,12 @@ protected:
     {
         if (!startSuite())
             return;
-        MovieSpec spec;
-        spec.seconds = 4.0;
-        spec.audio = false;
-        mediatest::makeCounterMovie(*dir / "a.mp4", spec);
-        spec.seconds = 2.0;
-        mediatest::makeCounterMovie(*dir / "b.mp4", spec);
+        MovieSpec counter;
+        counter.seconds = 4.0;
+        counter.audio = false;
+        mediatest::makeCounterMovie(*dir / "a.mp4", counter);
+        counter.seconds = 2.0;
+        mediatest::makeCounterMovie(*dir / "b.mp4", counter);
     }
     void SetUp() override
     {

@@ -14,17 +14,7 @@
 
 namespace {
 
-// A stored picture of four coloured quarters.
-QImage quarters(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    p.fillRect(0, 0, width / 2, height / 2, Qt::red);
-    p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
-    p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
-    p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::white);
-    return image;
-}
+using testsupport::quarters;
 
 struct CornerCase {
     const char* name;
@@ -64,7 +54,6 @@ TEST_P(ExportComposer, TurnsAndMirrorsIntoTheBox)
     QImage again = composer.compose(empty, nullptr);
     EXPECT_EQ(QColor(again.pixel(device.left() + 2, device.top() + 2)), QColor(c.topLeft));
 }
-
 
 TEST_P(ExportComposer, ThePlanarCompositionIsTheRgbOneConvertedOnce)
 {

@@ -1,12 +1,26 @@
 #pragma once
 // How far two pictures differ over a rectangle, per colour channel: the mean
-// difference and the share of channel values that differ by more than a limit.
+// difference and the share of channel values that differ by more than a limit;
+// and a test picture whose corners are easy to tell apart.
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 
 #include <cstdlib>
 
 namespace testsupport {
+
+// A picture of four coloured quarters: red, green (top), blue, white (bottom).
+inline QImage quarters(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.fillRect(0, 0, width / 2, height / 2, Qt::red);
+    p.fillRect(width / 2, 0, width - width / 2, height / 2, Qt::green);
+    p.fillRect(0, height / 2, width / 2, height - height / 2, Qt::blue);
+    p.fillRect(width / 2, height / 2, width - width / 2, height - height / 2, Qt::white);
+    return image;
+}
 
 struct PictureDifference {
     double mean = 0;
