@@ -54,7 +54,8 @@ struct MoviePictureDecoder::Impl {
     ff::DecodingSource source;
     ff::FrameConverter converter;
     bool sourceOpen = false;
-    std::optional<DecodedFrame> held; // decoded, not used yet (beyond the last span's end)
+    std::optional<DecodedFrame> held;       // decoded, not used yet (beyond the last span's end)
+    std::optional<DecodedFrame> heldBefore; // the frame before it: a next span may start in its time
     double lastTime = -1e300;         // source time of the last decoded frame
     int lateRun = 0;
     int farRun = 0;
@@ -78,7 +79,14 @@ struct MoviePictureDecoder::Impl {
         const AVRational tb = source.timeBase();
         return int64_t(std::floor(seconds * tb.den / tb.num + 0.5));
     }
+    void dropHeld()
+    {
+        held.reset();
+        heldBefore.reset();
+    }
     void adaptSkipping(double lateness);
+    // A seek decodes every picture its target needs, whatever came before.
+    void decodeEverything();
     // Converts and queues one frame; false when the job changed meanwhile.
     bool deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime, bool backward);
     // Jumps ahead when far behind the display; true when it did.
@@ -94,7 +102,7 @@ bool MoviePictureDecoder::Impl::openFor(const Job& j)
     if (sourceOpen && openPath == j.asset->path())
         return true;
     sourceOpen = false;
-    held.reset();
+    dropHeld();
     lastTime = -1e300;
     const auto track = j.asset->firstTrack(MediaType::Video);
     std::string error;
@@ -113,7 +121,7 @@ std::optional<DecodedFrame> MoviePictureDecoder::Impl::nextFrame()
 {
     if (held) {
         auto f = std::move(held);
-        held.reset();
+        dropHeld();
         return f;
     }
     for (;;) {
@@ -144,6 +152,14 @@ void MoviePictureDecoder::Impl::adaptSkipping(double lateness)
     AVCodecContext* codec = source.codec();
     codec->skip_loop_filter = lateRun > 0 ? AVDISCARD_ALL : AVDISCARD_DEFAULT;
     codec->skip_frame = farRun > 8 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
+void MoviePictureDecoder::Impl::decodeEverything()
+{
+    lateRun = 0;
+    farRun = 0;
+    source.codec()->skip_loop_filter = AVDISCARD_DEFAULT;
+    source.codec()->skip_frame = AVDISCARD_DEFAULT;
 }
 
 bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime,
@@ -207,7 +223,8 @@ bool MoviePictureDecoder::Impl::catchUp(const Job& j, double frameTime)
     if (keyTime <= frameTime + duration)
         return false;
     owner->droppedLate_ += int64_t((keyTime - frameTime) / duration);
-    held.reset();
+    dropHeld();
+    ++owner->seeks_;
     source.seek(key->timestamp);
     return true;
 }
@@ -216,17 +233,26 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
 {
     const double target = j.spanStart + j.from;
     const double end = j.spanStart + j.spanLength;
-    // Decoding on is cheaper than seeking when the target lies a little after the last frame.
+    // Decoding on is cheaper than seeking when the target lies a little after the last
+    // frame, or within the last one shown (a part that starts where the one before ended).
     const double nextTime = held ? held->time : lastTime;
-    const bool decodeOn = nextTime > -1e299 && (held ? held->time <= target + kEpsilon : lastTime < target) &&
+    const bool withinHeldBefore =
+        held && heldBefore && heldBefore->time <= target + kEpsilon && target + kEpsilon < held->time;
+    const bool decodeOn = nextTime > -1e299 &&
+        (held ? held->time <= target + kEpsilon || withinHeldBefore : lastTime < target) &&
         target - nextTime < kContinueWithin;
+    std::optional<DecodedFrame> pending; // the latest frame at or before the target
+    if (withinHeldBefore && decodeOn)
+        pending = std::move(heldBefore);
     if (!decodeOn) {
-        held.reset();
+        dropHeld();
         lastTime = -1e300;
+        decodeEverything();
+        ++owner->seeks_;
         source.seekForPresentation(streamTimeOf(target));
     }
-    std::optional<DecodedFrame> pending; // the latest frame at or before the target
-    double wanted = target;              // the target, until its picture is out
+    std::optional<DecodedFrame> shown; // the last frame delivered
+    double wanted = target;            // the target, until its picture is out
     // Left for a new job, a frame in hand is lost: the next one seeks.
     struct Interrupted {
         Impl* impl;
@@ -234,7 +260,7 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
         ~Interrupted()
         {
             if (!finished) {
-                impl->held.reset();
+                impl->dropHeld();
                 impl->lastTime = -1e300;
             }
         }
@@ -244,10 +270,15 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
             return;
         auto f = nextFrame();
         if (!f || f->time >= end - kEpsilon) {
-            if (pending && !deliver(j, gen, pending->frame.get(), pending->time - j.spanStart, false))
-                return;
-            if (f)
+            if (pending) {
+                if (!deliver(j, gen, pending->frame.get(), pending->time - j.spanStart, false))
+                    return;
+                shown = std::move(pending);
+            }
+            if (f) {
                 held = std::move(f); // the next span may start with it
+                heldBefore = std::move(shown);
+            }
             interrupted.finished = true;
             return;
         }
@@ -257,6 +288,7 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
             if (pending->time + owner->frameDuration_.load() > wanted + kEpsilon) {
                 if (!deliver(j, gen, pending->frame.get(), pending->time - j.spanStart, false))
                     return;
+                shown = std::move(pending);
                 pending.reset();
                 wanted = -1e300;
             }
@@ -273,12 +305,13 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
         }
         if (!deliver(j, gen, f->frame.get(), f->time - j.spanStart, false))
             return;
+        shown = std::move(f);
     }
 }
 
 void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
 {
-    held.reset();
+    dropHeld();
     // Frames at or before the cursor are wanted; the first one shown is the one at `from`.
     const double end = j.spanStart + j.spanLength;
     double cursor = std::min(j.spanStart + j.from, end - kEpsilon * 100);
@@ -286,6 +319,8 @@ void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
     for (;;) {
         if (stale(gen))
             return;
+        decodeEverything();
+        ++owner->seeks_;
         source.seekForPresentation(streamTimeOf(cursor));
         lastTime = -1e300;
         std::deque<DecodedFrame> group;
@@ -304,7 +339,7 @@ void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
             if (stale(gen))
                 return;
         }
-        held.reset();
+        dropHeld();
         lastTime = -1e300; // the decoder stands somewhere else than after the last shown picture
         if (group.empty())
             return;

@@ -60,6 +60,8 @@ public:
     double frameDuration() const { return frameDuration_.load(); }
     // Pictures left out before conversion because they were late.
     int64_t droppedLate() const { return droppedLate_.load(); }
+    // Times decoding started again from a key frame.
+    int64_t seeks() const { return seeks_.load(); }
     // Time spent decoding and converting, in milliseconds.
     double busyMilliseconds() const { return busyMicros_.load() / 1000.0; }
 
@@ -72,6 +74,7 @@ private:
     std::atomic<double> frameDuration_{1.0 / 30.0};
     std::atomic<int64_t> droppedLate_{0};
     std::atomic<int64_t> busyMicros_{0};
+    std::atomic<int64_t> seeks_{0};
 };
 
 } // namespace media

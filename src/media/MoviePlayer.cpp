@@ -24,6 +24,11 @@ struct MoviePlayer::Wake {
     }
 };
 
+int decoderThreadsPerMovie(int movies, int cores)
+{
+    return std::max(1, cores / std::max(1, movies));
+}
+
 MoviePlayer::MoviePlayer(std::shared_ptr<PlaybackClock> clock, int decoderThreads)
     : clock_(clock ? std::move(clock) : std::make_shared<WallClock>()), wake_(std::make_shared<Wake>())
 {
@@ -235,6 +240,7 @@ MoviePlayer::Statistics MoviePlayer::statistics() const
     s.shown = shown_;
     s.dropped = dropped_ + decoder_->droppedLate();
     s.decodeMs = decoder_->busyMilliseconds();
+    s.seeks = decoder_->seeks();
     return s;
 }
 

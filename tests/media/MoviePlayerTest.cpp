@@ -54,6 +54,10 @@ protected:
         copy.height = 120;
         copy.gop = 1;
         mediatest::makeCounterMovie(*dir / "copy.mp4", copy);
+        // Compressed hard, with the loop filter on: leaving it out shows.
+        mediatest::MovieSpec filtered = counter;
+        filtered.videoCodecOptions = "-preset veryfast -crf 36";
+        mediatest::makeCounterMovie(*dir / "filtered.mp4", filtered);
     }
     void SetUp() override
     {
@@ -65,7 +69,10 @@ protected:
         player->setObserver(&recorder);
         player->setViewSize(QSize(160, 120));
     }
-    static std::shared_ptr<MediaAsset> movie() { return MediaAsset::assetWithPath((*dir / "counter.mp4").string()); }
+    static std::shared_ptr<MediaAsset> movie(const char* name = "counter.mp4")
+    {
+        return MediaAsset::assetWithPath((*dir / name).string());
+    }
 
     // Updates until the picture on display is the one due at the current
     // position (the clock stands still meanwhile); its frame number, or -1.
@@ -152,6 +159,25 @@ TEST_F(MoviePlayerTest, SeeksExactlyWhilePaused)
     EXPECT_TRUE(recorder.rates.empty());
 }
 
+TEST_F(MoviePlayerTest, ANextSpanStartingWhereTheLastEndedDecodesOn)
+{
+    // The parts of a plan follow each other; the next one starts inside the
+    // last picture shown (0.5 lies in the one at 0.48) or after it.
+    const std::vector<std::pair<double, double>> spans = {{0.0, 0.5}, {0.5, 0.5}, {1.0, 0.26}, {1.26, 0.5}};
+    for (const auto& [start, length] : spans) {
+        SCOPED_TRACE(start);
+        player->replaceItem(movie(), start, length);
+        ASSERT_EQ(waitForDuePicture(), frameAt(start));
+        player->setRate(1.0f);
+        clock->advance(length - 0.01);
+        EXPECT_EQ(waitForDuePicture(), frameAt(start + length - 0.01));
+        clock->advance(0.02);
+        player->update();
+        ASSERT_EQ(recorder.rates.back().second, RateChangeReason::ReachedEnd);
+    }
+    EXPECT_EQ(player->statistics().seeks, 1); // the first span's only
+}
+
 TEST_F(MoviePlayerTest, ReportsTheCauseOfEachRateChange)
 {
     player->replaceItem(movie(), 0.0, 0.4);
@@ -188,6 +214,45 @@ TEST_F(MoviePlayerTest, DropsLatePicturesWhenTheDisplayIsSlow)
     const auto s = player->statistics();
     EXPECT_EQ(s.shown, 11);
     EXPECT_GE(s.dropped, 35);
+}
+
+TEST_F(MoviePlayerTest, SeeksExactlyAfterFallingBehind)
+{
+    // Behind the display, the decoder leaves out the loop filter and pictures;
+    // a seek while paused, a little ahead (decoding on) or back (from a key
+    // frame), still gives the picture a fresh player decodes.
+    const auto filtered = movie("filtered.mp4");
+    const auto freshPicture = [&](double p) {
+        MoviePlayer fresh(clock);
+        fresh.setViewSize(QSize(160, 120));
+        fresh.replaceItem(filtered, 0.0, 4.0, p);
+        for (int i = 0; i < 2500 && !fresh.currentPictureTime(); ++i) {
+            fresh.update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return fresh.currentPicture();
+    };
+    const double pausedAt = 8 * 0.4;
+    const std::vector<double> seeks = {pausedAt + 7 / kFps, 1.0 + 2 / kFps};
+    std::vector<QImage> expected;
+    for (double p : seeks)
+        expected.push_back(freshPicture(p));
+
+    player->replaceItem(filtered, 0.0, 4.0);
+    ASSERT_EQ(waitForDuePicture(), 0);
+    player->setRate(1.0f);
+    for (int step = 0; step < 8; ++step) {
+        clock->advance(0.4); // behind by more than a quarter of a second, picture after picture
+        waitForDuePicture();
+    }
+    player->setRate(0.0f);
+    ASSERT_DOUBLE_EQ(player->currentTime(), pausedAt);
+    for (size_t i = 0; i < seeks.size(); ++i) {
+        SCOPED_TRACE(seeks[i]);
+        player->seek(seeks[i]);
+        ASSERT_EQ(waitForDuePicture(), frameAt(seeks[i]));
+        EXPECT_TRUE(player->currentPicture() == expected[i]) << "the picture differs from a fresh player's";
+    }
 }
 
 TEST_F(MoviePlayerTest, PicturesComeAtTheViewSizeMirrored)

@@ -35,6 +35,7 @@
 #include <QThreadPool>
 
 #include <cfloat>
+#include <thread>
 
 namespace {
 
@@ -283,8 +284,8 @@ void ORBController::initMovieLayoutForContentNumber(int64_t count)
     listOrbPlayer_.clear();
     const ExportJobDescription job = session_->exportDescription();
     const size_t mainSound = session_->mainSound();
-    // Two cores: with more movies each decoder gets fewer threads.
-    const int decoderThreads = count <= 2 ? 2 : 1;
+    const int decoderThreads =
+        media::decoderThreadsPerMovie(int(count), int(std::max(1u, std::thread::hardware_concurrency())));
     for (int64_t i = 0; i < count; ++i) {
         auto* view = new ORBPlayerView(pictures_, playerContainer_);
         const ExportMovieSource& movie = job.movies[size_t(i)];
