@@ -5,9 +5,11 @@
 
 #include <QTransform>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -54,8 +56,10 @@ struct MoviePictureDecoder::Impl {
     ff::DecodingSource source;
     ff::FrameConverter converter;
     bool sourceOpen = false;
-    std::optional<DecodedFrame> held;       // decoded, not used yet (beyond the last span's end)
-    std::optional<DecodedFrame> heldBefore; // the frame before it: a next span may start in its time
+    // Decoded frames a next span may start with, in presentation order, the
+    // decoder standing after the last: the last picture a span showed and the
+    // first beyond its end, or the frames from a backward pass's start on.
+    std::deque<DecodedFrame> ahead;
     double lastTime = -1e300;         // source time of the last decoded frame
     int lateRun = 0;
     int farRun = 0;
@@ -79,11 +83,7 @@ struct MoviePictureDecoder::Impl {
         const AVRational tb = source.timeBase();
         return int64_t(std::floor(seconds * tb.den / tb.num + 0.5));
     }
-    void dropHeld()
-    {
-        held.reset();
-        heldBefore.reset();
-    }
+    void dropHeld() { ahead.clear(); }
     void adaptSkipping(double lateness);
     // A seek decodes every picture its target needs, whatever came before.
     void decodeEverything();
@@ -119,9 +119,9 @@ bool MoviePictureDecoder::Impl::openFor(const Job& j)
 
 std::optional<DecodedFrame> MoviePictureDecoder::Impl::nextFrame()
 {
-    if (held) {
-        auto f = std::move(held);
-        dropHeld();
+    if (!ahead.empty()) {
+        auto f = std::move(ahead.front());
+        ahead.pop_front();
         return f;
     }
     for (;;) {
@@ -233,17 +233,12 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
 {
     const double target = j.spanStart + j.from;
     const double end = j.spanStart + j.spanLength;
-    // Decoding on is cheaper than seeking when the target lies a little after the last
-    // frame, or within the last one shown (a part that starts where the one before ended).
-    const double nextTime = held ? held->time : lastTime;
-    const bool withinHeldBefore =
-        held && heldBefore && heldBefore->time <= target + kEpsilon && target + kEpsilon < held->time;
+    // Decoding on is cheaper than seeking when the target lies a little after the
+    // last frame, or among the frames kept for the next span.
+    const double nextTime = !ahead.empty() ? ahead.back().time : lastTime;
     const bool decodeOn = nextTime > -1e299 &&
-        (held ? held->time <= target + kEpsilon || withinHeldBefore : lastTime < target) &&
+        (!ahead.empty() ? ahead.front().time <= target + kEpsilon : lastTime < target) &&
         target - nextTime < kContinueWithin;
-    std::optional<DecodedFrame> pending; // the latest frame at or before the target
-    if (withinHeldBefore && decodeOn)
-        pending = std::move(heldBefore);
     if (!decodeOn) {
         dropHeld();
         lastTime = -1e300;
@@ -251,8 +246,9 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
         ++owner->seeks_;
         source.seekForPresentation(streamTimeOf(target));
     }
-    std::optional<DecodedFrame> shown; // the last frame delivered
-    double wanted = target;            // the target, until its picture is out
+    std::optional<DecodedFrame> pending; // the latest frame at or before the target
+    std::optional<DecodedFrame> shown;   // the last frame delivered
+    double wanted = target;              // the target, until its picture is out
     // Left for a new job, a frame in hand is lost: the next one seeks.
     struct Interrupted {
         Impl* impl;
@@ -276,8 +272,10 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
                 shown = std::move(pending);
             }
             if (f) {
-                held = std::move(f); // the next span may start with it
-                heldBefore = std::move(shown);
+                // The next span may start within the last picture or with the next one.
+                if (shown)
+                    ahead.push_back(std::move(*shown));
+                ahead.push_back(std::move(*f));
             }
             interrupted.finished = true;
             return;
@@ -324,15 +322,16 @@ void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
         source.seekForPresentation(streamTimeOf(cursor));
         lastTime = -1e300;
         std::deque<DecodedFrame> group;
+        std::optional<DecodedFrame> next; // the first frame after the group
         for (;;) {
             auto f = nextFrame();
-            if (!f || f->time > cursor + kEpsilon) {
-                if (f)
-                    held = std::move(f);
+            if (!f)
+                break;
+            // Past the cursor, or at what the group before showed already.
+            if (f->time > cursor + kEpsilon || f->time >= previousLowest - kEpsilon) {
+                next = std::move(f);
                 break;
             }
-            if (f->time >= previousLowest - kEpsilon)
-                break; // reached what the group before showed already
             group.push_back(std::move(*f));
             if (group.size() > kBackwardGroup)
                 group.pop_front();
@@ -348,8 +347,17 @@ void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
                 return;
         const double lowest = group.front().time;
         // Done once the picture shown at the span's start is out, or nothing lies before.
-        if (lowest <= j.spanStart + kEpsilon || lowest >= previousLowest)
+        if (lowest <= j.spanStart + kEpsilon || lowest >= previousLowest) {
+            // A forward pass from the span's start usually follows: it decodes on from here.
+            auto first = std::find_if(group.rbegin(), group.rend(),
+                                      [&](const DecodedFrame& f) { return f.time <= j.spanStart + kEpsilon; });
+            if (first != group.rend()) {
+                std::move(std::prev(first.base()), group.end(), std::back_inserter(ahead));
+                if (next)
+                    ahead.push_back(std::move(*next));
+            }
             return;
+        }
         previousLowest = lowest;
         cursor = lowest - owner->frameDuration_.load() * 0.5;
     }

@@ -178,6 +178,27 @@ TEST_F(MoviePlayerTest, ANextSpanStartingWhereTheLastEndedDecodesOn)
     EXPECT_EQ(player->statistics().seeks, 1); // the first span's only
 }
 
+TEST_F(MoviePlayerTest, AForwardPassAfterABackwardOneDecodesOnFromTheSpansStart)
+{
+    for (double start : {1.5, 1.01}) {
+        SCOPED_TRACE(start);
+        player->replaceItem(movie(), start, 0.6, 0.6);
+        player->setRate(-1.0f);
+        while (player->rate() != 0) {
+            clock->advance(0.05);
+            waitForDuePicture();
+        }
+        ASSERT_EQ(recorder.rates.back().second, RateChangeReason::ReachedStart);
+        const int64_t seeks = player->statistics().seeks;
+        player->setRate(1.0f);
+        EXPECT_EQ(waitForDuePicture(), frameAt(start));
+        clock->advance(0.1);
+        EXPECT_EQ(waitForDuePicture(), frameAt(start + 0.1));
+        EXPECT_EQ(player->statistics().seeks, seeks);
+        player->setRate(0.0f);
+    }
+}
+
 TEST_F(MoviePlayerTest, ReportsTheCauseOfEachRateChange)
 {
     player->replaceItem(movie(), 0.0, 0.4);
