@@ -25,7 +25,7 @@ cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 APP=$BUILD/src/app/orbalo
 [ -x "$APP" ] || { echo "build first: scripts/build $BUILD" >&2; exit 1; }
-for tool in ffmpeg Xvfb xdotool pulseaudio python3; do
+for tool in ffmpeg Xvfb xdotool pulseaudio pacat python3; do
   command -v $tool >/dev/null || { echo "$tool is missing (scripts/setup)" >&2; exit 1; }
 done
 WORK=$(realpath -m "$BUILD/bench-preview")
@@ -62,6 +62,15 @@ XDG_RUNTIME_DIR=$WORK/run pulseaudio -n --daemonize=no --exit-idle-time=-1 \
   --load="module-null-sink sink_name=bench" --load=module-native-protocol-unix >"$WORK/pulse.log" 2>&1 &
 PIDS+=($!)
 for _ in $(seq 50); do [ -S "$WORK/run/pulse/native" ] && break; sleep 0.1; done
+# Without clients the null sink renders up to 2 s ahead, and a new stream (each
+# start, seek and pass of the preview) waits for that, which a sound card does
+# not do. A silent client with a short latency keeps it as prompt as a card.
+# (KEEP_SINK_AWAKE=0 leaves it out.)
+if [ "${KEEP_SINK_AWAKE:-1}" = 1 ]; then
+  XDG_RUNTIME_DIR=$WORK/run pacat --playback -d bench --latency-msec=20 --format=s16le --rate=48000 --channels=2 \
+    </dev/zero >>"$WORK/pulse.log" 2>&1 &
+  PIDS+=($!)
+fi
 
 # A free display.
 DISPLAY_NUMBER=

@@ -83,7 +83,7 @@ struct MoviePictureDecoder::Impl {
         const AVRational tb = source.timeBase();
         return int64_t(std::floor(seconds * tb.den / tb.num + 0.5));
     }
-    void dropHeld() { ahead.clear(); }
+    void dropAhead() { ahead.clear(); }
     void adaptSkipping(double lateness);
     // A seek decodes every picture its target needs, whatever came before.
     void decodeEverything();
@@ -102,7 +102,7 @@ bool MoviePictureDecoder::Impl::openFor(const Job& j)
     if (sourceOpen && openPath == j.asset->path())
         return true;
     sourceOpen = false;
-    dropHeld();
+    dropAhead();
     lastTime = -1e300;
     const auto track = j.asset->firstTrack(MediaType::Video);
     std::string error;
@@ -223,7 +223,7 @@ bool MoviePictureDecoder::Impl::catchUp(const Job& j, double frameTime)
     if (keyTime <= frameTime + duration)
         return false;
     owner->droppedLate_ += int64_t((keyTime - frameTime) / duration);
-    dropHeld();
+    dropAhead();
     ++owner->seeks_;
     source.seek(key->timestamp);
     return true;
@@ -240,7 +240,7 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
         (!ahead.empty() ? ahead.front().time <= target + kEpsilon : lastTime < target) &&
         target - nextTime < kContinueWithin;
     if (!decodeOn) {
-        dropHeld();
+        dropAhead();
         lastTime = -1e300;
         decodeEverything();
         ++owner->seeks_;
@@ -256,7 +256,7 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
         ~Interrupted()
         {
             if (!finished) {
-                impl->dropHeld();
+                impl->dropAhead();
                 impl->lastTime = -1e300;
             }
         }
@@ -309,7 +309,7 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
 
 void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
 {
-    dropHeld();
+    dropAhead();
     // Frames at or before the cursor are wanted; the first one shown is the one at `from`.
     const double end = j.spanStart + j.spanLength;
     double cursor = std::min(j.spanStart + j.from, end - kEpsilon * 100);
@@ -338,7 +338,7 @@ void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
             if (stale(gen))
                 return;
         }
-        dropHeld();
+        dropAhead();
         lastTime = -1e300; // the decoder stands somewhere else than after the last shown picture
         if (group.empty())
             return;

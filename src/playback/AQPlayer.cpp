@@ -297,9 +297,7 @@ void AQPlayer::start()
         return;
     isDone_ = false;
     backward_ = false;
-    resetOutput();
-    output_->start();
-    outputRunning_ = true;
+    restartOutput();
     isRunning_ = true;
 }
 
@@ -308,10 +306,17 @@ void AQPlayer::resume()
     if (!isInitialized_)
         return;
     backward_ = false;
-    resetOutput();
+    restartOutput();
+    isRunning_ = !isDone_;
+}
+
+void AQPlayer::restartOutput()
+{
+    if (!outputFresh_)
+        resetOutput();
+    outputFresh_ = false;
     output_->start();
     outputRunning_ = true;
-    isRunning_ = !isDone_;
 }
 
 std::int64_t AQPlayer::frameForTime(double seconds) const
@@ -334,6 +339,10 @@ void AQPlayer::seek(float time)
     const std::int64_t frame = frameForTime(time);
     positionReader(frame);
     currentPacket_ = frame;
+    // What was queued from the old position goes now: sound read from the new
+    // one before the start that follows is kept, never dropped with it.
+    resetOutput();
+    outputFresh_ = true;
     std::lock_guard guard(mapLock_);
     lastSourceTime_ = static_cast<double>(frame) / clientFormat_.sampleRate;
 }
@@ -346,6 +355,7 @@ void AQPlayer::playBackward(double spanStart, double spanEnd, double rate)
     ringSpans_.clear();
     speedWrapper_.dropRun();
     resetOutput();
+    outputFresh_ = false;
     backward_ = true;
     backwardDone_ = false;
     backwardStart_ = frameForTime(std::min(spanStart, spanEnd));

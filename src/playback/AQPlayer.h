@@ -121,6 +121,8 @@ private:
     void dispose(bool withFile);
     void start();
     void resume();
+    // Starts the output, emptied first unless a seek just did.
+    void restartOutput();
     void seek(float time);
     void playBackward(double spanStart, double spanEnd, double rate);
     // Refills, on the worker thread.
@@ -183,6 +185,9 @@ private:
     std::uint32_t bufferBytes_ = 0;
     std::int64_t readerFrame_ = 0;
     bool outputRunning_ = false;
+    // The output was emptied by a seek and holds only sound from the new
+    // position: the start or resume that follows keeps it.
+    bool outputFresh_ = false;
     bool backward_ = false;
     bool backwardDone_ = false;
     std::int64_t backwardStart_ = 0;

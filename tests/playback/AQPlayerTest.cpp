@@ -289,6 +289,38 @@ TEST_F(AQPlayerTest, PauseStopsRefillsAndResumeDropsWhatWasQueued)
     EXPECT_EQ(slice(out->takeWritten(), 0, 100), fileBytes(0, 100));
 }
 
+TEST_F(AQPlayerTest, AHandOverLosesNoSoundReadBetweenItsSeekAndItsResume)
+{
+    // The forward pass after a backward one: a seek, then a resume, while the
+    // output that played the backward pass has room, so the worker may refill
+    // in between.
+    open(12 * kBufferFrames);
+    player->PlayBackward(0.0, 0.2, 1.0);
+    player->waitUntilIdle();
+    while (player->isRunning()) {
+        out->consume(kBufferBytes);
+        player->waitUntilIdle();
+    }
+    out->consume(4 * kBufferBytes);
+    out->takeWritten();
+    const std::int64_t to = 2 * kRate; // a time a float holds exactly
+    player->Seek(float(double(to) / kRate));
+    player->waitUntilIdle();
+    std::vector<char> written = out->takeWritten();
+    player->ResumeQueue();
+    player->waitUntilIdle();
+    out->consume(1000 * kFrameBytes);
+    EXPECT_NEAR(player->playedSourceTime(), double(to + 1000) / kRate, 1e-3);
+    out->consume(2 * kBufferBytes);
+    player->waitUntilIdle();
+    const std::vector<char> more = out->takeWritten();
+    written.insert(written.end(), more.begin(), more.end());
+    const auto frames = std::int64_t(written.size()) / kFrameBytes;
+    ASSERT_GT(frames, kBufferFrames);
+    ASSERT_LE(to + frames, 12 * kBufferFrames);
+    EXPECT_TRUE(written == fileBytes(to, frames)) << "the sound from the seek on, whole";
+}
+
 TEST(AQPlayerFallback, NoDeviceFallsBackToASilentOutput)
 {
     testsupport::TempDir dir;
