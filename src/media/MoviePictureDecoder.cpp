@@ -60,6 +60,13 @@ struct MoviePictureDecoder::Impl {
     // decoder standing after the last: the last picture a span showed and the
     // first beyond its end, or the frames from a backward pass's start on.
     std::deque<DecodedFrame> ahead;
+    // The last pictures of a forward span played for a backward pass (source times).
+    struct KeptPicture {
+        double time = 0;
+        QImage image;
+    };
+    std::deque<KeptPicture> kept;
+    Job keptFor;
     double lastTime = -1e300;         // source time of the last decoded frame
     int lateRun = 0;
     int farRun = 0;
@@ -87,8 +94,17 @@ struct MoviePictureDecoder::Impl {
     void adaptSkipping(double lateness);
     // A seek decodes every picture its target needs, whatever came before.
     void decodeEverything();
+    // Whether the display has passed this picture (counted as dropped).
+    bool passed(double itemTime, bool backward);
     // Converts and queues one frame; false when the job changed meanwhile.
     bool deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime, bool backward);
+    bool queuePicture(uint64_t gen, double itemTime, QImage image, bool backward);
+    // Serves the start of a backward pass from the pictures kept while the span
+    // played forward; the source time below them, or none when they do not fit.
+    std::optional<double> backwardFromKept(const Job& j, uint64_t gen, double cursor);
+    // Decodes up to the picture shown at the time and keeps it with the next
+    // one for a forward span from there.
+    void prepareForward(uint64_t gen, double time);
     // Jumps ahead when far behind the display; true when it did.
     bool catchUp(const Job& j, double frameTime);
     void forward(const Job& j, uint64_t gen);
@@ -137,6 +153,7 @@ std::optional<DecodedFrame> MoviePictureDecoder::Impl::nextFrame()
             continue;
         const double t = secondsOf(pts);
         lastTime = t;
+        ++owner->decoded_;
         return DecodedFrame{std::move(frame), t};
     }
 }
@@ -162,16 +179,23 @@ void MoviePictureDecoder::Impl::decodeEverything()
     source.codec()->skip_frame = AVDISCARD_DEFAULT;
 }
 
-bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime,
-                                        bool backward)
+bool MoviePictureDecoder::Impl::passed(double itemTime, bool backward)
 {
     const double position = owner->displayPosition_.load();
     const double duration = owner->frameDuration_.load();
     // Passed already: forward its showing time has ended, backward the display is below it.
     const bool late = backward ? itemTime > position + kEpsilon : itemTime + duration <= position + kEpsilon;
     adaptSkipping(late ? (backward ? itemTime - position : position - itemTime - duration) + kEpsilon : 0.0);
-    if (late) {
+    if (late)
         ++owner->droppedLate_;
+    return late;
+}
+
+bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime,
+                                        bool backward)
+{
+    if (passed(itemTime, backward)) {
+        kept.clear(); // a gap
         return !stale(gen);
     }
     const auto t0 = std::chrono::steady_clock::now();
@@ -190,6 +214,20 @@ bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFram
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
     if (image.isNull())
         return !stale(gen);
+    if (owner->keepForBackward_.load() && !backward) {
+        // Shared, not copied: the last group of the span, for the backward pass.
+        const double time = j.spanStart + itemTime;
+        if (!kept.empty() && time - kept.back().time > owner->frameDuration_.load() * 1.5)
+            kept.clear(); // not the next picture
+        kept.push_back({time, image});
+        if (kept.size() > kBackwardGroup)
+            kept.pop_front();
+    }
+    return queuePicture(gen, itemTime, std::move(image), backward);
+}
+
+bool MoviePictureDecoder::Impl::queuePicture(uint64_t gen, double itemTime, QImage image, bool backward)
+{
     {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] {
@@ -229,10 +267,66 @@ bool MoviePictureDecoder::Impl::catchUp(const Job& j, double frameTime)
     return true;
 }
 
+namespace {
+
+bool sameSpanAndLook(const MoviePictureDecoder::Job& a, const MoviePictureDecoder::Job& b)
+{
+    return a.asset && b.asset && a.asset->path() == b.asset->path() && a.spanStart == b.spanStart &&
+        a.spanLength == b.spanLength && a.size == b.size && a.mirrored == b.mirrored && a.turned == b.turned;
+}
+
+} // namespace
+
+std::optional<double> MoviePictureDecoder::Impl::backwardFromKept(const Job& j, uint64_t gen, double cursor)
+{
+    std::deque<KeptPicture> pictures;
+    std::swap(pictures, kept);
+    const double duration = owner->frameDuration_.load();
+    // Of use when the newest one is the picture shown where the pass starts.
+    if (pictures.empty() || !sameSpanAndLook(keptFor, j) || pictures.back().time > cursor + kEpsilon ||
+        cursor >= pictures.back().time + duration - kEpsilon)
+        return std::nullopt;
+    std::optional<double> lowest;
+    for (auto it = pictures.rbegin(); it != pictures.rend(); ++it) {
+        if (it->time + duration <= j.spanStart + kEpsilon)
+            break; // shows before the span
+        lowest = it->time;
+        if (passed(it->time - j.spanStart, true))
+            continue;
+        if (!queuePicture(gen, it->time - j.spanStart, std::move(it->image), true))
+            return std::nullopt;
+    }
+    return lowest;
+}
+
+void MoviePictureDecoder::Impl::prepareForward(uint64_t gen, double time)
+{
+    decodeEverything();
+    ++owner->seeks_;
+    source.seekForPresentation(streamTimeOf(time));
+    lastTime = -1e300;
+    std::optional<DecodedFrame> shown;
+    while (!stale(gen)) {
+        auto f = nextFrame();
+        if (f && f->time <= time + kEpsilon) {
+            shown = std::move(f);
+            continue;
+        }
+        if (shown)
+            ahead.push_back(std::move(*shown));
+        if (f)
+            ahead.push_back(std::move(*f));
+        return;
+    }
+}
+
 void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
 {
     const double target = j.spanStart + j.from;
     const double end = j.spanStart + j.spanLength;
+    if (!sameSpanAndLook(keptFor, j))
+        kept.clear();
+    keptFor = j;
     // Decoding on is cheaper than seeking when the target lies a little after the
     // last frame, or among the frames kept for the next span.
     const double nextTime = !ahead.empty() ? ahead.back().time : lastTime;
@@ -244,6 +338,7 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
         lastTime = -1e300;
         decodeEverything();
         ++owner->seeks_;
+        kept.clear();
         source.seekForPresentation(streamTimeOf(target));
     }
     std::optional<DecodedFrame> pending; // the latest frame at or before the target
@@ -314,6 +409,17 @@ void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
     const double end = j.spanStart + j.spanLength;
     double cursor = std::min(j.spanStart + j.from, end - kEpsilon * 100);
     double previousLowest = 1e300;
+    // Played forward just before, the span's last group is at hand already.
+    if (const auto lowest = backwardFromKept(j, gen, cursor)) {
+        if (*lowest <= j.spanStart + kEpsilon) {
+            // While those show, the forward pass that usually follows is made ready.
+            prepareForward(gen, j.spanStart);
+            return;
+        }
+        previousLowest = *lowest;
+        cursor = *lowest - owner->frameDuration_.load() * 0.5;
+    }
+    kept.clear();
     for (;;) {
         if (stale(gen))
             return;

@@ -50,6 +50,9 @@ public:
     // Paused, the decoder stops once the picture at the position is ready, leaving the
     // cores to the other movies' seeks; playing, it keeps a few pictures ahead.
     void setPaused(bool paused);
+    // Playing forward, the span's last pictures are kept, so that a backward
+    // pass from its end starts at once.
+    void setKeepsPicturesForBackward(bool keep) { keepForBackward_.store(keep); }
     // Where the display stands (seconds from the span's start).
     void setDisplayPosition(double position) { displayPosition_.store(position); }
     // The picture to show at the position, if one is due and not shown yet.
@@ -62,6 +65,8 @@ public:
     int64_t droppedLate() const { return droppedLate_.load(); }
     // Times decoding started again from a key frame.
     int64_t seeks() const { return seeks_.load(); }
+    // Frames decoded.
+    int64_t decoded() const { return decoded_.load(); }
     // Time spent decoding and converting, in milliseconds.
     double busyMilliseconds() const { return busyMicros_.load() / 1000.0; }
 
@@ -70,11 +75,13 @@ private:
     std::unique_ptr<Impl> d;
     std::atomic<double> displayPosition_{0.0};
     std::atomic<bool> paused_{false};
+    std::atomic<bool> keepForBackward_{false};
     std::atomic<Status> status_{Status::Unknown};
     std::atomic<double> frameDuration_{1.0 / 30.0};
     std::atomic<int64_t> droppedLate_{0};
     std::atomic<int64_t> busyMicros_{0};
     std::atomic<int64_t> seeks_{0};
+    std::atomic<int64_t> decoded_{0};
 };
 
 } // namespace media

@@ -125,6 +125,11 @@ double MoviePlayer::currentTime() const
     return rate_ == 0 ? anchorPosition_ : positionAt(clock_->now());
 }
 
+void MoviePlayer::setKeepsPicturesForBackward(bool keep)
+{
+    decoder_->setKeepsPicturesForBackward(keep);
+}
+
 void MoviePlayer::restartDecoding()
 {
     if (!asset_)
@@ -241,6 +246,7 @@ MoviePlayer::Statistics MoviePlayer::statistics() const
     s.dropped = dropped_ + decoder_->droppedLate();
     s.decodeMs = decoder_->busyMilliseconds();
     s.seeks = decoder_->seeks();
+    s.decoded = decoder_->decoded();
     return s;
 }
 

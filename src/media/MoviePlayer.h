@@ -56,6 +56,7 @@ public:
         int64_t dropped = 0; // pictures left out because they came too late
         double decodeMs = 0; // time spent decoding and converting
         int64_t seeks = 0;   // times decoding started again from a key frame
+        int64_t decoded = 0; // frames decoded
     };
 
     explicit MoviePlayer(std::shared_ptr<PlaybackClock> clock, int decoderThreads = 2);
@@ -88,6 +89,9 @@ public:
     bool isMirrored() const { return mirrored_; }
     // Pictures turned a quarter clockwise (upright portrait movies), before mirroring.
     void setTurned(bool turned);
+    // Played forward, the item's last pictures are kept, so that playing it
+    // backward from its end next starts at once (the first pass of a reverse part).
+    void setKeepsPicturesForBackward(bool keep);
 
     // A rate other than 0 plays (negative: backward), 0 pauses; the same rate
     // again changes nothing. fromClock anchors the change at an earlier clock

@@ -60,14 +60,14 @@ void ORBPlayer::updateAudioPlayer(std::unique_ptr<ORBPlayerSound> sound)
 void ORBPlayer::setSlowObjectList(ORBSlowListPtr list)
 {
     slowObjectList_ = list ? std::move(list) : std::make_shared<ORBSlowList>();
-    publishSegments();
+    publishPassState();
 }
 
 void ORBPlayer::updateVideoParts()
 {
     videoParts_ = ORBVideoPart::partsForSlowList(*slowObjectList_, durationSoundMatching_);
     currentVideoPartIndex_ = std::clamp(currentVideoPartIndex_, 0, std::max(0, int(videoParts_.size()) - 1));
-    publishSegments();
+    publishPassState();
 }
 
 std::optional<std::pair<int, double>> ORBPlayer::partForTime(double time) const
@@ -155,7 +155,7 @@ void ORBPlayer::seekToTime(double time)
             needPlayeAudio_ = false;
         }
     }
-    publishSegments();
+    publishPassState();
 }
 
 void ORBPlayer::updatePlayingStatus(double stopClock)
@@ -174,7 +174,7 @@ void ORBPlayer::updatePlayingStatus(double stopClock)
                 // The sound runs on through the part change by itself: only a
                 // sound that is not running is handed over.
                 needPlayeAudio_ = needPlayeAudio_ || !soundRunning_;
-                publishSegments();
+                publishPassState();
                 avPlayer_.setRate(next.rate1, stopClock);
             }
         }
@@ -183,7 +183,7 @@ void ORBPlayer::updatePlayingStatus(double stopClock)
         if (current.isPlayReverse) {
             reversePlaybackStatus_ = kReversePlaybackBackward;
             needPlayeAudio_ = true;
-            publishSegments();
+            publishPassState();
             avPlayer_.setRate(-current.rate2, stopClock);
         }
         break;
@@ -191,7 +191,7 @@ void ORBPlayer::updatePlayingStatus(double stopClock)
         if (current.isPlayReverse) {
             reversePlaybackStatus_ = kReversePlaybackThird;
             needPlayeAudio_ = true;
-            publishSegments();
+            publishPassState();
             avPlayer_.setRate(current.rate3, stopClock);
         }
         break;
@@ -309,8 +309,9 @@ void ORBPlayer::setIsPortrait(bool portrait)
     avPlayer_.setTurned(portrait);
 }
 
-void ORBPlayer::publishSegments()
+void ORBPlayer::publishPassState()
 {
+    avPlayer_.setKeepsPicturesForBackward(reversePlaybackStatus_ == kReversePlaybackFirst);
     std::vector<SegmentSpan> spans;
     for (const ORBSlowObjectPtr& s : *slowObjectList_) {
         if (!s)

@@ -112,7 +112,9 @@ private:
     void updatePlayingStatus(double stopClock);
     void updateSound(double timelineTime);
     void applyVolume();
-    void publishSegments();
+    // Tells the sound the rates of the current pass, and the movie player
+    // whether a backward pass follows this one.
+    void publishPassState();
 
     std::shared_ptr<media::PlaybackClock> clock_;
     media::MoviePlayer avPlayer_;

@@ -199,6 +199,37 @@ TEST_F(MoviePlayerTest, AForwardPassAfterABackwardOneDecodesOnFromTheSpansStart)
     }
 }
 
+TEST_F(MoviePlayerTest, AReversePartsPassesShowThePicturesKeptAndDecodeOn)
+{
+    // The three passes of a reverse part: forward to the end, back to the start
+    // from the pictures kept, and forward again from the start.
+    player->setKeepsPicturesForBackward(true);
+    player->replaceItem(movie(), 1.0, 0.6);
+    player->setRate(1.0f);
+    ASSERT_EQ(waitForDuePicture(), 25);
+    while (player->rate() != 0) {
+        clock->advance(0.04);
+        waitForDuePicture();
+    }
+    const auto forward = player->statistics();
+    player->setKeepsPicturesForBackward(false);
+    player->setRate(-1.0f);
+    int shown = 0;
+    while (player->rate() != 0) {
+        const double p = player->currentTime();
+        ASSERT_EQ(waitForDuePicture(), std::min(frameAt(1.0 + p), 39)) << "at " << p;
+        ++shown;
+        clock->advance(0.04);
+    }
+    EXPECT_EQ(shown, 16);
+    player->setRate(1.0f);
+    EXPECT_EQ(waitForDuePicture(), 25);
+    const auto after = player->statistics();
+    // Made ready for the third pass: the key frame at 0.96 and two more.
+    EXPECT_EQ(after.seeks, forward.seeks + 1);
+    EXPECT_LE(after.decoded - forward.decoded, 3 + 4);
+}
+
 TEST_F(MoviePlayerTest, ReportsTheCauseOfEachRateChange)
 {
     player->replaceItem(movie(), 0.0, 0.4);
