@@ -29,6 +29,9 @@ constexpr double kFarBehind = 0.25;
 // This far behind, the decoder jumps to a key frame this far ahead of the display.
 constexpr double kCatchUp = 0.5;
 constexpr double kCatchUpLead = 0.3;
+// Frames decoded in full before a key frame makes the pictures exact again
+// (covers the decoder's frame threads and reordering).
+constexpr int kExactBeforeKey = 8;
 
 struct DecodedFrame {
     ff::FramePtr frame;
@@ -70,6 +73,10 @@ struct MoviePictureDecoder::Impl {
     double lastTime = -1e300;         // source time of the last decoded frame
     int lateRun = 0;
     int farRun = 0;
+    // Frames decoded since the pictures left out or unfiltered were referred to:
+    // the pictures may differ from the movie's until the next key frame.
+    bool degraded = false;
+    int exactRun = 0; // frames decoded in a row without leaving anything out
     std::thread thread;
 
     bool stale(uint64_t gen)
@@ -154,6 +161,13 @@ std::optional<DecodedFrame> MoviePictureDecoder::Impl::nextFrame()
         const double t = secondsOf(pts);
         lastTime = t;
         ++owner->decoded_;
+        const AVCodecContext* codec = source.codec();
+        if (codec->skip_loop_filter != AVDISCARD_DEFAULT || codec->skip_frame != AVDISCARD_DEFAULT) {
+            degraded = true;
+            exactRun = 0;
+        } else if (++exactRun > kExactBeforeKey && frame->key_frame) {
+            degraded = false; // decoded in full, threads and reordering included
+        }
         return DecodedFrame{std::move(frame), t};
     }
 }
@@ -175,6 +189,8 @@ void MoviePictureDecoder::Impl::decodeEverything()
 {
     lateRun = 0;
     farRun = 0;
+    degraded = false;
+    exactRun = kExactBeforeKey + 1;
     source.codec()->skip_loop_filter = AVDISCARD_DEFAULT;
     source.codec()->skip_frame = AVDISCARD_DEFAULT;
 }
@@ -343,28 +359,44 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
     }
     std::optional<DecodedFrame> pending; // the latest frame at or before the target
     std::optional<DecodedFrame> shown;   // the last frame delivered
+    std::optional<DecodedFrame> f;       // the frame in hand
     double wanted = target;              // the target, until its picture is out
-    // Left for a new job, a frame in hand is lost: the next one seeks.
+    // Left for a new job (a pause, a seek), the frames in hand stay for it, the
+    // decoder standing after them; unless they were made leaving things out: the
+    // new job's pictures must be the movie's own.
     struct Interrupted {
         Impl* impl;
+        std::optional<DecodedFrame>* inHand[3];
         bool finished = false;
         ~Interrupted()
         {
-            if (!finished) {
+            if (finished)
+                return;
+            if (impl->degraded) {
                 impl->dropAhead();
                 impl->lastTime = -1e300;
+                return;
             }
+            std::deque<DecodedFrame> frames;
+            for (auto* frame : inHand)
+                if (*frame)
+                    frames.push_back(std::move(**frame));
+            std::move(impl->ahead.begin(), impl->ahead.end(), std::back_inserter(frames));
+            impl->ahead = std::move(frames);
+            if (impl->ahead.empty())
+                impl->lastTime = -1e300;
         }
-    } interrupted{this};
+    } interrupted{this, {&shown, &pending, &f}};
     for (;;) {
         if (stale(gen))
             return;
-        auto f = nextFrame();
+        f = nextFrame();
         if (!f || f->time >= end - kEpsilon) {
             if (pending) {
                 if (!deliver(j, gen, pending->frame.get(), pending->time - j.spanStart, false))
                     return;
                 shown = std::move(pending);
+                pending.reset();
             }
             if (f) {
                 // The next span may start within the last picture or with the next one.
@@ -377,6 +409,7 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
         }
         if (f->time <= wanted + kEpsilon) {
             pending = std::move(f);
+            f.reset();
             // The frame that covers the target goes out at once, without waiting for the next one.
             if (pending->time + owner->frameDuration_.load() > wanted + kEpsilon) {
                 if (!deliver(j, gen, pending->frame.get(), pending->time - j.spanStart, false))
@@ -388,7 +421,10 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
             continue;
         }
         if (catchUp(j, f->time)) {
+            // The decoder stands at a key frame further on: nothing in hand leads there.
+            shown.reset();
             pending.reset();
+            f.reset();
             continue;
         }
         if (pending) {
@@ -399,6 +435,7 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
         if (!deliver(j, gen, f->frame.get(), f->time - j.spanStart, false))
             return;
         shown = std::move(f);
+        f.reset();
     }
 }
 
@@ -448,22 +485,32 @@ void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
         lastTime = -1e300; // the decoder stands somewhere else than after the last shown picture
         if (group.empty())
             return;
-        for (auto it = group.rbegin(); it != group.rend(); ++it)
-            if (!deliver(j, gen, it->frame.get(), it->time - j.spanStart, true))
-                return;
         const double lowest = group.front().time;
         // Done once the picture shown at the span's start is out, or nothing lies before.
-        if (lowest <= j.spanStart + kEpsilon || lowest >= previousLowest) {
-            // A forward pass from the span's start usually follows: it decodes on from here.
+        const bool last = lowest <= j.spanStart + kEpsilon || lowest >= previousLowest;
+        if (last) {
+            // A forward pass from the span's start usually follows: it decodes on from
+            // here, also when it comes while these pictures are still being handed out.
             auto first = std::find_if(group.rbegin(), group.rend(),
                                       [&](const DecodedFrame& f) { return f.time <= j.spanStart + kEpsilon; });
             if (first != group.rend()) {
-                std::move(std::prev(first.base()), group.end(), std::back_inserter(ahead));
-                if (next)
+                for (auto it = std::prev(first.base()); it != group.end(); ++it) {
+                    ff::FramePtr copy = ff::makeFrame();
+                    if (av_frame_ref(copy.get(), it->frame.get()) < 0) {
+                        ahead.clear();
+                        break;
+                    }
+                    ahead.push_back({std::move(copy), it->time});
+                }
+                if (next && !ahead.empty())
                     ahead.push_back(std::move(*next));
             }
-            return;
         }
+        for (auto it = group.rbegin(); it != group.rend(); ++it)
+            if (!deliver(j, gen, it->frame.get(), it->time - j.spanStart, true))
+                return;
+        if (last)
+            return;
         previousLowest = lowest;
         cursor = lowest - owner->frameDuration_.load() * 0.5;
     }

@@ -185,10 +185,11 @@ TEST_F(MoviePlayerTest, AForwardPassAfterABackwardOneDecodesOnFromTheSpansStart)
         player->replaceItem(movie(), start, 0.6, 0.6);
         player->setRate(-1.0f);
         while (player->rate() != 0) {
-            clock->advance(0.05);
+            clock->advance(1 / kFps); // every picture shown: none left out as late
             waitForDuePicture();
         }
         ASSERT_EQ(recorder.rates.back().second, RateChangeReason::ReachedStart);
+        ASSERT_EQ(waitForDuePicture(), frameAt(start)); // the pass's last picture is out
         const int64_t seeks = player->statistics().seeks;
         player->setRate(1.0f);
         EXPECT_EQ(waitForDuePicture(), frameAt(start));
@@ -228,6 +229,23 @@ TEST_F(MoviePlayerTest, AReversePartsPassesShowThePicturesKeptAndDecodeOn)
     // Made ready for the third pass: the key frame at 0.96 and two more.
     EXPECT_EQ(after.seeks, forward.seeks + 1);
     EXPECT_LE(after.decoded - forward.decoded, 3 + 4);
+}
+
+TEST_F(MoviePlayerTest, PausingAndPlayingOnDecodeOnFromWhereTheDecoderStood)
+{
+    player->replaceItem(movie(), 0.0, 3.0);
+    ASSERT_EQ(waitForDuePicture(), 0);
+    const int64_t seeks = player->statistics().seeks;
+    for (int pause = 0; pause < 3; ++pause) {
+        player->setRate(1.0f);
+        for (int step = 0; step < 7; ++step) {
+            clock->advance(1 / kFps);
+            ASSERT_EQ(waitForDuePicture(), frameAt(player->currentTime()));
+        }
+        player->setRate(0.0f);
+        ASSERT_EQ(waitForDuePicture(), frameAt(player->currentTime()));
+    }
+    EXPECT_EQ(player->statistics().seeks, seeks);
 }
 
 TEST_F(MoviePlayerTest, ReportsTheCauseOfEachRateChange)
