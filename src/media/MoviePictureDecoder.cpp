@@ -210,6 +210,9 @@ bool MoviePictureDecoder::Impl::passed(double itemTime, bool backward)
 bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime,
                                         bool backward)
 {
+    // A job left for another must not judge its pictures by the new job's position.
+    if (stale(gen))
+        return false;
     if (passed(itemTime, backward)) {
         kept.clear(); // a gap
         return !stale(gen);

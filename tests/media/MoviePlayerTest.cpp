@@ -231,21 +231,21 @@ TEST_F(MoviePlayerTest, AReversePartsPassesShowThePicturesKeptAndDecodeOn)
     EXPECT_LE(after.decoded - forward.decoded, 3 + 4);
 }
 
-TEST_F(MoviePlayerTest, PausingAndPlayingOnDecodeOnFromWhereTheDecoderStood)
+TEST_F(MoviePlayerTest, ShortSeeksForwardDecodeOnFromWhereTheDecoderStood)
 {
+    // Scrubbing forward while paused: a fifth of a second on needs no key frame.
     player->replaceItem(movie(), 0.0, 3.0);
     ASSERT_EQ(waitForDuePicture(), 0);
     const int64_t seeks = player->statistics().seeks;
-    for (int pause = 0; pause < 3; ++pause) {
-        player->setRate(1.0f);
-        for (int step = 0; step < 7; ++step) {
-            clock->advance(1 / kFps);
-            ASSERT_EQ(waitForDuePicture(), frameAt(player->currentTime()));
-        }
-        player->setRate(0.0f);
-        ASSERT_EQ(waitForDuePicture(), frameAt(player->currentTime()));
+    for (double p : {0.2, 0.4, 0.44, 0.6, 0.84}) {
+        SCOPED_TRACE(p);
+        player->seek(p);
+        ASSERT_EQ(waitForDuePicture(), frameAt(p));
+        EXPECT_EQ(player->statistics().seeks, seeks);
     }
-    EXPECT_EQ(player->statistics().seeks, seeks);
+    player->seek(0.1); // back: from the key frame
+    EXPECT_EQ(waitForDuePicture(), frameAt(0.1));
+    EXPECT_EQ(player->statistics().seeks, seeks + 1);
 }
 
 TEST_F(MoviePlayerTest, ReportsTheCauseOfEachRateChange)
