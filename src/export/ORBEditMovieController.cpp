@@ -18,6 +18,7 @@
 #include "common/UserDefaults.h"
 #include "host/KEWHashGenerator.h"
 #include "host/TILLog.h"
+#include "media/DecoderThreads.h"
 #include "media/MovieWriter.h"
 #include "media/VolumeInfo.h"
 #include "model/MP4DateTimeExtractor.h"
@@ -245,6 +246,10 @@ void ORBEditMovieController::startReading()
         const auto& m = job_.movies[i];
         auto source = std::make_unique<MoviePictureSource>(m.asset, m.startTime, m.durationSoundMatching,
                                                            composer_->yuvPictureSizeFor(i), true);
+        // Several movies fill the cores already: one decoder thread each spends
+        // less CPU than frame threads contending with each other and the encoder.
+        if (count > 1)
+            source->setDecoderThreads(media::decoderThreadsPerMovie(int(count)));
         std::string error;
         ok = source->start(&error);
         if (!ok) {

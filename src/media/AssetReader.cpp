@@ -165,7 +165,8 @@ bool AssetReader::startReading()
         return false;
     }
     std::string err;
-    if (!d.source.open(d.asset->path(), d.track->trackIndex, 0, &err, &d.cancelled)) {
+    const int threads = d.track->mediaType == MediaType::Video ? d.videoSettings.decoderThreads : 0;
+    if (!d.source.open(d.asset->path(), d.track->trackIndex, threads, &err, &d.cancelled)) {
         d.fail(err);
         return false;
     }

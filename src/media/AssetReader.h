@@ -29,6 +29,8 @@ struct VideoOutputSettings {
     QSize scaledSize;
     // Pictures as planar 4:2:0 in BT.709 colours (SampleBuffer::yuv) instead of ARGB.
     bool planarYuv = false;
+    // Decoder threads; 0: as many as FFmpeg finds useful for the machine.
+    int decoderThreads = 0;
 };
 
 // Where a reader's time went: waiting for the decoder and converting pictures.

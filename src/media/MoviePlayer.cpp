@@ -24,11 +24,6 @@ struct MoviePlayer::Wake {
     }
 };
 
-int decoderThreadsPerMovie(int movies, int cores)
-{
-    return std::max(1, cores / std::max(1, movies));
-}
-
 MoviePlayer::MoviePlayer(std::shared_ptr<PlaybackClock> clock, int decoderThreads)
     : clock_(clock ? std::move(clock) : std::make_shared<WallClock>()), wake_(std::make_shared<Wake>())
 {

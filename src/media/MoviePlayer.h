@@ -7,6 +7,7 @@
 // makes the pictures a little ahead, at the view's size; update(), called often
 // by the owner's thread, picks the picture due now, drops late ones and reports
 // what changed to the observer.
+#include "media/DecoderThreads.h"
 #include "media/MediaAsset.h"
 #include "media/PlaybackClock.h"
 
@@ -42,12 +43,6 @@ public:
     virtual void moviePlayerReadyForDisplay(MoviePlayer*) { }
     virtual void moviePlayerPictureDidChange(MoviePlayer*) { }
 };
-
-// Decoder threads for each of `movies` players decoding at once: frame threads
-// only pay while cores would otherwise stand idle. One thread a movie decodes a
-// chain of predicted pictures (a seek from the key frame) a fifth faster than
-// two threads contending for one core.
-int decoderThreadsPerMovie(int movies, int cores);
 
 class MoviePlayer {
 public:

@@ -70,6 +70,7 @@ bool MoviePictureSource::start(std::string* error)
     media::VideoOutputSettings settings;
     settings.scaledSize = pictureSize_;
     settings.planarYuv = planarYuv_;
+    settings.decoderThreads = decoderThreads_;
     if (!reader_->addVideoOutput(*track, settings) || !reader_->startReading()) {
         if (error)
             *error = reader_->errorString();

@@ -42,6 +42,9 @@ public:
                        bool planarYuv = false);
     ~MoviePictureSource() override;
 
+    // Before start: decoder threads (0, the default: as many as FFmpeg finds useful).
+    void setDecoderThreads(int threads) { decoderThreads_ = threads; }
+
     // Opens the reader and starts decoding; false (reason in error) when the
     // movie has no video track, no frame rate, or the reader cannot start.
     bool start(std::string* error = nullptr);
@@ -79,6 +82,7 @@ private:
     double duration_;
     QSize pictureSize_;
     bool planarYuv_ = false;
+    int decoderThreads_ = 0;
     double frameRate_ = 0;
     double rangeStart_ = 0;  // seconds of the movie's own time
     double expectedEnd_ = 0; // seconds from the range start up to which pictures must come

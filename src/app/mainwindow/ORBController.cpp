@@ -35,7 +35,6 @@
 #include <QThreadPool>
 
 #include <cfloat>
-#include <thread>
 
 namespace {
 
@@ -284,8 +283,7 @@ void ORBController::initMovieLayoutForContentNumber(int64_t count)
     listOrbPlayer_.clear();
     const ExportJobDescription job = session_->exportDescription();
     const size_t mainSound = session_->mainSound();
-    const int decoderThreads =
-        media::decoderThreadsPerMovie(int(count), int(std::max(1u, std::thread::hardware_concurrency())));
+    const int decoderThreads = media::decoderThreadsPerMovie(int(count));
     for (int64_t i = 0; i < count; ++i) {
         auto* view = new ORBPlayerView(pictures_, playerContainer_);
         const ExportMovieSource& movie = job.movies[size_t(i)];
