@@ -1,23 +1,12 @@
 #include "media/DecodingSpeed.h"
 
+#include "common/StageTimer.h"
 #include "media/DecodingSource.h"
 #include "media/MediaAsset.h"
 
 #include <cmath>
-#include <ctime>
 
 namespace media {
-
-namespace {
-
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-} // namespace
 
 std::optional<double> measureDecodingSpeed(const std::string& movie, double seconds)
 {
@@ -33,10 +22,10 @@ std::optional<double> measureDecodingSpeed(const std::string& movie, double seco
     const int pictures = std::max(1, static_cast<int>(std::lround(seconds * rate)));
     ff::FramePtr frame = ff::makeFrame();
     double pixels = 0;
-    const double started = threadCpuSeconds();
+    const double started = stage::threadCpuSeconds();
     for (int i = 0; i < pictures && source.next(frame.get()) == ff::DecodingSource::Result::Frame; ++i)
         pixels += double(frame->width) * frame->height;
-    const double used = threadCpuSeconds() - started;
+    const double used = stage::threadCpuSeconds() - started;
     if (pixels <= 0 || used <= 0)
         return std::nullopt;
     return pixels / used;

@@ -97,10 +97,10 @@ struct MoviePictureDecoder::Impl {
         const AVRational tb = source.timeBase();
         return int64_t(std::floor(seconds * tb.den / tb.num + 0.5));
     }
-    void dropAhead() { ahead.clear(); }
     void adaptSkipping(double lateness);
-    // A seek decodes every picture its target needs, whatever came before.
-    void decodeEverything();
+    // Decoding starts again at the key frame before the picture shown at the
+    // time, leaving nothing out: the pictures are the movie's own, whatever came before.
+    void restartAt(double time);
     // Whether the display has passed this picture (counted as dropped).
     bool passed(double itemTime, bool backward);
     // Converts and queues one frame; false when the job changed meanwhile.
@@ -125,7 +125,7 @@ bool MoviePictureDecoder::Impl::openFor(const Job& j)
     if (sourceOpen && openPath == j.asset->path())
         return true;
     sourceOpen = false;
-    dropAhead();
+    ahead.clear();
     lastTime = -1e300;
     const auto track = j.asset->firstTrack(MediaType::Video);
     std::string error;
@@ -185,14 +185,19 @@ void MoviePictureDecoder::Impl::adaptSkipping(double lateness)
     codec->skip_frame = farRun > 8 ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
 }
 
-void MoviePictureDecoder::Impl::decodeEverything()
+void MoviePictureDecoder::Impl::restartAt(double time)
 {
+    ahead.clear();
+    kept.clear();
+    lastTime = -1e300;
     lateRun = 0;
     farRun = 0;
     degraded = false;
     exactRun = kExactBeforeKey + 1;
     source.codec()->skip_loop_filter = AVDISCARD_DEFAULT;
     source.codec()->skip_frame = AVDISCARD_DEFAULT;
+    ++owner->seeks_;
+    source.seekForPresentation(streamTimeOf(time));
 }
 
 bool MoviePictureDecoder::Impl::passed(double itemTime, bool backward)
@@ -280,7 +285,7 @@ bool MoviePictureDecoder::Impl::catchUp(const Job& j, double frameTime)
     if (keyTime <= frameTime + duration)
         return false;
     owner->droppedLate_ += int64_t((keyTime - frameTime) / duration);
-    dropAhead();
+    ahead.clear();
     ++owner->seeks_;
     source.seek(key->timestamp);
     return true;
@@ -320,10 +325,7 @@ std::optional<double> MoviePictureDecoder::Impl::backwardFromKept(const Job& j, 
 
 void MoviePictureDecoder::Impl::prepareForward(uint64_t gen, double time)
 {
-    decodeEverything();
-    ++owner->seeks_;
-    source.seekForPresentation(streamTimeOf(time));
-    lastTime = -1e300;
+    restartAt(time);
     std::optional<DecodedFrame> shown;
     while (!stale(gen)) {
         auto f = nextFrame();
@@ -352,14 +354,8 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
     const bool decodeOn = nextTime > -1e299 &&
         (!ahead.empty() ? ahead.front().time <= target + kEpsilon : lastTime < target) &&
         target - nextTime < kContinueWithin;
-    if (!decodeOn) {
-        dropAhead();
-        lastTime = -1e300;
-        decodeEverything();
-        ++owner->seeks_;
-        kept.clear();
-        source.seekForPresentation(streamTimeOf(target));
-    }
+    if (!decodeOn)
+        restartAt(target);
     std::optional<DecodedFrame> pending; // the latest frame at or before the target
     std::optional<DecodedFrame> shown;   // the last frame delivered
     std::optional<DecodedFrame> f;       // the frame in hand
@@ -376,7 +372,7 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
             if (finished)
                 return;
             if (impl->degraded) {
-                impl->dropAhead();
+                impl->ahead.clear();
                 impl->lastTime = -1e300;
                 return;
             }
@@ -444,7 +440,7 @@ void MoviePictureDecoder::Impl::forward(const Job& j, uint64_t gen)
 
 void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
 {
-    dropAhead();
+    ahead.clear();
     // Frames at or before the cursor are wanted; the first one shown is the one at `from`.
     const double end = j.spanStart + j.spanLength;
     double cursor = std::min(j.spanStart + j.from, end - kEpsilon * 100);
@@ -459,14 +455,10 @@ void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
         previousLowest = *lowest;
         cursor = *lowest - owner->frameDuration_.load() * 0.5;
     }
-    kept.clear();
     for (;;) {
         if (stale(gen))
             return;
-        decodeEverything();
-        ++owner->seeks_;
-        source.seekForPresentation(streamTimeOf(cursor));
-        lastTime = -1e300;
+        restartAt(cursor);
         std::deque<DecodedFrame> group;
         std::optional<DecodedFrame> next; // the first frame after the group
         for (;;) {
@@ -484,7 +476,7 @@ void MoviePictureDecoder::Impl::backward(const Job& j, uint64_t gen)
             if (stale(gen))
                 return;
         }
-        dropAhead();
+        ahead.clear();
         lastTime = -1e300; // the decoder stands somewhere else than after the last shown picture
         if (group.empty())
             return;
