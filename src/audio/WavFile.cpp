@@ -98,11 +98,25 @@ WavFileWriter::~WavFileWriter()
 bool WavFileWriter::open(const std::filesystem::path& path, int channels, int sampleRate, int bitsPerSample,
                          int formatTag)
 {
+    return openWithMode(path, "wb", channels, sampleRate, bitsPerSample, formatTag);
+}
+
+bool WavFileWriter::create(const std::filesystem::path& path, int channels, int sampleRate, int bitsPerSample,
+                           int formatTag)
+{
+    // "x": O_CREAT | O_EXCL, which also refuses a link, even one to nowhere.
+    return openWithMode(path, "wbx", channels, sampleRate, bitsPerSample, formatTag);
+}
+
+bool WavFileWriter::openWithMode(const std::filesystem::path& path, const char* mode, int channels, int sampleRate,
+                                 int bitsPerSample, int formatTag)
+{
     if (file_ != nullptr) {
         finish();
     }
     error_.clear();
     failed_ = false;
+    exists_ = false;
     dataBytes_ = 0;
     if (channels < 1 || channels > 0xFFFF || sampleRate < static_cast<int>(kWaveMinSampleRate) ||
         sampleRate > static_cast<int>(kWaveMaxSampleRate) || bitsPerSample < 8 || bitsPerSample % 8 != 0 ||
@@ -110,8 +124,9 @@ bool WavFileWriter::open(const std::filesystem::path& path, int channels, int sa
         error_ = "unsupported WAV format";
         return false;
     }
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = std::fopen(path.c_str(), mode);
     if (file_ == nullptr) {
+        exists_ = errno == EEXIST;
         error_ = systemError("cannot create", path);
         return false;
     }

@@ -64,6 +64,12 @@ public:
     // kWaveFormatIeeeFloat for 32-bit float samples.
     bool open(const std::filesystem::path& path, int channels, int sampleRate, int bitsPerSample,
               int formatTag = kWaveFormatPcm);
+    // Creates a new file: fails when anything (a file, a link) is at the path
+    // already, so two writers never share a file. alreadyExists() says why.
+    bool create(const std::filesystem::path& path, int channels, int sampleRate, int bitsPerSample,
+                int formatTag = kWaveFormatPcm);
+    // Whether the last create() failed because the path was taken.
+    bool alreadyExists() const { return exists_; }
     bool isOpen() const { return file_ != nullptr; }
 
     // Appends bytes of interleaved samples. False on a write error (disk full)
@@ -82,7 +88,11 @@ public:
     static constexpr std::int64_t kMaxDataBytes = 0x7FFFFFFF - kWaveHeaderBytes;
 
 private:
+    bool openWithMode(const std::filesystem::path& path, const char* mode, int channels, int sampleRate,
+                      int bitsPerSample, int formatTag);
+
     std::FILE* file_ = nullptr;
+    bool exists_ = false;
     int channels_ = 0;
     int sampleRate_ = 0;
     int bitsPerSample_ = 0;

@@ -14,7 +14,8 @@ std::shared_ptr<WavStreamExtractor> WavStreamExtractor::create()
 }
 
 bool WavStreamExtractor::extractAudioToWavFromFileList(const std::vector<std::string>& files, int64_t rate,
-                                                       ProgressHandler progress, CompletionHandler completion)
+                                                       ProgressHandler progress, CompletionHandler completion,
+                                                       const std::string& workFolder)
 {
     bool expected = false;
     if (!running_.compare_exchange_strong(expected, true))
@@ -27,6 +28,7 @@ bool WavStreamExtractor::extractAudioToWavFromFileList(const std::vector<std::st
         currentExportIndex_ = 0;
         extractedFilePaths_.clear();
         inputFileList_ = files;
+        workFolder_ = workFolder;
     }
     // The worker keeps the instance alive.
     std::thread([self = shared_from_this()] { self->performExtractAudio(); }).detach();
@@ -85,6 +87,7 @@ void WavStreamExtractor::extractAudioFromFile(const std::string& file, ProgressH
     converter->progressBlock = std::move(progress);
     {
         std::lock_guard lock(mutex_);
+        converter->workFolder = workFolder_;
         converter_ = converter;
     }
     std::string path;

@@ -1,6 +1,7 @@
 #pragma once
-// Converts a list of files one after the other, on a worker thread, into WAV files
-// in the extraction folder, reporting overall progress and the list of WAV paths.
+// Converts a list of files one after the other, on a worker thread, into new WAV
+// files of a work folder (the caller's own, or the shared extraction folder),
+// reporting overall progress and the list of WAV paths.
 #include "extract/ZQAACAudioConverter.h"
 
 #include <atomic>
@@ -29,9 +30,11 @@ public:
 
     // Returns at once; the files are converted on a new detached thread, and both
     // handlers are called on that thread. A call while a run is going on is refused
-    // (false) rather than mixing two lists.
+    // (false) rather than mixing two lists. The WAV files go into workFolder (the
+    // extraction folder when empty).
     bool extractAudioToWavFromFileList(const std::vector<std::string>& files, int64_t sampleRate,
-                                       ProgressHandler progress, CompletionHandler completion);
+                                       ProgressHandler progress, CompletionHandler completion,
+                                       const std::string& workFolder = {});
     // The per-file steps (run on the worker thread).
     void extractAudioFromFile(const std::string& file, ProgressHandler progress, FileCompletion completion);
     void performExtractAudio();
@@ -51,6 +54,7 @@ private:
     CompletionHandler extractorCompletionHandler_;
     std::vector<std::string> inputFileList_;
     std::vector<std::string> extractedFilePaths_;
+    std::string workFolder_;
     std::atomic<int32_t> currentExportIndex_{0};
     std::atomic<int64_t> sampleRate_{48000};
     std::atomic<bool> running_{false};

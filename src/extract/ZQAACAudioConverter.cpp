@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -37,12 +38,36 @@ void removeFile(const std::string& path)
     fs::remove(path, ec);
 }
 
-std::string uniqueWavPathFor(const std::string& source, const std::string& workFolder)
+std::string folderFor(const std::string& workFolder)
 {
     const std::string folder = workFolder.empty() ? ZQAACAudioConverter::extractionFolder() : workFolder;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    return CommonUtility::generateUniqueNameWithSuggestedName(fs::path(source).stem().string() + ".wav", folder);
+    return folder;
+}
+
+enum class Creation { Made, Taken, Failed };
+
+// Makes a new file named after source with the suffix ".wav" in folder ("clip.wav",
+// "clip (1).wav", ...) through create, which must refuse a path that is taken. A
+// name that another writer takes between the look and the creation is passed over,
+// so no two writers ever share a file. The path made; empty on failure.
+std::string createNamedAfter(const std::string& source, const std::string& folder,
+                             const std::function<Creation(const std::string&)>& create)
+{
+    constexpr int kAttempts = 1000;
+    const std::string name = fs::path(source).stem().string() + ".wav";
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string path = CommonUtility::generateUniqueNameWithSuggestedName(name, folder);
+        if (path.empty())
+            return {};
+        switch (create(path)) {
+        case Creation::Made: return path;
+        case Creation::Failed: return {};
+        case Creation::Taken: break;
+        }
+    }
+    return {};
 }
 
 // Throttles progress reports to one per interval.
@@ -121,7 +146,7 @@ void ZQAACAudioConverter::trimAudioThread()
         return;
     }
     audio::WavFileWriter out;
-    if (!out.open(destination, kOutputChannels, static_cast<int>(sampleRate), 16)) {
+    if (!out.create(destination, kOutputChannels, static_cast<int>(sampleRate), 16)) {
         processing_ = false;
         return;
     }
@@ -182,15 +207,24 @@ bool ZQAACAudioConverter::needConvertByAVF(const std::string& path)
 
 void ZQAACAudioConverter::convertByAVF(const std::string& sourcePath, std::string* destinationPath)
 {
-    const std::string intermediate = uniqueWavPathFor(sourcePath, workFolder);
-    if (intermediate.empty())
-        return;
     auto asset = media::MediaAsset::assetWithPath(sourcePath);
     auto track = asset->firstTrack(media::MediaType::Audio);
     auto reader = track ? media::AssetReader::create(asset) : nullptr;
     if (!reader || !reader->addAudioOutput(*track, {media::PcmFormat::Int16}) || !reader->startReading())
         return; // no sound to decode: the source stays
-    auto writer = media::MovieWriter::create(intermediate, media::FileType::Wave);
+    std::unique_ptr<media::MovieWriter> writer;
+    const std::string intermediate =
+        createNamedAfter(sourcePath, folderFor(workFolder), [&writer](const std::string& path) {
+            std::error_code ec;
+            writer = media::MovieWriter::create(path, media::FileType::Wave);
+            if (writer)
+                return Creation::Made;
+            // MovieWriter::create refuses anything at the path, a link included.
+            return fs::symlink_status(path, ec).type() != fs::file_type::not_found ? Creation::Taken
+                                                                                    : Creation::Failed;
+        });
+    if (intermediate.empty())
+        return;
     auto input = writer ? writer->addAudioInput({kIntermediateRate, kOutputChannels, 0}) : nullptr;
     if (!input || !writer->startWriting())
         return;
@@ -215,17 +249,22 @@ void ZQAACAudioConverter::convertByAVF(const std::string& sourcePath, std::strin
         *destinationPath = intermediate;
 }
 
-void ZQAACAudioConverter::processConvert(const std::string& sourcePath, const std::string& to)
+std::string ZQAACAudioConverter::processConvert(const std::string& sourcePath, const std::string& namedAfter)
 {
     auto in = media::AudioFile::openForReading(sourcePath);
     if (!in || sampleRate <= 0 || !in->setClientFormat(outputFormat(sampleRate))) {
         processing_ = false;
-        return;
+        return {};
     }
     audio::WavFileWriter out;
-    if (!out.open(to, kOutputChannels, static_cast<int>(sampleRate), 16)) {
+    const std::string to = createNamedAfter(namedAfter, folderFor(workFolder), [&](const std::string& path) {
+        if (out.create(path, kOutputChannels, static_cast<int>(sampleRate), 16))
+            return Creation::Made;
+        return out.alreadyExists() ? Creation::Taken : Creation::Failed;
+    });
+    if (to.empty()) {
         processing_ = false;
-        return;
+        return {};
     }
     const media::PcmDescription client = in->clientFormat();
     const int64_t totalFrames = in->fileLengthFrames() * client.sampleRate / std::max(1, in->fileFormat().sampleRate);
@@ -242,21 +281,22 @@ void ZQAACAudioConverter::processConvert(const std::string& sourcePath, const st
             // The run ends here without a callback; what was written stays.
             out.finish();
             processing_ = false;
-            return;
+            return to;
         }
         done += n;
         if (totalFrames > 0 && clock.due())
             reportProgress(progressAt(std::min(1.0, static_cast<double>(done) / static_cast<double>(totalFrames))));
     }
     out.finish();
+    processing_ = false;
     if (cancelled_) {
         removeFile(to);
-    } else {
-        reportProgress(progressAt(1.0));
-        auto self = shared_from_this();
-        extract::dispatchAsyncToMainThread([self] { self->reportCompletion(); });
+        return {};
     }
-    processing_ = false;
+    reportProgress(progressAt(1.0));
+    auto self = shared_from_this();
+    extract::dispatchAsyncToMainThread([self] { self->reportCompletion(); });
+    return to;
 }
 
 void ZQAACAudioConverter::convertFile(const std::string& sourcePath, std::string* destinationPath)
@@ -266,9 +306,7 @@ void ZQAACAudioConverter::convertFile(const std::string& sourcePath, std::string
     std::string input = sourcePath;
     if (needConvertByAVF_)
         convertByAVF(sourcePath, &input);
-    const std::string output = uniqueWavPathFor(sourcePath, workFolder);
-    if (!output.empty())
-        processConvert(input, output);
+    const std::string output = processConvert(input, sourcePath);
     processing_ = false;
     if (destinationPath)
         *destinationPath = output;

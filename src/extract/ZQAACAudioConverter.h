@@ -47,12 +47,13 @@ public:
     // Whether the last convertFile had to decode through the media layer first.
     bool needConvertByAVF() const { return needConvertByAVF_; }
 
-    // Trims source to [startTime, endTime] into destination (chunks of 128 frames, so the
+    // Trims source to [startTime, endTime] into destination, a new file (nothing may
+    // be at that path yet, not even a link) (chunks of 128 frames, so the
     // result starts up to 128 frames early and ends up to 128 frames late). Runs on the
     // calling thread; completion is reported on the main thread.
     void startTrimAudio();
-    // Converts a whole file into the extraction folder; *destination receives the WAV
-    // path whatever the outcome. Runs on the calling thread.
+    // Converts a whole file into a new WAV file of the work folder; *destination
+    // receives its path (empty when none was made). Runs on the calling thread.
     void convertFile(const std::string& source, std::string* destination);
 
     // True unless the audio file service opens the file, takes the client format and
@@ -61,7 +62,9 @@ public:
     // Decodes the sound of *source into an intermediate 48000 Hz WAV and replaces
     // *source by its path; leaves *source alone when the file has no sound.
     void convertByAVF(const std::string& source, std::string* destination);
-    void processConvert(const std::string& source, const std::string& to);
+    // Converts source into a new WAV file in the work folder named after namedAfter;
+    // the path made (empty when nothing could be made or the run was cancelled).
+    std::string processConvert(const std::string& source, const std::string& namedAfter);
     void trimAudioThread();
     void reportProgress(float progress);
     void reportCompletion();

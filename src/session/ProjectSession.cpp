@@ -3,8 +3,10 @@
 #include "session/SessionOpening.h"
 
 #include "common/ORBUtility.h"
+#include "common/RunFolder.h"
 #include "common/UserDefaults.h"
 #include "export/ORBEditMovieController.h"
+#include "extract/ZQAACAudioConverter.h"
 #include "model/ORBContents.h"
 
 #include <QEventLoop>
@@ -14,6 +16,25 @@
 #include <filesystem>
 #include <limits>
 #include <thread>
+
+namespace {
+
+constexpr const char* kSoundFolderPrefix = "sound";
+
+// A folder of its own for the sound an opening extracts, in the extraction
+// folder: two sessions (two windows, a window and a command) never share a
+// file, even for movies of the same name. What killed processes left there
+// goes first.
+std::shared_ptr<RunFolder> makeSoundFolder()
+{
+    const std::string parent = ZQAACAudioConverter::extractionFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(parent, ec);
+    RunFolder::removeAbandoned(parent, kSoundFolderPrefix);
+    return std::make_shared<RunFolder>(parent, kSoundFolderPrefix);
+}
+
+} // namespace
 
 std::vector<int64_t> offeredLayouts(size_t movieCount)
 {
@@ -31,6 +52,8 @@ struct ProjectSession::Impl {
     std::vector<std::string> moviePaths;
     std::optional<ORBGPSPositionList> track;
     std::vector<std::string> temporaryFiles;
+    // The open project's own folder of extracted sound, removed with it.
+    std::shared_ptr<RunFolder> soundFolder;
 
     int64_t theme = 0;
     int64_t paramLayout = 0;
@@ -90,6 +113,8 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
     work.request = std::move(request);
     work.services = d->services;
     work.cancel = d->cancel;
+    auto soundFolder = makeSoundFolder();
+    work.soundFolder = soundFolder->path(); // the shared extraction folder when none could be made
     QPointer<ProjectSession> self(this);
     // Progress reaches this object's thread without waiting for it.
     work.progress = [this, progress](const OpeningProgress& p) {
@@ -103,11 +128,11 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
             Qt::QueuedConnection);
     };
     const std::vector<std::string> movies = work.request.movies;
-    d->worker = std::thread([this, work = std::move(work), completion, movies]() mutable {
+    d->worker = std::thread([this, work = std::move(work), completion, movies, soundFolder]() mutable {
         auto outcome = std::make_shared<SessionOpeningOutcome>(runSessionOpening(work));
         QMetaObject::invokeMethod(
             this,
-            [this, outcome, completion, movies] {
+            [this, outcome, completion, movies, soundFolder] {
                 if (d->worker.joinable())
                     d->worker.join();
                 d->opening = false;
@@ -117,6 +142,7 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
                     d->moviePaths = movies;
                     d->track = outcome->track;
                     d->temporaryFiles = outcome->temporaryFiles;
+                    d->soundFolder = soundFolder;
                     d->segments = std::make_shared<ORBSlowList>();
                     d->paramLayout = offeredLayouts(movies.size()).front();
                 }
@@ -201,6 +227,7 @@ void ProjectSession::close()
         std::filesystem::remove(f, ec);
     }
     d->temporaryFiles.clear();
+    d->soundFolder.reset();
 }
 
 void ProjectSession::setTheme(int64_t theme)

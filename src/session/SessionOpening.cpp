@@ -34,8 +34,8 @@ SessionOpeningOutcome failed(OpeningFailure failure, std::string message)
 // Extracts one movie's sound as a 48000 Hz WAV file; none when it cannot be
 // read or the opening was cancelled.
 std::optional<std::string> extractSound(WavStreamExtractor& extractor, const std::string& movie,
-                                        const std::function<void(float)>& progress, const std::atomic<bool>& cancel,
-                                        bool& busy)
+                                        const std::string& folder, const std::function<void(float)>& progress,
+                                        const std::atomic<bool>& cancel, bool& busy)
 {
     struct Shared {
         std::mutex mutex;
@@ -56,7 +56,8 @@ std::optional<std::string> extractSound(WavStreamExtractor& extractor, const std
             shared->paths = paths;
             shared->done = true;
             shared->changed.notify_all();
-        });
+        },
+        folder);
     if (busy)
         return std::nullopt;
     std::unique_lock lock(shared->mutex);
@@ -173,7 +174,7 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
         bool busy = false;
         const float share = 1.0f / float(toExtract.size());
         auto wav = extractSound(
-            *work.services.extractor, request.movies[i],
+            *work.services.extractor, request.movies[i], work.soundFolder,
             [&](float p) { report(OpeningProgress::Stage::Extracting, (float(n) + p) * share); }, cancel, busy);
         if (wav)
             outcome.temporaryFiles.push_back(*wav);

@@ -13,6 +13,7 @@ struct SessionOpeningWork {
     OpeningRequest request;
     SessionServices services;
     std::shared_ptr<std::atomic<bool>> cancel;
+    std::string soundFolder; // this opening's own folder for the WAV files it makes
     std::function<void(const OpeningProgress&)> progress; // called on the worker
 };
 

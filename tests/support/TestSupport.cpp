@@ -44,6 +44,26 @@ fs::path cliPath()
     return ORBALO_CLI_DEFAULT;
 }
 
+PrivateRuntimeFolder::PrivateRuntimeFolder()
+{
+    const char* shared = std::getenv("ORBALO_TEST_SHARED_RUNTIME");
+    if (shared && std::string(shared) == "1")
+        return;
+    std::string pattern = (fs::temp_directory_path() / "orbalo-test-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) // mode 0700, as a runtime folder must be
+        return;
+    path_ = pattern;
+    setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+}
+
+PrivateRuntimeFolder::~PrivateRuntimeFolder()
+{
+    if (path_.empty())
+        return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
 TempDir::TempDir()
 {
     std::random_device rd;

@@ -31,6 +31,22 @@ private:
     std::filesystem::path path_;
 };
 
+// The process's own runtime folder (XDG_RUNTIME_DIR), made by every test
+// program's main: the program's temporary folder ("TIL") lies in it, so test
+// programs that ctest runs side by side never share temporary files. Children
+// started with ORBALO_TEST_SHARED_RUNTIME=1 keep the runtime folder given to
+// them. Removed with its content when the object goes.
+class PrivateRuntimeFolder {
+public:
+    PrivateRuntimeFolder();
+    ~PrivateRuntimeFolder();
+    PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
+    PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
+
+private:
+    std::filesystem::path path_;
+};
+
 struct CommandResult {
     int exitCode = -1;
     std::string output; // standard output and standard error together

@@ -2,10 +2,13 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 int main(int argc, char** argv)
 {
     // Test discovery and CI run without a display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    testsupport::PrivateRuntimeFolder runtime; // temporary files of this program alone
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,169 @@
+// Sessions that open movies of the same names at the same moment, in one
+// process and in two, each keep their own extracted sound until they close.
+#include "SessionTestMovies.h"
+
+#include "session/ProjectSession.h"
+
+#include "audio/WavFile.h"
+#include "model/ORBContents.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+using sessiontest::makeMovie;
+
+namespace {
+
+constexpr int kRounds = 4;
+constexpr int kWaitMs = 120000;
+constexpr const char* kChildMovies = "ORBALO_TEST_SOUND_CHILD_MOVIES";
+constexpr const char* kChildSeconds = "ORBALO_TEST_SOUND_CHILD_SECONDS";
+
+// a.mp4 and b.mp4 of the given length in a folder: the camera names repeat in every folder.
+void makeMovies(const fs::path& folder, double seconds)
+{
+    fs::create_directories(folder);
+    makeMovie(folder / "a.mp4", seconds);
+    makeMovie(folder / "b.mp4", seconds);
+}
+
+OpeningRequest requestFor(const fs::path& folder)
+{
+    OpeningRequest request;
+    request.movies = {(folder / "a.mp4").string(), (folder / "b.mp4").string()};
+    return request;
+}
+
+std::vector<std::string> wavFiles(const ProjectSession& session)
+{
+    std::vector<std::string> files;
+    for (const auto& item : session.contents().itemList()) {
+        if (item->wavFile())
+            files.push_back(*item->wavFile());
+    }
+    return files;
+}
+
+// The extracted sound is whole and is this session's: its length is that of the session's movies.
+void expectOwnSound(const ProjectSession& session, double seconds, const std::string& who)
+{
+    const auto files = wavFiles(session);
+    ASSERT_EQ(files.size(), 2u) << who;
+    for (const auto& file : files) {
+        audio::WavFileReader reader;
+        ASSERT_TRUE(reader.open(file)) << who << ": " << file << ": " << reader.error();
+        ASSERT_GT(reader.sampleRate(), 0);
+        EXPECT_NEAR(double(reader.frameCount()) / reader.sampleRate(), seconds, 0.15) << who << ": " << file;
+    }
+}
+
+TEST(SessionSoundFiles, TwoSessionsOpeningMoviesOfTheSameNamesKeepTheirOwnSound)
+{
+    if (!testsupport::haveFfmpeg())
+        GTEST_SKIP() << "no ffmpeg";
+    testsupport::TempDir dir;
+    // Lengths tell whose sound a file holds.
+    makeMovies(dir / "first", 2.0);
+    makeMovies(dir / "second", 1.2);
+    for (int round = 0; round < kRounds; ++round) {
+        ProjectSession first(SessionServices::own()), second(SessionServices::own());
+        int finished = 0;
+        OpeningResult firstResult, secondResult;
+        first.open(requestFor(dir / "first"), nullptr, [&](const OpeningResult& r) {
+            firstResult = r;
+            ++finished;
+        });
+        second.open(requestFor(dir / "second"), nullptr, [&](const OpeningResult& r) {
+            secondResult = r;
+            ++finished;
+        });
+        const QDeadlineTimer deadline(kWaitMs);
+        while (finished < 2 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(finished, 2);
+        ASSERT_EQ(firstResult.outcome, OpeningOutcome::Opened) << firstResult.message;
+        ASSERT_EQ(secondResult.outcome, OpeningOutcome::Opened) << secondResult.message;
+        expectOwnSound(first, 2.0, "first");
+        expectOwnSound(second, 1.2, "second");
+        const auto firstFiles = wavFiles(first), secondFiles = wavFiles(second);
+        std::set<std::string> all(firstFiles.begin(), firstFiles.end());
+        all.insert(secondFiles.begin(), secondFiles.end());
+        EXPECT_EQ(all.size(), 4u) << "no file is shared";
+
+        // Closing one leaves the other's files whole.
+        first.close();
+        for (const auto& f : firstFiles)
+            EXPECT_FALSE(fs::exists(f)) << f;
+        expectOwnSound(second, 1.2, "second, after the first closed");
+        second.close();
+        for (const auto& f : secondFiles)
+            EXPECT_FALSE(fs::exists(f)) << f;
+    }
+}
+
+// Run by the test below in two processes at once; skipped on its own.
+TEST(SessionSoundFiles, ChildOpensAndClosesRepeatedly)
+{
+    const char* movies = std::getenv(kChildMovies);
+    const char* seconds = std::getenv(kChildSeconds);
+    if (!movies || !seconds)
+        GTEST_SKIP() << "run by TwoProcessesOpeningMoviesOfTheSameNamesKeepTheirOwnSound";
+    for (int round = 0; round < kRounds; ++round) {
+        ProjectSession session(SessionServices::own());
+        const OpeningResult result = session.openAndWait(requestFor(movies), nullptr, nullptr);
+        ASSERT_EQ(result.outcome, OpeningOutcome::Opened) << result.message;
+        expectOwnSound(session, std::atof(seconds), movies);
+        session.close();
+    }
+}
+
+TEST(SessionSoundFiles, TwoProcessesOpeningMoviesOfTheSameNamesKeepTheirOwnSound)
+{
+    if (!testsupport::haveFfmpeg())
+        GTEST_SKIP() << "no ffmpeg";
+    testsupport::TempDir dir;
+    makeMovies(dir / "first", 2.0);
+    makeMovies(dir / "second", 1.2);
+    // One user's two processes: the same runtime folder, so the same temporary folder.
+    const QString runtime = QString::fromStdString((dir / "runtime").string());
+    fs::create_directories(runtime.toStdString());
+    fs::permissions(runtime.toStdString(), fs::perms::owner_all, fs::perm_options::replace);
+    struct Child {
+        std::string folder;
+        const char* seconds;
+        QProcess process;
+    } children[2] = {{(dir / "first").string(), "2.0", {}}, {(dir / "second").string(), "1.2", {}}};
+    for (auto& child : children) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("ORBALO_TEST_SHARED_RUNTIME", "1");
+        env.insert(kChildMovies, QString::fromStdString(child.folder));
+        env.insert(kChildSeconds, child.seconds);
+        child.process.setProcessEnvironment(env);
+        child.process.setProcessChannelMode(QProcess::MergedChannels);
+        child.process.start(QCoreApplication::applicationFilePath(),
+                            {"--gtest_filter=SessionSoundFiles.ChildOpensAndClosesRepeatedly"});
+    }
+    for (auto& child : children) {
+        ASSERT_TRUE(child.process.waitForFinished(kWaitMs)) << child.folder;
+        EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit);
+        const std::string output = child.process.readAll().toStdString();
+        EXPECT_EQ(child.process.exitCode(), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+    }
+    // Nothing is left behind: each closed session removed its own folder.
+    const fs::path extraction = fs::path(runtime.toStdString()) / "TIL" / "ZentraExtractAudio";
+    std::error_code ec;
+    EXPECT_TRUE(!fs::exists(extraction) || fs::is_empty(extraction, ec));
+}
+
+} // namespace
