@@ -3,14 +3,14 @@
 #include "app/launch/AppDelegate.h"
 #include "app/launch/ORBApplication.h"
 #include "app/launch/QuitSignals.h"
-#include "app/mainwindow/ORBController.h"
+#include "app/mainwindow/MainWindowController.h"
 
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
     ORBApplication app(argc, argv);
-    ORBController controller;
+    MainWindowController controller;
     app.setController(&controller);
     AppDelegate delegate(&controller);
     quitsignals::install([&delegate] { delegate.terminate(); });

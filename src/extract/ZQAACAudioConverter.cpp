@@ -251,21 +251,24 @@ void ZQAACAudioConverter::convertByAVF(const std::string& sourcePath, std::strin
 
 std::string ZQAACAudioConverter::processConvert(const std::string& sourcePath, const std::string& namedAfter)
 {
-    auto in = media::AudioFile::openForReading(sourcePath);
-    if (!in || sampleRate <= 0 || !in->setClientFormat(outputFormat(sampleRate))) {
+    const std::string folder = folderFor(workFolder);
+    // Callers are given a path whatever happens; nothing is at it when nothing was made.
+    const auto unmade = [&] {
         processing_ = false;
-        return {};
-    }
+        return CommonUtility::generateUniqueNameWithSuggestedName(fs::path(namedAfter).stem().string() + ".wav",
+                                                                  folder);
+    };
+    auto in = media::AudioFile::openForReading(sourcePath);
+    if (!in || sampleRate <= 0 || !in->setClientFormat(outputFormat(sampleRate)))
+        return unmade();
     audio::WavFileWriter out;
-    const std::string to = createNamedAfter(namedAfter, folderFor(workFolder), [&](const std::string& path) {
+    const std::string to = createNamedAfter(namedAfter, folder, [&](const std::string& path) {
         if (out.create(path, kOutputChannels, static_cast<int>(sampleRate), 16))
             return Creation::Made;
         return out.alreadyExists() ? Creation::Taken : Creation::Failed;
     });
-    if (to.empty()) {
-        processing_ = false;
-        return {};
-    }
+    if (to.empty())
+        return unmade();
     const media::PcmDescription client = in->clientFormat();
     const int64_t totalFrames = in->fileLengthFrames() * client.sampleRate / std::max(1, in->fileFormat().sampleRate);
     const int64_t chunk = kBufferBytes / client.bytesPerFrame();
@@ -291,7 +294,7 @@ std::string ZQAACAudioConverter::processConvert(const std::string& sourcePath, c
     processing_ = false;
     if (cancelled_) {
         removeFile(to);
-        return {};
+        return to;
     }
     reportProgress(progressAt(1.0));
     auto self = shared_from_this();

@@ -53,7 +53,8 @@ public:
     // calling thread; completion is reported on the main thread.
     void startTrimAudio();
     // Converts a whole file into a new WAV file of the work folder; *destination
-    // receives its path (empty when none was made). Runs on the calling thread.
+    // receives its path whatever the outcome (nothing is there when none was made).
+    // Runs on the calling thread.
     void convertFile(const std::string& source, std::string* destination);
 
     // True unless the audio file service opens the file, takes the client format and
@@ -63,7 +64,7 @@ public:
     // *source by its path; leaves *source alone when the file has no sound.
     void convertByAVF(const std::string& source, std::string* destination);
     // Converts source into a new WAV file in the work folder named after namedAfter;
-    // the path made (empty when nothing could be made or the run was cancelled).
+    // its path, or a free one of that name when nothing was made (cancelled, unreadable).
     std::string processConvert(const std::string& source, const std::string& namedAfter);
     void trimAudioThread();
     void reportProgress(float progress);

@@ -98,14 +98,14 @@ void ORBPlayerItem::setTimeZone(const std::optional<QTimeZone>& zone)
     timeZone_ = zone;
 }
 
-QImage ORBPlayerItem::thumbnailImageIsReverse(bool reverse) const
+QImage ORBPlayerItem::thumbnailImageMirrored(bool mirrored) const
 {
     if (!asset_)
         return {};
     media::ImageGenerator generator(asset_);
     generator.setAppliesPreferredTrackTransform(true);
     QImage picture = generator.copyImageAtTime(media::MediaTime::zero());
-    if (picture.isNull() || !reverse)
+    if (picture.isNull() || !mirrored)
         return picture;
     return picture.mirrored(true, false);
 }

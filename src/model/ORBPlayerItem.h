@@ -34,9 +34,9 @@ public:
     void setTimeZone(const std::optional<QTimeZone>& zone);
 
     // The picture at time 0 with the track's transform applied (turned movies
-    // stand upright), mirrored left to right when reverse. Null on failure.
-    QImage thumbnailImage() const { return thumbnailImageIsReverse(isReverse_); }
-    QImage thumbnailImageIsReverse(bool reverse) const;
+    // stand upright), mirrored left to right when mirrored. Null on failure.
+    QImage thumbnailImage() const { return thumbnailImageMirrored(mirrored_); }
+    QImage thumbnailImageMirrored(bool mirrored) const;
 
     // The host's folder table marks this movie as carrying a GPS track.
     bool hasGPSTrackLog() const;
@@ -50,8 +50,8 @@ public:
     void setWavFile(const std::optional<std::string>& path) { wavFile_ = path; }
     const std::optional<std::string>& exportDir() const { return exportDir_; }
     void setExportDir(const std::optional<std::string>& path) { exportDir_ = path; }
-    bool isReverse() const { return isReverse_; }
-    void setIsReverse(bool v) { isReverse_ = v; }
+    bool isMirrored() const { return mirrored_; }
+    void setMirrored(bool v) { mirrored_ = v; }
     bool hasGPS() const { return hasGPS_; }
     void setHasGPS(bool v) { hasGPS_ = v; }
     bool isPortrait() const { return isPortrait_; }
@@ -77,7 +77,7 @@ private:
     std::optional<QDateTime> displayDate_;
     std::optional<QTimeZone> timeZone_;
 
-    bool isReverse_ = false;
+    bool mirrored_ = false;
     bool hasGPS_ = false;
     bool isPortrait_ = false;
     double startTime_ = 0;

@@ -92,7 +92,6 @@ public:
     std::int64_t currentPacket() const { return currentPacket_; }
     bool isDone() const { return isDone_; }
     bool isRunning() const { return isRunning_; }
-    bool isLooping() const { return false; }
 
     // The source time being heard now (seconds of the file), best estimate.
     double playedSourceTime() const;

@@ -8,7 +8,9 @@ std::unique_ptr<AQPlayerSound> AQPlayerSound::forFile(const std::string& wavFile
     auto aq = std::make_unique<AQPlayer>(std::move(output));
     aq->SetRateTimeCallback(&ORBPlayer::GetRateTimeForBuffer, &player);
     aq->CreateQueueForFile(wavFile);
-    return std::make_unique<AQPlayerSound>(std::move(aq));
+    auto sound = std::make_unique<AQPlayerSound>(std::move(aq));
+    sound->wavFile_ = wavFile;
+    return sound;
 }
 
 std::optional<double> AQPlayerSound::playedSeconds() const

@@ -17,6 +17,8 @@ public:
                                                   std::unique_ptr<AudioOutput> output = nullptr);
 
     AQPlayer& player() { return *player_; }
+    // The WAV file played (empty for a player made without one).
+    const std::string& wavFile() const { return wavFile_; }
 
     void seek(float sourceTime) override { player_->Seek(sourceTime); }
     void start() override { player_->StartQueue(); }
@@ -35,4 +37,5 @@ public:
 
 private:
     std::unique_ptr<AQPlayer> player_;
+    std::string wavFile_;
 };

@@ -292,7 +292,7 @@ void ORBPlayer::setIsMainSound(bool main)
     }
 }
 
-void ORBPlayer::setIsReverse(bool mirrored)
+void ORBPlayer::setMirrored(bool mirrored)
 {
     avPlayer_.setMirrored(mirrored);
 }

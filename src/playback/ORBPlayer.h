@@ -55,12 +55,13 @@ public:
     void seekToTime(double time);
     bool isPlayingMovie() const { return avPlayer_.rate() != 0; }
 
-    void setIsReverse(bool mirrored);
-    bool isReverse() const { return avPlayer_.isMirrored(); }
+    void setMirrored(bool mirrored);
+    bool isMirrored() const { return avPlayer_.isMirrored(); }
     // From now on the pictures come from the movie's preview copy (same time stamps,
     // smaller and quicker to decode), without a jump in what is on display.
     void usePreviewCopy(std::shared_ptr<media::MediaAsset> copy);
     bool usesPreviewCopy() const { return previewCopy_ != nullptr; }
+    const std::shared_ptr<media::MediaAsset>& previewCopy() const { return previewCopy_; }
     // Portrait movies are shown turned upright, as the export shows them.
     void setIsPortrait(bool portrait);
     void setViewSize(QSize size) { avPlayer_.setViewSize(size); }

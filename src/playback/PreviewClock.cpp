@@ -3,14 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Further apart than this, the clock jumps to the sound; closer, it slides.
-constexpr double kJump = 0.25;
-constexpr double kSlide = 0.1;
-
-} // namespace
-
 void PreviewClock::followSound(SoundTime sound)
 {
     std::lock_guard lock(mutex_);
@@ -31,9 +23,10 @@ double PreviewClock::now() const
                 haveBase_ = true;
             }
             lastPlayed_ = *played;
-            const double error = base_ + *played - value;
-            offset_ += std::fabs(error) > kJump ? error : error * kSlide;
-            value = wall + offset_;
+            // The output's played time is smooth already: the clock is it, and the
+            // wall clock goes on from here when the sound stops.
+            value = base_ + *played;
+            offset_ = value - wall;
         } else {
             haveBase_ = false;
         }

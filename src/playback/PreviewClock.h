@@ -1,7 +1,8 @@
 #pragma once
-// The clock that every player of the preview follows: the wall clock, pulled
-// gently towards the sound output's played time while the main sound plays, so
-// that pictures follow what is heard. Used on the main thread.
+// The clock that every player of the preview follows: the sound output's played
+// time while the main sound plays (each output smooths its own reports), so that
+// pictures follow what is heard; the wall clock otherwise, going on from where
+// the sound left it. Used on the main thread.
 #include "media/PlaybackClock.h"
 
 #include <functional>

@@ -29,7 +29,8 @@ struct ExportJobDescription {
     ORBSlowListPtr segments;               // the timeline's segment list
     int mainSoundContentIndex = 0;
     int64_t layoutDirection = 0; // the theme controller's parameter layout
-    bool overlaysShown = false;  // hasGPS and not notDisplayGPS
+    bool overlaysShown = false;  // hasGPS and not notDisplayGPS: the meters
+    bool routeShown = true;      // the route map (a track exists and the user shows it)
     int mainGPSContentIndex = 0;
     // The main GPS movie's track facts for the overlays and the recording date.
     bool gpsMovieHasTrack = false;

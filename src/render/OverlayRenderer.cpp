@@ -67,6 +67,7 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::forJob(const ExportJobDescript
     o.output = output;
     o.direction = job.movies.size() == 1 ? 2 : job.layoutDirection;
     o.overlaysShown = job.overlaysShown;
+    o.routeShown = job.routeShown;
     const int gps = job.mainGPSContentIndex;
     if (job.overlaysShown && gps >= 0 && size_t(gps) < job.movies.size())
         o.gpsStart = float(job.movies[size_t(gps)].startTime);
@@ -147,7 +148,7 @@ void OverlayRenderer::draw(QImage& picture)
     } else {
         dateTimeDateTakenLayer_->renderInto(picture, rects_.dateTimePlate);
     }
-    if (routeMap_)
+    if (routeMap_ && settings_.routeShown)
         routeMap_->renderInto(picture, rects_.routeMap);
 }
 
@@ -221,7 +222,7 @@ void OverlayRenderer::drawYuv(media::YuvPicture& picture)
                   dateTimeDateTakenLayer_->dateString() + QLatin1Char('|') + dateTimeDateTakenLayer_->timeString(),
                   [&](QImage& tile, const ORBRect& r) { dateTimeDateTakenLayer_->renderInto(tile, r); });
     }
-    if (routeMap_)
+    if (routeMap_ && settings_.routeShown)
         blendTile(picture, RouteMap, rects_.routeMap, QString::number(routeMapSecond_),
                   [&](QImage& tile, const ORBRect& r) { routeMap_->renderInto(tile, r); });
 }

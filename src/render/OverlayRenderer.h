@@ -21,6 +21,7 @@ struct OverlayRenderSettings {
     ORBSize output{1920, 1080};
     int64_t direction = 2;      // layout direction (2 with one movie)
     bool overlaysShown = false; // the content list has a track and the user shows it
+    bool routeShown = true;     // the route map too (with the overlays only)
     double gpsStart = 0;        // startTime of the main GPS movie (0 without overlays)
     QDateTime displayDate;      // of the main GPS movie; invalid when unknown
     QTimeZone zone = QTimeZone::utc();

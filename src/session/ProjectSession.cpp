@@ -11,6 +11,8 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <filesystem>
@@ -38,14 +40,36 @@ std::shared_ptr<RunFolder> makeSoundFolder()
 
 std::vector<int64_t> offeredLayouts(size_t movieCount)
 {
-    switch (movieCount) {
-    case 1: return {0};
-    case 2: return {0, 1, 2};
-    case 3: return {3, 4};
-    case 4: return {5, 6};
-    default: return {};
-    }
+    std::vector<int64_t> codes;
+    for (MovieLayout layout : offeredMovieLayouts(movieCount))
+        codes.push_back(int64_t(layout));
+    return codes;
 }
+
+namespace {
+
+// "Movie A" for the first movie, "Movie B" for the second...
+QString movieName(size_t index)
+{
+    return QStringLiteral("Movie %1").arg(QChar(char16_t(u'A' + index)));
+}
+
+} // namespace
+
+// One edit: the choices before and after it.
+class ProjectSession::ChoiceEdit : public QUndoCommand {
+public:
+    ChoiceEdit(ProjectSession& session, const QString& name, ProjectChoices before, ProjectChoices after)
+        : QUndoCommand(name), session_(session), before_(std::move(before)), after_(std::move(after))
+    {
+    }
+    void redo() override { session_.applyChoices(after_); }
+    void undo() override { session_.applyChoices(before_); }
+
+private:
+    ProjectSession& session_;
+    ProjectChoices before_, after_;
+};
 
 struct ProjectSession::Impl {
     SessionServices services;
@@ -55,13 +79,16 @@ struct ProjectSession::Impl {
     // The open project's own folder of extracted sound, removed with it.
     std::shared_ptr<RunFolder> soundFolder;
 
-    int64_t theme = 0;
-    int64_t paramLayout = 0;
+    Theme theme = Theme::A;
+    MovieLayout layout = MovieLayout::SideBySide;
     std::string title;
     bool metric = ORBUtility::getcurrentSpeedSetting();
+    bool routeShown = true;
+    std::vector<size_t> order; // per place, the index at opening
     std::optional<int64_t> exportSetting;
     std::string encoderPreset;
     ORBSlowListPtr segments = std::make_shared<ORBSlowList>();
+    QUndoStack* undo = nullptr;
 
     std::thread worker;
     std::shared_ptr<std::atomic<bool>> cancel;
@@ -79,6 +106,7 @@ struct ProjectSession::Impl {
 ProjectSession::ProjectSession(SessionServices services, QObject* parent) : QObject(parent), d(std::make_unique<Impl>())
 {
     d->services = std::move(services);
+    d->undo = new QUndoStack(this);
 }
 
 ProjectSession::~ProjectSession()
@@ -144,13 +172,20 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
                     d->temporaryFiles = outcome->temporaryFiles;
                     d->soundFolder = soundFolder;
                     d->segments = std::make_shared<ORBSlowList>();
-                    d->paramLayout = offeredLayouts(movies.size()).front();
+                    d->layout = offeredMovieLayouts(movies.size()).front();
+                    d->routeShown = true;
+                    d->order.clear();
+                    for (size_t i = 0; i < movies.size(); ++i)
+                        d->order.push_back(i);
+                    d->undo->clear();
                 }
                 if (completion)
                     completion(outcome->result);
                 emit openingFinished(outcome->result);
-                if (outcome->result.outcome == OpeningOutcome::Opened)
+                if (outcome->result.outcome == OpeningOutcome::Opened) {
+                    emit changed(ProjectChanges(~0u));
                     emit projectChanged();
+                }
             },
             Qt::QueuedConnection);
     });
@@ -230,32 +265,130 @@ void ProjectSession::close()
     d->soundFolder.reset();
 }
 
-void ProjectSession::setTheme(int64_t theme)
+ProjectChoices ProjectSession::choices() const
 {
-    d->theme = std::clamp<int64_t>(theme, 0, 2);
-    emit projectChanged();
+    const ORBContents& contents = d->contents();
+    ProjectChoices c;
+    c.order = d->order;
+    for (const auto& item : contents.itemList()) {
+        c.mirrored.push_back(item->isMirrored());
+        c.startTimes.push_back(item->startTime());
+    }
+    c.mainSound = mainSound();
+    c.mainGPS = mainGPS();
+    c.routeShown = d->routeShown;
+    c.overlaysShown = !contents.notDisplayGPS();
+    c.theme = d->theme;
+    c.layout = d->layout;
+    c.title = d->title;
+    c.metric = d->metric;
+    c.segments = ORBSlowObject::deepCopyList(*d->segments);
+    return c;
 }
 
-int64_t ProjectSession::theme() const
+QUndoStack* ProjectSession::undoStack() const
+{
+    return d->undo;
+}
+
+void ProjectSession::edit(const QString& name, const ProjectChoices& after)
+{
+    ProjectChoices before = choices();
+    if (before == after)
+        return;
+    ProjectChoices copy = after;
+    copy.segments = ORBSlowObject::deepCopyList(*after.segments);
+    d->undo->push(new ChoiceEdit(*this, name, std::move(before), std::move(copy)));
+}
+
+void ProjectSession::applyChoices(const ProjectChoices& c)
+{
+    const ProjectChanges what = choices().changesTo(c);
+    ORBContents& contents = d->contents();
+    auto& items = contents.itemList();
+    if (what & ProjectChange::Order) {
+        // From the current order to the new one: the movie at place p is the
+        // one whose opening index is c.order[p].
+        std::vector<std::shared_ptr<ORBPlayerItem>> newItems;
+        std::vector<std::string> newList, newPaths;
+        for (size_t opened : c.order) {
+            const size_t from = size_t(std::find(d->order.begin(), d->order.end(), opened) - d->order.begin());
+            if (from >= items.size())
+                return; // not a permutation of the movies open
+            newItems.push_back(items[from]);
+            if (from < contents.contentList().size())
+                newList.push_back(contents.contentList()[from]);
+            if (from < d->moviePaths.size())
+                newPaths.push_back(d->moviePaths[from]);
+        }
+        items = std::move(newItems);
+        contents.contentList() = std::move(newList);
+        d->moviePaths = std::move(newPaths);
+        d->order = c.order;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i < c.mirrored.size())
+            items[i]->setMirrored(c.mirrored[i]);
+    }
+    if (what & ProjectChange::StartPoints) {
+        double common = std::numeric_limits<double>::max();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i < c.startTimes.size())
+                items[i]->setStartTime(c.startTimes[i]);
+            common = std::min(common, items[i]->duration() - items[i]->startTime());
+        }
+        for (const auto& item : items)
+            item->setDurationSoundMatching(std::max(0.0, common));
+    }
+    if (contents.isValidMovieIndex(int64_t(c.mainSound)))
+        contents.setMainSoundContentIndex(int32_t(c.mainSound));
+    if (what & (ProjectChange::MainGPS | ProjectChange::Order) && contents.isValidMovieIndex(int64_t(c.mainGPS))) {
+        contents.setMainGPSContentIndex(int64_t(c.mainGPS));
+        d->track = contents.getGPSTraceLog();
+    }
+    d->routeShown = c.routeShown;
+    contents.setNotDisplayGPS(!c.overlaysShown);
+    d->theme = c.theme;
+    d->layout = c.layout;
+    d->title = c.title;
+    d->metric = c.metric;
+    if (what & ProjectChange::Segments)
+        d->segments = ORBSlowObject::deepCopyList(*c.segments);
+    if (what) {
+        emit changed(what);
+        emit projectChanged();
+    }
+}
+
+void ProjectSession::setTheme(Theme theme)
+{
+    auto c = choices();
+    c.theme = theme;
+    edit(QStringLiteral("Change Theme"), c);
+}
+
+Theme ProjectSession::theme() const
 {
     return d->theme;
 }
 
-void ProjectSession::setParamLayout(int64_t layout)
+void ProjectSession::setLayout(MovieLayout layout)
 {
-    d->paramLayout = std::clamp<int64_t>(layout, 0, 6);
-    emit projectChanged();
+    auto c = choices();
+    c.layout = layout;
+    edit(QStringLiteral("Change Layout"), c);
 }
 
-int64_t ProjectSession::paramLayout() const
+MovieLayout ProjectSession::layout() const
 {
-    return d->paramLayout;
+    return d->layout;
 }
 
 void ProjectSession::setTitle(const std::string& title)
 {
-    d->title = title;
-    emit projectChanged();
+    auto c = choices();
+    c.title = title;
+    edit(QStringLiteral("Change Title"), c);
 }
 
 const std::string& ProjectSession::title() const
@@ -265,21 +398,65 @@ const std::string& ProjectSession::title() const
 
 void ProjectSession::setMirrored(size_t index, bool mirrored)
 {
-    if (auto item = d->item(index))
-        item->setIsReverse(mirrored);
-    emit projectChanged();
+    auto c = choices();
+    if (index >= c.mirrored.size())
+        return;
+    c.mirrored[index] = mirrored;
+    edit((mirrored ? QStringLiteral("Mirror %1") : QStringLiteral("Stop Mirroring %1")).arg(movieName(index)), c);
 }
 
 bool ProjectSession::isMirrored(size_t index) const
 {
     const auto item = d->item(index);
-    return item && item->isReverse();
+    return item && item->isMirrored();
+}
+
+void ProjectSession::swapMovies()
+{
+    std::vector<size_t> order(movieCount());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (order.size() < 2)
+        return;
+    std::swap(order[0], order[1]);
+    reorderMovies(order);
+}
+
+void ProjectSession::reorderMovies(const std::vector<size_t>& order)
+{
+    const ProjectChoices now = choices();
+    const size_t n = movieCount();
+    std::vector<bool> seen(n, false);
+    if (order.size() != n)
+        return;
+    for (size_t from : order) {
+        if (from >= n || seen[from])
+            return;
+        seen[from] = true;
+    }
+    ProjectChoices c = now;
+    // Everything kept per place moves with its movie; the main items follow theirs.
+    for (size_t place = 0; place < n; ++place) {
+        const size_t from = order[place];
+        c.order[place] = now.order[from];
+        c.mirrored[place] = now.mirrored[from];
+        c.startTimes[place] = now.startTimes[from];
+        if (from == now.mainSound)
+            c.mainSound = place;
+        if (from == now.mainGPS)
+            c.mainGPS = place;
+    }
+    const bool swap = n == 2 && order[0] == 1;
+    edit(swap ? QStringLiteral("Swap Movies") : QStringLiteral("Arrange Movies"), c);
 }
 
 void ProjectSession::setMainSound(size_t index)
 {
-    d->contents().setMainSoundContentIndex(int32_t(index));
-    emit projectChanged();
+    auto c = choices();
+    if (index >= movieCount())
+        return;
+    c.mainSound = index;
+    edit(QStringLiteral("Use Sound of %1").arg(movieName(index)), c);
 }
 
 size_t ProjectSession::mainSound() const
@@ -289,11 +466,12 @@ size_t ProjectSession::mainSound() const
 
 void ProjectSession::setMainGPS(size_t index)
 {
-    if (!d->contents().isValidMovieIndex(int64_t(index)))
+    if (!d->contents().isValidMovieIndex(int64_t(index)) || !movieHasGPS(index))
         return;
-    d->contents().setMainGPSContentIndex(int64_t(index));
-    d->track = d->contents().getGPSTraceLog();
-    emit projectChanged();
+    auto c = choices();
+    c.mainGPS = index;
+    c.routeShown = true;
+    edit(QStringLiteral("Use Track of %1").arg(movieName(index)), c);
 }
 
 size_t ProjectSession::mainGPS() const
@@ -301,10 +479,23 @@ size_t ProjectSession::mainGPS() const
     return size_t(std::max<int64_t>(0, d->contents().mainGPSContentIndex()));
 }
 
+void ProjectSession::setRouteShown(bool shown)
+{
+    auto c = choices();
+    c.routeShown = shown;
+    edit(shown ? QStringLiteral("Show Route Map") : QStringLiteral("Hide Track"), c);
+}
+
+bool ProjectSession::routeShown() const
+{
+    return d->contents().hasGPS() && d->routeShown;
+}
+
 void ProjectSession::setOverlaysShown(bool shown)
 {
-    d->contents().setNotDisplayGPS(!shown);
-    emit projectChanged();
+    auto c = choices();
+    c.overlaysShown = shown;
+    edit(shown ? QStringLiteral("Show Meters") : QStringLiteral("Hide Meters"), c);
 }
 
 bool ProjectSession::overlaysShown() const
@@ -314,8 +505,9 @@ bool ProjectSession::overlaysShown() const
 
 void ProjectSession::setMetric(bool metric)
 {
-    d->metric = metric;
-    emit projectChanged();
+    auto c = choices();
+    c.metric = metric;
+    edit(QStringLiteral("Change Units"), c);
 }
 
 bool ProjectSession::metric() const
@@ -325,16 +517,11 @@ bool ProjectSession::metric() const
 
 void ProjectSession::setStartTime(size_t index, double seconds)
 {
-    auto& items = d->contents().itemList();
-    if (index >= items.size())
+    auto c = choices();
+    if (index >= c.startTimes.size())
         return;
-    items[index]->setStartTime(seconds);
-    double common = std::numeric_limits<double>::max();
-    for (const auto& item : items)
-        common = std::min(common, item->duration() - item->startTime());
-    for (const auto& item : items)
-        item->setDurationSoundMatching(std::max(0.0, common));
-    emit projectChanged();
+    c.startTimes[index] = seconds;
+    edit(QStringLiteral("Move Start Point of %1").arg(movieName(index)), c);
 }
 
 double ProjectSession::startTime(size_t index) const
@@ -369,18 +556,19 @@ const ORBSlowListPtr& ProjectSession::segments() const
     return d->segments;
 }
 
-void ProjectSession::setSegments(ORBSlowListPtr segments)
+void ProjectSession::setSegments(const ORBSlowListPtr& segments, const QString& editName)
 {
-    d->segments = segments ? std::move(segments) : std::make_shared<ORBSlowList>();
-    emit projectChanged();
+    auto c = choices();
+    c.segments = segments ? segments : std::make_shared<ORBSlowList>();
+    edit(editName, c);
 }
 
 OverlayState ProjectSession::overlayState() const
 {
     const ORBContents& contents = d->contents();
     OverlayState s;
-    s.theme = d->theme;
-    s.paramLayout = movieCount() == 1 ? 0 : d->paramLayout;
+    s.theme = int64_t(d->theme);
+    s.paramLayout = movieCount() == 1 ? 0 : int64_t(d->layout);
     s.title = d->title;
     s.shown = overlaysShown();
     s.metric = d->metric;
@@ -420,7 +608,7 @@ ExportJobDescription ProjectSession::exportDescription() const
         s.startTime = item->startTime();
         s.durationSoundMatching = item->durationSoundMatching();
         s.isPortrait = item->isPortrait();
-        s.isReverse = item->isReverse();
+        s.isReverse = item->isMirrored();
         s.exportDir = item->exportDir();
         s.wavFile = item->wavFile();
         job.movies.push_back(std::move(s));
@@ -430,6 +618,7 @@ ExportJobDescription ProjectSession::exportDescription() const
     job.overlays = overlayState();
     job.layoutDirection = job.overlays->paramLayout;
     job.overlaysShown = job.overlays->shown;
+    job.routeShown = routeShown();
     job.mainGPSContentIndex = int(contents.mainGPSContentIndex());
     if (contents.isValidMovieIndex(contents.mainGPSContentIndex())) {
         auto gpsItem = contents.getGPSPlayerItem();

@@ -6,6 +6,7 @@
 // overlay state at a timeline time, and the export description taken as a
 // value snapshot of all of that.
 #include "overlay/OverlayState.h"
+#include "session/ProjectChoices.h"
 #include "session/SessionServices.h"
 
 #include "render/ExportJobDescription.h"
@@ -13,8 +14,10 @@
 #include "timeline/ORBSlowObject.h"
 
 #include <QObject>
+#include <QString>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +26,7 @@
 #include <vector>
 
 class ORBContents;
+class QUndoStack;
 
 // The parameter layouts the theme strip offers for a number of movies (the
 // first is the default).
@@ -111,21 +115,38 @@ public:
     // Temporary files of this session (extracted WAV files), removed by close().
     void close();
 
-    // The user's choices.
-    void setTheme(int64_t theme); // 0, 1, 2 for A, B, C
-    int64_t theme() const;
-    void setParamLayout(int64_t layout); // 0 to 6
-    int64_t paramLayout() const;
+    // The user's choices. Each setter is one undoable edit named for what it
+    // does ("Mirror Movie B"); a setter that changes nothing adds no edit.
+    // changed() says what each edit (and each undo and redo) changed.
+    ProjectChoices choices() const;
+    // Replaces the choices by another value as one edit with that name.
+    void edit(const QString& name, const ProjectChoices& after);
+    QUndoStack* undoStack() const;
+
+    void setTheme(Theme theme);
+    void setTheme(int64_t theme) { setTheme(Theme(std::clamp<int64_t>(theme, 0, 2))); }
+    Theme theme() const;
+    void setLayout(MovieLayout layout); // one of offeredMovieLayouts(movieCount())
+    MovieLayout layout() const;
+    void setParamLayout(int64_t layout) { setLayout(MovieLayout(std::clamp<int64_t>(layout, 0, 6))); }
+    int64_t paramLayout() const { return int64_t(layout()); }
     void setTitle(const std::string& title);
     const std::string& title() const;
     void setMirrored(size_t index, bool mirrored);
     bool isMirrored(size_t index) const;
+    // Exchanges the first two movies: their pictures, sound, track and
+    // mirroring go with them.
+    void swapMovies();
+    // The movie at each place: indexes of the current order (a permutation).
+    void reorderMovies(const std::vector<size_t>& order);
     void setMainSound(size_t index);
     size_t mainSound() const;
-    void setMainGPS(size_t index); // reads that movie's track
+    void setMainGPS(size_t index); // a movie with a track; shows the route map
     size_t mainGPS() const;
+    void setRouteShown(bool shown);
+    bool routeShown() const; // a track exists and the user shows the route map
     void setOverlaysShown(bool shown);
-    bool overlaysShown() const; // a track exists and the user shows it
+    bool overlaysShown() const; // a track exists and the user shows the meters
     void setMetric(bool metric);
     bool metric() const;
     void setStartTime(size_t index, double seconds); // by hand; the common length follows
@@ -135,9 +156,10 @@ public:
     void setExportDir(const std::optional<std::string>& dir);
     void setEncoderPreset(const std::string& preset);
 
-    // The timeline's segment list (shared with the timeline and the players).
+    // The timeline's segment list. The session keeps a copy of its own: a list
+    // handed over is copied, and a list read here must not be changed.
     const ORBSlowListPtr& segments() const;
-    void setSegments(ORBSlowListPtr segments);
+    void setSegments(const ORBSlowListPtr& segments, const QString& editName = QStringLiteral("Change Segments"));
 
     // The overlays' values at a timeline time, from one place for the preview,
     // still pictures and the export.
@@ -154,8 +176,12 @@ signals:
     void openingFinished(OpeningResult result);
     // The choices or what is open changed (panels and overlays refresh).
     void projectChanged();
+    // What an edit, an undo, a redo or an opening changed.
+    void changed(ProjectChanges what);
 
 private:
+    class ChoiceEdit;
+    void applyChoices(const ProjectChoices& choices);
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,5 +1,6 @@
 #include "session/SessionOpening.h"
 
+#include "session/MovieFiles.h"
 #include "session/SoundMatching.h"
 
 #include "extract/WavStreamExtractor.h"
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr int64_t kPreviewSampleRate = 48000;
-
-bool isRegularFile(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
 
 SessionOpeningOutcome failed(OpeningFailure failure, std::string message)
 {
@@ -62,7 +57,9 @@ std::optional<std::string> extractSound(WavStreamExtractor& extractor, const std
         return std::nullopt;
     std::unique_lock lock(shared->mutex);
     shared->changed.wait(lock, [&] { return shared->done; });
-    if (shared->paths.empty() || shared->paths.front().empty())
+    // A path names the WAV file the extraction meant to make: it may have made none.
+    std::error_code ec;
+    if (shared->paths.empty() || !std::filesystem::is_regular_file(shared->paths.front(), ec))
         return std::nullopt;
     return shared->paths.front();
 }
@@ -95,7 +92,7 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
     if (request.movies.empty())
         return failed(OpeningFailure::MovieMissing, "no movie to open");
     for (const auto& path : request.movies) {
-        if (!isRegularFile(path))
+        if (!moviefiles::isRegularFile(path))
             return failed(OpeningFailure::MovieMissing, "no such movie: " + path);
     }
 

@@ -55,12 +55,12 @@ TEST(ORBPlayerItem, ThumbnailMirrorsOnRequest)
     ASSERT_EQ(picture.size(), QSize(64, 48));
     EXPECT_GT(qRed(picture.pixel(4, 24)), 200);
     EXPECT_GT(qBlue(picture.pixel(60, 24)), 200);
-    item->setIsReverse(true);
+    item->setMirrored(true);
     const QImage mirrored = item->thumbnailImage();
     ASSERT_EQ(mirrored.size(), picture.size());
     EXPECT_GT(qBlue(mirrored.pixel(4, 24)), 200);
     EXPECT_GT(qRed(mirrored.pixel(60, 24)), 200);
-    EXPECT_EQ(item->thumbnailImageIsReverse(false), picture);
+    EXPECT_EQ(item->thumbnailImageMirrored(false), picture);
 }
 
 TEST(ORBPlayerItem, TurnedMovieThumbnailStandsUpright)
@@ -74,7 +74,7 @@ TEST(ORBPlayerItem, TurnedMovieThumbnailStandsUpright)
     const QImage upright = item->thumbnailImage();
     ASSERT_FALSE(upright.isNull());
     EXPECT_EQ(upright.size(), track->naturalSize.transposed());
-    const QImage mirrored = item->thumbnailImageIsReverse(true);
+    const QImage mirrored = item->thumbnailImageMirrored(true);
     ASSERT_EQ(mirrored.size(), upright.size());
     // The last rows of this file's picture are not stable between decodes;
     // compare the rest.

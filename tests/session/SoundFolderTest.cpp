@@ -139,24 +139,25 @@ TEST(SessionSoundFiles, TwoProcessesOpeningMoviesOfTheSameNamesKeepTheirOwnSound
     struct Child {
         std::string folder;
         const char* seconds;
-        QProcess process;
-    } children[2] = {{(dir / "first").string(), "2.0", {}}, {(dir / "second").string(), "1.2", {}}};
-    for (auto& child : children) {
+    };
+    const Child children[] = {{(dir / "first").string(), "2.0"}, {(dir / "second").string(), "1.2"}};
+    QProcess processes[2];
+    for (size_t i = 0; i < 2; ++i) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", runtime);
         env.insert("ORBALO_TEST_SHARED_RUNTIME", "1");
-        env.insert(kChildMovies, QString::fromStdString(child.folder));
-        env.insert(kChildSeconds, child.seconds);
-        child.process.setProcessEnvironment(env);
-        child.process.setProcessChannelMode(QProcess::MergedChannels);
-        child.process.start(QCoreApplication::applicationFilePath(),
-                            {"--gtest_filter=SessionSoundFiles.ChildOpensAndClosesRepeatedly"});
+        env.insert(kChildMovies, QString::fromStdString(children[i].folder));
+        env.insert(kChildSeconds, children[i].seconds);
+        processes[i].setProcessEnvironment(env);
+        processes[i].setProcessChannelMode(QProcess::MergedChannels);
+        processes[i].start(QCoreApplication::applicationFilePath(),
+                           {"--gtest_filter=SessionSoundFiles.ChildOpensAndClosesRepeatedly"});
     }
-    for (auto& child : children) {
-        ASSERT_TRUE(child.process.waitForFinished(kWaitMs)) << child.folder;
-        EXPECT_EQ(child.process.exitStatus(), QProcess::NormalExit);
-        const std::string output = child.process.readAll().toStdString();
-        EXPECT_EQ(child.process.exitCode(), 0) << output;
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(processes[i].waitForFinished(kWaitMs)) << children[i].folder;
+        EXPECT_EQ(processes[i].exitStatus(), QProcess::NormalExit);
+        const std::string output = processes[i].readAll().toStdString();
+        EXPECT_EQ(processes[i].exitCode(), 0) << output;
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
         EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
     }

@@ -54,6 +54,14 @@ PrivateRuntimeFolder::PrivateRuntimeFolder()
         return;
     path_ = pattern;
     setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+    // Settings, caches (preview copies) and data of this program alone too.
+    for (const auto& [variable, folder] : {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "home/.config"},
+                                           std::pair{"XDG_CACHE_HOME", "home/.cache"},
+                                           std::pair{"XDG_DATA_HOME", "home/.local/share"}}) {
+        std::error_code ec;
+        fs::create_directories(path_ / folder, ec);
+        setenv(variable, (path_ / folder).c_str(), 1);
+    }
 }
 
 PrivateRuntimeFolder::~PrivateRuntimeFolder()

@@ -31,9 +31,10 @@ private:
     std::filesystem::path path_;
 };
 
-// The process's own runtime folder (XDG_RUNTIME_DIR), made by every test
-// program's main: the program's temporary folder ("TIL") lies in it, so test
-// programs that ctest runs side by side never share temporary files. Children
+// The process's own runtime folder (XDG_RUNTIME_DIR) and home, made by every
+// test program's main: the program's temporary folder ("TIL"), its settings
+// and its caches lie in it, so test programs that ctest runs side by side
+// never share temporary files, settings or preview copies. Children
 // started with ORBALO_TEST_SHARED_RUNTIME=1 keep the runtime folder given to
 // them. Removed with its content when the object goes.
 class PrivateRuntimeFolder {

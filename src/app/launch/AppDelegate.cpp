@@ -4,7 +4,7 @@
 #include "app/launch/AppTemporaryFiles.h"
 #include "app/launch/AppTrace.h"
 #include "app/launch/LaunchArguments.h"
-#include "app/mainwindow/ORBController.h"
+#include "app/mainwindow/MainWindowController.h"
 #include "app/service/KEWConfiguration.h"
 #include "app/service/KEWServiceCheck.h"
 #include "common/CommonUtility.h"
@@ -19,11 +19,11 @@ AppDelegate* gDelegate = nullptr;
 
 } // namespace
 
-AppDelegate::AppDelegate(ORBController* controller, QObject* parent) : QObject(parent), orbController_(controller)
+AppDelegate::AppDelegate(MainWindowController* controller, QObject* parent) : QObject(parent), orbController_(controller)
 {
     gDelegate = this;
     orbController_->setServiceAvailable([this] { return isKEWServiceAvailable(); });
-    connect(orbController_, &ORBController::quitRequested, this, &AppDelegate::terminate);
+    connect(orbController_, &MainWindowController::quitRequested, this, &AppDelegate::terminate);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
 }
 
@@ -39,7 +39,7 @@ AppDelegate* AppDelegate::appDelegate()
     return gDelegate;
 }
 
-ORBController* AppDelegate::mainController()
+MainWindowController* AppDelegate::mainController()
 {
     return gDelegate ? gDelegate->orbController_ : nullptr;
 }
@@ -79,7 +79,7 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
         return;
     }
     if (openDialogWhenEmpty_)
-        QTimer::singleShot(0, orbController_, &ORBController::openDocument);
+        QTimer::singleShot(0, orbController_, &MainWindowController::openDocument);
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -8,18 +8,18 @@
 #include <memory>
 
 class KEWServiceCheck;
-class ORBController;
+class MainWindowController;
 struct ServiceCheckOptions;
 
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    explicit AppDelegate(ORBController* controller, QObject* parent = nullptr);
+    explicit AppDelegate(MainWindowController* controller, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     static AppDelegate* appDelegate();
-    static ORBController* mainController();
-    ORBController* orbController() const { return orbController_; }
+    static MainWindowController* mainController();
+    MainWindowController* orbController() const { return orbController_; }
 
     // Launch: the service check, then the movies of the arguments. With
     // movies the window opens them; with "--f" arguments of which none names
@@ -40,7 +40,7 @@ public:
     void applicationWillTerminate();
 
 private:
-    ORBController* orbController_;
+    MainWindowController* orbController_;
     std::unique_ptr<KEWServiceCheck> serviceCheck_;
     bool openDialogWhenEmpty_ = true;
     bool terminated_ = false;

@@ -1,23 +1,9 @@
 #include "app/launch/LaunchArguments.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
+#include "session/MovieFiles.h"
 
-namespace fs = std::filesystem;
-
-bool hasMovieExtension(const std::string& path)
-{
-    std::string ext = fs::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext == ".mp4" || ext == ".mov";
-}
-
-bool isRegularFile(const std::string& path)
-{
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
-}
+using moviefiles::hasMovieSuffix;
+using moviefiles::isRegularFile;
 
 LaunchArguments scanLaunchArguments(const std::vector<std::string>& arguments)
 {
@@ -33,7 +19,7 @@ LaunchArguments scanLaunchArguments(const std::vector<std::string>& arguments)
             i += 2;
             continue;
         }
-        if (!a.starts_with("-") && hasMovieExtension(a) && isRegularFile(a))
+        if (!a.starts_with("-") && hasMovieSuffix(a) && isRegularFile(a))
             result.movies.push_back(a);
         ++i;
     }

@@ -17,8 +17,3 @@ struct LaunchArguments {
 // (".mp4" or ".mov" in any letter case) is taken too; options and other words
 // are passed over.
 LaunchArguments scanLaunchArguments(const std::vector<std::string>& arguments);
-
-// True for ".mp4" and ".mov" in any letter case.
-bool hasMovieExtension(const std::string& path);
-// True for an existing entry that is a regular file (symbolic links followed).
-bool isRegularFile(const std::string& path);

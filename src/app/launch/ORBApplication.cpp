@@ -1,7 +1,8 @@
 #include "app/launch/ORBApplication.h"
 
-#include "app/mainwindow/ORBController.h"
+#include "app/mainwindow/MainWindowController.h"
 #include "app/mainwindow/ORBMainWindow.h"
+#include "session/SessionPreview.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -87,7 +88,7 @@ bool ORBApplication::routeKey(QObject* receiver, QEvent* event)
                               activeModalWidget() != nullptr))
         return false;
     if (!key->isAutoRepeat())
-        controller_->clickPlaybackButton();
+        controller_->preview().togglePlay();
     return true;
 }
 

@@ -4,7 +4,7 @@
 // anywhere in the main window except a text field).
 #include <QApplication>
 
-class ORBController;
+class MainWindowController;
 class QKeyEvent;
 
 class ORBApplication : public QApplication {
@@ -12,7 +12,7 @@ public:
     ORBApplication(int& argc, char** argv);
 
     // The controller whose window the routing serves (none: no routing).
-    void setController(ORBController* controller) { controller_ = controller; }
+    void setController(MainWindowController* controller) { controller_ = controller; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -21,7 +21,7 @@ public:
 
 private:
     bool routeKey(QObject* receiver, QEvent* event);
-    ORBController* controller_ = nullptr;
+    MainWindowController* controller_ = nullptr;
 };
 
 // True when the widget takes typed text (line and text fields, spin boxes,

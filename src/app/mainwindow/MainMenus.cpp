@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUndoStack>
 
 namespace {
 
@@ -19,7 +20,7 @@ QAction* item(QMenu* menu, const char* key, const QList<QKeySequence>& shortcuts
 
 } // namespace
 
-MainMenus buildMainMenus(QMainWindow* window)
+MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits)
 {
     MainMenus m;
     QMenuBar* bar = window->menuBar();
@@ -32,6 +33,16 @@ MainMenus buildMainMenus(QMainWindow* window)
     m.quit->setMenuRole(QAction::QuitRole);
 
     m.editMenu = bar->addMenu(ORBLocalizedString("EDIT_MENU"));
+    // Captioned with the edit they undo or redo ("Undo Mirror Movie B").
+    m.undo = edits->createUndoAction(window, QStringLiteral("Undo"));
+    m.undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    m.redo = edits->createRedoAction(window, QStringLiteral("Redo"));
+    m.redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* a : {m.undo, m.redo}) {
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        m.editMenu->addAction(a);
+    }
+    m.editMenu->addSeparator();
     m.settings = item(m.editMenu, "PREFERENCES...", {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
     m.settings->setEnabled(false);
 

@@ -1,11 +1,12 @@
 #pragma once
-// The main window's menus: File (Open, Save, Quit), Edit (Settings), View,
+// The main window's menus: File (Open, Save, Quit), Edit (Undo, Redo, Settings), View,
 // Window (Minimize, Zoom) and Help (Help, About), captioned by key.
 #include <QObject>
 
 class QAction;
 class QMainWindow;
 class QMenu;
+class QUndoStack;
 
 struct MainMenus {
     QMenu* fileMenu = nullptr;
@@ -16,6 +17,8 @@ struct MainMenus {
     QAction* open = nullptr;     // Ctrl+O
     QAction* save = nullptr;     // Ctrl+E and Ctrl+S; enabled with the export window
     QAction* quit = nullptr;     // Ctrl+Q
+    QAction* undo = nullptr;     // Ctrl+Z: the last edit of the session
+    QAction* redo = nullptr;     // Ctrl+Shift+Z and Ctrl+Y
     QAction* settings = nullptr; // Ctrl+,; enabled with the settings window
     QAction* minimize = nullptr; // Ctrl+M
     QAction* zoom = nullptr;
@@ -23,4 +26,4 @@ struct MainMenus {
     QAction* about = nullptr;
 };
 
-MainMenus buildMainMenus(QMainWindow* window);
+MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits);

@@ -3,8 +3,12 @@
 #include "app/launch/LaunchArguments.h"
 #include "app/mainwindow/MainWindowGeometry.h"
 #include "app/views/WidgetGeometry.h"
+#include "session/MovieFiles.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -26,7 +30,7 @@ std::vector<std::string> ORBMainWindow::moviePathsOfUrls(const QList<QUrl>& urls
         if (!url.isLocalFile())
             continue;
         const std::string path = url.toLocalFile().toStdString();
-        if (hasMovieExtension(path))
+        if (moviefiles::hasMovieSuffix(path))
             paths.push_back(path);
     }
     return paths;
@@ -95,4 +99,35 @@ void MainContentView::place()
         strip->setGeometry(0, y, left, strip->height());
     }
     players_->setGeometry(0, 0, left, std::max(0, y));
+}
+
+namespace {
+
+const char* const kGeometryKey = "MainWindow/geometry";
+
+} // namespace
+
+void ORBMainWindow::showAtRememberedFrame()
+{
+    const QByteArray saved = QSettings().value(QString::fromLatin1(kGeometryKey)).toByteArray();
+    if (saved.isEmpty() || !restoreGeometry(saved)) {
+        // The first run: the window's size, centred on the screen.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        const ORBRect frame = mainwindowgeometry::initialWindowFrame(
+            screen ? std::optional<ORBRect>(ORBRect{0, 0, double(area.width()), double(area.height())}) : std::nullopt);
+        const QRect r = widgetgeometry::toQt(frame, area.height());
+        resize(r.size());
+        if (screen)
+            move(area.topLeft() + r.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void ORBMainWindow::rememberFrame()
+{
+    if (isVisible())
+        QSettings().setValue(QString::fromLatin1(kGeometryKey), saveGeometry());
 }

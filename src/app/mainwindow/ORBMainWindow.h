@@ -16,6 +16,11 @@ public:
     // Movie paths (".mp4", ".mov" in any letter case) of a drop's addresses.
     static std::vector<std::string> moviePathsOfUrls(const QList<QUrl>& urls);
 
+    // Shows the window at its remembered place, or centred at its first size.
+    void showAtRememberedFrame();
+    // Remembers where the window is for the next run.
+    void rememberFrame();
+
 signals:
     void moviesDropped(std::vector<std::string> paths);
     void windowWillClose();

@@ -133,6 +133,33 @@ VirtualDisplay::~VirtualDisplay()
     }
 }
 
+namespace {
+
+constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
+
+} // namespace
+
+bool AccessibilityBus::available()
+{
+    return testsupport::runCommand({"sh", "-c", "command -v dbus-daemon"}).exitCode == 0 &&
+        access(kBusLauncher, X_OK) == 0 && testsupport::runCommand({"/usr/bin/python3", "-c", "import pyatspi"}).exitCode == 0;
+}
+
+AccessibilityBus::AccessibilityBus(const std::filesystem::path& folder)
+{
+    const std::filesystem::path socket = folder / "session-bus";
+    address_ = "unix:path=" + socket.string();
+    if (!bus_.start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address_}, {},
+                    folder / "session-bus.log"))
+        return;
+    for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
+        sleepMs(50);
+    if (!std::filesystem::exists(socket))
+        return;
+    ok_ = launcher_.start({kBusLauncher, "--launch-immediately"}, {{"DBUS_SESSION_BUS_ADDRESS", address_}},
+                          folder / "accessibility-bus.log");
+}
+
 bool waitForLine(const std::filesystem::path& file, const std::string& text, std::chrono::seconds timeout, Child* child)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;

@@ -48,6 +48,24 @@ private:
     std::string name_;
 };
 
+// A private session bus with the accessibility bus on it, for driving a
+// program through its accessibility tree. Both are stopped by their ids.
+class AccessibilityBus {
+public:
+    // Its socket and logs go into folder.
+    explicit AccessibilityBus(const std::filesystem::path& folder);
+    // Whether the tools are installed (dbus-daemon, the accessibility bus launcher, pyatspi).
+    static bool available();
+    bool ok() const { return ok_; }
+    // DBUS_SESSION_BUS_ADDRESS for the program and the driver.
+    const std::string& address() const { return address_; }
+
+private:
+    Child bus_, launcher_;
+    std::string address_;
+    bool ok_ = false;
+};
+
 // Waits until the file holds a line containing the text (or the time is up).
 bool waitForLine(const std::filesystem::path& file, const std::string& text, std::chrono::seconds timeout,
                  Child* child = nullptr);

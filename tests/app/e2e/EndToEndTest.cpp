@@ -1,5 +1,6 @@
 // The real program on a private X server without a window manager or a sound
-// server: two short movies open, Space and Ctrl+Q arrive as key presses, the
+// server: two short movies open, Space and Ctrl+Q arrive as key presses, controls
+// are found and pressed by their names through the accessibility tree, and the
 // program ends with code 0 and leaves no temporary files.
 #include "DesktopSession.h"
 
@@ -186,6 +187,46 @@ TEST(EndToEnd, SpacePlaysThePreviewAndPausesIt)
     std::this_thread::sleep_for(2s);
     EXPECT_LE(timelineTimes(stats).size(), linesAtPause + 1) << "statistics go on while paused";
 
+    xdotool(display.name(), {"key", "ctrl+q"});
+    const auto code = app.wait(120s);
+    ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
+    EXPECT_EQ(*code, 0) << showLog();
+}
+
+TEST(EndToEnd, ControlsAreFoundAndPressedByTheirNames)
+{
+    if (!haveTools() || !e2e::AccessibilityBus::available())
+        GTEST_SKIP() << "Xvfb, xdotool, ffmpeg or the accessibility tools are missing";
+    TempDir work;
+    const fs::path a = work / "ZNTA0001.MP4", b = work / "ZNTB0001.MP4";
+    makeMovie(a, "testsrc2", 440);
+    makeMovie(b, "smptebars", 660);
+    const ProgramFolders folders(work);
+    e2e::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    e2e::AccessibilityBus bus(work.path());
+    ASSERT_TRUE(bus.ok()) << testsupport::readFile(work / "session-bus.log");
+    auto environment = folders.environment(display.name(), work / "no-sound-server");
+    environment["DBUS_SESSION_BUS_ADDRESS"] = bus.address();
+    environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+    const fs::path log = work / "orbalo.log";
+    e2e::Child app;
+    ASSERT_TRUE(app.start({ORBALO_APP_PATH, "--f", a.string(), "--f", b.string()}, environment, log));
+    const auto showLog = [&] { return testsupport::readFile(log); };
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << showLog();
+
+    // The driver uses the program through the accessibility tree, as a screen reader would.
+    e2e::Child driver;
+    const fs::path driverLog = work / "driver.log";
+    ASSERT_TRUE(driver.start({"/usr/bin/python3", ORBALO_E2E_DIR "/accessibility.py"},
+                             {{"DISPLAY", display.name()}, {"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, driverLog));
+    const auto driven = driver.wait(600s);
+    ASSERT_TRUE(driven.has_value()) << "the driver did not end\n" << testsupport::readFile(driverLog);
+    EXPECT_EQ(*driven, 0) << testsupport::readFile(driverLog) << showLog();
+
+    const std::string window = xdotool(display.name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
+    ASSERT_FALSE(window.empty()) << showLog();
+    xdotool(display.name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
     xdotool(display.name(), {"key", "ctrl+q"});
     const auto code = app.wait(120s);
     ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();

@@ -7,22 +7,31 @@
 #include "app/launch/ORBApplication.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/OpeningPipeline.h"
-#include "app/mainwindow/ORBController.h"
+#include "app/mainwindow/MainWindowController.h"
 #include "app/mainwindow/ORBMainWindow.h"
-#include "app/mainwindow/ORBPlayerView.h"
-#include "app/mainwindow/PlayerContainer.h"
-#include "app/mainwindow/RightPanel.h"
-#include "app/mainwindow/TransportBar.h"
+#include "app/preview/PreviewPart.h"
+#include "app/preview/TileView.h"
+#include "app/rightpanel/RightPanelPart.h"
+#include "app/segments/SegmentPanel.h"
+#include "app/transport/TransportPart.h"
+#include "app/preview/PlayerContainer.h"
+#include "app/rightpanel/RightPanel.h"
+#include "app/transport/TransportBar.h"
 #include "app/service/KEWConfiguration.h"
 #include "app/views/ORBRightPanelView.h"
 #include "common/CommonUtility.h"
 #include "common/Localization.h"
 #include "demo/DemoFootage.h"
+#include "model/ORBContents.h"
+#include "playback/AQPlayerSound.h"
+#include "playback/ORBPlayer.h"
 #include "session/ProjectSession.h"
+#include "session/SessionPreview.h"
 
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QToolButton>
@@ -34,6 +43,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -75,7 +85,7 @@ protected:
         CommonUtility::setTemporaryBase(temp.path().string());
         alerts::setAutomaticAnswers(true);
         alerts::clearShownKeys();
-        controller = std::make_unique<ORBController>(SessionServices::own());
+        controller = std::make_unique<MainWindowController>(SessionServices::own());
         controller->showWindow();
     }
     void TearDown() override
@@ -88,8 +98,8 @@ protected:
     // players' first pictures when it opened).
     OpeningOutcome open(const std::vector<std::string>& movies)
     {
-        QSignalSpy ended(controller.get(), &ORBController::openingEnded);
-        QSignalSpy ready(controller.get(), &ORBController::playersReady);
+        QSignalSpy ended(controller.get(), &MainWindowController::openingEnded);
+        QSignalSpy ready(controller.get(), &MainWindowController::playersReady);
         controller->openContentList(movies);
         if (!controller->isOpening() && ended.isEmpty())
             return OpeningOutcome::Failed; // nothing was started
@@ -116,8 +126,21 @@ protected:
     }
 
     TempDir dir, temp;
-    std::unique_ptr<ORBController> controller;
+    std::unique_ptr<MainWindowController> controller;
 };
+
+// The mean difference of two pictures' grey levels (255 when their sizes differ).
+double pictureDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    const QImage ga = a.convertToFormat(QImage::Format_Grayscale8), gb = b.convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int y = 0; y < ga.height(); ++y)
+        for (int x = 0; x < ga.width(); ++x)
+            sum += std::abs(int(ga.constScanLine(y)[x]) - int(gb.constScanLine(y)[x]));
+    return sum / (double(ga.width()) * ga.height());
+}
 
 } // namespace
 
@@ -128,15 +151,15 @@ TEST_F(ShellTest, WindowIsBuiltWithItsConstants)
     EXPECT_EQ(w->windowTitle(), "Orbalo");
     controller->showWindow();
     EXPECT_EQ(w->size(), QSize(1010, 702));
-    EXPECT_TRUE(controller->playerContainer()->hintShown());
-    EXPECT_EQ(controller->rateList().size(), 8);
-    EXPECT_DOUBLE_EQ(controller->timeSlider()->duration(), 1.0);
+    EXPECT_TRUE(controller->previewPart()->container()->hintShown());
+    EXPECT_EQ(controller->segmentPanel()->rateList().size(), 8);
+    EXPECT_DOUBLE_EQ(controller->transportPart()->timeline()->duration(), 1.0);
     // The window grows: the players' area takes the room, the panel keeps its width.
     w->resize(1400, 900);
     QCoreApplication::processEvents();
-    EXPECT_EQ(controller->rightPanelView()->width(), 243);
-    EXPECT_EQ(controller->playerContainer()->width(), 1400 - 243);
-    EXPECT_GT(controller->playerContainer()->height(), 500);
+    EXPECT_EQ(controller->rightPanelPart()->view()->width(), 243);
+    EXPECT_EQ(controller->previewPart()->container()->width(), 1400 - 243);
+    EXPECT_GT(controller->previewPart()->container()->height(), 500);
 }
 
 TEST_F(ShellTest, OpensOneTwoAndFourMoviesWithoutTracks)
@@ -148,31 +171,32 @@ TEST_F(ShellTest, OpensOneTwoAndFourMoviesWithoutTracks)
         SCOPED_TRACE(n);
         const std::vector<std::string> set(movies.begin(), movies.begin() + n);
         ASSERT_EQ(open(set), OpeningOutcome::Opened) << alerts::shownKeys().join(",").toStdString();
-        ASSERT_EQ(controller->listOrbPlayer().size(), n);
-        EXPECT_TRUE(controller->listOrbPlayer()[0]->isMainSound());
+        ASSERT_EQ(controller->preview().tileCount(), n);
+        EXPECT_TRUE(controller->preview().tile(0)->isMainSound());
         for (size_t i = 1; i < n; ++i)
-            EXPECT_FALSE(controller->listOrbPlayer()[i]->isMainSound());
-        const QRect area = controller->playerContainer()->rect();
-        for (ORBPlayerView* p : controller->listOrbPlayer()) {
-            EXPECT_FALSE(p->picture().isNull());
+            EXPECT_FALSE(controller->preview().tile(i)->isMainSound());
+        const QRect area = controller->previewPart()->container()->rect();
+        ASSERT_EQ(controller->previewPart()->tiles().size(), n);
+        for (TileView* p : controller->previewPart()->tiles()) {
+            EXPECT_FALSE(controller->preview().picture(p->index()).isNull());
             EXPECT_TRUE(p->isVisible());
             EXPECT_TRUE(area.contains(p->geometry()));
         }
-        EXPECT_FALSE(controller->playerContainer()->hintShown());
-        EXPECT_NEAR(controller->timeSlider()->duration(), controller->session().timelineLength(), 1e-9);
-        EXPECT_NEAR(controller->timeSlider()->duration(), 1.5, 0.1);
-        EXPECT_EQ(controller->transport()->durationTimeTextField->text(), "00:00:02");
+        EXPECT_FALSE(controller->previewPart()->container()->hintShown());
+        EXPECT_NEAR(controller->transportPart()->timeline()->duration(), controller->session().timelineLength(), 1e-9);
+        EXPECT_NEAR(controller->transportPart()->timeline()->duration(), 1.5, 0.1);
+        EXPECT_EQ(controller->transportPart()->bar()->durationTimeTextField->text(), "00:00:02");
         // One movie without a track: the one-movie panel with its description.
         const bool one = n == 1;
-        EXPECT_EQ(controller->rightPanelViewForOneLayout()->isVisible(), one);
-        EXPECT_EQ(controller->rightPanelView()->isVisible(), !one);
+        EXPECT_EQ(controller->rightPanelPart()->oneMoviePanel()->isVisible(), one);
+        EXPECT_EQ(controller->rightPanelPart()->view()->isVisible(), !one);
         if (one) {
-            EXPECT_EQ(controller->rightPanelViewForOneLayout()->rightPanelViewText->text(),
+            EXPECT_EQ(controller->rightPanelPart()->oneMoviePanel()->rightPanelViewText->text(),
                       ORBLocalizedString("EDITDIALOG_DESCRIPTIONABOUTVIDEOWITHTRACKINGINFO"));
         }
-        EXPECT_EQ(controller->rightPanel()->soundMatrix->isVisible(), !one);
-        EXPECT_FALSE(controller->rightPanel()->gpsMatrix->isVisible());
-        EXPECT_TRUE(controller->playerContainer()->routeMapView()->picture().isNull());
+        EXPECT_EQ(controller->rightPanelPart()->panel()->soundMatrix->isVisible(), !one);
+        EXPECT_FALSE(controller->rightPanelPart()->panel()->gpsMatrix->isVisible());
+        EXPECT_TRUE(controller->previewPart()->container()->routeMapView()->picture().isNull());
     }
     EXPECT_TRUE(alerts::shownKeys().isEmpty());
 }
@@ -188,18 +212,18 @@ TEST_F(ShellTest, MoviesWithGPSLogsShowTheirChoicesAndTheRouteMap)
     const auto footage = demo::writeDemoFootage((dir / "footage").string(), options, &error);
     ASSERT_TRUE(footage) << error;
     ASSERT_EQ(open({(*footage)[0].path, (*footage)[1].path}), OpeningOutcome::Opened);
-    RightPanelContent* panel = controller->rightPanel();
-    EXPECT_TRUE(controller->rightPanelView()->isVisible());
+    RightPanelContent* panel = controller->rightPanelPart()->panel();
+    EXPECT_TRUE(controller->rightPanelPart()->view()->isVisible());
     EXPECT_TRUE(panel->gpsMatrix->isVisible());
     EXPECT_TRUE(panel->titleTextField->isVisible());
     EXPECT_TRUE(panel->gpsCellA->isEnabled());
     EXPECT_EQ(panel->getSelectedGPSIndex(), 0);
     EXPECT_TRUE(panel->btnChangeLayout->isVisible());
-    EXPECT_FALSE(controller->playerContainer()->routeMapView()->picture().isNull());
+    EXPECT_FALSE(controller->previewPart()->container()->routeMapView()->picture().isNull());
 
     // One movie with a track: the layout and playback-point buttons are hidden.
     ASSERT_EQ(open({(*footage)[0].path}), OpeningOutcome::Opened);
-    EXPECT_FALSE(controller->rightPanelViewForOneLayout()->isVisible());
+    EXPECT_FALSE(controller->rightPanelPart()->oneMoviePanel()->isVisible());
     EXPECT_TRUE(panel->displayGPSCheckbox->isVisible());
     EXPECT_FALSE(panel->btnChangeLayout->isVisible());
     EXPECT_FALSE(panel->btnAdjustPlayback->isVisible());
@@ -226,7 +250,7 @@ TEST_F(ShellTest, UnplayableMoviesGiveTheirAlertAndNoPlayers)
         alerts::clearShownKeys();
         EXPECT_EQ(open(c.movies), OpeningOutcome::Failed);
         EXPECT_EQ(alerts::shownKeys(), QStringList{c.key});
-        EXPECT_TRUE(controller->listOrbPlayer().empty());
+        EXPECT_EQ(controller->preview().tileCount(), 0u);
         EXPECT_FALSE(controller->isOpening());
     }
 }
@@ -239,7 +263,7 @@ TEST_F(ShellTest, CancelledExtractionEndsTheWindowAndKeepsWhatWasOpen)
     for (int i = 0; i < 4; ++i)
         longer.push_back(makeMovie(dir / ("L" + std::to_string(i) + ".MP4"), 20));
 
-    QSignalSpy ended(controller.get(), &ORBController::openingEnded);
+    QSignalSpy ended(controller.get(), &MainWindowController::openingEnded);
     controller->openContentList(longer);
     ProgressWindow* progress = controller->openingPipeline()->extractionWindow();
     ASSERT_NE(progress, nullptr);
@@ -250,13 +274,13 @@ TEST_F(ShellTest, CancelledExtractionEndsTheWindowAndKeepsWhatWasOpen)
     EXPECT_EQ(ended.at(0).at(0).value<OpeningOutcome>(), OpeningOutcome::Cancelled);
     EXPECT_EQ(controller->openingPipeline()->extractionWindow(), nullptr);
     EXPECT_FALSE(controller->isOpening());
-    EXPECT_EQ(controller->listOrbPlayer().size(), 1u); // the window stays as it was
+    EXPECT_EQ(controller->preview().tileCount(), 1u); // the window stays as it was
     EXPECT_EQ(controller->session().moviePaths(), std::vector<std::string>{first});
     EXPECT_TRUE(alerts::shownKeys().isEmpty());
 
     // The application is usable: the next opening works.
     ASSERT_EQ(open({first, longer[0]}), OpeningOutcome::Opened);
-    EXPECT_EQ(controller->listOrbPlayer().size(), 2u);
+    EXPECT_EQ(controller->preview().tileCount(), 2u);
 }
 
 TEST_F(ShellTest, MoreThanFourMoviesOpensTheFirstFour)
@@ -271,7 +295,7 @@ TEST_F(ShellTest, MoreThanFourMoviesOpensTheFirstFour)
     alerts::clearShownKeys();
     controller->openContentList({(dir / "none.MP4").string(), dir.path().string()});
     EXPECT_FALSE(controller->isOpening());
-    EXPECT_EQ(controller->listOrbPlayer().size(), 4u);
+    EXPECT_EQ(controller->preview().tileCount(), 4u);
 }
 
 TEST_F(ShellTest, LaunchWithUnusableHostArgumentsAlertsAndEnds)
@@ -288,11 +312,11 @@ TEST_F(ShellTest, LaunchWithMoviesOpensThemAndQuitRemovesTheTemporaryFiles)
 {
     const std::string a = makeMovie(dir / "A.MP4"), b = makeMovie(dir / "B.MP4");
     AppDelegate delegate(controller.get());
-    QSignalSpy ready(controller.get(), &ORBController::playersReady);
+    QSignalSpy ready(controller.get(), &MainWindowController::playersReady);
     delegate.applicationDidFinishLaunching({"orbalo", "--f", a.c_str(), "--f", b.c_str()});
     EXPECT_TRUE(controller->orbWindow()->isVisible());
     ASSERT_TRUE(ready.wait(kWaitMs));
-    EXPECT_EQ(controller->listOrbPlayer().size(), 2u);
+    EXPECT_EQ(controller->preview().tileCount(), 2u);
     EXPECT_EQ(wavFiles().size(), 2u);
     const fs::path converted = fs::path(CommonUtility::temporaryDirectory()) / "Converted_TempFiles";
     fs::create_directories(converted);
@@ -307,8 +331,8 @@ TEST_F(ShellTest, SpaceTogglesPlaybackExceptInTextFields)
 {
     controller->showWindow();
     ORBMainWindow* w = controller->orbWindow();
-    QLineEdit* title = controller->rightPanel()->titleTextField;
-    QPushButton* layout = controller->rightPanel()->btnChangeLayout;
+    QLineEdit* title = controller->rightPanelPart()->panel()->titleTextField;
+    QPushButton* layout = controller->rightPanelPart()->panel()->btnChangeLayout;
     const QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     const QKeyEvent shiftSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ShiftModifier, " ");
     const QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
@@ -322,21 +346,116 @@ TEST_F(ShellTest, SpaceTogglesPlaybackExceptInTextFields)
     EXPECT_FALSE(spaceTogglesPlayback(shiftSpace, w, w, nullptr, false));
     EXPECT_FALSE(spaceTogglesPlayback(letter, w, w, nullptr, false));
 
-    EXPECT_FALSE(controller->isPlayingMovie());
-    controller->clickPlaybackButton();
-    EXPECT_TRUE(controller->transport()->showsPlaying());
-    EXPECT_EQ(controller->transport()->btnPlayPause->toolTip(), ORBLocalizedString("PAUSE_BTN"));
-    controller->clickPlaybackButton();
-    EXPECT_EQ(controller->transport()->btnPlayPause->toolTip(), ORBLocalizedString("PLAY_BTN"));
+    // Nothing open: nothing to play, and the button says so by being disabled.
+    TransportBar* bar = controller->transportPart()->bar();
+    EXPECT_FALSE(bar->btnPlayPause->isEnabled());
+    controller->preview().togglePlay();
+    EXPECT_FALSE(controller->preview().isPlaying());
+    ASSERT_EQ(open({makeMovie(dir / "A.MP4", 3.0)}), OpeningOutcome::Opened);
+    EXPECT_TRUE(bar->btnPlayPause->isEnabled());
+    controller->preview().togglePlay();
+    EXPECT_TRUE(controller->preview().isPlaying());
+    EXPECT_TRUE(bar->showsPlaying());
+    EXPECT_EQ(bar->btnPlayPause->toolTip(), ORBLocalizedString("PAUSE_BTN"));
+    EXPECT_EQ(bar->btnPlayPause->accessibleName(), "Pause");
+    controller->preview().togglePlay();
+    EXPECT_EQ(bar->btnPlayPause->toolTip(), ORBLocalizedString("PLAY_BTN"));
+    EXPECT_EQ(bar->btnPlayPause->accessibleName(), "Play");
 }
 
 TEST_F(ShellTest, QuitShortcutAndClosingTheWindowAskToQuit)
 {
     controller->showWindow();
-    QSignalSpy quit(controller.get(), &ORBController::quitRequested);
+    QSignalSpy quit(controller.get(), &MainWindowController::quitRequested);
     controller->menus().quit->trigger();
     EXPECT_EQ(quit.count(), 1);
     controller->orbWindow()->close();
     EXPECT_EQ(quit.count(), 2);
     EXPECT_EQ(controller->menus().quit->shortcut(), QKeySequence("Ctrl+Q"));
+}
+
+TEST_F(ShellTest, ThePanelsControlsAreEditsOfTheSessionThatUndoTakesBack)
+{
+    demo::DemoFootageOptions options;
+    options.movies = 2;
+    options.seconds = 2;
+    options.size = QSize(320, 180);
+    options.preset = "ultrafast";
+    std::string error;
+    const auto footage = demo::writeDemoFootage((dir / "footage").string(), options, &error);
+    ASSERT_TRUE(footage) << error;
+    ASSERT_EQ(open({(*footage)[0].path, (*footage)[1].path}), OpeningOutcome::Opened);
+    ProjectSession& session = controller->session();
+    SessionPreview& preview = controller->preview();
+    RightPanelContent* panel = controller->rightPanelPart()->panel();
+    TileView* tileA = controller->previewPart()->tiles().at(0);
+    const auto waitFor = [](const std::function<bool()>& condition) {
+        const QDeadlineTimer deadline(kWaitMs);
+        while (!condition() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return condition();
+    };
+    // The tile's picture made at its size (after the window's layout).
+    const QSize pixels = tileA->size() * tileA->devicePixelRatio();
+    ASSERT_TRUE(waitFor([&] {
+        const QSize made = preview.picture(0).size();
+        return made.width() == pixels.width() || made.height() == pixels.height();
+    }));
+    const QImage before = tileA->grab().toImage();
+    const ProjectChoices start = session.choices();
+
+    // Mirror Movie A: the session, the tile and what it shows.
+    QPushButton* mirrorA = panel->selectMirrorView1->mirrorButton();
+    EXPECT_EQ(mirrorA->accessibleName(), "Mirror Movie A");
+    QTest::mouseClick(mirrorA, Qt::LeftButton);
+    EXPECT_TRUE(session.isMirrored(0));
+    EXPECT_TRUE(preview.tile(0)->isMirrored());
+    EXPECT_TRUE(mirrorA->isChecked());
+    EXPECT_TRUE(waitFor([&] { return pictureDifference(tileA->grab().toImage(), before.mirrored(true, false)) < 2; }));
+    EXPECT_EQ(controller->menus().undo->text(), "Undo Mirror Movie A");
+
+    // The sound of movie B: its tile plays B's sound file.
+    QTest::mouseClick(panel->soundCellB, Qt::LeftButton);
+    EXPECT_EQ(session.mainSound(), 1u);
+    const auto* sound = dynamic_cast<const AQPlayerSound*>(preview.tile(1)->audioPlayer());
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->wavFile(), *session.contents().itemList()[1]->wavFile());
+    EXPECT_EQ(preview.tile(0)->audioPlayer(), nullptr);
+
+    // The track of movie B, then no route map, then no meters.
+    QTest::mouseClick(panel->gpsCellB, Qt::LeftButton);
+    EXPECT_EQ(session.mainGPS(), 1u);
+    EXPECT_EQ(session.exportDescription().mainGPSContentIndex, 1);
+    QTest::mouseClick(panel->noGPSCell, Qt::LeftButton);
+    EXPECT_FALSE(session.routeShown());
+    EXPECT_TRUE(controller->previewPart()->container()->routeMapView()->picture().isNull());
+    QTest::mouseClick(panel->displayGPSCheckbox, Qt::LeftButton);
+    EXPECT_FALSE(session.overlaysShown());
+    EXPECT_FALSE(session.exportDescription().overlaysShown);
+
+    // The title, once typed.
+    panel->titleTextField->setFocus();
+    QTest::keyClicks(panel->titleTextField, "Col du Galibier");
+    QTest::keyClick(panel->titleTextField, Qt::Key_Return);
+    EXPECT_EQ(session.title(), "Col du Galibier");
+    EXPECT_EQ(session.exportDescription().overlays->title, "Col du Galibier");
+
+    // The swap: the mirroring and the sound go with their movies, and the panel shows it.
+    const auto paths = session.moviePaths();
+    QTest::mouseClick(panel->swapMovieButton, Qt::LeftButton);
+    EXPECT_EQ(session.moviePaths(), (std::vector<std::string>{paths[1], paths[0]}));
+    EXPECT_FALSE(mirrorA->isChecked());
+    EXPECT_TRUE(panel->selectMirrorView2->mirrorButton()->isChecked());
+    EXPECT_TRUE(panel->soundCellA->isChecked());
+
+    // Edit > Undo takes every edit back, and the panel and the tile follow.
+    while (controller->menus().undo->isEnabled())
+        controller->menus().undo->trigger();
+    EXPECT_EQ(session.choices(), start);
+    EXPECT_FALSE(mirrorA->isChecked());
+    EXPECT_TRUE(panel->soundCellA->isChecked());
+    EXPECT_EQ(panel->getSelectedGPSIndex(), 0);
+    EXPECT_TRUE(panel->displayGPSCheckbox->isChecked());
+    EXPECT_TRUE(panel->titleTextField->text().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return pictureDifference(controller->previewPart()->tiles().at(0)->grab().toImage(), before) < 2; }));
 }

@@ -1,6 +1,7 @@
 // The scan of the command line and the application's temporary files.
 #include "app/launch/AppTemporaryFiles.h"
 #include "app/launch/LaunchArguments.h"
+#include "session/MovieFiles.h"
 #include "common/CommonUtility.h"
 
 #include "TestSupport.h"
@@ -44,9 +45,9 @@ TEST(LaunchArguments, HostPairsAndPlainPaths)
         EXPECT_EQ(r.hostStyle, c.host);
         EXPECT_EQ(r.anyArgument, c.args.size() > 1);
     }
-    EXPECT_TRUE(hasMovieExtension("x.mP4"));
-    EXPECT_TRUE(hasMovieExtension("/a/b.MOV"));
-    EXPECT_FALSE(hasMovieExtension("x.mp4.txt"));
+    EXPECT_TRUE(moviefiles::hasMovieSuffix("x.mP4"));
+    EXPECT_TRUE(moviefiles::hasMovieSuffix("/a/b.MOV"));
+    EXPECT_FALSE(moviefiles::hasMovieSuffix("x.mp4.txt"));
 }
 
 namespace {

@@ -4,10 +4,9 @@
 #include "app/dialogs/ProgressWindow.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/MainWindowGeometry.h"
-#include "app/mainwindow/ORBPlayerView.h"
-#include "app/mainwindow/PlayerContainer.h"
-#include "app/mainwindow/RightPanel.h"
-#include "app/mainwindow/SegmentPanel.h"
+#include "app/preview/PlayerContainer.h"
+#include "app/rightpanel/RightPanel.h"
+#include "app/segments/SegmentPanel.h"
 #include "app/views/ORBButton.h"
 #include "app/views/ORBCombobox.h"
 #include "app/views/WidgetGeometry.h"
@@ -24,7 +23,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
+#include <QUndoStack>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -257,7 +256,8 @@ TEST(Artwork, EveryNamedImageIsDrawnAtAnyPixelRatio)
 TEST(Menus, HaveTheirShortcutsAndStartStates)
 {
     QMainWindow window;
-    const MainMenus m = buildMainMenus(&window);
+    QUndoStack edits;
+    const MainMenus m = buildMainMenus(&window, &edits);
     struct Case {
         QAction* action;
         QList<QKeySequence> keys;
@@ -281,69 +281,28 @@ TEST(Menus, HaveTheirShortcutsAndStartStates)
         EXPECT_EQ(c.action->text(), ORBLocalizedString(c.key));
         EXPECT_TRUE(ORBHasLocalizedString(c.key));
     }
+    // Undo and redo name the edit they act on, and are disabled without one.
+    EXPECT_FALSE(m.undo->isEnabled());
+    EXPECT_FALSE(m.redo->isEnabled());
+    EXPECT_EQ(m.undo->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
+    EXPECT_EQ(m.redo->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    auto* edit = new QUndoCommand(QStringLiteral("Mirror Movie B"));
+    edits.push(edit);
+    EXPECT_TRUE(m.undo->isEnabled());
+    EXPECT_EQ(m.undo->text(), "Undo Mirror Movie B");
+    edits.undo();
+    EXPECT_EQ(m.redo->text(), "Redo Mirror Movie B");
     EXPECT_EQ(m.fileMenu->title(), ORBLocalizedString("FILE_MENU"));
     EXPECT_EQ(m.windowMenu->title(), ORBLocalizedString("WINDOW_MENU"));
     EXPECT_EQ(m.helpMenu->title(), ORBLocalizedString("HELP_MENU"));
 }
 
-TEST(PlayerView, ShowsItsPictureAndReportsPreparedAndReadyOnce)
-{
-    QThreadPool pool;
-    PlayerContainer container;
-    container.resize(640, 360);
-    auto* view = new ORBPlayerView(&pool, &container);
-    container.setPlayers({view});
-    container.setPlayerBoxes({ORBRect{0, 0, 640, 360}});
-    QSignalSpy prepared(view, &ORBPlayerView::orbPlayerDidPrepare);
-    QSignalSpy ready(view, &ORBPlayerView::orbPlayerDidReadyToPlay);
-    view->playMovieWithPlayerItem([](double t, QSize size) {
-        QImage img(size, QImage::Format_RGB32);
-        img.fill(t < 1 ? Qt::red : Qt::blue);
-        return img;
-    });
-    EXPECT_TRUE(view->isLoading());
-    ASSERT_TRUE(ready.wait(20000));
-    EXPECT_EQ(prepared.count(), 1);
-    EXPECT_FALSE(view->isLoading());
-    EXPECT_EQ(view->picture().pixelColor(0, 0), QColor(Qt::red));
-    EXPECT_EQ(view->picture().size(), QSize(640, 360));
-    view->showTime(2.0);
-    QTRY_COMPARE_WITH_TIMEOUT(view->picture().pixelColor(0, 0), QColor(Qt::blue), 20000);
-    EXPECT_EQ(view->shownTime(), 2.0);
-    EXPECT_EQ(ready.count(), 1); // ready once per movie
-    // A failing picture source still makes the player ready (with no picture).
-    auto* failing = new ORBPlayerView(&pool, &container);
-    QSignalSpy failingReady(failing, &ORBPlayerView::orbPlayerDidReadyToPlay);
-    failing->playMovieWithPlayerItem([](double, QSize) { return QImage(); });
-    ASSERT_TRUE(failingReady.wait(20000));
-    EXPECT_TRUE(failing->picture().isNull());
-}
-
-TEST(PlayerView, AViewDestroyedWhileItsPictureIsMadeDropsIt)
-{
-    QThreadPool pool;
-    std::atomic<bool> release{false};
-    {
-        ORBPlayerView view(&pool);
-        view.playMovieWithPlayerItem([&release](double, QSize size) {
-            while (!release.load())
-                QThread::msleep(5);
-            return QImage(size, QImage::Format_RGB32);
-        });
-    }
-    release = true;
-    pool.waitForDone();
-    QCoreApplication::processEvents(); // the hand-over finds no view and does nothing
-    SUCCEED();
-}
-
 TEST(PlayerContainer, PlacesPlayersInTheirBoxesAndTheRouteMapOverThem)
 {
-    QThreadPool pool;
     PlayerContainer container;
     container.resize(800, 450);
-    auto* a = new ORBPlayerView(&pool);
-    auto* b = new ORBPlayerView(&pool);
+    auto* a = new QWidget;
+    auto* b = new QWidget;
     container.setPlayers({a, b});
     container.setPlayerBoxes({ORBRect{0, 0, 400, 450}, ORBRect{400, 0, 400, 450}});
     container.show();

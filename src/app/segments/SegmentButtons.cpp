@@ -1,4 +1,4 @@
-#include "app/mainwindow/SegmentButtons.h"
+#include "app/segments/SegmentButtons.h"
 
 #include "timeline/ORBRateTable.h"
 

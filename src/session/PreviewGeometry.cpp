@@ -1,25 +1,11 @@
-#include "app/render/RenderPath.h"
+#include "session/PreviewGeometry.h"
 
 #include "common/ORBUtility.h"
 #include "render/FrameComposer.h"
-#include "render/StillPicture.h"
 #include "overlay/ORBGPSOpenGLView.h"
 #include "overlay/OverlayState.h"
 
-namespace renderpath {
-
-QImage moviePicture(const ExportJobDescription& job, size_t index, double t, QSize size)
-{
-    if (index >= job.movies.size() || size.isEmpty())
-        return {};
-    ExportJobDescription one = job;
-    one.movies = {job.movies[index]};
-    one.mainSoundContentIndex = 0;
-    one.mainGPSContentIndex = 0;
-    one.overlaysShown = false;
-    one.overlays.reset();
-    return composeStillPicture(one, {double(size.width()), double(size.height())}, t);
-}
+namespace previewgeometry {
 
 std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize container)
 {
@@ -55,4 +41,4 @@ QImage routeMapPicture(const OverlayState& state, double t, QSize size)
     return picture;
 }
 
-} // namespace renderpath
+} // namespace previewgeometry

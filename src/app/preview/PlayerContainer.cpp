@@ -1,7 +1,6 @@
-#include "app/mainwindow/PlayerContainer.h"
+#include "app/preview/PlayerContainer.h"
 
 #include "app/mainwindow/MainWindowGeometry.h"
-#include "app/mainwindow/ORBPlayerView.h"
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
 
@@ -38,9 +37,11 @@ PlayerContainer::PlayerContainer(QWidget* parent)
     hint_->setAlignment(Qt::AlignCenter);
     hint_->setWordWrap(true);
     hint_->setStyleSheet(QStringLiteral("color: rgb(150, 165, 172); font-size: 15px;"));
+    setAccessibleName(QStringLiteral("Preview"));
+    routeMap_->setAccessibleName(QStringLiteral("Route Map"));
 }
 
-void PlayerContainer::setPlayers(const std::vector<ORBPlayerView*>& players)
+void PlayerContainer::setPlayers(const std::vector<QWidget*>& players)
 {
     players_ = players;
     for (size_t i = 0; i < players_.size(); ++i) {

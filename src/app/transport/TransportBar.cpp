@@ -1,4 +1,6 @@
-#include "app/mainwindow/TransportBar.h"
+#include "app/transport/TransportBar.h"
+
+#include "common/ORBUtility.h"
 
 #include "app/artwork/ORBButtonArtwork.h"
 #include "common/Localization.h"
@@ -34,6 +36,7 @@ QLabel* timeText(QWidget* parent)
 TimelineStrip::TimelineStrip(QWidget* parent) : QWidget(parent)
 {
     setFixedHeight(36);
+    setAccessibleName(QStringLiteral("Timeline"));
 }
 
 void TimelineStrip::setDuration(double seconds)
@@ -133,6 +136,11 @@ TransportBar::TransportBar(QWidget* parent) : QWidget(parent)
     row->addSpacing(12);
     row->addWidget(soundButton);
     row->addWidget(volumeSlider);
+    soundButton->setAccessibleName(QStringLiteral("Mute"));
+    volumeSlider->setAccessibleName(QStringLiteral("Volume"));
+    previewCopyBar->setAccessibleName(QStringLiteral("Preview Copies Made"));
+    showTimes(0, 0);
+    showMuted(false);
     showPlaying(false);
 
     connect(btnPlayPause, &QToolButton::clicked, this, &TransportBar::playPauseClicked);
@@ -150,6 +158,18 @@ void TransportBar::showPlaying(bool playing)
     playing_ = playing;
     btnPlayPause->setIcon(QIcon(playPauseButtonImage[playing ? 1 : 0]));
     btnPlayPause->setToolTip(ORBLocalizedString(playing ? "PAUSE_BTN" : "PLAY_BTN"));
+    btnPlayPause->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+}
+
+void TransportBar::showTimes(double elapsed, double total)
+{
+    const QString elapsedText = QString::fromStdString(ORBUtility::timeInReadableUnit(float(elapsed)));
+    const QString totalText = QString::fromStdString(ORBUtility::timeInReadableUnit(float(total)));
+    elapsedTimeTextField->setText(elapsedText);
+    durationTimeTextField->setText(totalText);
+    // A label's value is read by its name: both say what they are and carry the time.
+    elapsedTimeTextField->setAccessibleName(QStringLiteral("Elapsed Time %1").arg(elapsedText));
+    durationTimeTextField->setAccessibleName(QStringLiteral("Total Time %1").arg(totalText));
 }
 
 void TransportBar::showPreviewCopyProgress(bool making, double fraction)
@@ -164,4 +184,5 @@ void TransportBar::showPreviewCopyProgress(bool making, double fraction)
 void TransportBar::showMuted(bool muted)
 {
     soundButton->setIcon(QIcon(volumeButtonImage[muted ? 1 : 0]));
+    soundButton->setAccessibleName(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
 }

@@ -1,4 +1,4 @@
-#include "app/mainwindow/SegmentPanel.h"
+#include "app/segments/SegmentPanel.h"
 
 #include "app/views/ControlColors.h"
 #include "app/views/ORBButton.h"
@@ -12,6 +12,22 @@
 using segmentbuttons::Id;
 
 namespace {
+
+// What each control does, for screen readers and for finding it by name.
+QString accessibleNameOf(Id id)
+{
+    switch (id) {
+    case Id::AddSlow: return QStringLiteral("Add Speed Segment");
+    case Id::PlayBack: return QStringLiteral("Add Reverse Segment");
+    case Id::Delete: return QStringLiteral("Delete Segment");
+    case Id::InLeft: return QStringLiteral("Move In Point Left");
+    case Id::InRight: return QStringLiteral("Move In Point Right");
+    case Id::OutLeft: return QStringLiteral("Move Out Point Left");
+    case Id::OutRight: return QStringLiteral("Move Out Point Right");
+    case Id::Rate: return QStringLiteral("Rate");
+    }
+    return {};
+}
 
 QLabel* timeField(QWidget* parent, const QString& toolTip)
 {
@@ -48,6 +64,7 @@ SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
                                   QString::fromLatin1(s.disable));
         b->setToolTip(tip);
         b->setObjectName(QString::fromLatin1(s.member));
+        b->setAccessibleName(accessibleNameOf(s.id));
         if (s.captioned && tip.size() >= segmentbuttons::kLongCaption)
             b->setAbnormalLanguage();
         const Id id = s.id;
@@ -62,11 +79,15 @@ SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
     rateComboboxBtn_->setImageForButtonEvent(QString::fromLatin1(rate.press), QString::fromLatin1(rate.hover),
                                              QString::fromLatin1(rate.disable));
     rateComboboxBtn_->setObjectName(QString::fromLatin1(rate.member));
+    rateComboboxBtn_->setAccessibleName(accessibleNameOf(Id::Rate));
+    rateCombobox_->setAccessibleName(QStringLiteral("Rate List"));
     connect(rateComboboxBtn_, &ORBCombobox::triggered, this, [this] { emit buttonTriggered(Id::Rate); });
     inSlowView_ = timeField(this, ORBLocalizedString("EDITDIALOG_BUTTON_IN_POINT"));
     outSlowView_ = timeField(this, ORBLocalizedString("EDITDIALOG_BUTTON_OUT_POINT"));
     inTitle_ = timeTitle(this, "EDITDIALOG_BUTTON_IN_POINT");
     outTitle_ = timeTitle(this, "EDITDIALOG_BUTTON_OUT_POINT");
+    inSlowView_->setAccessibleName(QStringLiteral("In Point %1").arg(inSlowView_->text()));
+    outSlowView_->setAccessibleName(QStringLiteral("Out Point %1").arg(outSlowView_->text()));
     place();
 }
 

@@ -2,7 +2,7 @@
 // The segment panel under the timeline: the two add buttons, the delete
 // button, the in-point and out-point fields with their arrow buttons, and the
 // rate button with its list.
-#include "app/mainwindow/SegmentButtons.h"
+#include "app/segments/SegmentButtons.h"
 #include "app/views/TILColoredView.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/mainwindow/RightPanel.h"
+#include "app/rightpanel/RightPanel.h"
 
 #include "app/artwork/ORBButtonArtwork.h"
 #include "app/views/WidgetGeometry.h"
@@ -61,12 +61,14 @@ QWidget* matrix(QWidget* parent, std::initializer_list<QRadioButton**> cells, st
 } // namespace
 
 MirrorView::MirrorView(const QString& letter, QWidget* parent)
-    : QWidget(parent), letter_(letter), reverseButton_(new QPushButton(ORBLocalizedString("REVERSE_BTN"), this))
+    : QWidget(parent), letter_(letter), mirrorButton_(new QPushButton(ORBLocalizedString("REVERSE_BTN"), this))
 {
-    reverseButton_->setCheckable(true);
-    QFont f = reverseButton_->font();
+    mirrorButton_->setCheckable(true);
+    mirrorButton_->setAccessibleName(QStringLiteral("Mirror Movie %1").arg(letter));
+    setAccessibleName(QStringLiteral("Movie %1").arg(letter));
+    QFont f = mirrorButton_->font();
     f.setPixelSize(9);
-    reverseButton_->setFont(f);
+    mirrorButton_->setFont(f);
 }
 
 void MirrorView::setSelected(bool selected)
@@ -78,7 +80,7 @@ void MirrorView::setSelected(bool selected)
 void MirrorView::resizeEvent(QResizeEvent*)
 {
     // The button spans the 35-unit band under the picture.
-    reverseButton_->setGeometry(0, height() - 30, width(), 26);
+    mirrorButton_->setGeometry(0, height() - 30, width(), 26);
 }
 
 void MirrorView::paintEvent(QPaintEvent*)
@@ -134,9 +136,34 @@ RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
     soundMatrix->setToolTip(ORBLocalizedString("AUDIO_BTN"));
     settingBtn = new QPushButton(ORBLocalizedString("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
     saveButton = new QPushButton(ORBLocalizedString("SAVE_BTN"), this);
-    // Settings and saving come with their own windows.
-    settingBtn->setEnabled(false);
-    saveButton->setEnabled(false);
+    // The layout, start-point, settings and saving windows are still to come.
+    for (QWidget* w : std::initializer_list<QWidget*>{btnChangeLayout, btnAdjustPlayback, settingBtn, saveButton,
+                                                      adjustStartPointCheckbox, adjustStartPointTextField})
+        w->setEnabled(false);
+    const std::pair<QWidget*, const char*> names[] = {
+        {btnChangeLayout, "Layout"},
+        {btnAdjustPlayback, "Playback Point"},
+        {swapMovieButton, "Swap Movies"},
+        {adjustStartPointCheckbox, "Adjust Start Point"},
+        {adjustStartPointTextField, "Start Point Offset"},
+        {titleTextField, "Title"},
+        {gpsCellA, "Track of Movie A"},
+        {gpsCellB, "Track of Movie B"},
+        {noGPSCell, "Hide Track"},
+        {displayGPSCheckbox, "Show Meters"},
+        {soundCellA, "Sound of Movie A"},
+        {soundCellB, "Sound of Movie B"},
+        {settingBtn, "Settings"},
+        {saveButton, "Save"},
+        {gpsMatrix, "Track Choice"},
+        {noGPSMatrix, "No Track"},
+        {soundMatrix, "Sound Choice"},
+        {titleImageView, "Title Icon"},
+        {gpsIconImageView, "Track Icon"},
+        {soundIconImageView, "Sound Icon"},
+    };
+    for (auto [w, name] : names)
+        w->setAccessibleName(QString::fromLatin1(name));
     saveButton->setObjectName(QStringLiteral("saveButton"));
 
     const auto fit = rightpanel::fitGPSCheckbox(ORBLocalizedStdString("EDITDIALOG_CHECK_TRACK"));
@@ -246,6 +273,9 @@ OneLayoutPanelContent::OneLayoutPanelContent(QWidget* parent) : TILColoredView(p
     saveButtonOnlyOneMovie = new QPushButton(ORBLocalizedString("SAVE_BTN"), this);
     settingBtnOnlyOneMovie->setEnabled(false);
     saveButtonOnlyOneMovie->setEnabled(false);
+    settingBtnOnlyOneMovie->setAccessibleName(QStringLiteral("Settings"));
+    saveButtonOnlyOneMovie->setAccessibleName(QStringLiteral("Save"));
+    rightPanelViewText->setAccessibleName(QStringLiteral("About This Movie"));
 }
 
 void OneLayoutPanelContent::resizeEvent(QResizeEvent*)

@@ -8,7 +8,6 @@
 
 #include <vector>
 
-class ORBPlayerView;
 class QLabel;
 
 // The route map over the players: a child widget (not a window of its own), so
@@ -34,7 +33,7 @@ public:
     RouteMapView* routeMapView() const { return routeMap_; }
     // Players in content-list order with their boxes (bottom-left origin in
     // this container); a box outside the container hides its player.
-    void setPlayers(const std::vector<ORBPlayerView*>& players);
+    void setPlayers(const std::vector<QWidget*>& players);
     void setPlayerBoxes(const std::vector<ORBRect>& boxes);
     void showHint(bool shown);
     bool hintShown() const;
@@ -49,7 +48,7 @@ protected:
 private:
     void place();
 
-    std::vector<ORBPlayerView*> players_;
+    std::vector<QWidget*> players_;
     std::vector<ORBRect> boxes_;
     RouteMapView* routeMap_;
     QLabel* hint_;

@@ -1,7 +1,6 @@
 #pragma once
-// The window's way to the shared render path: the pictures the players show,
-// their boxes in the default layout and the route map, all made by the same
-// code as still pictures and the export.
+// Where the preview shows what: the movies' boxes and the route map, made by
+// the same code as still pictures and the export.
 #include "common/Geometry.h"
 #include "render/ExportJobDescription.h"
 
@@ -12,11 +11,7 @@
 
 struct OverlayState;
 
-namespace renderpath {
-
-// Movie `index` of the job at timeline time t, fitted into a picture of the
-// given size (mirrored when the movie is). Null when it cannot be made.
-QImage moviePicture(const ExportJobDescription& job, size_t index, double t, QSize size);
+namespace previewgeometry {
 
 // The movies' boxes in the default layout, placed in the container's 16:9
 // frame (bottom-left origin, container coordinates).
@@ -26,4 +21,4 @@ std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize contai
 // transparent picture of the given size.
 QImage routeMapPicture(const OverlayState& state, double t, QSize size);
 
-} // namespace renderpath
+} // namespace previewgeometry

@@ -1,7 +1,7 @@
 #pragma once
 // The strip under the players: play/pause, sound on/off, volume, the elapsed
-// and total time, and the timeline with its marker. Playback itself is the
-// players'; until it comes, play/pause only switches its picture.
+// and total time, and the timeline with its marker. It shows what it is told
+// and reports gestures; the transport part connects it to the preview.
 #include <QPixmap>
 #include <QWidget>
 
@@ -57,6 +57,8 @@ public:
     void showPlaying(bool playing);
     bool showsPlaying() const { return playing_; }
     void showMuted(bool muted);
+    // The elapsed and total time, in the time display and in their accessible names.
+    void showTimes(double elapsed, double total);
     // The small indicator of preview copies being made: hidden when none are.
     void showPreviewCopyProgress(bool making, double fraction);
 

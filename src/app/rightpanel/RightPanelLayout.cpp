@@ -1,4 +1,4 @@
-#include "app/mainwindow/RightPanelLayout.h"
+#include "app/rightpanel/RightPanelLayout.h"
 
 #include <QString>
 

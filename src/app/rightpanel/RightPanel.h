@@ -3,7 +3,7 @@
 // mirror views with the swap button between them, the start-point check box,
 // the title, the GPS and sound choices, settings and save. Placed by the
 // frames of RightPanelLayout and shown per the movies opened.
-#include "app/mainwindow/RightPanelLayout.h"
+#include "app/rightpanel/RightPanelLayout.h"
 #include "app/views/TILColoredView.h"
 
 #include <QColor>
@@ -22,13 +22,15 @@ class QToolButton;
 // The panels' background colour.
 QColor rightPanelColor();
 
-// One movie of two: its picture above a band with the mirror button.
+// One movie of two: its picture above a band with the mirror button (the
+// button the panel's plan calls the reverse button: it mirrors the picture
+// left to right, it does not play backward).
 class MirrorView : public QWidget {
 public:
     MirrorView(const QString& letter, QWidget* parent);
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
-    QPushButton* reverseButton() const { return reverseButton_; }
+    QPushButton* mirrorButton() const { return mirrorButton_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,7 +38,7 @@ protected:
 
 private:
     QString letter_;
-    QPushButton* reverseButton_;
+    QPushButton* mirrorButton_;
     bool selected_ = false;
 };
 

@@ -1,0 +1,22 @@
+#include "app/dialogs/OpenMoviesDialog.h"
+
+#include <QFileDialog>
+
+namespace openmovies {
+
+std::vector<std::string> askForMovies(QWidget* parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("Select movie contents."));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(QStringLiteral("Movies (*.mp4 *.MP4 *.Mp4 *.mP4 *.mov *.MOV *.Mov)"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    std::vector<std::string> paths;
+    if (dialog.exec() != QDialog::Accepted)
+        return paths;
+    for (const QString& f : dialog.selectedFiles())
+        paths.push_back(f.toStdString());
+    return paths;
+}
+
+} // namespace openmovies

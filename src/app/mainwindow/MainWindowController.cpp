@@ -1,0 +1,193 @@
+#include "app/mainwindow/MainWindowController.h"
+
+#include "app/dialogs/Alerts.h"
+#include "app/dialogs/OpenMoviesDialog.h"
+#include "app/launch/AppTrace.h"
+#include "app/launch/PreviewTrace.h"
+#include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/MainWindowGeometry.h"
+#include "app/mainwindow/OpeningPipeline.h"
+#include "app/mainwindow/ORBMainWindow.h"
+#include "app/preview/PlayerContainer.h"
+#include "app/preview/PreviewPart.h"
+#include "app/rightpanel/RightPanelPart.h"
+#include "app/segments/SegmentPanel.h"
+#include "app/service/KEWServiceCheck.h"
+#include "app/transport/TransportBar.h"
+#include "app/transport/TransportPart.h"
+#include "app/views/ORBRightPanelView.h"
+#include "common/CommonUtility.h"
+#include "common/Localization.h"
+#include "common/ORBUtility.h"
+#include "session/MovieFiles.h"
+#include "session/SessionPreview.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUndoStack>
+#include <QUrl>
+
+MainWindowController::MainWindowController(SessionServices services, QObject* parent)
+    : QObject(parent)
+    , session_(std::make_unique<ProjectSession>(std::move(services)))
+    , preview_(std::make_unique<SessionPreview>(*session_, qEnvironmentVariable("ORBALO_PLAYBACK_STATS")))
+{
+    buildWindow();
+    pipeline_ = std::make_unique<OpeningPipeline>(*session_, window_);
+    connect(pipeline_.get(), &OpeningPipeline::ended, this, &MainWindowController::openingEnded_);
+    apptrace::followPreview(*preview_, transportPart_->timeline());
+    connect(preview_.get(), &SessionPreview::ready, this, &MainWindowController::playersReady);
+}
+
+MainWindowController::~MainWindowController()
+{
+    shutdown();
+    pipeline_.reset();
+    delete window_;
+}
+
+bool MainWindowController::isOpening() const
+{
+    return pipeline_->isRunning();
+}
+
+void MainWindowController::buildWindow()
+{
+    window_ = new ORBMainWindow;
+    window_->setWindowTitle(ORBUtility::getApplicationName());
+    window_->setMinimumSize(int(mainwindowgeometry::kMinimumSize.width),
+                            int(mainwindowgeometry::kMinimumSize.height));
+    auto* content = new MainContentView(window_);
+    previewPart_ = new PreviewPart(*session_, *preview_, content);
+    transportPart_ = new TransportPart(*session_, *preview_, content);
+    segmentPanel_ = new SegmentPanel(content);
+    segmentPanel_->setRateList(segmentbuttons::rateListForVersion(CommonUtility::getOSVersion()));
+    segmentPanel_->setControlsEnabled(false); // the segment commands bring them into their state
+    rightPanelPart_ = new RightPanelPart(*session_, content);
+    content->setParts(previewPart_->container(), transportPart_->bar(), transportPart_->timeline(), segmentPanel_,
+                      rightPanelPart_->view(), rightPanelPart_->oneMoviePanel());
+    window_->setCentralWidget(content);
+    window_->resize(int(mainwindowgeometry::kWindowSize.width), int(mainwindowgeometry::kWindowSize.height));
+    buildMenus();
+    connect(window_, &ORBMainWindow::moviesDropped, this,
+            [this](std::vector<std::string> paths) { openContentList(paths); });
+    connect(window_, &ORBMainWindow::windowWillClose, this, [this] {
+        rememberWindowFrame();
+        emit quitRequested();
+    });
+}
+
+void MainWindowController::buildMenus()
+{
+    menus_ = std::make_unique<MainMenus>(buildMainMenus(window_, session_->undoStack()));
+    connect(menus_->open, &QAction::triggered, this, &MainWindowController::openDocument);
+    connect(menus_->quit, &QAction::triggered, this, [this] {
+        rememberWindowFrame();
+        emit quitRequested();
+    });
+    connect(menus_->minimize, &QAction::triggered, window_, &QWidget::showMinimized);
+    connect(menus_->zoom, &QAction::triggered, this,
+            [this] { window_->isMaximized() ? window_->showNormal() : window_->showMaximized(); });
+    connect(menus_->help, &QAction::triggered, this, &MainWindowController::menuHelpClicked);
+    connect(menus_->about, &QAction::triggered, this, &MainWindowController::showAbout);
+}
+
+void MainWindowController::showWindow()
+{
+    window_->showAtRememberedFrame();
+    apptrace::note(QStringLiteral("window shown %1x%2").arg(window_->width()).arg(window_->height()));
+}
+
+void MainWindowController::rememberWindowFrame()
+{
+    if (window_)
+        window_->rememberFrame();
+}
+
+void MainWindowController::openDocument()
+{
+    const std::vector<std::string> paths = openmovies::askForMovies(window_);
+    if (!paths.empty())
+        openContentList(paths);
+}
+
+void MainWindowController::openContentList(const std::vector<std::string>& paths)
+{
+    if (isOpening())
+        return;
+    const moviefiles::Selection selection = moviefiles::moviesToOpen(paths);
+    if (selection.movies.empty())
+        return;
+    if (selection.tooMany)
+        alerts::showAlert(window_, "TOO_MANY_MOVIES_MSG");
+    const auto& segments = session_->segments();
+    if (session_->movieCount() > 0 && segments && !segments->empty() &&
+        !alerts::askQuestion(window_, "REPLACE_PROJECT_MSG"))
+        return;
+    preview_->pause();
+    pipeline_->start(selection.movies);
+}
+
+void MainWindowController::openingEnded_(const OpeningResult& result)
+{
+    if (result.outcome == OpeningOutcome::Opened) {
+        window_->raise();
+        window_->activateWindow();
+        addSegmentsForMeasuring();
+        const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+        // Each copy is made for the largest its tile gets: the players filling this screen.
+        preview_->startPreviewCopies(screen ? (QSizeF(screen->availableSize()) * screen->devicePixelRatio()).toSize()
+                                            : QSize(1920, 1080));
+    }
+    static const char* const outcomes[] = {"opened", "cancelled", "failed"};
+    apptrace::note(QStringLiteral("opening %1 (%2 movies)")
+                       .arg(QLatin1String(outcomes[int(result.outcome)]))
+                       .arg(session_->movieCount()));
+    emit openingEnded(result.outcome);
+}
+
+void MainWindowController::addSegmentsForMeasuring()
+{
+    // For the preview benchmark and tests only: ORBALO_PREVIEW_REVERSE=START-END
+    // (timeline seconds) opens with a reverse segment there.
+    const QStringList bounds = qEnvironmentVariable("ORBALO_PREVIEW_REVERSE").split(QLatin1Char('-'));
+    if (bounds.size() != 2)
+        return;
+    bool okStart = false, okEnd = false;
+    const double start = bounds[0].toDouble(&okStart), end = bounds[1].toDouble(&okEnd);
+    if (!okStart || !okEnd || start < 0 || end <= start || end > session_->timelineLength())
+        return;
+    auto list = std::make_shared<ORBSlowList>();
+    list->push_back(ORBSlowObject::initReverseWithTime(start, end));
+    session_->setSegments(list);
+    session_->undoStack()->clear(); // part of the opening, not an edit to undo
+}
+
+void MainWindowController::menuHelpClicked()
+{
+    const auto language = CommonUtility::getOSLanguage();
+    const auto url = helpAddress(language ? std::optional<QString>(QString::fromStdString(*language)) : std::nullopt,
+                                 serviceAvailable_ && serviceAvailable_());
+    if (url)
+        QDesktopServices::openUrl(*url);
+}
+
+void MainWindowController::showAbout()
+{
+    QMessageBox::about(
+        window_, ORBLocalizedString("ABOUT_APPLICATION"),
+        ORBLocalizedString("ABOUT_TEXT").replace(QStringLiteral("%@"), QCoreApplication::applicationVersion()));
+}
+
+void MainWindowController::shutdown()
+{
+    if (preview_)
+        preview_->shutdown();
+    if (pipeline_ && pipeline_->isRunning())
+        pipeline_->cancel();
+    if (session_)
+        session_->close();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The main window's controller: builds the window and one part per area of it
+// (the preview, the transport, the right-hand panel, the segment panel), each
+// connected to the project session and its preview, and handles what belongs
+// to the window as a whole: opening movies, the menus, quitting.
+#include "session/ProjectSession.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class MainContentView;
+class OpeningPipeline;
+class ORBMainWindow;
+class PreviewPart;
+class RightPanelPart;
+class SegmentPanel;
+class SessionPreview;
+class TransportPart;
+struct MainMenus;
+
+class MainWindowController : public QObject {
+    Q_OBJECT
+public:
+    // The session works with these services (the process-wide ones by default).
+    explicit MainWindowController(SessionServices services = SessionServices::shared(), QObject* parent = nullptr);
+    ~MainWindowController() override;
+
+    // Shows the main window at its remembered place, or centred at its first size.
+    void showWindow();
+    // Opens movie files: the files that exist, at most four (the user is told
+    // when there were more), after asking when segments would be lost.
+    void openContentList(const std::vector<std::string>& paths);
+    // File > Open: a file dialog for movies, several at once.
+    void openDocument();
+    // Help > Orbalo Help.
+    void menuHelpClicked();
+    void setServiceAvailable(std::function<bool()> query) { serviceAvailable_ = std::move(query); }
+    // Stops running work (an opening, the preview) and removes the session's
+    // temporary files; the window stays.
+    void shutdown();
+
+    ProjectSession& session() { return *session_; }
+    SessionPreview& preview() { return *preview_; }
+    bool isOpening() const;
+    ORBMainWindow* orbWindow() const { return window_; }
+    PreviewPart* previewPart() const { return previewPart_; }
+    TransportPart* transportPart() const { return transportPart_; }
+    RightPanelPart* rightPanelPart() const { return rightPanelPart_; }
+    SegmentPanel* segmentPanel() const { return segmentPanel_; }
+    const MainMenus& menus() const { return *menus_; }
+    OpeningPipeline* openingPipeline() const { return pipeline_.get(); }
+
+signals:
+    // An opening ended (opened, cancelled or failed).
+    void openingEnded(OpeningOutcome outcome);
+    // Every player of the last opening has shown its first picture.
+    void playersReady();
+    void quitRequested();
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void openingEnded_(const OpeningResult& result);
+    void addSegmentsForMeasuring();
+    void rememberWindowFrame();
+    void showAbout();
+
+    std::unique_ptr<ProjectSession> session_;
+    std::unique_ptr<SessionPreview> preview_;
+    std::unique_ptr<OpeningPipeline> pipeline_;
+    std::unique_ptr<MainMenus> menus_;
+    ORBMainWindow* window_ = nullptr;
+    PreviewPart* previewPart_ = nullptr;
+    TransportPart* transportPart_ = nullptr;
+    RightPanelPart* rightPanelPart_ = nullptr;
+    SegmentPanel* segmentPanel_ = nullptr;
+    std::function<bool()> serviceAvailable_;
+};

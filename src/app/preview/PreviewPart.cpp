@@ -1,0 +1,69 @@
+#include "app/preview/PreviewPart.h"
+
+#include "app/preview/PlayerContainer.h"
+#include "app/preview/TileView.h"
+#include "session/PreviewGeometry.h"
+#include "session/ProjectSession.h"
+#include "session/SessionPreview.h"
+
+PreviewPart::PreviewPart(ProjectSession& session, SessionPreview& preview, QWidget* parent)
+    : QObject(parent), session_(session), preview_(preview), container_(new PlayerContainer(parent))
+{
+    container_->showHint(true);
+    connect(&preview_, &SessionPreview::tilesChanged, this, &PreviewPart::makeTiles);
+    connect(&session_, &ProjectSession::changed, this, &PreviewPart::sessionChanged);
+    connect(container_, &PlayerContainer::resized, this, [this] {
+        layOut();
+        updateRouteMap();
+    });
+}
+
+void PreviewPart::makeTiles()
+{
+    for (TileView* t : tiles_) {
+        t->hide();
+        t->deleteLater();
+    }
+    tiles_.clear();
+    std::vector<QWidget*> views;
+    for (size_t i = 0; i < preview_.tileCount(); ++i) {
+        auto* view = new TileView(preview_, i, container_);
+        tiles_.push_back(view);
+        views.push_back(view);
+    }
+    container_->setPlayers(views);
+    container_->showHint(tiles_.empty());
+    layOut();
+    updateRouteMap();
+}
+
+void PreviewPart::sessionChanged(ProjectChanges what)
+{
+    // Boxes depend on the layout, the movies' order and sizes, and whether the
+    // meters are shown (a small movie moves out of their way).
+    if (what & (ProjectChange::Layout | ProjectChange::OverlaysShown))
+        layOut();
+    if (what & (ProjectChange::MainGPS | ProjectChange::RouteShown | ProjectChange::OverlaysShown |
+                ProjectChange::Layout | ProjectChange::Theme | ProjectChange::Units))
+        updateRouteMap();
+}
+
+void PreviewPart::layOut()
+{
+    if (tiles_.empty() || session_.movieCount() == 0)
+        return;
+    const QSize s = container_->size();
+    container_->setPlayerBoxes(
+        previewgeometry::playerBoxes(session_.exportDescription(), {double(s.width()), double(s.height())}));
+}
+
+void PreviewPart::updateRouteMap()
+{
+    RouteMapView* view = container_->routeMapView();
+    if (session_.movieCount() == 0 || !session_.overlaysShown() || !session_.routeShown()) {
+        view->setPicture({});
+        return;
+    }
+    view->setPicture(previewgeometry::routeMapPicture(session_.overlayState(), preview_.currentTime(),
+                                                      (QSizeF(view->size()) * view->devicePixelRatioF()).toSize()));
+}

@@ -1,0 +1,77 @@
+#include "app/preview/TileView.h"
+
+#include "session/SessionPreview.h"
+
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSpinnerMs = 60;
+
+} // namespace
+
+TileView::TileView(SessionPreview& preview, size_t index, QWidget* parent)
+    : QWidget(parent), preview_(preview), index_(index), spinner_(new QTimer(this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setAccessibleName(QStringLiteral("Movie %1").arg(QChar(char16_t(u'A' + index))));
+    spinner_->setInterval(kSpinnerMs);
+    connect(spinner_, &QTimer::timeout, this, [this] {
+        spinAngle_ = (spinAngle_ + 30) % 360;
+        updateSpinner();
+        update();
+    });
+    spinner_->start(); // busy until the first picture is on display
+    connect(&preview_, &SessionPreview::pictureChanged, this, [this](size_t tile) {
+        if (tile == index_)
+            pictureChanged();
+    });
+}
+
+void TileView::pictureChanged()
+{
+    updateSpinner();
+    update();
+}
+
+void TileView::updateSpinner()
+{
+    if (!preview_.isTileLoading(index_))
+        spinner_->stop();
+}
+
+void TileView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    preview_.setTileSize(index_, (QSizeF(size()) * devicePixelRatioF()).toSize());
+}
+
+void TileView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    const QImage& shown = preview_.picture(index_);
+    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    if (!shown.isNull() && shown.width() <= pixels.width() && shown.height() <= pixels.height()) {
+        // Made at the view's pixel size: drawn as it is, centred.
+        const qreal dpr = devicePixelRatioF();
+        p.drawImage(QPointF((width() - shown.width() / dpr) / 2, (height() - shown.height() / dpr) / 2), shown);
+    } else if (!shown.isNull()) {
+        // Made for the size before a resize: scaled until the next picture comes.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const QSizeF fitted = QSizeF(shown.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        p.drawImage(QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), shown);
+    }
+    if (preview_.isTileLoading(index_)) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const double r = std::clamp(std::min(width(), height()) / 10.0, 8.0, 22.0);
+        const QRectF arc(width() / 2.0 - r, height() / 2.0 - r, 2 * r, 2 * r);
+        p.setPen(QPen(QColor(255, 255, 255, 60), r / 4));
+        p.drawEllipse(arc);
+        p.setPen(QPen(QColor(255, 255, 255, 220), r / 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(arc, -spinAngle_ * 16, 100 * 16);
+    }
+}

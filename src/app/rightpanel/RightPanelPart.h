@@ -1,0 +1,37 @@
+#pragma once
+// The right-hand panel's part of the window: the panel for the movies open
+// (or the one-movie panel), whose controls act through edits of the session
+// (mirroring, the swap, the sound and track choices, the meters, the title)
+// and show the session's choices after every edit, undo and redo.
+#include "session/ProjectChoices.h"
+
+#include <QObject>
+
+class OneLayoutPanelContent;
+class ORBRightPanelView;
+class ProjectSession;
+class RightPanelContent;
+class QWidget;
+
+class RightPanelPart : public QObject {
+    Q_OBJECT
+public:
+    RightPanelPart(ProjectSession& session, QWidget* parent);
+
+    ORBRightPanelView* view() const { return view_; }
+    RightPanelContent* panel() const { return panel_; }
+    OneLayoutPanelContent* oneMoviePanel() const { return oneMoviePanel_; }
+
+private:
+    void connectControls();
+    void sessionChanged(ProjectChanges what);
+    // The panel for the number of movies open and whether they have tracks.
+    void showMovies();
+    // The controls' states from the session's choices.
+    void showChoices();
+
+    ProjectSession& session_;
+    ORBRightPanelView* view_;
+    RightPanelContent* panel_;
+    OneLayoutPanelContent* oneMoviePanel_;
+};

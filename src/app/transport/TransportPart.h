@@ -1,0 +1,30 @@
+#pragma once
+// The transport's part of the window: the strip under the players and the
+// timeline, connected to the session's preview. Gestures become preview
+// calls; the time, the play state and the preview copies' making are shown
+// as the preview reports them.
+#include <QObject>
+
+class ProjectSession;
+class SessionPreview;
+class TimelineStrip;
+class TransportBar;
+class QWidget;
+
+class TransportPart : public QObject {
+    Q_OBJECT
+public:
+    TransportPart(ProjectSession& session, SessionPreview& preview, QWidget* parent);
+
+    TransportBar* bar() const { return bar_; }
+    TimelineStrip* timeline() const { return timeline_; }
+
+private:
+    void showMoviesOpen();
+    void showTime(double time);
+
+    ProjectSession& session_;
+    SessionPreview& preview_;
+    TransportBar* bar_;
+    TimelineStrip* timeline_;
+};

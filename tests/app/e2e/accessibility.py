@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Uses the running program as a screen reader user would, through the
+accessibility tree (AT-SPI) of a private session bus: every control of the main
+window has a name, pressing "Mirror Movie A" mirrors movie A's picture, and
+Edit > "Undo Mirror Movie A" gives it back.
+
+Run by the end-to-end test with DISPLAY and DBUS_SESSION_BUS_ADDRESS set to the
+test's own display and bus. Exit status 0 when every check passed; each failure
+is printed on a line of its own.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+WAIT_SECONDS = 120
+# The roles of controls: each must say what it does.
+CONTROL_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
+    pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_SLIDER, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST,
+    pyatspi.ROLE_PROGRESS_BAR, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM,
+}
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("FAILED: " + text, flush=True)
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find_program(name):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            program = desktop.getChildAtIndex(i)
+            if program is not None and program.name == name:
+                return program
+        time.sleep(0.2)
+    return None
+
+
+def find(root, name, condition=lambda node: True):
+    for node in walk(root):
+        if node.name == name and condition(node):
+            return node
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for wanted in ("Press", "Toggle", "press", "toggle", "click"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return True
+    if names:
+        action.doAction(0)
+        return True
+    return False
+
+
+def grab(node):
+    """The grey levels of what the node shows on the screen."""
+    x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    command = ["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", f"{width}x{height}",
+               "-i", f"{os.environ['DISPLAY']}+{x},{y}", "-frames:v", "1", "-f", "rawvideo",
+               "-pix_fmt", "gray", "-"]
+    return subprocess.run(command, check=True, capture_output=True).stdout
+
+
+def difference(a, b):
+    if len(a) != len(b) or not a:
+        return 255.0
+    return sum(abs(p - q) for p, q in zip(a, b)) / len(a)
+
+
+def wait_for(check, what):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
+        if check():
+            return True
+        time.sleep(0.2)
+    fail(what)
+    return False
+
+
+def main():
+    program = find_program("orbalo")
+    if program is None:
+        fail("the program is not in the accessibility tree")
+        return
+    window = next((node for node in walk(program) if node.getRole() == pyatspi.ROLE_FRAME), program)
+
+    # Every control shown in the main window has a name.
+    unnamed = [f"{node.getRoleName()} at {node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)}"
+               for node in walk(window)
+               if node.getRole() in CONTROL_ROLES and showing(node) and not node.name.strip()]
+    for control in unnamed:
+        fail("a control without a name: " + control)
+    if find(window, "Preview") is None:
+        fail("no picture area named Preview")
+    for name in ("Play", "Mute", "Volume", "Mirror Movie A", "Mirror Movie B", "Swap Movies", "Sound of Movie B"):
+        if find(window, name, showing) is None:
+            fail(f"no control named {name}")
+
+    # Mirroring movie A by its name changes its picture; Edit > Undo gives it back.
+    tile = find(window, "Movie A", lambda node: node.getRole() != pyatspi.ROLE_PUSH_BUTTON and showing(node))
+    mirror = find(window, "Mirror Movie A", showing)
+    if tile is None or mirror is None:
+        fail("no picture or mirror button of movie A")
+        return
+    before = grab(tile)
+    press(mirror)
+    if not wait_for(lambda: difference(grab(tile), before) > 4.0, "the picture of movie A did not change"):
+        return
+    edit = find(window, "Edit", lambda node: node.getRole() == pyatspi.ROLE_MENU)
+    if edit is None:
+        fail("no Edit menu")
+        return
+    press(edit)
+    wait_for(lambda: find(edit, "Undo Mirror Movie A") is not None, "no menu item Undo Mirror Movie A")
+    undo = find(edit, "Undo Mirror Movie A")
+    if undo is None:
+        return
+    press(undo)
+    wait_for(lambda: difference(grab(tile), before) < 2.0, "Undo did not give movie A's picture back")
+
+
+if __name__ == "__main__":
+    main()
+    sys.exit(1 if failures else 0)

@@ -1,0 +1,52 @@
+// A tile view paints the picture its tile of the session's preview has on
+// display: made at the view's pixel size, unscaled and centred, black around.
+#include "app/preview/TileView.h"
+
+#include "TestSupport.h"
+
+#include "playback/SilentAudioOutput.h"
+#include "session/ProjectSession.h"
+#include "session/SessionPreview.h"
+
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(TileView, PaintsItsTilesPictureMadeAtItsSize)
+{
+    if (!testsupport::haveFfmpeg())
+        GTEST_SKIP() << "ffmpeg is not available";
+    testsupport::TempDir dir;
+    const auto movie = dir / "movie.mp4";
+    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=3", "-c:v", "libx264",
+                                     "-preset", "ultrafast", "-pix_fmt", "yuv420p", movie.string()}));
+    ProjectSession session(SessionServices::own());
+    SessionPreview preview(session);
+    preview.setSoundOutputFactory([] { return std::make_unique<SilentAudioOutput>(); });
+    std::unique_ptr<TileView> view;
+    QObject::connect(&preview, &SessionPreview::tilesChanged, [&] {
+        view = std::make_unique<TileView>(preview, 0);
+        view->resize(400, 300);
+        view->show();
+    });
+    QSignalSpy ready(&preview, &SessionPreview::ready);
+    OpeningRequest request;
+    request.movies = {movie.string()};
+    ASSERT_EQ(session.openAndWait(request, nullptr, nullptr).outcome, OpeningOutcome::Opened);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->accessibleName(), "Movie A");
+    ASSERT_TRUE(ready.count() > 0 || ready.wait(120000));
+    // Made at the view's size (16:9 fitted into 400 x 300).
+    const QDeadlineTimer deadline(120000);
+    while (preview.picture(0).size() != QSize(400, 225) && !deadline.hasExpired())
+        QTest::qWait(10);
+    const QImage picture = preview.picture(0);
+    ASSERT_EQ(picture.size(), QSize(400, 225));
+    const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(200, 150), picture.pixel(200, 112));
+    EXPECT_EQ(QColor(shown.pixel(200, 10)), QColor(Qt::black));
+}

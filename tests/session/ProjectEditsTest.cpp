@@ -1,0 +1,156 @@
+// Every choice is an edit of the session: each reports what it changed once,
+// undoing all of them gives back the starting project exactly, redoing them
+// gives the end, and the export sees the choices.
+#include "session/ProjectSession.h"
+
+#include "demo/DemoFootage.h"
+#include "model/ORBContents.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QUndoStack>
+
+#include <functional>
+
+namespace {
+
+class ProjectEditsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testsupport::haveFfmpeg())
+            GTEST_SKIP() << "no ffmpeg";
+        demo::DemoFootageOptions options;
+        options.movies = 2;
+        options.seconds = 2;
+        options.size = QSize(160, 90);
+        options.preset = "ultrafast";
+        std::string error;
+        const auto footage = demo::writeDemoFootage((dir / "footage").string(), options, &error);
+        ASSERT_TRUE(footage) << error;
+        OpeningRequest request;
+        request.movies = {(*footage)[0].path, (*footage)[1].path};
+        const OpeningResult result = session.openAndWait(request, nullptr, nullptr);
+        ASSERT_EQ(result.outcome, OpeningOutcome::Opened) << result.message;
+        ASSERT_TRUE(session.movieHasGPS(0) && session.movieHasGPS(1));
+    }
+
+    testsupport::TempDir dir;
+    ProjectSession session{SessionServices::own()};
+};
+
+ORBSlowListPtr slowSegment(double start, double end)
+{
+    auto list = std::make_shared<ORBSlowList>();
+    list->push_back(ORBSlowObject::initSlowWithTime(start, end, 0.5f, "x1/2"));
+    return list;
+}
+
+TEST_F(ProjectEditsTest, EachEditReportsItsChangeAndUndoingAllGivesBackTheStart)
+{
+    using C = ProjectChange;
+    struct Case {
+        const char* name; // the edit's name, as the Edit menu shows it
+        std::function<void(ProjectSession&)> apply;
+        ProjectChanges changes;
+    };
+    const bool metric = session.metric();
+    const Case cases[] = {
+        {"Mirror Movie B", [](ProjectSession& s) { s.setMirrored(1, true); }, C::Mirroring},
+        {"Change Title", [](ProjectSession& s) { s.setTitle("Morning ride"); }, C::Title},
+        {"Use Sound of Movie B", [](ProjectSession& s) { s.setMainSound(1); }, C::MainSound},
+        {"Use Track of Movie B", [](ProjectSession& s) { s.setMainGPS(1); }, C::MainGPS},
+        {"Hide Track", [](ProjectSession& s) { s.setRouteShown(false); }, C::RouteShown},
+        {"Hide Meters", [](ProjectSession& s) { s.setOverlaysShown(false); }, C::OverlaysShown},
+        {"Change Theme", [](ProjectSession& s) { s.setTheme(Theme::C); }, C::Theme},
+        {"Change Layout", [](ProjectSession& s) { s.setLayout(MovieLayout::Stacked); }, C::Layout},
+        {"Change Units", [metric](ProjectSession& s) { s.setMetric(!metric); }, C::Units},
+        {"Move Start Point of Movie B", [](ProjectSession& s) { s.setStartTime(1, 0.5); }, C::StartPoints},
+        {"Add Speed Segment", [](ProjectSession& s) { s.setSegments(slowSegment(0.2, 0.6), "Add Speed Segment"); },
+         C::Segments},
+        // Everything kept per movie goes with it; the main sound and track follow theirs.
+        {"Swap Movies", [](ProjectSession& s) { s.swapMovies(); },
+         C::Order | C::Mirroring | C::StartPoints | C::MainSound | C::MainGPS},
+    };
+    std::vector<ProjectChoices> states{session.choices()};
+    QSignalSpy changed(&session, &ProjectSession::changed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changed.clear();
+        c.apply(session);
+        ASSERT_EQ(changed.count(), 1);
+        EXPECT_EQ(changed.at(0).at(0).value<ProjectChanges>(), c.changes);
+        EXPECT_EQ(session.undoStack()->undoText(), c.name);
+        EXPECT_NE(session.choices(), states.back());
+        states.push_back(session.choices());
+    }
+    // An edit that changes nothing is no edit.
+    changed.clear();
+    session.setTitle("Morning ride");
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(session.undoStack()->count(), int(std::size(cases)));
+
+    for (size_t i = std::size(cases); i > 0; --i) {
+        SCOPED_TRACE(cases[i - 1].name);
+        changed.clear();
+        session.undoStack()->undo();
+        ASSERT_EQ(changed.count(), 1);
+        EXPECT_EQ(changed.at(0).at(0).value<ProjectChanges>(), cases[i - 1].changes);
+        EXPECT_EQ(session.choices(), states[i - 1]);
+    }
+    EXPECT_EQ(session.choices(), states.front());
+    while (session.undoStack()->canRedo())
+        session.undoStack()->redo();
+    EXPECT_EQ(session.choices(), states.back());
+}
+
+TEST_F(ProjectEditsTest, SwappingMovesEverythingOfAMovieWithIt)
+{
+    const std::vector<std::string> paths = session.moviePaths();
+    const auto wavB = session.contents().itemList()[1]->wavFile();
+    session.setMirrored(1, true);
+    session.setMainSound(1);
+    session.swapMovies();
+    EXPECT_EQ(session.moviePaths(), (std::vector<std::string>{paths[1], paths[0]}));
+    EXPECT_TRUE(session.isMirrored(0));
+    EXPECT_FALSE(session.isMirrored(1));
+    EXPECT_EQ(session.mainSound(), 0u); // still movie B's sound
+    EXPECT_EQ(session.contents().itemList()[0]->wavFile(), wavB);
+    EXPECT_EQ(session.undoStack()->undoText(), "Swap Movies");
+
+    // The export takes the choices as they are now.
+    const ExportJobDescription job = session.exportDescription();
+    EXPECT_EQ(job.movies[0].path, paths[1]);
+    EXPECT_TRUE(job.movies[0].isReverse);
+    EXPECT_EQ(job.mainSoundContentIndex, 0);
+    session.undoStack()->undo();
+    EXPECT_EQ(session.moviePaths(), paths);
+    EXPECT_EQ(session.mainSound(), 1u);
+    EXPECT_TRUE(session.isMirrored(1));
+}
+
+TEST_F(ProjectEditsTest, TheTrackAndMeterChoicesReachTheExport)
+{
+    session.setRouteShown(false);
+    ExportJobDescription job = session.exportDescription();
+    EXPECT_FALSE(job.routeShown);
+    EXPECT_TRUE(job.overlaysShown);
+    // Choosing a movie's track shows the route map again.
+    session.setMainGPS(1);
+    job = session.exportDescription();
+    EXPECT_TRUE(job.routeShown);
+    EXPECT_EQ(job.mainGPSContentIndex, 1);
+    session.setOverlaysShown(false);
+    EXPECT_FALSE(session.exportDescription().overlaysShown);
+    // Choices that cannot be made change nothing.
+    const ProjectChoices before = session.choices();
+    session.setMainSound(7);
+    session.setMirrored(5, true);
+    session.reorderMovies({0, 0});
+    EXPECT_EQ(session.choices(), before);
+}
+
+} // namespace
