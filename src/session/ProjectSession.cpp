@@ -420,7 +420,7 @@ ExportJobDescription ProjectSession::exportDescription() const
         s.startTime = item->startTime();
         s.durationSoundMatching = item->durationSoundMatching();
         s.isPortrait = item->isPortrait();
-        s.isReverse = item->isReverse();
+        s.isMirrored = item->isReverse();
         s.exportDir = item->exportDir();
         s.wavFile = item->wavFile();
         job.movies.push_back(std::move(s));

@@ -289,7 +289,7 @@ void ORBController::initMovieLayoutForContentNumber(int64_t count)
         const ExportMovieSource& movie = job.movies[size_t(i)];
         auto player = std::make_unique<ORBPlayer>(clock_, decoderThreads);
         player->setSlowObjectList(job.segments);
-        player->setIsReverse(movie.isReverse);
+        player->setIsReverse(movie.isMirrored);
         player->setIsPortrait(movie.isPortrait);
         player->setIsMainSound(size_t(i) == mainSound);
         player->setVolume(transport_->volume());
