@@ -139,8 +139,8 @@ TEST(SessionSoundFiles, TwoProcessesOpeningMoviesOfTheSameNamesKeepTheirOwnSound
     struct Child {
         std::string folder;
         const char* seconds;
-        QProcess process;
-    } children[2] = {{(dir / "first").string(), "2.0", {}}, {(dir / "second").string(), "1.2", {}}};
+        QProcess process{nullptr};
+    } children[2] = {{(dir / "first").string(), "2.0"}, {(dir / "second").string(), "1.2"}};
     for (auto& child : children) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", runtime);
