@@ -4,14 +4,12 @@
 
 #include "cli/ExportCommandOptions.h"
 #include "cli/ExportCommandProject.h"
-#include "export/ExportDesktopServices.h"
 #include "export/ExportOutputFile.h"
-#include "export/ORBEditMovieController.h"
+#include "session/ExportRun.h"
 #include "session/ProjectSession.h"
 
 #include <QGuiApplication>
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,7 +18,6 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -133,40 +130,23 @@ int runExport(const std::vector<std::string>& args)
         return kExportGeneralFailure;
     }
 
-    ExportScreenSaverInhibit keepAwake(QStringLiteral("Exporting a movie"));
-    ORBEditMovieController controller(session.exportDescription());
-    controller.setExportSettingOverride(session.exportSetting());
+    ExportRun run(session);
     ProgressPrinter progress;
-    controller.setProgressHandler([&progress](int percent) { progress.show(percent); });
-
-    std::atomic<bool> done{false};
-    int64_t code = kExportGeneralFailure;
+    QObject::connect(&run, &ExportRun::progressed, &run, [&progress](int percent) { progress.show(percent); });
     const auto started = std::chrono::steady_clock::now();
-    std::thread job([&] {
-        code = controller.exportMovie();
-        done = true;
-    });
-    bool cancelled = false;
-    while (!done) {
-        QCoreApplication::processEvents();
-        if (interrupted && !cancelled) {
-            cancelled = true;
-            controller.stopInOtherThread();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    job.join();
+    const ExportRunResult result = run.runAndWait([] { return interrupted != 0; });
     progress.end();
     if (options.stats)
-        std::cerr << controller.stats().report();
+        std::cerr << result.stats.report();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     // Once the movie has its final name the export has succeeded, whatever
     // signal came after that.
-    if (code != kExportSucceeded && cancelled) {
+    if (result.cancelled) {
         std::cerr << "orbalo-cli: export cancelled\n";
         return cli::kExitInterrupted;
     }
+    const int64_t code = result.code;
     if (code != kExportSucceeded) {
         static const char* reasons[] = {"",
                                         "",
@@ -174,16 +154,15 @@ int runExport(const std::vector<std::string>& args)
                                         "the output folder is not writable",
                                         "not enough free space",
                                         "a movie no longer exists"};
-        const std::string why = controller.failureReason();
+        const std::string& why = result.failureReason;
         std::cerr << "orbalo-cli: " << (code >= 2 && code <= 5 ? reasons[code] : "the export failed")
                   << (why.empty() ? "" : ": " + why) << " (code " << code << ")\n";
         return int(code);
     }
-    ExportDesktopServices::postExportSuccess(QString::fromStdString(controller.outputFilePath()));
-    const double fps = seconds > 0 ? controller.framesWritten() / seconds : 0;
+    const double fps = seconds > 0 ? double(result.framesWritten) / seconds : 0;
     std::fprintf(stderr, "%lld frames in %.2f s (%.1f frames per second)\n",
-                 static_cast<long long>(controller.framesWritten()), seconds, fps);
-    std::cout << controller.outputFilePath() << std::endl;
+                 static_cast<long long>(result.framesWritten), seconds, fps);
+    std::cout << result.outputPath << std::endl;
     return cli::kExitOk;
 }
 

@@ -255,9 +255,13 @@ ExportSoundResult ExportSoundTrack::exportWaveFile(ExportSoundSource& source, co
     if (input_.durationSoundMatching > 0)
         timeline = std::min(timeline, input_.durationSoundMatching);
     PassWriter writer(format, bytesPerFrame, output);
-    for (const ORBSpeedPass& pass : ORBSpeedPasses::passesOfTimeline(listSlowObject_, timeline, sampleRate)) {
+    const std::vector<ORBSpeedPass> passes = ORBSpeedPasses::passesOfTimeline(listSlowObject_, timeline, sampleRate);
+    for (size_t index = 0; index < passes.size(); ++index) {
+        const ORBSpeedPass& pass = passes[index];
         if (cancelled())
             break;
+        const float passesDone = static_cast<float>(index) / static_cast<float>(passes.size());
+        reportProgress(passesFrom_ + (1.0f - passesFrom_) * passesDone);
         const int64_t from = std::llround(pass.sourceStart * sampleRate);
         int64_t to =
             pass.isOpenEnded() ? std::numeric_limits<int64_t>::max() : std::llround(pass.sourceEnd * sampleRate);
@@ -307,20 +311,30 @@ ExportSoundResult ExportSoundTrack::exportWaveFile(ExportSoundSource& source, co
         error_ = "cannot finish " + outputPath;
         return ExportSoundResult::Failed;
     }
+    reportProgress(1.0f);
     return ExportSoundResult::Finished;
 }
 
 bool ExportSoundTrack::trimMainSound(const std::string& trimmedPath)
 {
-    // The trim reports to its delegate only what nobody here needs; it runs
-    // to completion on this thread and leaves no file when it fails.
+    // The trim runs on this thread, stops between chunks when the build is
+    // cancelled, and leaves no file when it fails or stops.
     std::shared_ptr<ZQAACAudioConverter> converter =
         ZQAACAudioConverter::initWithDelegate({}, input_.wavFile, trimmedPath);
     converter->sampleRate = kSoundSampleRate;
     converter->startTime = static_cast<float>(input_.startTime);
     converter->endTime = static_cast<float>(input_.startTime + input_.durationSoundMatching);
+    converter->shouldStop = [this] { return cancelled(); };
+    if (progressHandler_)
+        converter->progressBlock = [this](float read, std::atomic<bool>*) { reportProgress(read * passesFrom_); };
     converter->startTrimAudio();
-    return CommonUtility::fileExistsAtPath(trimmedPath);
+    return !cancelled() && CommonUtility::fileExistsAtPath(trimmedPath);
+}
+
+void ExportSoundTrack::reportProgress(float done) const
+{
+    if (progressHandler_)
+        progressHandler_(std::clamp(done, 0.0f, 1.0f));
 }
 
 bool ExportSoundTrack::convertWavFiles()
@@ -335,11 +349,14 @@ bool ExportSoundTrack::convertWavFiles()
         return false;
     }
 
+    // The trim is the first half of the build, the passes the second.
+    passesFrom_ = 0.5f;
+    reportProgress(0.0f);
     std::string stem = std::filesystem::path(input_.moviePath).stem().string();
     const std::string trimmedPath =
         CommonUtility::generateUniqueNameWithSuggestedName((stem.empty() ? "sound source" : stem) + ".wav", folder);
     if (!trimMainSound(trimmedPath)) {
-        error_ = "cannot cut the sound of " + input_.moviePath + " to the exported span";
+        error_ = cancelled() ? "cancelled" : "cannot cut the sound of " + input_.moviePath + " to the exported span";
         return false;
     }
 

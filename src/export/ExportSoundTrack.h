@@ -7,6 +7,7 @@
 // writer encodes afterwards.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "timeline/ORBSlowObject.h"
@@ -43,6 +44,10 @@ public:
     // The folder this track works in: the input's, or the shared one.
     std::string workingFolder() const;
 
+    // Called on the building thread with the share of convertWavFiles done (0 ... 1):
+    // the trim is the first half, the passes with the segments applied the second.
+    void setProgressHandler(std::function<void(float done)> handler) { progressHandler_ = std::move(handler); }
+
     // Empties the working folder, trims the main sound to the exported span
     // and builds "sound.wav" from it. True when finalSoundWavPath() names a
     // finished file; otherwise it is empty and error() says why.
@@ -63,10 +68,14 @@ public:
 private:
     bool cancelled() const { return forceClose_ && forceClose_->load(); }
     bool trimMainSound(const std::string& trimmedPath);
+    void reportProgress(float done) const;
 
     ExportSoundInput input_;
     ORBSlowList listSlowObject_;
     const std::atomic<bool>* forceClose_;
     std::string finalSoundWavPath_;
     std::string error_;
+    std::function<void(float)> progressHandler_;
+    // Where the passes' share of the progress starts (0 when exportWaveFile runs alone).
+    float passesFrom_ = 0.0f;
 };

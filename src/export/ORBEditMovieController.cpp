@@ -114,6 +114,16 @@ void ORBEditMovieController::convertWavFiles()
     input.durationSoundMatching = main.durationSoundMatching;
     input.workingFolder = soundFolder();
     ExportSoundTrack track(input, job_.segments, &forceClose_);
+    if (soundProgressHandler_) {
+        track.setProgressHandler([this, last = -1](float done) mutable {
+            // Rounded up: 1 as soon as any of it is done.
+            const int percent = int(std::ceil(done * 100.0f));
+            if (percent != last) {
+                last = percent;
+                soundProgressHandler_(percent);
+            }
+        });
+    }
     if (track.convertWavFiles())
         finalSoundWavPath_ = track.finalSoundWavPath();
     else if (!forceClose_)
@@ -170,8 +180,12 @@ int64_t ORBEditMovieController::exportMovie()
 {
     // Background work (preview copies) gives way while this runs.
     const exportactivity::Scope exporting;
-    // A controller runs one export after another: nothing of the last one's stop remains.
-    forceClose_ = false;
+    // A controller runs one export after another: nothing of this one's stop
+    // remains for the next. A stop asked for before this one began holds.
+    struct StopCleared {
+        std::atomic<bool>& forceClose;
+        ~StopCleared() { forceClose = false; }
+    } stopCleared{forceClose_};
     outputFilePath_.clear();
     {
         std::lock_guard lock(pathMutex_);
@@ -202,11 +216,12 @@ int64_t ORBEditMovieController::exportMovie()
             return kExportSourceMissing;
     }
     getCurrentExportSetting();
-    if (!makeJobFolder())
+    if (forceClose_ || !makeJobFolder())
         return kExportGeneralFailure;
     convertWavFiles();
     stats_.soundSeconds = stage::wallSeconds() - exportStarted;
-    if (finalSoundWavPath_.empty() || !CommonUtility::fileExistsAtPath(finalSoundWavPath_)) {
+    // A stop during the sound build ends here too, whether the build saw it or not.
+    if (forceClose_ || finalSoundWavPath_.empty() || !CommonUtility::fileExistsAtPath(finalSoundWavPath_)) {
         removeJobFolder();
         return exportResult_;
     }
@@ -215,7 +230,6 @@ int64_t ORBEditMovieController::exportMovie()
     // deliver each movie's pictures at the size of its box.
     composer_ = FrameComposer::forJob(job_, settings_.renderSize);
 
-    forceClose_ = false;
     const double picturesStarted = stage::wallSeconds();
     const double cpuStarted = stage::processCpuSeconds();
     reader_ = std::thread([this] { startReading(); });

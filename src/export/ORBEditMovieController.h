@@ -49,7 +49,9 @@ public:
 
     // Runs the export to its end; the result code (ExportResultCode).
     int64_t exportMovie();
-    // Cancels: the threads stop, the working file is deleted (code 2). Any thread.
+    // Cancels: the threads stop, the working file is deleted (code 2). Any thread,
+    // at any stage: a stop that comes before exportMovie has started holds for
+    // it; once an export has returned, nothing of its stop remains.
     void stopInOtherThread();
 
     // Builds "sound.wav" and sets finalSoundWavPath (empty when it failed).
@@ -57,6 +59,10 @@ public:
 
     // Called on the writer thread with 0..100 whenever the percentage changes.
     void setProgressHandler(std::function<void(int)> handler) { progressHandler_ = std::move(handler); }
+    // Called on the thread of exportMovie with 0..100 of the sound build,
+    // rounded up, whenever the percentage changes (not with a replaced sound
+    // build): trimming the main sound up to 50, applying the segments after.
+    void setSoundProgressHandler(std::function<void(int)> handler) { soundProgressHandler_ = std::move(handler); }
     // Replaces the sound build (tests): answers the finished WAV path or none.
     using SoundBuilder = std::function<std::optional<std::string>(const std::atomic<bool>& forceClose)>;
     void setSoundBuilder(SoundBuilder builder) { soundBuilder_ = std::move(builder); }
@@ -99,6 +105,7 @@ private:
     std::string finalSoundWavPath_;
     std::string outputFilePath_;
     std::function<void(int)> progressHandler_;
+    std::function<void(int)> soundProgressHandler_;
     SoundBuilder soundBuilder_;
 
     std::atomic<int64_t> exportResult_{kExportGeneralFailure};

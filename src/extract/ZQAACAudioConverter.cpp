@@ -7,7 +7,9 @@
 #include "media/AudioFile.h"
 #include "media/MovieWriter.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -152,14 +154,21 @@ void ZQAACAudioConverter::trimAudioThread()
     }
     const media::PcmDescription client = in->clientFormat();
     const int64_t bytesPerSecond = static_cast<int64_t>(client.channelCount) * client.sampleRate * 16 / 8;
-    const int64_t totalFrames = in->fileLengthFrames() * client.sampleRate / std::max(1, in->fileFormat().sampleRate);
-    const bool reports = !delegate.expired() && totalFrames > 0;
+    int64_t totalFrames = in->fileLengthFrames() * client.sampleRate / std::max(1, in->fileFormat().sampleRate);
+    // The trim reads up to the end of the span, not to the end of the file.
+    if (endTime > 0)
+        totalFrames = std::min(totalFrames, static_cast<int64_t>(std::ceil(double(endTime) * client.sampleRate)));
+    const bool reports = (!delegate.expired() || progressBlock) && totalFrames > 0;
 
     std::vector<uint8_t> buffer(kBufferBytes);
     int64_t framesRead = 0;
     ProgressClock clock;
     bool failed = false;
     while (!cancelled_) {
+        if (shouldStop && shouldStop()) {
+            cancelled_ = true;
+            break;
+        }
         int64_t n = in->read(buffer.data(), kTrimChunkFrames);
         if (n < 0) {
             failed = true;
@@ -175,7 +184,7 @@ void ZQAACAudioConverter::trimAudioThread()
             break;
         }
         if (reports && clock.due())
-            reportProgress(static_cast<float>(framesRead) / static_cast<float>(totalFrames));
+            reportProgress(std::min(1.0f, static_cast<float>(framesRead) / static_cast<float>(totalFrames)));
         if (t >= endTime)
             break;
     }

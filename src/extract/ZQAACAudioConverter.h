@@ -40,6 +40,8 @@ public:
     std::weak_ptr<ZQAACAudioConverterDelegate> delegate; // not owned
     // Where convertFile puts its WAV files; the extraction folder when empty.
     std::string workFolder;
+    // Asked between chunks of a trim: true cancels it (the trimmed file is removed).
+    std::function<bool()> shouldStop;
 
     bool cancelled() const { return cancelled_; }
     void setCancelled(bool value) { cancelled_ = value; }
@@ -50,7 +52,8 @@ public:
     // Trims source to [startTime, endTime] into destination, a new file (nothing may
     // be at that path yet, not even a link) (chunks of 128 frames, so the
     // result starts up to 128 frames early and ends up to 128 frames late). Runs on the
-    // calling thread; completion is reported on the main thread.
+    // calling thread; progress (the share of the span read) goes to the progress block
+    // on that thread, completion is reported on the main thread.
     void startTrimAudio();
     // Converts a whole file into a new WAV file of the work folder; *destination
     // receives its path whatever the outcome (nothing is there when none was made).

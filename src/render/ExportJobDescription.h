@@ -19,7 +19,7 @@ struct ExportMovieSource {
     double startTime = 0;             // the movie's own time at timeline time 0
     double durationSoundMatching = 0; // the timeline's length as seen from this movie
     bool isPortrait = false;
-    bool isReverse = false; // shown mirrored left to right
+    bool isMirrored = false; // shown mirrored left to right
     std::optional<std::string> exportDir;
     std::optional<std::string> wavFile; // the movie's extracted sound
 };

@@ -31,7 +31,7 @@ std::unique_ptr<FrameComposer> FrameComposer::forJob(const ExportJobDescription&
     const auto boxes = movieBoxes(layoutMovies, direction, output, job.overlaysShown);
     std::vector<Movie> composed;
     for (size_t i = 0; i < boxes.size(); ++i)
-        composed.push_back({boxes[i], job.movies[i].isPortrait, job.movies[i].isReverse});
+        composed.push_back({boxes[i], job.movies[i].isPortrait, job.movies[i].isMirrored});
     return std::make_unique<FrameComposer>(output, std::move(composed));
 }
 

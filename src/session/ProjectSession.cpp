@@ -608,7 +608,7 @@ ExportJobDescription ProjectSession::exportDescription() const
         s.startTime = item->startTime();
         s.durationSoundMatching = item->durationSoundMatching();
         s.isPortrait = item->isPortrait();
-        s.isReverse = item->isMirrored();
+        s.isMirrored = item->isMirrored();
         s.exportDir = item->exportDir();
         s.wavFile = item->wavFile();
         job.movies.push_back(std::move(s));

@@ -154,7 +154,7 @@ void SessionPreview::buildTiles()
         ORBPlayer& player = *t->player;
         player.setDelegate(t->delegate.get());
         player.setSlowObjectList(job.segments);
-        player.setMirrored(movie.isReverse);
+        player.setMirrored(movie.isMirrored);
         player.setIsPortrait(movie.isPortrait);
         player.setVolume(volume_);
         player.setIsMute(muted_);

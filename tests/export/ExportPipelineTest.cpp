@@ -151,7 +151,7 @@ TEST_F(ExportPipeline, TwoMoviesEndWithTheShorterAndSitSideBySide)
     ExportJobDescription job;
     job.movies = {source(longer), source(shorter)};
     job.layoutDirection = 0;
-    job.movies[1].isReverse = true; // mirrored
+    job.movies[1].isMirrored = true; // mirrored
     ASSERT_EQ(run(job, {640, 360}, 3000), kExportSucceeded);
     const auto left = readNumbers(controller->outputFilePath(), QRectF(0, 90, 320, 180));
     const auto right = readNumbers(controller->outputFilePath(), QRectF(320, 90, 320, 180), true);

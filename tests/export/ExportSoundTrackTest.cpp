@@ -462,3 +462,23 @@ TEST_F(ExportSoundBuildTest, CancelledBeforeTheBuildLeavesNoSoundFile)
     EXPECT_FALSE(track.convertWavFiles());
     EXPECT_FALSE(std::filesystem::exists(folder() / "sound.wav"));
 }
+
+TEST_F(ExportSoundBuildTest, CancelledWhileTrimmingStopsTheTrimWithoutAFile)
+{
+    writeWav(dir / "ZEN_0001.wav", sawtooth(12.0));
+    ExportSoundTrack track(input(0.0, 12.0), segments({}), &forceClose);
+    std::vector<float> reports;
+    track.setProgressHandler([&](float done) {
+        reports.push_back(done);
+        if (done > 0.0f)
+            forceClose = true; // the trim has read its first chunk
+    });
+    EXPECT_FALSE(track.convertWavFiles());
+    EXPECT_EQ(track.error(), "cancelled");
+    // The trim stopped at once: nothing of it or of the sound track is left.
+    ASSERT_FALSE(reports.empty());
+    EXPECT_GT(reports.back(), 0.0f);
+    EXPECT_LT(reports.back(), 0.5f);
+    for (const auto& e : std::filesystem::directory_iterator(folder()))
+        EXPECT_NE(e.path().extension(), ".wav") << e.path();
+}

@@ -2,6 +2,7 @@
 
 #include "ExtractFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -127,6 +128,47 @@ TEST_F(ConverterTest, TrimKeepsTheSpanInChunksOf128Frames)
     EXPECT_LE(lastSourceFrame, 960000 + 128);
     for (size_t i = 1; i < recorder->progress.size(); ++i)
         EXPECT_GE(recorder->progress[i], recorder->progress[i - 1]);
+}
+
+TEST_F(ConverterTest, TrimToldToStopEndsAtTheNextChunkAndLeavesNoFile)
+{
+    auto recorder = std::make_shared<Recorder>();
+    const fs::path out = *dir / "stopped.wav";
+    auto converter = ZQAACAudioConverter::initWithDelegate(recorder, file("ramp.wav").string(), out.string());
+    converter->sampleRate = 48000;
+    converter->endTime = 20;
+    int asked = 0;
+    bool wasWriting = false;
+    converter->shouldStop = [&] {
+        if (++asked < 100)
+            return false;
+        wasWriting = fs::exists(out);
+        return true;
+    };
+    converter->startTrimAudio();
+    EXPECT_EQ(asked, 100);
+    EXPECT_TRUE(wasWriting);
+    EXPECT_TRUE(converter->cancelled());
+    EXPECT_FALSE(converter->processing());
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(recorder->finished, 0);
+}
+
+TEST_F(ConverterTest, TrimWithoutDelegateReportsToItsProgressBlock)
+{
+    const fs::path out = *dir / "reported.wav";
+    auto converter = ZQAACAudioConverter::initWithDelegate({}, file("ramp.wav").string(), out.string());
+    converter->sampleRate = 48000;
+    converter->startTime = 10;
+    converter->endTime = 20;
+    std::vector<float> progress;
+    converter->progressBlock = [&](float p, std::atomic<bool>*) { progress.push_back(p); };
+    converter->startTrimAudio();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(progress.front(), 0.0f);
+    EXPECT_LE(progress.back(), 1.0f);
+    EXPECT_TRUE(fs::exists(out));
 }
 
 TEST_F(ConverterTest, TrimOfAnUnreadableSourceWritesNothing)

@@ -124,7 +124,7 @@ TEST_F(ProjectEditsTest, SwappingMovesEverythingOfAMovieWithIt)
     // The export takes the choices as they are now.
     const ExportJobDescription job = session.exportDescription();
     EXPECT_EQ(job.movies[0].path, paths[1]);
-    EXPECT_TRUE(job.movies[0].isReverse);
+    EXPECT_TRUE(job.movies[0].isMirrored);
     EXPECT_EQ(job.mainSoundContentIndex, 0);
     session.undoStack()->undo();
     EXPECT_EQ(session.moviePaths(), paths);

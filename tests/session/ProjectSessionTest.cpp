@@ -170,7 +170,7 @@ TEST_F(ProjectSessionTest, ExportDescriptionIsASnapshot)
     EXPECT_EQ((*job.segments)[1]->slowAndReverseList()[1]->rate, 0.5f);
     ASSERT_TRUE(job.overlays);
     EXPECT_EQ(job.overlays->title, "before");
-    EXPECT_FALSE(job.movies[0].isReverse);
+    EXPECT_FALSE(job.movies[0].isMirrored);
 }
 
 } // namespace
