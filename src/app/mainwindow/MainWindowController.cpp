@@ -10,6 +10,7 @@
 #include "app/mainwindow/ORBMainWindow.h"
 #include "app/preview/PlayerContainer.h"
 #include "app/preview/PreviewPart.h"
+#include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/segments/SegmentPanel.h"
 #include "app/service/KEWServiceCheck.h"

@@ -65,7 +65,7 @@ MirrorView::MirrorView(const QString& letter, QWidget* parent)
 {
     mirrorButton_->setCheckable(true);
     mirrorButton_->setAccessibleName(QStringLiteral("Mirror Movie %1").arg(letter));
-    setAccessibleName(QStringLiteral("Movie %1").arg(letter));
+    setAccessibleName(QStringLiteral("Thumbnail of Movie %1").arg(letter));
     QFont f = mirrorButton_->font();
     f.setPixelSize(9);
     mirrorButton_->setFont(f);

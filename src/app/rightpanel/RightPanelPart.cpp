@@ -10,7 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
+
+#include <functional>
+#include <memory>
 
 RightPanelPart::RightPanelPart(ProjectSession& session, QWidget* parent)
     : QObject(parent), session_(session), view_(new ORBRightPanelView(parent)), panel_(new RightPanelContent),
@@ -26,21 +30,27 @@ RightPanelPart::RightPanelPart(ProjectSession& session, QWidget* parent)
 
 void RightPanelPart::connectControls()
 {
-    // clicked (not toggled): only the user's gestures become edits, not the
-    // states shown after one.
+    // toggled, not clicked: a screen reader's "Toggle" changes the state without
+    // a click. The states shown after an edit are set with the signals blocked.
     RightPanelContent* p = panel_;
     const std::pair<QPushButton*, size_t> mirrors[] = {{p->selectMirrorView1->mirrorButton(), 0},
                                                        {p->selectMirrorView2->mirrorButton(), 1}};
     for (auto [button, index] : mirrors)
-        connect(button, &QPushButton::clicked, this,
+        connect(button, &QPushButton::toggled, this,
                 [this, index = index](bool checked) { session_.setMirrored(index, checked); });
     connect(p->swapMovieButton, &QToolButton::clicked, this, [this] { session_.swapMovies(); });
-    connect(p->soundCellA, &QRadioButton::clicked, this, [this] { session_.setMainSound(0); });
-    connect(p->soundCellB, &QRadioButton::clicked, this, [this] { session_.setMainSound(1); });
-    connect(p->gpsCellA, &QRadioButton::clicked, this, [this] { session_.setMainGPS(0); });
-    connect(p->gpsCellB, &QRadioButton::clicked, this, [this] { session_.setMainGPS(1); });
-    connect(p->noGPSCell, &QRadioButton::clicked, this, [this] { session_.setRouteShown(false); });
-    connect(p->displayGPSCheckbox, &QCheckBox::clicked, this,
+    const auto whenChosen = [this](QRadioButton* cell, std::function<void()> choose) {
+        connect(cell, &QRadioButton::toggled, this, [choose = std::move(choose)](bool on) {
+            if (on)
+                choose();
+        });
+    };
+    whenChosen(p->soundCellA, [this] { session_.setMainSound(0); });
+    whenChosen(p->soundCellB, [this] { session_.setMainSound(1); });
+    whenChosen(p->gpsCellA, [this] { session_.setMainGPS(0); });
+    whenChosen(p->gpsCellB, [this] { session_.setMainGPS(1); });
+    whenChosen(p->noGPSCell, [this] { session_.setRouteShown(false); });
+    connect(p->displayGPSCheckbox, &QCheckBox::toggled, this,
             [this](bool checked) { session_.setOverlaysShown(checked); });
     connect(p->titleTextField, &QLineEdit::editingFinished, this,
             [this] { session_.setTitle(panel_->titleTextField->text().toStdString()); });
@@ -55,6 +65,8 @@ void RightPanelPart::sessionChanged(ProjectChanges what)
 
 void RightPanelPart::showMovies()
 {
+    // The panel's start states are not choices of the user.
+    const auto quiet = quietControls();
     std::vector<bool> hasGPS;
     for (size_t i = 0; i < session_.movieCount(); ++i)
         hasGPS.push_back(session_.movieHasGPS(i));
@@ -71,9 +83,21 @@ void RightPanelPart::showMovies()
     }
 }
 
+std::vector<std::unique_ptr<QSignalBlocker>> RightPanelPart::quietControls() const
+{
+    RightPanelContent* p = panel_;
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (QObject* control : std::initializer_list<QObject*>{
+             p->selectMirrorView1->mirrorButton(), p->selectMirrorView2->mirrorButton(), p->soundCellA, p->soundCellB,
+             p->gpsCellA, p->gpsCellB, p->noGPSCell, p->displayGPSCheckbox, p->titleTextField})
+        quiet.push_back(std::make_unique<QSignalBlocker>(control));
+    return quiet;
+}
+
 void RightPanelPart::showChoices()
 {
     RightPanelContent* p = panel_;
+    const auto quiet = quietControls();
     const size_t n = session_.movieCount();
     p->selectMirrorView1->mirrorButton()->setChecked(n > 0 && session_.isMirrored(0));
     p->selectMirrorView2->mirrorButton()->setChecked(n > 1 && session_.isMirrored(1));

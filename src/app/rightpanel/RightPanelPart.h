@@ -7,10 +7,14 @@
 
 #include <QObject>
 
+#include <memory>
+#include <vector>
+
 class OneLayoutPanelContent;
 class ORBRightPanelView;
 class ProjectSession;
 class RightPanelContent;
+class QSignalBlocker;
 class QWidget;
 
 class RightPanelPart : public QObject {
@@ -29,6 +33,8 @@ private:
     void showMovies();
     // The controls' states from the session's choices.
     void showChoices();
+    // Blocks the controls' signals while the blockers live: states shown are no edits.
+    std::vector<std::unique_ptr<QSignalBlocker>> quietControls() const;
 
     ProjectSession& session_;
     ORBRightPanelView* view_;

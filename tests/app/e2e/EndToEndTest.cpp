@@ -227,6 +227,7 @@ TEST(EndToEnd, ControlsAreFoundAndPressedByTheirNames)
     const std::string window = xdotool(display.name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
     ASSERT_FALSE(window.empty()) << showLog();
     xdotool(display.name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+    xdotool(display.name(), {"key", "Escape"}); // the Edit menu the driver opened
     xdotool(display.name(), {"key", "ctrl+q"});
     const auto code = app.wait(120s);
     ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();

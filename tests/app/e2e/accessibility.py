@@ -48,7 +48,7 @@ def find_program(name):
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             program = desktop.getChildAtIndex(i)
-            if program is not None and program.name == name:
+            if program is not None and program.name.lower() == name.lower():
                 return program
         time.sleep(0.2)
     return None
@@ -119,7 +119,8 @@ def main():
             fail(f"no control named {name}")
 
     # Mirroring movie A by its name changes its picture; Edit > Undo gives it back.
-    tile = find(window, "Movie A", lambda node: node.getRole() != pyatspi.ROLE_PUSH_BUTTON and showing(node))
+    preview = find(window, "Preview")
+    tile = find(preview, "Movie A", showing) if preview is not None else None
     mirror = find(window, "Mirror Movie A", showing)
     if tile is None or mirror is None:
         fail("no picture or mirror button of movie A")
@@ -128,7 +129,7 @@ def main():
     press(mirror)
     if not wait_for(lambda: difference(grab(tile), before) > 4.0, "the picture of movie A did not change"):
         return
-    edit = find(window, "Edit", lambda node: node.getRole() == pyatspi.ROLE_MENU)
+    edit = find(window, "Edit", lambda node: node.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM))
     if edit is None:
         fail("no Edit menu")
         return
