@@ -439,7 +439,7 @@ void AQPlayer::refillForward()
     // buffer after the last piece keeps that piece's rate.
     std::int64_t cursor = firstFrame;
     float rate = 1;
-    for (const _SlowSegment& piece : segments_) {
+    for (const SlowSegment& piece : segments_) {
         const double endSeconds = piece.end;
         std::int64_t pieceEnd = static_cast<std::int64_t>(std::floor(endSeconds * sampleRate));
         // A piece ending within a frame or two of the buffer's end (32-bit float times) ends with it.

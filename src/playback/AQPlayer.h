@@ -29,7 +29,7 @@
 
 // Appends to segments the pieces of [start, end] (seconds of the sound file)
 // with the speed of each; called on the player's worker thread.
-using RateTimeCallback = void (*)(double start, double end, std::vector<_SlowSegment>& segments, void* userData);
+using RateTimeCallback = void (*)(double start, double end, std::vector<SlowSegment>& segments, void* userData);
 
 // The PCM layout the file is read in.
 struct StreamFormat {
@@ -180,7 +180,7 @@ private:
     SourceSpanQueue ringSpans_;
     std::vector<std::uint8_t> scratch_;
     std::vector<std::uint8_t> outBuffer_;
-    std::vector<_SlowSegment> segments_;
+    std::vector<SlowSegment> segments_;
     std::uint32_t bufferBytes_ = 0;
     std::int64_t readerFrame_ = 0;
     bool outputRunning_ = false;

@@ -330,7 +330,7 @@ void ORBPlayer::publishPassState()
     segmentsOffset_ = startTime_;
 }
 
-void ORBPlayer::getRateTimeForBuffer(double start, double end, std::vector<_SlowSegment>& slowSegments) const
+void ORBPlayer::getRateTimeForBuffer(double start, double end, std::vector<SlowSegment>& slowSegments) const
 {
     std::lock_guard lock(segmentsLock_);
     auto append = [&](double a, double b, float rate) {
@@ -360,7 +360,7 @@ void ORBPlayer::getRateTimeForBuffer(double start, double end, std::vector<_Slow
     append(cursor, end, 1.0f);
 }
 
-void ORBPlayer::GetRateTimeForBuffer(double start, double end, std::vector<_SlowSegment>& slowSegments, void* userData)
+void ORBPlayer::GetRateTimeForBuffer(double start, double end, std::vector<SlowSegment>& slowSegments, void* userData)
 {
     if (userData)
         static_cast<const ORBPlayer*>(userData)->getRateTimeForBuffer(start, end, slowSegments);

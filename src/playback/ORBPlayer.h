@@ -78,9 +78,9 @@ public:
     void refresh();
 
     // The speeds of a stretch of sound [start, end] (movie source seconds).
-    void getRateTimeForBuffer(double start, double end, std::vector<_SlowSegment>& slowSegments) const;
+    void getRateTimeForBuffer(double start, double end, std::vector<SlowSegment>& slowSegments) const;
     // The callback handed to the sound player; userData is the ORBPlayer.
-    static void GetRateTimeForBuffer(double start, double end, std::vector<_SlowSegment>& slowSegments, void* userData);
+    static void GetRateTimeForBuffer(double start, double end, std::vector<SlowSegment>& slowSegments, void* userData);
 
     int currentVideoPartIndex() const { return currentVideoPartIndex_; }
     ORBReversePlaybackStatus reversePlaybackStatus() const { return reversePlaybackStatus_; }

@@ -3,7 +3,7 @@
 // end in seconds of movie source time. A list of them answers the sound
 // player's rate question for one buffer.
 
-struct _SlowSegment {
+struct SlowSegment {
     float start = 0;
     float end = 0;
     float rate = 1;

@@ -63,6 +63,16 @@ void ORBSlowObject::updateValue(float newRate, const std::string& newRateStr)
     classify();
 }
 
+void ORBSlowObject::setSpan(double start, double end)
+{
+    startSlowTime = start;
+    endSlowTime = end;
+    duration = end - start;
+    for (const ORBSlowObjectPtr& pass : slowAndReverseList_)
+        if (pass)
+            pass->setSpan(start, end);
+}
+
 void ORBSlowObject::classify()
 {
     isFast = orbrates::isFast(rate);

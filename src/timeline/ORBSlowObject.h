@@ -2,9 +2,10 @@
 // One speed segment of the timeline: a span of timeline seconds played slower,
 // faster, or as a reverse replay (forward, backward, forward again).
 //
-// Segments are shared: the segment list, the timeline's current segment, the
-// preview players and the export all hold the same objects, so a change made
-// through one holder is seen by all.
+// Records are shared objects: every holder of the same record or list (the
+// segment list and its current segment, a player given the list) sees a change
+// made through another. deepCopy() and deepCopyList() make records that share
+// nothing, as an export takes them. Segment.h has the segment as a plain value.
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,12 +38,15 @@ public:
 
     // Sets rate and label and classifies the rate again (isPlayBack is kept).
     void updateValue(float newRate, const std::string& newRateStr);
+    // Sets start, end and duration, and the same times on the passes.
+    void setSpan(double start, double end);
 
     // The passes of a reverse segment (empty for any other segment).
     ORBSlowList& slowAndReverseList() { return slowAndReverseList_; }
     const ORBSlowList& slowAndReverseList() const { return slowAndReverseList_; }
 
-    // True for a reverse segment (as opposed to a plain backward pass, which has no passes).
+    // True for a reverse segment of the list; a backward pass answers true as
+    // well, since both are marked by isPlayBack.
     bool isReverseSegment() const { return isPlayBack; }
 
     // Rate of pass 0, 1 or 2 of a reverse segment; none when that pass is missing.
@@ -60,7 +64,7 @@ public:
     double startSlowTime = 0.0; // timeline seconds
     double endSlowTime = 0.0;   // timeline seconds
     float rate = 1.0f;
-    double duration = 0.0; // the length kept when the segment is slid back into range
+    double duration = 0.0; // endSlowTime - startSlowTime, as last set by the constructors or setSpan
     std::string rateStr;
     bool isFast = false;
     bool isPlayBack = false;

@@ -1,44 +1,49 @@
 #pragma once
-// The timeline's segment list and its operations, without any drawing: adding
-// slow, fast and reverse segments at the marker, collision and edge-room
-// checks, ordering, rate changes, removal with neighbour selection, clipping
-// to a shorter timeline and the length of the edited result.
-//
-// The timeline control owns or derives from this class; it overrides
-// setNeedsDisplay() to redraw.
+// The timeline's segment list held as the shared records that the players
+// read, with the current segment and the marker: adding segments at the
+// marker, moving the current segment's edges, rate changes, removal with
+// neighbour selection, clipping to a shorter timeline and the length of the
+// edited result. The rules themselves are those of SegmentRules.h.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "timeline/ORBSlowObject.h"
+#include "timeline/Segment.h"
+#include "timeline/SegmentRules.h"
 
 class ORBVideoMeterDelegate;
 
 class ORBSlowRegionList {
 public:
-    // The longest length a new segment gets.
-    static constexpr double kDefaultSlowLength = 1.988755;
-    // mouseStatusReverse values that select pass 1, 2 or 3 of a reverse segment.
-    static constexpr int64_t kReversePass1 = 5;
-    static constexpr int64_t kReversePass2 = 6;
-    static constexpr int64_t kReversePass3 = 7;
-
     ORBSlowRegionList() = default;
-    virtual ~ORBSlowRegionList() = default;
     ORBSlowRegionList(const ORBSlowRegionList&) = delete;
     ORBSlowRegionList& operator=(const ORBSlowRegionList&) = delete;
 
-    // The list shared with the players and the export (created on first use).
+    // The list shared with the players (created on first use), in start order.
     const ORBSlowListPtr& slowRegionLst();
     // Replaces the shared list object (the current segment is cleared).
     void setSlowRegionLst(ORBSlowListPtr list);
+    // The values of the list's segments, in its order.
+    std::vector<Segment> segments() const;
 
     const ORBSlowObjectPtr& currentSlowObject() const { return currentSlowObject_; }
+    // Makes a segment the current one (none clears it); for a reverse segment
+    // its first pass becomes the selected pass.
     void setCurrentSlowObject(ORBSlowObjectPtr slow);
+    // Index of the current segment in the list, or none.
+    std::optional<size_t> currentIndex() const;
+    // The selected pass of the current reverse segment, or none.
+    std::optional<size_t> selectedPass() const { return selectedPass_; }
+    // Selects a pass of the current reverse segment; ignored for any other segment.
+    void selectPass(size_t pass);
 
     double duration() const { return duration_; }
-    // Sets the timeline length; the shortest segment length follows (1/30 s).
-    void setDuration(double duration);
-    double minSlowDuration() const { return minSlowDuration_; }
+    // Sets the timeline length (segments are clipped only by updateSlowObjectList).
+    void setDuration(double duration) { duration_ = duration; }
+    static constexpr double minSlowDuration() { return segmentrules::kMinimumLength; }
 
     double currentTime() const { return currentTime_; }
     // Moves the marker; negative times become 0.
@@ -47,52 +52,32 @@ public:
     ORBVideoMeterDelegate* delegate() const { return delegate_; }
     void setDelegate(ORBVideoMeterDelegate* delegate) { delegate_ = delegate; }
 
-    // Adds a slow or fast segment at the marker (x1/8 unless a previous rate is
-    // given). A segment that would collide is not added.
+    // Adds a slow or fast segment at the marker and makes it the current one:
+    // x1/8, or the previous rate when one is given with its label. Nothing is
+    // added where the marker lies in a segment or has no room ahead.
     void addSlowRange(float previousRate, const std::string& previousRateStr);
-    // Adds a reverse segment at the marker; a previous rate goes to all three passes.
+    // Adds a reverse segment at the marker the same way; a previous rate goes
+    // to all three passes, the segment itself stays x1.
     void addPlayBack(float previousRate, const std::string& previousRateStr);
 
-    // The room after t up to the next segment's start, or to the timeline's end.
-    double getShortestDistanceToNearSlow(double t) const;
-    // The length a new segment at the marker gets.
-    double defaultSlowLength() const;
-    // True when the segment starts or ends inside a listed one.
-    bool isInSlowRange(const ORBSlowObject& slow) const;
-    // True when moving an edge of the current segment to the position would run into a neighbour.
-    bool positionIsInSlowRange(double position, bool isStartRange) const;
+    // Moves an edge of the current segment towards `position`, as far as its
+    // neighbours, the timeline's ends and the shortest length allow. True when
+    // the edge moved.
+    bool moveCurrentEdge(segmentrules::Edge edge, double position);
 
-    void sortingSlowRangeList();
-    // Length of the edited result in seconds (clamps negative starts first).
-    double getCurrentDuration();
-    // Clamps negative start times to 0 (end and duration are left alone).
-    void updateSlowObjectsAfterSoundMatching();
+    // Length of the edited result in seconds.
+    double getCurrentDuration() const;
 
     // Gives the current segment, or the selected pass of a current reverse
-    // segment, a new rate. Nothing happens unless indexSlowDragging >= 0.
+    // segment, a new rate. Nothing happens without a current listed segment.
     void updateRateForCurrentSlowRange(float rate, const std::string& rateStr);
     // Deletes the current segment and selects the nearer neighbour.
     void removeCurrentSlowRange();
     bool havePreviousSlowItem(int32_t index) const { return index != 0; }
     bool haveAfterSlowItem(int32_t index) const;
-    // Drops segments that start at or beyond the timeline's end and trims those that reach past it.
+    // Clips the list to the timeline: drops segments with less than the
+    // shortest length on it, trims the others' starts and ends to it.
     void updateSlowObjectList();
-    // What the drawing does before it draws: slides segments back into
-    // [0, duration] keeping their length, and keeps indexSlowDragging on the current segment.
-    void normalizeSlowObjects();
-
-    // Index of a segment in the list, or -1.
-    int32_t indexOfSlowObject(const ORBSlowObjectPtr& slow) const;
-
-    int32_t indexSlowDragging = -1;
-    int32_t indexSlowHover = -1;
-    int64_t mouseStatus = 0;
-    int64_t mouseStatusReverse = 0;
-    int64_t mouseHoverStatus = 6;
-
-protected:
-    // Redraws the timeline; the control overrides it.
-    virtual void setNeedsDisplay() { }
 
 private:
     void tellDelegateCurrentSlowChanged();
@@ -100,8 +85,8 @@ private:
 
     ORBSlowListPtr slowRegionLst_;
     ORBSlowObjectPtr currentSlowObject_;
+    std::optional<size_t> selectedPass_;
     ORBVideoMeterDelegate* delegate_ = nullptr;
     double duration_ = 0.0;
     double currentTime_ = 0.0;
-    double minSlowDuration_ = 0.0;
 };

@@ -234,7 +234,7 @@ struct BlockingRate {
     std::condition_variable changed;
     bool inside = false;
     bool release = false;
-    static void answer(double start, double end, std::vector<_SlowSegment>& pieces, void* userData)
+    static void answer(double start, double end, std::vector<SlowSegment>& pieces, void* userData)
     {
         auto* self = static_cast<BlockingRate*>(userData);
         std::unique_lock guard(self->lock);

@@ -242,7 +242,7 @@ TEST(ORBPlayerRates, EachPieceOfABufferGetsTheRateOfItsSegment)
     player.setSlowObjectList(list);
     struct Case {
         double a, b;
-        std::vector<_SlowSegment> pieces;
+        std::vector<SlowSegment> pieces;
     };
     const Case cases[] = {
         {0.0, 0.5, {{0.0f, 0.5f, 1.0f}}},                                         // before every segment
@@ -253,7 +253,7 @@ TEST(ORBPlayerRates, EachPieceOfABufferGetsTheRateOfItsSegment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a);
-        std::vector<_SlowSegment> got;
+        std::vector<SlowSegment> got;
         ORBPlayer::GetRateTimeForBuffer(c.a, c.b, got, &player);
         ASSERT_EQ(got.size(), c.pieces.size());
         for (size_t i = 0; i < got.size(); ++i) {
@@ -262,7 +262,7 @@ TEST(ORBPlayerRates, EachPieceOfABufferGetsTheRateOfItsSegment)
             EXPECT_FLOAT_EQ(got[i].rate, c.pieces[i].rate);
         }
     }
-    std::vector<_SlowSegment> none;
+    std::vector<SlowSegment> none;
     ORBPlayer empty(clock, 1);
     ORBPlayer::GetRateTimeForBuffer(1.0, 2.0, none, &empty);
     ASSERT_EQ(none.size(), 1u);

@@ -37,12 +37,12 @@ void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>
     ASSERT_TRUE(writer.finish());
 }
 
-void RateMap::answer(double start, double end, std::vector<_SlowSegment>& pieces, void* userData)
+void RateMap::answer(double start, double end, std::vector<SlowSegment>& pieces, void* userData)
 {
     auto* map = static_cast<RateMap*>(userData);
     ++map->questions;
     double cursor = start;
-    for (const _SlowSegment& segment : map->segments) {
+    for (const SlowSegment& segment : map->segments) {
         if (segment.end <= cursor || segment.start >= end)
             continue;
         if (segment.start > cursor) {

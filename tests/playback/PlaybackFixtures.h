@@ -23,9 +23,9 @@ void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>
 // Segments on the sound file's time with a rate each; answers the sound
 // player's question by cutting [start, end] at their edges.
 struct RateMap {
-    std::vector<_SlowSegment> segments;
+    std::vector<SlowSegment> segments;
     int questions = 0;
-    static void answer(double start, double end, std::vector<_SlowSegment>& pieces, void* userData);
+    static void answer(double start, double end, std::vector<SlowSegment>& pieces, void* userData);
 };
 
 // Zero crossings per second of the first channel of interleaved 16-bit samples.

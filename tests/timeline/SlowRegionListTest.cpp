@@ -11,14 +11,6 @@ public:
     int calls = 0;
 };
 
-class CountingTimeline : public ORBSlowRegionList {
-public:
-    int redraws = 0;
-
-protected:
-    void setNeedsDisplay() override { ++redraws; }
-};
-
 class SlowRegionListTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -43,7 +35,7 @@ protected:
 
     const ORBSlowList& list() { return *timeline.slowRegionLst(); }
 
-    CountingTimeline timeline;
+    ORBSlowRegionList timeline;
     RecordingDelegate delegate;
 };
 
@@ -99,33 +91,11 @@ TEST_F(SlowRegionListTest, AddingInsideOrAtTheStartOfASegmentAddsNothing)
         EXPECT_EQ(timeline.currentSlowObject(), existing) << marker;
     }
     EXPECT_EQ(delegate.calls, 0);
-    // A refused reverse segment still selects its first pass.
-    EXPECT_EQ(timeline.mouseStatus, ORBSlowRegionList::kReversePass1);
-    EXPECT_EQ(timeline.mouseStatusReverse, ORBSlowRegionList::kReversePass1);
+    // A refused reverse segment selects no pass either.
+    EXPECT_FALSE(timeline.selectedPass());
     // Right at the segment's end there is room again.
     addSlowAt(4.0);
     EXPECT_EQ(list().size(), 2u);
-}
-
-TEST_F(SlowRegionListTest, CollisionRules)
-{
-    addSegment(2.0, 4.0);
-    struct Case {
-        double start, end;
-        bool collides;
-    };
-    const Case cases[] = {
-        {1.0, 2.0, false}, // ends at the start
-        {4.0, 5.0, false}, // starts at the end
-        {2.0, 3.0, true},  // same start
-        {3.0, 5.0, true},  // starts inside
-        {1.0, 3.0, true},  // ends inside
-        {1.0, 4.0, true},  // ends at the end
-    };
-    for (const Case& c : cases) {
-        auto candidate = ORBSlowObject::initSlowWithTime(c.start, c.end, 0.5f, "x1/2");
-        EXPECT_EQ(timeline.isInSlowRange(*candidate), c.collides) << c.start << "-" << c.end;
-    }
 }
 
 TEST_F(SlowRegionListTest, ReverseSegmentTakesThePreviousRateOnEveryPass)
@@ -144,6 +114,7 @@ TEST_F(SlowRegionListTest, ReverseSegmentTakesThePreviousRateOnEveryPass)
         EXPECT_TRUE(pass->isFast);
     }
     EXPECT_TRUE(reverse->slowAndReverseList()[1]->isPlayBack);
+    EXPECT_EQ(timeline.selectedPass(), Segment::kForwardPass);
     EXPECT_EQ(delegate.calls, 1);
 }
 
@@ -158,13 +129,12 @@ TEST_F(SlowRegionListTest, ResultLength)
     timeline.slowRegionLst()->push_back(ORBSlowObject::initReverseWithTime(2.0, 4.0));
     EXPECT_DOUBLE_EQ(timeline.getCurrentDuration(), 18.0);
 
-    // A start below 0 (after sound matching) is clamped first; the end stays.
+    // Only the part of a segment from 0 on counts; reading the length changes nothing.
     timeline.slowRegionLst()->clear();
     auto early = addSegment(-1.0, 1.0);
     EXPECT_DOUBLE_EQ(timeline.getCurrentDuration(), 11.0);
-    EXPECT_DOUBLE_EQ(early->startSlowTime, 0.0);
+    EXPECT_DOUBLE_EQ(early->startSlowTime, -1.0);
     EXPECT_DOUBLE_EQ(early->endSlowTime, 1.0);
-    EXPECT_DOUBLE_EQ(early->duration, 2.0);
 }
 
 TEST_F(SlowRegionListTest, SegmentsAddedOutOfOrderReadInStartOrder)
@@ -199,17 +169,15 @@ TEST_F(SlowRegionListTest, RemovingTheMiddleSegmentSelectsTheNearerNeighbour)
         auto next = ORBSlowObject::initReverseWithTime(c.nextStart, c.nextStart + 1.0);
         timeline.slowRegionLst()->push_back(next);
         timeline.setCurrentSlowObject(middle);
-        timeline.indexSlowDragging = 1;
-        timeline.mouseStatus = 0;
         delegate.calls = 0;
 
         timeline.removeCurrentSlowRange();
         EXPECT_EQ(list(), (ORBSlowList{previous, next}));
         EXPECT_EQ(timeline.currentSlowObject(), c.expected == 0 ? previous : next) << c.nextStart;
-        EXPECT_EQ(timeline.indexSlowDragging, -1);
         EXPECT_EQ(delegate.calls, 1);
         // Selecting a reverse segment selects its first pass.
-        EXPECT_EQ(timeline.mouseStatus, c.expected == 2 ? ORBSlowRegionList::kReversePass1 : 0);
+        EXPECT_EQ(timeline.selectedPass(),
+                  c.expected == 2 ? std::optional<size_t>(Segment::kForwardPass) : std::nullopt);
     }
 }
 
@@ -218,22 +186,20 @@ TEST_F(SlowRegionListTest, RemovingWithOneOrNoNeighbour)
     auto first = addSegment(1.0, 2.0);
     auto last = addSegment(5.0, 6.0);
     timeline.setCurrentSlowObject(last);
-    timeline.indexSlowDragging = 1;
     timeline.removeCurrentSlowRange();
     EXPECT_EQ(timeline.currentSlowObject(), first);
 
-    // The only segment, a reverse one: nothing is selected and the pointer state is reset.
+    // The only segment, a reverse one: nothing is selected, no pass either.
     timeline.slowRegionLst()->clear();
     auto reverse = ORBSlowObject::initReverseWithTime(1.0, 2.0);
     timeline.slowRegionLst()->push_back(reverse);
     timeline.setCurrentSlowObject(reverse);
-    timeline.indexSlowDragging = 0;
-    timeline.mouseStatus = ORBSlowRegionList::kReversePass2;
+    timeline.selectPass(Segment::kBackwardPass);
     delegate.calls = 0;
     timeline.removeCurrentSlowRange();
     EXPECT_TRUE(list().empty());
     EXPECT_FALSE(timeline.currentSlowObject());
-    EXPECT_EQ(timeline.mouseStatus, 0);
+    EXPECT_FALSE(timeline.selectedPass());
     EXPECT_EQ(delegate.calls, 1);
 
     // Without a current segment nothing happens.
@@ -241,21 +207,22 @@ TEST_F(SlowRegionListTest, RemovingWithOneOrNoNeighbour)
     EXPECT_EQ(delegate.calls, 1);
 }
 
-TEST_F(SlowRegionListTest, RemovalWithAStaleIndexRemovesTheCurrentSegment)
+TEST_F(SlowRegionListTest, RemovalOfACurrentSegmentNotInTheListOnlyClearsIt)
 {
     auto a = addSegment(1.0, 2.0);
     auto b = addSegment(3.0, 4.0);
-    timeline.setCurrentSlowObject(b);
-    timeline.indexSlowDragging = 7;
+    timeline.setCurrentSlowObject(ORBSlowObject::initSlowWithTime(3.0, 4.0, 0.5f, "x1/2"));
     timeline.removeCurrentSlowRange();
-    EXPECT_EQ(list(), ORBSlowList{a});
-    EXPECT_EQ(timeline.currentSlowObject(), a);
+    EXPECT_EQ(list(), (ORBSlowList{a, b}));
+    EXPECT_FALSE(timeline.currentSlowObject());
+    EXPECT_EQ(delegate.calls, 1);
 }
 
 TEST_F(SlowRegionListTest, ClippingToAShorterTimeline)
 {
     auto kept = addSegment(1.0, 2.0);
-    auto trimmed = addSegment(9.0, 11.0);
+    auto trimmed = ORBSlowObject::initReverseWithTime(9.0, 11.0);
+    timeline.slowRegionLst()->push_back(trimmed);
     auto dropped = addSegment(10.0, 12.0);
     auto droppedCurrent = addSegment(12.0, 13.0);
     timeline.setDuration(20.0);
@@ -265,22 +232,31 @@ TEST_F(SlowRegionListTest, ClippingToAShorterTimeline)
     timeline.updateSlowObjectList();
     EXPECT_EQ(list(), (ORBSlowList{kept, trimmed}));
     EXPECT_DOUBLE_EQ(trimmed->endSlowTime, 10.0);
-    EXPECT_DOUBLE_EQ(trimmed->duration, 2.0); // the stored length is kept
-    // The current one went through the removal, which selected its neighbour.
-    EXPECT_NE(timeline.currentSlowObject(), droppedCurrent);
-    EXPECT_NE(timeline.currentSlowObject(), dropped);
+    EXPECT_DOUBLE_EQ(trimmed->duration, 1.0);
+    for (const ORBSlowObjectPtr& pass : trimmed->slowAndReverseList())
+        EXPECT_DOUBLE_EQ(pass->endSlowTime, 10.0);
+    // The current one was dropped: the nearest segment left is selected.
     EXPECT_EQ(timeline.currentSlowObject(), trimmed);
+    EXPECT_EQ(timeline.selectedPass(), Segment::kForwardPass);
+    EXPECT_EQ(delegate.calls, 1);
+
+    // Clipping that keeps the current segment keeps it selected and tells nobody.
+    timeline.setDuration(9.5);
+    timeline.updateSlowObjectList();
+    EXPECT_EQ(timeline.currentSlowObject(), trimmed);
+    EXPECT_DOUBLE_EQ(trimmed->endSlowTime, 9.5);
+    EXPECT_EQ(delegate.calls, 1);
 }
 
 TEST_F(SlowRegionListTest, RateChangeOfSegmentOrSelectedPass)
 {
+    auto unlisted = ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.5f, "x1/2");
+    timeline.setCurrentSlowObject(unlisted);
+    timeline.updateRateForCurrentSlowRange(2.0f, "x2");
+    EXPECT_EQ(unlisted->rate, 0.5f); // not in the list: nothing happens
+
     auto slow = addSegment(1.0, 2.0);
     timeline.setCurrentSlowObject(slow);
-    timeline.indexSlowDragging = -1;
-    timeline.updateRateForCurrentSlowRange(2.0f, "x2");
-    EXPECT_EQ(slow->rate, 0.5f); // no index: nothing happens
-
-    timeline.indexSlowDragging = 0;
     timeline.updateRateForCurrentSlowRange(2.0f, "x2");
     EXPECT_EQ(slow->rate, 2.0f);
     EXPECT_TRUE(slow->isFast);
@@ -288,8 +264,7 @@ TEST_F(SlowRegionListTest, RateChangeOfSegmentOrSelectedPass)
     auto reverse = ORBSlowObject::initReverseWithTime(4.0, 6.0);
     timeline.slowRegionLst()->push_back(reverse);
     timeline.setCurrentSlowObject(reverse);
-    timeline.indexSlowDragging = 1;
-    timeline.mouseStatusReverse = ORBSlowRegionList::kReversePass2;
+    timeline.selectPass(Segment::kBackwardPass);
     timeline.updateRateForCurrentSlowRange(0.25f, "x1/4");
     EXPECT_EQ(reverse->passRate(0), 1.0f);
     EXPECT_EQ(reverse->passRate(1), 0.25f);
@@ -297,45 +272,49 @@ TEST_F(SlowRegionListTest, RateChangeOfSegmentOrSelectedPass)
     EXPECT_EQ(reverse->rate, 1.0f);
     EXPECT_TRUE(reverse->slowAndReverseList()[1]->isPlayBack);
 
-    timeline.mouseStatusReverse = 0; // no pass selected
+    timeline.selectPass(3); // no such pass: the selection stays
     timeline.updateRateForCurrentSlowRange(8.0f, "x8");
     EXPECT_EQ(reverse->passRate(0), 1.0f);
+    EXPECT_EQ(reverse->passRate(1), 8.0f);
     EXPECT_EQ(reverse->passRate(2), 0.5f);
+
+    // A reverse segment without passes keeps its own rate.
+    auto bare = ORBSlowObject::initPlayBackWithTime(7.0, 8.0, 1.0f, "x1");
+    timeline.slowRegionLst()->push_back(bare);
+    timeline.setCurrentSlowObject(bare);
+    timeline.updateRateForCurrentSlowRange(8.0f, "x8");
+    EXPECT_EQ(bare->rate, 1.0f);
 }
 
-TEST_F(SlowRegionListTest, EdgeRoomAgainstNeighbours)
+TEST_F(SlowRegionListTest, MovingEdgesOfTheCurrentSegment)
 {
     addSegment(1.0, 2.0);
-    auto middle = addSegment(3.0, 4.0);
-    addSegment(5.0, 6.0);
-    timeline.setCurrentSlowObject(middle);
-    EXPECT_TRUE(timeline.positionIsInSlowRange(1.5, true));
-    EXPECT_FALSE(timeline.positionIsInSlowRange(2.0, true));
-    EXPECT_TRUE(timeline.positionIsInSlowRange(5.5, false));
-    EXPECT_FALSE(timeline.positionIsInSlowRange(5.0, false));
+    auto middle = ORBSlowObject::initReverseWithTime(3.0, 4.0);
+    timeline.slowRegionLst()->push_back(middle);
+    auto last = addSegment(5.0, 6.0);
 
-    timeline.setCurrentSlowObject(list()[0]);
-    EXPECT_FALSE(timeline.positionIsInSlowRange(-1.0, true)); // the first segment has no neighbour before
-    timeline.setCurrentSlowObject(list()[2]);
-    EXPECT_FALSE(timeline.positionIsInSlowRange(20.0, false));
-    EXPECT_TRUE(timeline.positionIsInSlowRange(11.0, true)); // beyond the timeline
+    EXPECT_FALSE(timeline.moveCurrentEdge(segmentrules::Edge::Start, 2.5)); // no current segment
+    timeline.setCurrentSlowObject(middle);
+    EXPECT_TRUE(timeline.moveCurrentEdge(segmentrules::Edge::Start, 1.5));
+    EXPECT_DOUBLE_EQ(middle->startSlowTime, 2.0); // stopped by the previous segment
+    EXPECT_FALSE(timeline.moveCurrentEdge(segmentrules::Edge::Start, 1.0));
+    EXPECT_TRUE(timeline.moveCurrentEdge(segmentrules::Edge::End, 5.5));
+    EXPECT_DOUBLE_EQ(middle->endSlowTime, 5.0); // stopped by the next segment
+    EXPECT_DOUBLE_EQ(middle->duration, 3.0);
+    for (const ORBSlowObjectPtr& pass : middle->slowAndReverseList()) {
+        EXPECT_DOUBLE_EQ(pass->startSlowTime, 2.0);
+        EXPECT_DOUBLE_EQ(pass->endSlowTime, 5.0);
+    }
+
+    timeline.setCurrentSlowObject(last);
+    EXPECT_TRUE(timeline.moveCurrentEdge(segmentrules::Edge::End, 11.0));
+    EXPECT_DOUBLE_EQ(last->endSlowTime, 10.0); // stopped by the timeline's end
+    EXPECT_TRUE(timeline.moveCurrentEdge(segmentrules::Edge::Start, 10.0));
+    EXPECT_DOUBLE_EQ(last->startSlowTime, 10.0 - timeline.minSlowDuration());
+
     EXPECT_TRUE(timeline.havePreviousSlowItem(2));
     EXPECT_FALSE(timeline.haveAfterSlowItem(2));
     EXPECT_FALSE(timeline.havePreviousSlowItem(0));
-}
-
-TEST_F(SlowRegionListTest, NormalisationSlidesSegmentsBackKeepingTheirLength)
-{
-    auto early = addSegment(-0.5, 1.5);
-    early->duration = 2.0;
-    auto late = addSegment(9.0, 11.0);
-    timeline.setCurrentSlowObject(late);
-    timeline.normalizeSlowObjects();
-    EXPECT_DOUBLE_EQ(early->startSlowTime, 0.0);
-    EXPECT_DOUBLE_EQ(early->endSlowTime, 2.0);
-    EXPECT_DOUBLE_EQ(late->startSlowTime, 8.0);
-    EXPECT_DOUBLE_EQ(late->endSlowTime, 10.0);
-    EXPECT_EQ(timeline.indexSlowDragging, 1);
 }
 
 TEST_F(SlowRegionListTest, MarkerAndDurationAccessors)
@@ -343,7 +322,6 @@ TEST_F(SlowRegionListTest, MarkerAndDurationAccessors)
     timeline.setCurrentTime(-3.0);
     EXPECT_EQ(timeline.currentTime(), 0.0);
     EXPECT_NEAR(timeline.minSlowDuration(), 1.0 / 30.0, 1e-12);
-    EXPECT_GT(timeline.redraws, 0);
     // The list object is shared: a holder sees segments added later.
     ORBSlowListPtr shared = timeline.slowRegionLst();
     addSlowAt(2.0);

@@ -1,0 +1,68 @@
+#pragma once
+// One speed segment as a plain value: a span of timeline seconds played at
+// another speed (a speed segment) or shown forward, backward and forward again
+// (a reverse segment). Copies share nothing, and two segments compare equal
+// when they would play the same way.
+//
+// The shared ORBSlowObject records are still what the players and the export
+// read; segmentsFrom() and slowListFrom() convert between the two.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "timeline/ORBSlowObject.h"
+
+// A speed and the title shown for it ("x1/2", see ORBRateTable.h).
+struct SegmentRate {
+    float value = 1.0f;
+    std::string title = "x1";
+
+    bool operator==(const SegmentRate&) const = default;
+};
+
+// A stretch of timeline seconds, from start to end.
+struct Span {
+    double start = 0.0;
+    double end = 0.0;
+
+    double length() const { return end - start; }
+    bool operator==(const Span&) const = default;
+};
+
+struct Segment {
+    enum class Kind { Speed, Reverse };
+    enum Pass : size_t { kForwardPass = 0, kBackwardPass = 1, kForwardAgainPass = 2 };
+
+    // A slow or fast segment played once at the rate.
+    static Segment speed(Span span, SegmentRate rate);
+    // A reverse segment with the passes of a new one: x1, x1/2 backward, x1/2.
+    static Segment reverse(Span span);
+
+    bool isReverse() const { return kind == Kind::Reverse; }
+    double length() const { return span.length(); }
+    // How long the span lasts in the edited result: length / rate for a speed
+    // segment, the sum of length / pass rate for a reverse one. A rate of 0 adds nothing.
+    double resultLength() const;
+
+    // Equal kind and span, and equal rate (speed) or pass rates (reverse); the
+    // fields the other kind does not use are not compared.
+    bool operator==(const Segment& other) const;
+
+    Kind kind = Kind::Speed;
+    Span span;
+    SegmentRate rate;                 // a speed segment's rate
+    std::array<SegmentRate, 3> passes{// a reverse segment's passes, in playing order
+                                      SegmentRate{1.0f, "x1"}, SegmentRate{0.5f, "x1/2"}, SegmentRate{0.5f, "x1/2"}};
+};
+
+// The value of a segment record. A record with isPlayBack set is a reverse
+// segment; a pass it lacks plays at x1, as the export plays it.
+Segment segmentFrom(const ORBSlowObject& slow);
+// The values of a list, in its order; empty entries are left out.
+std::vector<Segment> segmentsFrom(const ORBSlowList& list);
+
+// A new record for a segment (a reverse segment gets its three pass records).
+ORBSlowObjectPtr slowObjectFrom(const Segment& segment);
+// New records for every segment, in a list of their own.
+ORBSlowListPtr slowListFrom(const std::vector<Segment>& segments);
