@@ -47,8 +47,9 @@ std::optional<std::string> openExportProject(ProjectSession& session, const Expo
     for (int64_t index : options.mirror)
         session.setMirrored(size_t(index), true);
     session.setOverlaysShown(!options.noGps);
-    session.setTheme(options.theme);
-    session.setParamLayout(options.layout.value_or(offeredLayouts(options.movies.size()).front()));
+    // The options were checked against the themes and the layouts offered.
+    session.setTheme(Theme(options.theme));
+    session.setLayout(options.layout ? MovieLayout(*options.layout) : offeredMovieLayouts(options.movies.size()).front());
     session.setTitle(options.title);
     session.setMetric(options.metric ? *options.metric : ORBUtility::getcurrentSpeedSetting());
     if (options.setting)

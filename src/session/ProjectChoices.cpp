@@ -1,27 +1,5 @@
 #include "session/ProjectChoices.h"
 
-namespace {
-
-bool sameSegment(const ORBSlowObject& a, const ORBSlowObject& b)
-{
-    return a.startSlowTime == b.startSlowTime && a.endSlowTime == b.endSlowTime && a.rate == b.rate &&
-        a.rateStr == b.rateStr && a.isPlayBack == b.isPlayBack &&
-        sameSegments(a.slowAndReverseList(), b.slowAndReverseList());
-}
-
-} // namespace
-
-bool sameSegments(const ORBSlowList& a, const ORBSlowList& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!a[i] || !b[i] ? a[i] != b[i] : !sameSegment(*a[i], *b[i]))
-            return false;
-    }
-    return true;
-}
-
 ProjectChanges ProjectChoices::changesTo(const ProjectChoices& o) const
 {
     ProjectChanges c;
@@ -47,7 +25,7 @@ ProjectChanges ProjectChoices::changesTo(const ProjectChoices& o) const
         c |= ProjectChange::Title;
     if (metric != o.metric)
         c |= ProjectChange::Units;
-    if (!sameSegments(*segments, *o.segments))
+    if (segments != o.segments)
         c |= ProjectChange::Segments;
     return c;
 }

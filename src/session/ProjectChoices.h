@@ -3,7 +3,7 @@
 // the movies, which movie gives the sound and the track, what is shown, the
 // look, the title and the segments. An edit of the session replaces one value
 // of this kind by another, so undoing an edit is putting the former value back.
-#include "timeline/ORBSlowObject.h"
+#include "timeline/Segment.h"
 
 #include <QFlags>
 
@@ -60,17 +60,13 @@ struct ProjectChoices {
     MovieLayout layout = MovieLayout::SideBySide;
     std::string title;
     bool metric = true;
-    // Copies of their own: nothing outside the value changes them.
-    ORBSlowListPtr segments = std::make_shared<ORBSlowList>();
+    std::vector<Segment> segments; // in timeline order
 
     bool operator==(const ProjectChoices& other) const;
     bool operator!=(const ProjectChoices& other) const { return !(*this == other); }
     // What differs between two values.
     ProjectChanges changesTo(const ProjectChoices& other) const;
 };
-
-// Whether two segment lists hold the same segments (times, rates, passes).
-bool sameSegments(const ORBSlowList& a, const ORBSlowList& b);
 
 // The layouts offered for a number of movies (the first is the default).
 std::vector<MovieLayout> offeredMovieLayouts(size_t movieCount);

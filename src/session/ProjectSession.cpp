@@ -282,7 +282,7 @@ ProjectChoices ProjectSession::choices() const
     c.layout = d->layout;
     c.title = d->title;
     c.metric = d->metric;
-    c.segments = ORBSlowObject::deepCopyList(*d->segments);
+    c.segments = segmentsFrom(*d->segments);
     return c;
 }
 
@@ -296,9 +296,7 @@ void ProjectSession::edit(const QString& name, const ProjectChoices& after)
     ProjectChoices before = choices();
     if (before == after)
         return;
-    ProjectChoices copy = after;
-    copy.segments = ORBSlowObject::deepCopyList(*after.segments);
-    d->undo->push(new ChoiceEdit(*this, name, std::move(before), std::move(copy)));
+    d->undo->push(new ChoiceEdit(*this, name, std::move(before), after));
 }
 
 void ProjectSession::applyChoices(const ProjectChoices& c)
@@ -353,7 +351,7 @@ void ProjectSession::applyChoices(const ProjectChoices& c)
     d->title = c.title;
     d->metric = c.metric;
     if (what & ProjectChange::Segments)
-        d->segments = ORBSlowObject::deepCopyList(*c.segments);
+        d->segments = slowListFrom(c.segments);
     if (what) {
         emit changed(what);
         emit projectChanged();
@@ -559,7 +557,7 @@ const ORBSlowListPtr& ProjectSession::segments() const
 void ProjectSession::setSegments(const ORBSlowListPtr& segments, const QString& editName)
 {
     auto c = choices();
-    c.segments = segments ? segments : std::make_shared<ORBSlowList>();
+    c.segments = segments ? segmentsFrom(*segments) : std::vector<Segment>{};
     edit(editName, c);
 }
 

@@ -124,12 +124,9 @@ public:
     QUndoStack* undoStack() const;
 
     void setTheme(Theme theme);
-    void setTheme(int64_t theme) { setTheme(Theme(std::clamp<int64_t>(theme, 0, 2))); }
     Theme theme() const;
     void setLayout(MovieLayout layout); // one of offeredMovieLayouts(movieCount())
     MovieLayout layout() const;
-    void setParamLayout(int64_t layout) { setLayout(MovieLayout(std::clamp<int64_t>(layout, 0, 6))); }
-    int64_t paramLayout() const { return int64_t(layout()); }
     void setTitle(const std::string& title);
     const std::string& title() const;
     void setMirrored(size_t index, bool mirrored);

@@ -62,7 +62,7 @@ TEST_F(ProjectSessionTest, OpensTwoMoviesWithTheirSound)
         ASSERT_TRUE(wav) << i;
         EXPECT_TRUE(fs::exists(*wav));
     }
-    EXPECT_EQ(session.paramLayout(), offeredLayouts(2).front());
+    EXPECT_EQ(session.layout(), offeredMovieLayouts(2).front());
     // Closing removes the extracted sound.
     const auto wav = *session.contents().itemList()[0]->wavFile();
     session.close();
