@@ -125,6 +125,24 @@ protected:
         return files;
     }
 
+    // Two short camera movies with GPS logs (none when they could not be made).
+    std::vector<std::string> twoMoviesWithTracks() const
+    {
+        demo::DemoFootageOptions options;
+        options.movies = 2;
+        options.seconds = 2;
+        options.size = QSize(320, 180);
+        options.preset = "ultrafast";
+        std::string error;
+        const auto footage = demo::writeDemoFootage((dir / "footage").string(), options, &error);
+        EXPECT_TRUE(footage) << error;
+        std::vector<std::string> paths;
+        if (footage)
+            for (const auto& movie : *footage)
+                paths.push_back(movie.path);
+        return paths;
+    }
+
     TempDir dir, temp;
     std::unique_ptr<MainWindowController> controller;
 };
@@ -203,15 +221,9 @@ TEST_F(ShellTest, OpensOneTwoAndFourMoviesWithoutTracks)
 
 TEST_F(ShellTest, MoviesWithGPSLogsShowTheirChoicesAndTheRouteMap)
 {
-    demo::DemoFootageOptions options;
-    options.movies = 2;
-    options.seconds = 2;
-    options.size = QSize(320, 180);
-    options.preset = "ultrafast";
-    std::string error;
-    const auto footage = demo::writeDemoFootage((dir / "footage").string(), options, &error);
-    ASSERT_TRUE(footage) << error;
-    ASSERT_EQ(open({(*footage)[0].path, (*footage)[1].path}), OpeningOutcome::Opened);
+    const auto footage = twoMoviesWithTracks();
+    ASSERT_EQ(footage.size(), 2u);
+    ASSERT_EQ(open(footage), OpeningOutcome::Opened);
     RightPanelContent* panel = controller->rightPanelPart()->panel();
     EXPECT_TRUE(controller->rightPanelPart()->view()->isVisible());
     EXPECT_TRUE(panel->gpsMatrix->isVisible());
@@ -222,7 +234,7 @@ TEST_F(ShellTest, MoviesWithGPSLogsShowTheirChoicesAndTheRouteMap)
     EXPECT_FALSE(controller->previewPart()->container()->routeMapView()->picture().isNull());
 
     // One movie with a track: the layout and playback-point buttons are hidden.
-    ASSERT_EQ(open({(*footage)[0].path}), OpeningOutcome::Opened);
+    ASSERT_EQ(open({footage[0]}), OpeningOutcome::Opened);
     EXPECT_FALSE(controller->rightPanelPart()->oneMoviePanel()->isVisible());
     EXPECT_TRUE(panel->displayGPSCheckbox->isVisible());
     EXPECT_FALSE(panel->btnChangeLayout->isVisible());
@@ -376,15 +388,9 @@ TEST_F(ShellTest, QuitShortcutAndClosingTheWindowAskToQuit)
 
 TEST_F(ShellTest, ThePanelsControlsAreEditsOfTheSessionThatUndoTakesBack)
 {
-    demo::DemoFootageOptions options;
-    options.movies = 2;
-    options.seconds = 2;
-    options.size = QSize(320, 180);
-    options.preset = "ultrafast";
-    std::string error;
-    const auto footage = demo::writeDemoFootage((dir / "footage").string(), options, &error);
-    ASSERT_TRUE(footage) << error;
-    ASSERT_EQ(open({(*footage)[0].path, (*footage)[1].path}), OpeningOutcome::Opened);
+    const auto footage = twoMoviesWithTracks();
+    ASSERT_EQ(footage.size(), 2u);
+    ASSERT_EQ(open(footage), OpeningOutcome::Opened);
     ProjectSession& session = controller->session();
     SessionPreview& preview = controller->preview();
     RightPanelContent* panel = controller->rightPanelPart()->panel();
