@@ -1,5 +1,7 @@
 #include "cli/ExportCommandOptions.h"
 
+#include "session/MovieFiles.h"
+
 #include "session/ProjectSession.h"
 
 #include <algorithm>
@@ -164,8 +166,8 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         o.outPicture = rest.back();
         rest.pop_back();
     }
-    if (rest.empty() || rest.size() > 4)
-        return "give 1 to 4 movies";
+    if (rest.empty() || rest.size() > moviefiles::kMostMovies)
+        return "give 1 to " + std::to_string(moviefiles::kMostMovies) + " movies";
     if (o.syncRange > 0 && !o.starts.empty())
         return "--sync and --start exclude each other";
     o.movies = rest;

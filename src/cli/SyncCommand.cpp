@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
 
+#include "session/MovieFiles.h"
 #include "session/SoundMatching.h"
 #include "sync/SoundMatchingGenerator.h"
 
@@ -86,7 +87,7 @@ int runSync(const std::vector<std::string>& args)
         }
     }
     const std::vector<std::string> files = reader.rest();
-    if (files.size() < 2 || files.size() > 4) {
+    if (files.size() < 2 || files.size() > moviefiles::kMostMovies) {
         return cli::usageError("sync: give 2 to 4 movies or WAV files (see 'orbalo-cli sync --help')");
     }
 
