@@ -33,6 +33,9 @@ PlayerContainer::PlayerContainer(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setAcceptDrops(false); // the window takes the drops
+    // A click on the pictures takes the focus from a text field, so that the
+    // keys (Space, Ctrl+Z) act on the project again.
+    setFocusPolicy(Qt::ClickFocus);
     hint_->setText(ORBLocalizedString("OPEN_MOVIES_HINT"));
     hint_->setAlignment(Qt::AlignCenter);
     hint_->setWordWrap(true);

@@ -64,6 +64,9 @@ MirrorView::MirrorView(const QString& letter, QWidget* parent)
     : QWidget(parent), letter_(letter), mirrorButton_(new QPushButton(ORBLocalizedString("REVERSE_BTN"), this))
 {
     mirrorButton_->setCheckable(true);
+    // A mirrored movie's button stays lit, so its state reads at a glance.
+    mirrorButton_->setStyleSheet(QStringLiteral("QPushButton:checked { background: rgb(0, 122, 204); color: white; "
+                                                "border: 1px solid rgb(0, 168, 255); border-radius: 3px; }"));
     mirrorButton_->setAccessibleName(QStringLiteral("Mirror Movie %1").arg(letter));
     setAccessibleName(QStringLiteral("Thumbnail of Movie %1").arg(letter));
     QFont f = mirrorButton_->font();

@@ -1,5 +1,7 @@
 #include "app/segments/SegmentPanel.h"
 
+#include "app/views/ImageButtonAccessibility.h"
+
 #include "app/views/ControlColors.h"
 #include "app/views/ORBButton.h"
 #include "app/views/ORBCombobox.h"
@@ -51,6 +53,7 @@ QLabel* timeTitle(QWidget* parent, const char* key)
 
 SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
 {
+    imagebuttons::installAccessibility();
     setColored(controlcolors::segmentPanel());
     setFixedHeight(int(segmentbuttons::kPanelHeight));
     for (const auto& s : segmentbuttons::table()) {

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QAccessible>
 #include <QPainter>
 #include <QTextOption>
 
@@ -90,6 +91,11 @@ void ORBButton::showDisabled()
 void ORBButton::setEnabled(bool enabled)
 {
     enabled_ = enabled;
+    // Screen readers read the state from the button's accessibility interface.
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
     if (enabled)
         showNormal();
     else

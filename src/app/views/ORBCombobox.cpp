@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QAccessible>
 #include <QPainter>
 
 ORBCombobox::ORBCombobox(const ORBRect& frame, const QString& image, QWidget* parent)
@@ -33,6 +34,11 @@ void ORBCombobox::showDisabled()
 void ORBCombobox::setEnabled(bool enabled)
 {
     enabled_ = enabled;
+    // Screen readers read the state from the button's accessibility interface.
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
     if (!enabled) {
         showDisabled();
         return;

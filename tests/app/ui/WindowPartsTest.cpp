@@ -12,6 +12,7 @@
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -251,6 +252,27 @@ TEST(Artwork, EveryNamedImageIsDrawnAtAnyPixelRatio)
     const QImage pause = orbart::spriteHalf("ButtonPlayPause.png", 1, 24, 2).toImage();
     EXPECT_EQ(play.size(), QSize(48, 48));
     EXPECT_NE(play, pause);
+}
+
+TEST(SegmentPanel, ImageButtonsReadAsButtonsInTheirState)
+{
+    SegmentPanel panel;
+    panel.setControlsEnabled(false);
+    QWidget* add = panel.findChild<QWidget*>("addSlowScreenBtn");
+    ASSERT_NE(add, nullptr);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(add);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), "Add Speed Segment");
+    EXPECT_TRUE(button->state().disabled);
+    // Pressing a disabled button through the screen reader does nothing.
+    QSignalSpy pressed(&panel, &SegmentPanel::buttonTriggered);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed.count(), 0);
+    panel.setControlsEnabled(true);
+    EXPECT_FALSE(button->state().disabled);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed.count(), 1);
 }
 
 TEST(Menus, HaveTheirShortcutsAndStartStates)

@@ -1,0 +1,61 @@
+#include "app/views/ImageButtonAccessibility.h"
+
+#include "app/views/ORBButton.h"
+#include "app/views/ORBCombobox.h"
+
+#include <QAccessibleWidget>
+
+#include <functional>
+
+namespace {
+
+class ImageButtonAccessible : public QAccessibleWidget {
+public:
+    ImageButtonAccessible(QWidget* widget, std::function<bool()> enabled, std::function<void()> press)
+        : QAccessibleWidget(widget, QAccessible::Button), enabled_(std::move(enabled)), press_(std::move(press))
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.disabled = !enabled_();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && enabled_())
+            press_();
+    }
+
+private:
+    std::function<bool()> enabled_;
+    std::function<void()> press_;
+};
+
+QAccessibleInterface* imageButtonFactory(const QString&, QObject* object)
+{
+    if (auto* b = qobject_cast<ORBButton*>(object))
+        return new ImageButtonAccessible(
+            b, [b] { return b->enabled(); }, [b] { emit b->triggered(b); });
+    if (auto* c = qobject_cast<ORBCombobox*>(object))
+        return new ImageButtonAccessible(
+            c, [c] { return c->enabled(); }, [c] { emit c->triggered(c); });
+    return nullptr;
+}
+
+} // namespace
+
+namespace imagebuttons {
+
+void installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(imageButtonFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace imagebuttons

@@ -1,0 +1,11 @@
+#pragma once
+// What screen readers see of the segment panel's image buttons (ORBButton and
+// the rate button ORBCombobox): push buttons that can be pressed, disabled when
+// the button shows its disabled state. The widgets themselves stay enabled so
+// the pointer still reaches them, which on its own would read as enabled.
+namespace imagebuttons {
+
+// Installs the accessibility factory for both kinds of button; once per process.
+void installAccessibility();
+
+} // namespace imagebuttons
