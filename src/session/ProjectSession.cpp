@@ -54,6 +54,14 @@ QString movieName(size_t index)
     return QStringLiteral("Movie %1").arg(QChar(char16_t(u'A' + index)));
 }
 
+// One edit: the current choices with one change made.
+template <typename Change> void editChoices(ProjectSession& session, const QString& name, Change change)
+{
+    ProjectChoices c = session.choices();
+    change(c);
+    session.edit(name, c);
+}
+
 } // namespace
 
 // One edit: the choices before and after it.
@@ -360,9 +368,7 @@ void ProjectSession::applyChoices(const ProjectChoices& c)
 
 void ProjectSession::setTheme(Theme theme)
 {
-    auto c = choices();
-    c.theme = theme;
-    edit(QStringLiteral("Change Theme"), c);
+    editChoices(*this, QStringLiteral("Change Theme"), [&](ProjectChoices& c) { c.theme = theme; });
 }
 
 Theme ProjectSession::theme() const
@@ -372,9 +378,7 @@ Theme ProjectSession::theme() const
 
 void ProjectSession::setLayout(MovieLayout layout)
 {
-    auto c = choices();
-    c.layout = layout;
-    edit(QStringLiteral("Change Layout"), c);
+    editChoices(*this, QStringLiteral("Change Layout"), [&](ProjectChoices& c) { c.layout = layout; });
 }
 
 MovieLayout ProjectSession::layout() const
@@ -384,9 +388,7 @@ MovieLayout ProjectSession::layout() const
 
 void ProjectSession::setTitle(const std::string& title)
 {
-    auto c = choices();
-    c.title = title;
-    edit(QStringLiteral("Change Title"), c);
+    editChoices(*this, QStringLiteral("Change Title"), [&](ProjectChoices& c) { c.title = title; });
 }
 
 const std::string& ProjectSession::title() const
@@ -396,11 +398,11 @@ const std::string& ProjectSession::title() const
 
 void ProjectSession::setMirrored(size_t index, bool mirrored)
 {
-    auto c = choices();
-    if (index >= c.mirrored.size())
+    if (index >= movieCount())
         return;
-    c.mirrored[index] = mirrored;
-    edit((mirrored ? QStringLiteral("Mirror %1") : QStringLiteral("Stop Mirroring %1")).arg(movieName(index)), c);
+    editChoices(*this,
+                (mirrored ? QStringLiteral("Mirror %1") : QStringLiteral("Stop Mirroring %1")).arg(movieName(index)),
+                [&](ProjectChoices& c) { c.mirrored[index] = mirrored; });
 }
 
 bool ProjectSession::isMirrored(size_t index) const
@@ -450,11 +452,10 @@ void ProjectSession::reorderMovies(const std::vector<size_t>& order)
 
 void ProjectSession::setMainSound(size_t index)
 {
-    auto c = choices();
     if (index >= movieCount())
         return;
-    c.mainSound = index;
-    edit(QStringLiteral("Use Sound of %1").arg(movieName(index)), c);
+    editChoices(*this, QStringLiteral("Use Sound of %1").arg(movieName(index)),
+                [&](ProjectChoices& c) { c.mainSound = index; });
 }
 
 size_t ProjectSession::mainSound() const
@@ -466,10 +467,10 @@ void ProjectSession::setMainGPS(size_t index)
 {
     if (!d->contents().isValidMovieIndex(int64_t(index)) || !movieHasGPS(index))
         return;
-    auto c = choices();
-    c.mainGPS = index;
-    c.routeShown = true;
-    edit(QStringLiteral("Use Track of %1").arg(movieName(index)), c);
+    editChoices(*this, QStringLiteral("Use Track of %1").arg(movieName(index)), [&](ProjectChoices& c) {
+        c.mainGPS = index;
+        c.routeShown = true;
+    });
 }
 
 size_t ProjectSession::mainGPS() const
@@ -479,9 +480,8 @@ size_t ProjectSession::mainGPS() const
 
 void ProjectSession::setRouteShown(bool shown)
 {
-    auto c = choices();
-    c.routeShown = shown;
-    edit(shown ? QStringLiteral("Show Route Map") : QStringLiteral("Hide Track"), c);
+    editChoices(*this, shown ? QStringLiteral("Show Route Map") : QStringLiteral("Hide Track"),
+                [&](ProjectChoices& c) { c.routeShown = shown; });
 }
 
 bool ProjectSession::routeShown() const
@@ -491,9 +491,8 @@ bool ProjectSession::routeShown() const
 
 void ProjectSession::setOverlaysShown(bool shown)
 {
-    auto c = choices();
-    c.overlaysShown = shown;
-    edit(shown ? QStringLiteral("Show Meters") : QStringLiteral("Hide Meters"), c);
+    editChoices(*this, shown ? QStringLiteral("Show Meters") : QStringLiteral("Hide Meters"),
+                [&](ProjectChoices& c) { c.overlaysShown = shown; });
 }
 
 bool ProjectSession::overlaysShown() const
@@ -503,9 +502,7 @@ bool ProjectSession::overlaysShown() const
 
 void ProjectSession::setMetric(bool metric)
 {
-    auto c = choices();
-    c.metric = metric;
-    edit(QStringLiteral("Change Units"), c);
+    editChoices(*this, QStringLiteral("Change Units"), [&](ProjectChoices& c) { c.metric = metric; });
 }
 
 bool ProjectSession::metric() const
@@ -515,11 +512,10 @@ bool ProjectSession::metric() const
 
 void ProjectSession::setStartTime(size_t index, double seconds)
 {
-    auto c = choices();
-    if (index >= c.startTimes.size())
+    if (index >= movieCount())
         return;
-    c.startTimes[index] = seconds;
-    edit(QStringLiteral("Move Start Point of %1").arg(movieName(index)), c);
+    editChoices(*this, QStringLiteral("Move Start Point of %1").arg(movieName(index)),
+                [&](ProjectChoices& c) { c.startTimes[index] = seconds; });
 }
 
 double ProjectSession::startTime(size_t index) const
@@ -556,9 +552,8 @@ const ORBSlowListPtr& ProjectSession::segments() const
 
 void ProjectSession::setSegments(const ORBSlowListPtr& segments, const QString& editName)
 {
-    auto c = choices();
-    c.segments = segments ? segmentsFrom(*segments) : std::vector<Segment>{};
-    edit(editName, c);
+    editChoices(*this, editName,
+                [&](ProjectChoices& c) { c.segments = segments ? segmentsFrom(*segments) : std::vector<Segment>{}; });
 }
 
 OverlayState ProjectSession::overlayState() const

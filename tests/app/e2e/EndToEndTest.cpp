@@ -43,6 +43,15 @@ void makeMovie(const fs::path& path, const char* pattern, int frequency, int sec
                          path.string()});
 }
 
+// Two camera movies of the given length in the work folder: A (test pattern, 440 Hz) and B (bars, 660 Hz).
+std::pair<fs::path, fs::path> twoMovies(const TempDir& work, int seconds = 2)
+{
+    const fs::path a = work / "ZNTA0001.MP4", b = work / "ZNTB0001.MP4";
+    makeMovie(a, "testsrc2", 440, seconds);
+    makeMovie(b, "smptebars", 660, seconds);
+    return {a, b};
+}
+
 // The "timeline" values of the playback statistics lines written so far.
 std::vector<double> timelineTimes(const fs::path& stats)
 {
@@ -95,9 +104,7 @@ TEST(EndToEnd, OpensTwoMoviesTakesKeysAndQuitsCleanly)
     if (!haveTools())
         GTEST_SKIP() << "Xvfb, xdotool or ffmpeg is missing";
     TempDir work;
-    const fs::path a = work / "ZNTA0001.MP4", b = work / "ZNTB0001.MP4";
-    makeMovie(a, "testsrc2", 440);
-    makeMovie(b, "smptebars", 660);
+    const auto [a, b] = twoMovies(work);
     const ProgramFolders folders(work);
     const fs::path& runtime = folders.runtime;
     e2e::VirtualDisplay display;
@@ -153,9 +160,7 @@ TEST(EndToEnd, SpacePlaysThePreviewAndPausesIt)
     if (!haveTools())
         GTEST_SKIP() << "Xvfb, xdotool or ffmpeg is missing";
     TempDir work;
-    const fs::path a = work / "ZNTA0001.MP4", b = work / "ZNTB0001.MP4";
-    makeMovie(a, "testsrc2", 440, 8);
-    makeMovie(b, "smptebars", 660, 8);
+    const auto [a, b] = twoMovies(work, 8);
     const ProgramFolders folders(work);
     e2e::VirtualDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb did not start";
@@ -198,9 +203,7 @@ TEST(EndToEnd, ControlsAreFoundAndPressedByTheirNames)
     if (!haveTools() || !e2e::AccessibilityBus::available())
         GTEST_SKIP() << "Xvfb, xdotool, ffmpeg or the accessibility tools are missing";
     TempDir work;
-    const fs::path a = work / "ZNTA0001.MP4", b = work / "ZNTB0001.MP4";
-    makeMovie(a, "testsrc2", 440);
-    makeMovie(b, "smptebars", 660);
+    const auto [a, b] = twoMovies(work);
     const ProgramFolders folders(work);
     e2e::VirtualDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb did not start";
