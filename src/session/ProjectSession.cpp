@@ -258,6 +258,20 @@ bool ProjectSession::anyMovieHasGPS() const
     return d->contents().hasGPS();
 }
 
+bool ProjectSession::movieHasSound(size_t index) const
+{
+    const auto item = d->item(index);
+    return item && item->asset() && item->asset()->firstTrack(media::MediaType::Audio);
+}
+
+bool ProjectSession::anyMovieHasSound() const
+{
+    for (size_t i = 0; i < movieCount(); ++i)
+        if (movieHasSound(i))
+            return true;
+    return false;
+}
+
 double ProjectSession::timelineLength() const
 {
     return movieCount() == 0 ? 0.0 : double(d->contents().minDuration());
@@ -452,7 +466,7 @@ void ProjectSession::reorderMovies(const std::vector<size_t>& order)
 
 void ProjectSession::setMainSound(size_t index)
 {
-    if (index >= movieCount())
+    if (index >= movieCount() || !movieHasSound(index))
         return;
     editChoices(*this, QStringLiteral("Use Sound of %1").arg(movieName(index)),
                 [&](ProjectChoices& c) { c.mainSound = index; });

@@ -44,7 +44,7 @@ struct OpeningRequest {
     double syncRange = 0;                   // seconds of sound matching; 0: none
     std::map<int64_t, double> manualStarts; // start points set by hand (excludes syncRange)
     SoundExtraction sound = SoundExtraction::AllMovies;
-    std::optional<int64_t> mainSound;     // default: movie 0
+    std::optional<int64_t> mainSound;     // default: the first movie with sound (movie 0 when none has)
     std::optional<int64_t> mainGPS;       // default: the first movie with a track
     std::optional<std::string> exportDir; // the first movie's export folder
     // Asked on the worker once the timeline's length is known, before any
@@ -110,6 +110,9 @@ public:
     const std::vector<std::string>& moviePaths() const;
     bool movieHasGPS(size_t index) const;
     bool anyMovieHasGPS() const;
+    // Whether a movie has a sound track (only those can be the main sound).
+    bool movieHasSound(size_t index) const;
+    bool anyMovieHasSound() const;
     // The timeline's length: the common part of the movies (0 when nothing is open).
     double timelineLength() const;
     // Temporary files of this session (extracted WAV files), removed by close().

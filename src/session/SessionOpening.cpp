@@ -110,8 +110,17 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
     }
     if (request.exportDir)
         items.front()->setExportDir(*request.exportDir);
-    if (request.mainSound)
+    if (request.mainSound) {
         contents->setMainSoundContentIndex(int32_t(*request.mainSound));
+    } else {
+        // The first movie that has sound is heard; a silent movie first in the list stays silent.
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i]->asset()->firstTrack(media::MediaType::Audio)) {
+                contents->setMainSoundContentIndex(int32_t(i));
+                break;
+            }
+        }
+    }
     const size_t soundIndex = size_t(std::max(0, contents->mainSoundContentIndex()));
 
     SessionOpeningOutcome outcome;

@@ -6,11 +6,41 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+#include <functional>
+
 namespace alerts {
 namespace {
 
 bool gAutomatic = false;
 QStringList gShown;
+std::function<void(const QString&)> gWhileShown;
+
+// Records the alert; true when it is answered automatically (not shown).
+bool answeredAutomatically(const char* key)
+{
+    gShown << QString::fromLatin1(key);
+    if (!gAutomatic)
+        return false;
+    if (gWhileShown)
+        gWhileShown(QString::fromLatin1(key));
+    return true;
+}
+
+// A message box sized to its text: wide enough that a sentence or two reads
+// on a few lines rather than a narrow column, never wider than half a screen.
+void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& informative)
+{
+    box.setIcon(icon);
+    box.setWindowTitle(ORBUtility::getApplicationName());
+    box.setText(ORBUtility::getApplicationName());
+    box.setInformativeText(informative);
+    box.setTextFormat(Qt::PlainText);
+    const QFontMetrics metrics(box.font());
+    const int wanted = std::clamp(metrics.horizontalAdvance(informative) / 3, 360, 560);
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: %1px; }").arg(wanted));
+    box.setWindowModality(Qt::ApplicationModal);
+}
 
 } // namespace
 
@@ -24,32 +54,22 @@ QString informativeText(const char* key, const QString& argument)
 
 void showAlert(QWidget* parent, const char* key, const QString& argument)
 {
-    gShown << QString::fromLatin1(key);
-    if (gAutomatic)
+    if (answeredAutomatically(key))
         return;
     QMessageBox box(parent);
-    box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(ORBUtility::getApplicationName());
-    box.setText(ORBUtility::getApplicationName());
-    box.setInformativeText(informativeText(key, argument));
+    prepare(box, QMessageBox::Warning, informativeText(key, argument));
     box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole);
-    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
 bool askQuestion(QWidget* parent, const char* key)
 {
-    gShown << QString::fromLatin1(key);
-    if (gAutomatic)
+    if (answeredAutomatically(key))
         return true;
     QMessageBox box(parent);
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(ORBUtility::getApplicationName());
-    box.setText(ORBUtility::getApplicationName());
-    box.setInformativeText(ORBLocalizedString(key));
+    prepare(box, QMessageBox::Question, ORBLocalizedString(key));
     QPushButton* yes = box.addButton(ORBLocalizedString("YES_BTN"), QMessageBox::AcceptRole);
     box.addButton(ORBLocalizedString("NO_BTN"), QMessageBox::RejectRole);
-    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -57,6 +77,11 @@ bool askQuestion(QWidget* parent, const char* key)
 void setAutomaticAnswers(bool automatic)
 {
     gAutomatic = automatic;
+}
+
+void setWhileShown(std::function<void(const QString& key)> hook)
+{
+    gWhileShown = std::move(hook);
 }
 
 QStringList shownKeys()

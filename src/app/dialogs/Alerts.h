@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace alerts {
@@ -21,6 +23,9 @@ QString informativeText(const char* key, const QString& argument = QString());
 
 // Test hooks: answer alerts without showing them, and the keys shown so far.
 void setAutomaticAnswers(bool automatic);
+// Called with the key of each alert answered automatically, as if the user
+// did something while it was shown (a signal to quit arrives, say).
+void setWhileShown(std::function<void(const QString& key)> hook);
 QStringList shownKeys();
 void clearShownKeys();
 

@@ -15,6 +15,8 @@ QAction* item(QMenu* menu, const char* key, const QList<QKeySequence>& shortcuts
     QAction* a = menu->addAction(ORBLocalizedString(key));
     a->setShortcuts(shortcuts);
     a->setShortcutContext(Qt::ApplicationShortcut);
+    // Each of these ends or opens something: a held-down key does it once.
+    a->setAutoRepeat(false);
     return a;
 }
 

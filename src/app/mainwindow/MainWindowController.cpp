@@ -2,12 +2,14 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/OpenMoviesDialog.h"
+#include "app/help/Help.h"
 #include "app/launch/AppTrace.h"
 #include "app/launch/PreviewTrace.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/MainWindowGeometry.h"
 #include "app/mainwindow/OpeningPipeline.h"
 #include "app/mainwindow/ORBMainWindow.h"
+#include "app/notices/NoticeBar.h"
 #include "app/preview/PlayerContainer.h"
 #include "app/preview/PreviewPart.h"
 #include "app/rightpanel/RightPanel.h"
@@ -16,6 +18,7 @@
 #include "app/service/KEWServiceCheck.h"
 #include "app/transport/TransportBar.h"
 #include "app/transport/TransportPart.h"
+#include "app/welcome/WelcomeView.h"
 #include "app/views/ORBRightPanelView.h"
 #include "common/CommonUtility.h"
 #include "common/Localization.h"
@@ -24,12 +27,10 @@
 #include "session/SessionPreview.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QUndoStack>
-#include <QUrl>
 
 MainWindowController::MainWindowController(SessionServices services, QObject* parent)
     : QObject(parent)
@@ -70,6 +71,21 @@ void MainWindowController::buildWindow()
     rightPanelPart_ = new RightPanelPart(*session_, content);
     content->setParts(previewPart_->container(), transportPart_->bar(), transportPart_->timeline(), segmentPanel_,
                       rightPanelPart_->view(), rightPanelPart_->oneMoviePanel());
+    notices_ = new NoticeBar(content);
+    content->setNoticeBar(notices_);
+    connect(notices_, &NoticeBar::heightChanged, content, &MainContentView::place);
+    welcome_ = new WelcomeView(content);
+    welcome_->setRecentSets(recentmoviesets::stillThere(recentmoviesets::load()));
+    connect(welcome_, &WelcomeView::openRequested, this, &MainWindowController::openDocument);
+    connect(welcome_, &WelcomeView::reopenRequested, this,
+            [this](const recentmoviesets::MovieSet& set) { openContentList(set); });
+    content->setWelcome(welcome_);
+    content->showWelcome(true);
+    connect(session_.get(), &ProjectSession::changed, content, [this, content](ProjectChanges what) {
+        if (what & ProjectChange::Movies)
+            content->showWelcome(session_->movieCount() == 0);
+    });
+    content_ = content;
     window_->setCentralWidget(content);
     window_->resize(int(mainwindowgeometry::kWindowSize.width), int(mainwindowgeometry::kWindowSize.height));
     buildMenus();
@@ -110,6 +126,8 @@ void MainWindowController::rememberWindowFrame()
 
 void MainWindowController::openDocument()
 {
+    if (quitting_)
+        return;
     const std::vector<std::string> paths = openmovies::askForMovies(window_);
     if (!paths.empty())
         openContentList(paths);
@@ -117,7 +135,8 @@ void MainWindowController::openDocument()
 
 void MainWindowController::openContentList(const std::vector<std::string>& paths)
 {
-    if (isOpening())
+    // Each alert runs the event loop: a quit that began meanwhile ends the opening.
+    if (quitting_ || isOpening())
         return;
     const moviefiles::Selection selection = moviefiles::moviesToOpen(paths);
     if (selection.movies.empty())
@@ -125,8 +144,10 @@ void MainWindowController::openContentList(const std::vector<std::string>& paths
     if (selection.tooMany)
         alerts::showAlert(window_, "TOO_MANY_MOVIES_MSG");
     const auto& segments = session_->segments();
-    if (session_->movieCount() > 0 && segments && !segments->empty() &&
-        !alerts::askQuestion(window_, "REPLACE_PROJECT_MSG"))
+    if (quitting_ || (session_->movieCount() > 0 && segments && !segments->empty() &&
+                      !alerts::askQuestion(window_, "REPLACE_PROJECT_MSG")))
+        return;
+    if (quitting_ || isOpening())
         return;
     preview_->pause();
     pipeline_->start(selection.movies);
@@ -137,6 +158,11 @@ void MainWindowController::openingEnded_(const OpeningResult& result)
     if (result.outcome == OpeningOutcome::Opened) {
         window_->raise();
         window_->activateWindow();
+        recentmoviesets::remember(session_->moviePaths());
+        welcome_->setRecentSets(recentmoviesets::stillThere(recentmoviesets::load()));
+        notices_->clear(); // what was said of the movies before
+        if (!session_->anyMovieHasSound())
+            notices_->addNotice(ORBLocalizedString("NO_SOUND_NOTICE"));
         addSegmentsForMeasuring();
         const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
         // Each copy is made for the largest its tile gets: the players filling this screen.
@@ -169,11 +195,7 @@ void MainWindowController::addSegmentsForMeasuring()
 
 void MainWindowController::menuHelpClicked()
 {
-    const auto language = CommonUtility::getOSLanguage();
-    const auto url = helpAddress(language ? std::optional<QString>(QString::fromStdString(*language)) : std::nullopt,
-                                 serviceAvailable_ && serviceAvailable_());
-    if (url)
-        QDesktopServices::openUrl(*url);
+    help::open(window_, serviceAvailable_ && serviceAvailable_());
 }
 
 void MainWindowController::showAbout()
@@ -185,6 +207,7 @@ void MainWindowController::showAbout()
 
 void MainWindowController::shutdown()
 {
+    quitting_ = true;
     if (preview_)
         preview_->shutdown();
     if (pipeline_ && pipeline_->isRunning())

@@ -13,6 +13,7 @@
 #include <vector>
 
 class MainContentView;
+class NoticeBar;
 class OpeningPipeline;
 class ORBMainWindow;
 class PreviewPart;
@@ -20,6 +21,7 @@ class RightPanelPart;
 class SegmentPanel;
 class SessionPreview;
 class TransportPart;
+class WelcomeView;
 struct MainMenus;
 
 class MainWindowController : public QObject {
@@ -40,7 +42,7 @@ public:
     void menuHelpClicked();
     void setServiceAvailable(std::function<bool()> query) { serviceAvailable_ = std::move(query); }
     // Stops running work (an opening, the preview) and removes the session's
-    // temporary files; the window stays.
+    // temporary files; the window stays, and nothing new starts from it.
     void shutdown();
 
     ProjectSession& session() { return *session_; }
@@ -53,6 +55,9 @@ public:
     SegmentPanel* segmentPanel() const { return segmentPanel_; }
     const MainMenus& menus() const { return *menus_; }
     OpeningPipeline* openingPipeline() const { return pipeline_.get(); }
+    MainContentView* content() const { return content_; }
+    WelcomeView* welcome() const { return welcome_; }
+    NoticeBar* notices() const { return notices_; }
 
 signals:
     // An opening ended (opened, cancelled or failed).
@@ -78,5 +83,9 @@ private:
     TransportPart* transportPart_ = nullptr;
     RightPanelPart* rightPanelPart_ = nullptr;
     SegmentPanel* segmentPanel_ = nullptr;
+    MainContentView* content_ = nullptr;
+    WelcomeView* welcome_ = nullptr;
+    NoticeBar* notices_ = nullptr;
     std::function<bool()> serviceAvailable_;
+    bool quitting_ = false;
 };

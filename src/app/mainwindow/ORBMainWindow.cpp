@@ -84,8 +84,38 @@ void MainContentView::resizeEvent(QResizeEvent*)
     place();
 }
 
+void MainContentView::setWelcome(QWidget* welcome)
+{
+    welcome_ = welcome;
+    place();
+}
+
+void MainContentView::setNoticeBar(QWidget* notices)
+{
+    notices_ = notices;
+    place();
+}
+
+void MainContentView::showWelcome(bool shown)
+{
+    welcomeShown_ = shown;
+    if (welcome_)
+        welcome_->setVisible(shown);
+    for (QWidget* part : {players_, transport_, timeline_, segments_})
+        if (part)
+            part->setVisible(!shown);
+    if (shown) {
+        for (QWidget* panel : {rightPanel_, oneLayoutPanel_})
+            if (panel)
+                panel->hide();
+    }
+    place();
+}
+
 void MainContentView::place()
 {
+    if (welcome_)
+        welcome_->setGeometry(rect());
     if (!players_)
         return;
     const double w = width(), h = height();
@@ -99,6 +129,12 @@ void MainContentView::place()
         strip->setGeometry(0, y, left, strip->height());
     }
     players_->setGeometry(0, 0, left, std::max(0, y));
+    if (notices_) {
+        const int noticeHeight =
+            notices_->hasHeightForWidth() ? notices_->heightForWidth(left) : notices_->sizeHint().height();
+        notices_->setGeometry(0, 0, left, noticeHeight);
+        notices_->raise();
+    }
 }
 
 namespace {

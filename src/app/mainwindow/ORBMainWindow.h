@@ -41,16 +41,28 @@ public:
     explicit MainContentView(QWidget* parent = nullptr);
     void setParts(QWidget* players, QWidget* transport, QWidget* timeline, QWidget* segments, QWidget* rightPanel,
                   QWidget* oneLayoutPanel);
+    // The view of the window with nothing open and the notice bar over the pictures.
+    void setWelcome(QWidget* welcome);
+    void setNoticeBar(QWidget* notices);
+    // With nothing open the welcome view fills the window and the editing
+    // parts are hidden; once movies are open the parts come back (the
+    // right-hand panels show themselves for the movies opened).
+    void showWelcome(bool shown);
+    bool welcomeShown() const { return welcomeShown_; }
+    // Places the parts for the content's size (the notice bar for its text).
+    void place();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void place();
     QWidget* players_ = nullptr;
     QWidget* transport_ = nullptr;
     QWidget* timeline_ = nullptr;
     QWidget* segments_ = nullptr;
     QWidget* rightPanel_ = nullptr;
     QWidget* oneLayoutPanel_ = nullptr;
+    QWidget* welcome_ = nullptr;
+    QWidget* notices_ = nullptr;
+    bool welcomeShown_ = false;
 };

@@ -2,9 +2,7 @@
 
 #include "app/mainwindow/MainWindowGeometry.h"
 #include "app/views/WidgetGeometry.h"
-#include "common/Localization.h"
 
-#include <QLabel>
 #include <QPainter>
 
 RouteMapView::RouteMapView(QWidget* parent) : QWidget(parent)
@@ -29,17 +27,13 @@ void RouteMapView::paintEvent(QPaintEvent*)
 }
 
 PlayerContainer::PlayerContainer(QWidget* parent)
-    : QWidget(parent), routeMap_(new RouteMapView(this)), hint_(new QLabel(this))
+    : QWidget(parent), routeMap_(new RouteMapView(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setAcceptDrops(false); // the window takes the drops
     // A click on the pictures takes the focus from a text field, so that the
     // keys (Space, Ctrl+Z) act on the project again.
     setFocusPolicy(Qt::ClickFocus);
-    hint_->setText(ORBLocalizedString("OPEN_MOVIES_HINT"));
-    hint_->setAlignment(Qt::AlignCenter);
-    hint_->setWordWrap(true);
-    hint_->setStyleSheet(QStringLiteral("color: rgb(150, 165, 172); font-size: 15px;"));
     setAccessibleName(QStringLiteral("Preview"));
     routeMap_->setAccessibleName(QStringLiteral("Route Map"));
 }
@@ -64,16 +58,6 @@ void PlayerContainer::setPlayerBoxes(const std::vector<ORBRect>& boxes)
     place();
 }
 
-void PlayerContainer::showHint(bool shown)
-{
-    hint_->setVisible(shown);
-}
-
-bool PlayerContainer::hintShown() const
-{
-    return !hint_->isHidden();
-}
-
 void PlayerContainer::resizeEvent(QResizeEvent*)
 {
     place();
@@ -90,7 +74,6 @@ void PlayerContainer::place()
             players_[i]->setGeometry(widgetgeometry::toQt(boxes_[i], h));
     }
     routeMap_->setGeometry(widgetgeometry::toQt(mainwindowgeometry::routeMapFrame({double(width()), h}), h));
-    hint_->setGeometry(rect().adjusted(40, 40, -40, -40));
 }
 
 void PlayerContainer::paintEvent(QPaintEvent*)

@@ -1,14 +1,12 @@
 #pragma once
 // The black area that holds the players in their layout, the route map
-// floating over its upper right, and a hint while nothing is open.
+// floating over its upper right.
 #include "common/Geometry.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <vector>
-
-class QLabel;
 
 // The route map over the players: a child widget (not a window of its own), so
 // it keeps its place on every desktop. Transparent where the map draws nothing.
@@ -35,8 +33,6 @@ public:
     // this container); a box outside the container hides its player.
     void setPlayers(const std::vector<QWidget*>& players);
     void setPlayerBoxes(const std::vector<ORBRect>& boxes);
-    void showHint(bool shown);
-    bool hintShown() const;
 
 signals:
     void resized(QSize size);
@@ -51,5 +47,4 @@ private:
     std::vector<QWidget*> players_;
     std::vector<ORBRect> boxes_;
     RouteMapView* routeMap_;
-    QLabel* hint_;
 };

@@ -9,7 +9,6 @@
 PreviewPart::PreviewPart(ProjectSession& session, SessionPreview& preview, QWidget* parent)
     : QObject(parent), session_(session), preview_(preview), container_(new PlayerContainer(parent))
 {
-    container_->showHint(true);
     connect(&preview_, &SessionPreview::tilesChanged, this, &PreviewPart::makeTiles);
     connect(&session_, &ProjectSession::changed, this, &PreviewPart::sessionChanged);
     connect(container_, &PlayerContainer::resized, this, [this] {
@@ -32,7 +31,6 @@ void PreviewPart::makeTiles()
         views.push_back(view);
     }
     container_->setPlayers(views);
-    container_->showHint(tiles_.empty());
     layOut();
     updateRouteMap();
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -54,16 +55,24 @@ void TileView::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     const QImage& shown = preview_.picture(index_);
-    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
-    if (!shown.isNull() && shown.width() <= pixels.width() && shown.height() <= pixels.height()) {
-        // Made at the view's pixel size: drawn as it is, centred.
+    if (!shown.isNull()) {
+        // A picture is made at the view's pixel size and drawn as it is,
+        // centred. One made for another size (the view was resized, the next
+        // picture is on its way) is scaled to fill the view meanwhile, so no
+        // tile ever keeps the size it had before a resize.
         const qreal dpr = devicePixelRatioF();
-        p.drawImage(QPointF((width() - shown.width() / dpr) / 2, (height() - shown.height() / dpr) / 2), shown);
-    } else if (!shown.isNull()) {
-        // Made for the size before a resize: scaled until the next picture comes.
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        const QSizeF fitted = QSizeF(shown.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        p.drawImage(QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), shown);
+        const QSizeF pixels = QSizeF(size()) * dpr;
+        const QSizeF fitted = QSizeF(shown.size()).scaled(pixels, Qt::KeepAspectRatio);
+        const bool madeForThisSize =
+            std::abs(fitted.width() - shown.width()) <= 1 && std::abs(fitted.height() - shown.height()) <= 1;
+        const QSizeF drawn = (madeForThisSize ? QSizeF(shown.size()) : fitted) / dpr;
+        const QRectF target(QPointF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn);
+        if (madeForThisSize) {
+            p.drawImage(target.topLeft(), shown);
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawImage(target, shown);
+        }
     }
     if (preview_.isTileLoading(index_)) {
         p.setRenderHint(QPainter::Antialiasing, true);

@@ -102,6 +102,15 @@ void RightPanelPart::showChoices()
     p->selectMirrorView1->mirrorButton()->setChecked(n > 0 && session_.isMirrored(0));
     p->selectMirrorView2->mirrorButton()->setChecked(n > 1 && session_.isMirrored(1));
     p->swapMovieButton->setEnabled(n >= 2);
+    // Only a movie with sound can be heard; a silent one says why its cell is off.
+    const std::pair<QRadioButton*, size_t> soundCells[] = {{p->soundCellA, 0}, {p->soundCellB, 1}};
+    for (auto [cell, index] : soundCells) {
+        const bool hasSound = index < n && session_.movieHasSound(index);
+        cell->setEnabled(hasSound);
+        cell->setToolTip(hasSound || index >= n ? QString()
+                                                : ORBLocalizedString("MOVIE_HAS_NO_SOUND_TIP")
+                                                      .replace(QStringLiteral("%@"), QChar(char16_t(u'A' + index))));
+    }
     (session_.mainSound() == 1 ? p->soundCellB : p->soundCellA)->setChecked(true);
     // The track choice: after a swap the cells' states go with their movies.
     p->gpsCellA->setEnabled(n > 0 && session_.movieHasGPS(0));

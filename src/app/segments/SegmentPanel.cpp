@@ -89,9 +89,8 @@ SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
     outSlowView_ = timeField(this, ORBLocalizedString("EDITDIALOG_BUTTON_OUT_POINT"));
     inTitle_ = timeTitle(this, "EDITDIALOG_BUTTON_IN_POINT");
     outTitle_ = timeTitle(this, "EDITDIALOG_BUTTON_OUT_POINT");
-    inSlowView_->setAccessibleName(QStringLiteral("In Point %1").arg(inSlowView_->text()));
-    outSlowView_->setAccessibleName(QStringLiteral("Out Point %1").arg(outSlowView_->text()));
     place();
+    setControlsEnabled(false);
 }
 
 ORBButton* SegmentPanel::button(Id id) const
@@ -108,14 +107,23 @@ void SegmentPanel::setRateList(const segmentbuttons::RateList& list)
     rateCombobox_->clear();
     rateCombobox_->addItems(rateList_);
     rateCombobox_->setCurrentIndex(int(rateList_.size()) - 1);
-    rateComboboxBtn_->updateValue(QString::fromStdString(list.initial));
+    initialRate_ = QString::fromStdString(list.initial);
+    rateComboboxBtn_->updateValue(controlsEnabled_ ? initialRate_ : QStringLiteral(""));
 }
 
 void SegmentPanel::setControlsEnabled(bool enabled)
 {
+    controlsEnabled_ = enabled;
     for (auto& [id, b] : buttons_)
         b->setEnabled(enabled);
     rateComboboxBtn_->setEnabled(enabled);
+    // Without a segment there is no rate and no in or out point to show.
+    rateComboboxBtn_->updateValue(enabled ? initialRate_ : QStringLiteral(""));
+    const QString time = enabled ? QStringLiteral("00:00:00") : QStringLiteral("--:--:--");
+    for (auto [field, name] : {std::pair{inSlowView_, "In Point %1"}, std::pair{outSlowView_, "Out Point %1"}}) {
+        field->setText(time);
+        field->setAccessibleName(QString::fromLatin1(name).arg(enabled ? time : QStringLiteral("none")));
+    }
 }
 
 void SegmentPanel::resizeEvent(QResizeEvent* event)

@@ -27,7 +27,8 @@ public:
     const QStringList& rateList() const { return rateList_; }
     // Fills the rate list and shows the initial rate on the rate button.
     void setRateList(const segmentbuttons::RateList& list);
-    // Enables or disables every segment control together.
+    // Enables or disables every segment control together; disabled, the rate
+    // and the in and out points show nothing.
     void setControlsEnabled(bool enabled);
 
 signals:
@@ -47,4 +48,6 @@ private:
     QLabel* inTitle_ = nullptr;
     QLabel* outTitle_ = nullptr;
     QStringList rateList_;
+    QString initialRate_;
+    bool controlsEnabled_ = false;
 };

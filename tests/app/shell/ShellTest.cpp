@@ -1,6 +1,8 @@
 // The application shell on the project session, offscreen: opening one, two
 // and four movies (with and without GPS logs), unplayable movies, a cancelled
 // extraction, the launch arguments, the Space key and the quit path.
+#include "ShellFixture.h"
+
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/ProgressWindow.h"
 #include "app/launch/AppDelegate.h"
@@ -9,6 +11,7 @@
 #include "app/mainwindow/OpeningPipeline.h"
 #include "app/mainwindow/MainWindowController.h"
 #include "app/mainwindow/ORBMainWindow.h"
+#include "app/welcome/WelcomeView.h"
 #include "app/preview/PreviewPart.h"
 #include "app/preview/TileView.h"
 #include "app/rightpanel/RightPanelPart.h"
@@ -46,121 +49,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace fs = std::filesystem;
 using testsupport::TempDir;
-
-namespace {
-
-constexpr int kWaitMs = 300000; // generous: sanitizers on a loaded two-core machine
-
-std::string makeMovie(const fs::path& path, double seconds = 1.5, bool video = true, bool sound = true)
-{
-    std::vector<std::string> args;
-    if (video)
-        args.insert(args.end(), {"-f", "lavfi", "-i", "testsrc2=s=160x90:r=25:d=" + std::to_string(seconds)});
-    if (sound)
-        args.insert(args.end(),
-                    {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:d=" + std::to_string(seconds), "-c:a",
-                     "aac", "-b:a", "64k"});
-    if (video)
-        args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
-    args.insert(args.end(), {"-shortest", path.string()});
-    testsupport::ffmpeg(args);
-    return path.string();
-}
-
-class ShellTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!testsupport::haveFfmpeg())
-            GTEST_SKIP() << "no ffmpeg";
-        QStandardPaths::setTestModeEnabled(true);
-        ORBApplication::applyLook(*qApp);
-        // The service check asks a port of this machine where nothing listens.
-        testsupport::writeFile(KEWConfiguration::getConfiguration().configurationFilePath().toStdString(),
-                               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>EnabledDevConfiguration</key>"
-                               "<true/><key>UriPersonalSpaceBaseURL</key><string>https://127.0.0.1:1/api</string>"
-                               "</dict></plist>");
-        CommonUtility::setTemporaryBase(temp.path().string());
-        alerts::setAutomaticAnswers(true);
-        alerts::clearShownKeys();
-        controller = std::make_unique<MainWindowController>(SessionServices::own());
-        controller->showWindow();
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        CommonUtility::setTemporaryBase({});
-    }
-
-    // Opens the movies and waits for the end of the opening (and for the
-    // players' first pictures when it opened).
-    OpeningOutcome open(const std::vector<std::string>& movies)
-    {
-        QSignalSpy ended(controller.get(), &MainWindowController::openingEnded);
-        QSignalSpy ready(controller.get(), &MainWindowController::playersReady);
-        controller->openContentList(movies);
-        if (!controller->isOpening() && ended.isEmpty())
-            return OpeningOutcome::Failed; // nothing was started
-        if (ended.isEmpty()) {
-            EXPECT_TRUE(ended.wait(kWaitMs));
-        }
-        if (ended.isEmpty())
-            return OpeningOutcome::Failed;
-        const auto outcome = ended.at(0).at(0).value<OpeningOutcome>();
-        if (outcome == OpeningOutcome::Opened && ready.isEmpty()) {
-            EXPECT_TRUE(ready.wait(kWaitMs));
-        }
-        return outcome;
-    }
-
-    std::vector<std::string> wavFiles() const
-    {
-        std::vector<std::string> files;
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(temp.path(), ec), end; it != end; it.increment(ec))
-            if (it->path().extension() == ".wav")
-                files.push_back(it->path().string());
-        return files;
-    }
-
-    // Two short camera movies with GPS logs (none when they could not be made).
-    std::vector<std::string> twoMoviesWithTracks() const
-    {
-        demo::DemoFootageOptions options;
-        options.movies = 2;
-        options.seconds = 2;
-        options.size = QSize(320, 180);
-        options.preset = "ultrafast";
-        std::string error;
-        const auto footage = demo::writeDemoFootage((dir / "footage").string(), options, &error);
-        EXPECT_TRUE(footage) << error;
-        std::vector<std::string> paths;
-        if (footage)
-            for (const auto& movie : *footage)
-                paths.push_back(movie.path);
-        return paths;
-    }
-
-    TempDir dir, temp;
-    std::unique_ptr<MainWindowController> controller;
-};
-
-// The mean difference of two pictures' grey levels (255 when their sizes differ).
-double pictureDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 255;
-    const QImage ga = a.convertToFormat(QImage::Format_Grayscale8), gb = b.convertToFormat(QImage::Format_Grayscale8);
-    double sum = 0;
-    for (int y = 0; y < ga.height(); ++y)
-        for (int x = 0; x < ga.width(); ++x)
-            sum += std::abs(int(ga.constScanLine(y)[x]) - int(gb.constScanLine(y)[x]));
-    return sum / (double(ga.width()) * ga.height());
-}
-
-} // namespace
 
 TEST_F(ShellTest, WindowIsBuiltWithItsConstants)
 {
@@ -169,7 +58,12 @@ TEST_F(ShellTest, WindowIsBuiltWithItsConstants)
     EXPECT_EQ(w->windowTitle(), "Orbalo");
     controller->showWindow();
     EXPECT_EQ(w->size(), QSize(1010, 702));
-    EXPECT_TRUE(controller->previewPart()->container()->hintShown());
+    // Nothing open: the welcome view, and the editing parts out of the way.
+    EXPECT_TRUE(controller->content()->welcomeShown());
+    EXPECT_TRUE(controller->welcome()->isVisible());
+    EXPECT_FALSE(controller->previewPart()->container()->isVisible());
+    EXPECT_FALSE(controller->transportPart()->bar()->isVisible());
+    EXPECT_FALSE(controller->rightPanelPart()->view()->isVisible());
     EXPECT_EQ(controller->segmentPanel()->rateList().size(), 8);
     EXPECT_DOUBLE_EQ(controller->transportPart()->timeline()->duration(), 1.0);
     // The window grows: the players' area takes the room, the panel keeps its width.
@@ -200,7 +94,8 @@ TEST_F(ShellTest, OpensOneTwoAndFourMoviesWithoutTracks)
             EXPECT_TRUE(p->isVisible());
             EXPECT_TRUE(area.contains(p->geometry()));
         }
-        EXPECT_FALSE(controller->previewPart()->container()->hintShown());
+        EXPECT_FALSE(controller->welcome()->isVisible());
+        EXPECT_TRUE(controller->transportPart()->bar()->isVisible());
         EXPECT_NEAR(controller->transportPart()->timeline()->duration(), controller->session().timelineLength(), 1e-9);
         EXPECT_NEAR(controller->transportPart()->timeline()->duration(), 1.5, 0.1);
         EXPECT_EQ(controller->transportPart()->bar()->durationTimeTextField->text(), "00:00:02");

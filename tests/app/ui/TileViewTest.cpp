@@ -49,4 +49,12 @@ TEST(TileView, PaintsItsTilesPictureMadeAtItsSize)
     const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.pixel(200, 150), picture.pixel(200, 112));
     EXPECT_EQ(QColor(shown.pixel(200, 10)), QColor(Qt::black));
+
+    // Grown, the view fills itself with the picture it has until the one made
+    // for its new size comes: no part of it keeps the old size.
+    view->resize(800, 600);
+    const QImage grown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(QColor(grown.pixel(8, 300)), QColor(Qt::black));
+    EXPECT_NE(QColor(grown.pixel(792, 300)), QColor(Qt::black));
+    EXPECT_EQ(QColor(grown.pixel(400, 20)), QColor(Qt::black)); // above the 16:9 picture
 }

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -163,6 +164,7 @@ TEST(SegmentPanel, ButtonsHaveTheirImagesToolTipsAndCaptions)
 {
     SegmentPanel panel;
     panel.resize(767, 64);
+    panel.setControlsEnabled(true); // a panel starts disabled, with no segment
     for (const auto& entry : segmentbuttons::table()) {
         SCOPED_TRACE(entry.member);
         if (entry.id == segmentbuttons::Id::Rate) {
@@ -215,8 +217,15 @@ TEST(SegmentPanel, RateListFollowsTheSystemVersionText)
     SegmentPanel panel;
     panel.setRateList(segmentbuttons::rateListForVersion(std::nullopt));
     EXPECT_EQ(panel.rateList(), (QStringList{"x 16", "x 8", "x 4", "x 2", "x 1", "x 1/2", "x 1/4", "x 1/8"}));
-    EXPECT_EQ(panel.rateComboboxBtn()->value(), "x1/8");
     EXPECT_EQ(panel.rateCombobox()->currentText(), "x 1/8");
+    // Without a segment (controls off) no rate and no in or out point are shown.
+    EXPECT_EQ(panel.rateComboboxBtn()->value(), "");
+    EXPECT_EQ(panel.inSlowView()->text(), "--:--:--");
+    EXPECT_EQ(panel.outSlowView()->accessibleName(), "Out Point none");
+    panel.setControlsEnabled(true);
+    EXPECT_EQ(panel.rateComboboxBtn()->value(), "x1/8");
+    EXPECT_EQ(panel.inSlowView()->text(), "00:00:00");
+    EXPECT_EQ(panel.inSlowView()->accessibleName(), "In Point 00:00:00");
 }
 
 TEST(Artwork, EveryNamedImageIsDrawnAtAnyPixelRatio)
@@ -333,9 +342,6 @@ TEST(PlayerContainer, PlacesPlayersInTheirBoxesAndTheRouteMapOverThem)
     EXPECT_EQ(container.routeMapView()->geometry(), widgetgeometry::toQt(routeMapFrame({800, 450}), 450));
     // The route map is the topmost child, above the players.
     EXPECT_EQ(container.children().last(), container.routeMapView());
-    EXPECT_TRUE(container.hintShown());
-    container.showHint(false);
-    EXPECT_FALSE(container.hintShown());
 }
 
 TEST(ProgressWindow, CancelAndClosingAskToCancel)

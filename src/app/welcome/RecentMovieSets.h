@@ -1,0 +1,23 @@
+#pragma once
+// The movie sets the user opened lately, newest first, kept in the user's
+// settings so that the empty window can offer them again.
+#include <string>
+#include <vector>
+
+namespace recentmoviesets {
+
+using MovieSet = std::vector<std::string>;
+
+inline constexpr size_t kMostSets = 5;
+
+// A set opened again moves to the front (the same movies in any order count
+// as the same set); the list keeps at most kMostSets.
+std::vector<MovieSet> withOpened(std::vector<MovieSet> sets, const MovieSet& opened);
+// The sets whose movies are all still there.
+std::vector<MovieSet> stillThere(const std::vector<MovieSet>& sets);
+
+// Read from and written to the user's settings ("RecentMovieSets").
+std::vector<MovieSet> load();
+void remember(const MovieSet& opened);
+
+} // namespace recentmoviesets
