@@ -74,12 +74,10 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
         return;
     }
     orbController_->showWindow();
-    if (!launch.movies.empty()) {
+    // Started with nothing to open, the window welcomes the user with its
+    // open button and the sets opened lately.
+    if (!launch.movies.empty())
         orbController_->openContentList(launch.movies);
-        return;
-    }
-    if (openDialogWhenEmpty_)
-        QTimer::singleShot(0, orbController_, &MainWindowController::openDocument);
 }
 
 void AppDelegate::applicationWillTerminate()

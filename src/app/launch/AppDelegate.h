@@ -31,7 +31,6 @@ public:
     void checkKEWServiceAvailable();
     bool isKEWServiceAvailable() const;
     // Shows the open dialog when launch had nothing to open (on by default).
-    void setOpenDialogWhenEmpty(bool shown) { openDialogWhenEmpty_ = shown; }
 
     // The end of the application: stops running work, removes the temporary
     // files of this run, and quits the event loop with code 0.
@@ -42,6 +41,5 @@ public:
 private:
     MainWindowController* orbController_;
     std::unique_ptr<KEWServiceCheck> serviceCheck_;
-    bool openDialogWhenEmpty_ = true;
     bool terminated_ = false;
 };

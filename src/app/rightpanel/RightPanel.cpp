@@ -20,6 +20,21 @@ using rightpanel::defaultFrames;
 namespace {
 
 const QColor kPanelColor(22, 30, 37);
+constexpr int kFontPixels = 12; // every caption of the panel
+
+// The panel's fields and choices: readable on the dark panel in every state.
+const char* const kPanelStyle =
+    "QRadioButton, QCheckBox { color: rgb(220, 228, 232); spacing: 5px; }"
+    "QRadioButton:disabled, QCheckBox:disabled { color: rgb(105, 118, 126); }"
+    "QRadioButton::indicator { width: 12px; height: 12px; border-radius: 7px; border: 1px solid rgb(140, 155, 163);"
+    " background: rgb(14, 22, 29); }"
+    "QRadioButton::indicator:checked { width: 6px; height: 6px; border: 4px solid rgb(0, 150, 230);"
+    " background: white; }"
+    "QRadioButton::indicator:disabled { border-color: rgb(62, 76, 84); }"
+    "QLineEdit { background: rgb(14, 22, 29); color: white; border: 1px solid rgb(79, 95, 100); border-radius: 3px;"
+    " padding: 1px 6px; }"
+    "QLineEdit:focus { border-color: rgb(0, 150, 230); }"
+    "QLineEdit:disabled { color: rgb(105, 118, 126); border-color: rgb(52, 64, 72); }";
 
 QFrame* line(QWidget* parent)
 {
@@ -68,10 +83,8 @@ MirrorView::MirrorView(const QString& letter, QWidget* parent)
     mirrorButton_->setStyleSheet(QStringLiteral("QPushButton:checked { background: rgb(0, 122, 204); color: white; "
                                                 "border: 1px solid rgb(0, 168, 255); border-radius: 3px; }"));
     mirrorButton_->setAccessibleName(QStringLiteral("Mirror Movie %1").arg(letter));
+    mirrorButton_->setToolTip(ORBLocalizedString("MIRROR_TIP"));
     setAccessibleName(QStringLiteral("Thumbnail of Movie %1").arg(letter));
-    QFont f = mirrorButton_->font();
-    f.setPixelSize(9);
-    mirrorButton_->setFont(f);
 }
 
 void MirrorView::setSelected(bool selected)
@@ -110,6 +123,10 @@ RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
 {
     setColored(kPanelColor);
     setFixedSize(int(rightpanel::kWidth), int(rightpanel::kContentHeight));
+    setStyleSheet(QString::fromLatin1(kPanelStyle));
+    QFont captions = font();
+    captions.setPixelSize(kFontPixels);
+    setFont(captions);
     const auto& f = defaultFrames();
     btnChangeLayout = new QPushButton(ORBLocalizedString("EDITDIALOG_BUTTON_LAYOUT"), this);
     btnAdjustPlayback = new QPushButton(ORBLocalizedString("EDITDIALOG_BUTTON_PLAYBACKPOINT"), this);
@@ -124,9 +141,12 @@ RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
     horizonLine2 = line(this);
     adjustStartPointCheckbox = new QCheckBox(ORBLocalizedString("SYNC_BTN"), this);
     adjustStartPointTextField = new QLineEdit(this);
+    adjustStartPointTextField->setPlaceholderText(ORBLocalizedString("START_POINT_PLACEHOLDER"));
+    adjustStartPointTextField->setToolTip(ORBLocalizedString("START_POINT_TIP"));
     horizonLine3 = line(this);
     titleImageView = icon(this, "icon_title", "TITLE_BTN");
     titleTextField = new QLineEdit(this);
+    titleTextField->setPlaceholderText(ORBLocalizedString("TITLE_PLACEHOLDER"));
     titleSeperateLine = line(this);
     gpsIconImageView = icon(this, "icon_gps", "TRACK_CAPTION_BTN");
     gpsGroup_ = new QButtonGroup(this);

@@ -17,15 +17,15 @@ inline constexpr double kWidth = 243;
 
 // Frames of the panel's controls where the opening does not place them.
 struct Frames {
-    ORBRect layoutButton{20, 436, 98, 26};
-    ORBRect playbackPointButton{125, 436, 98, 26};
+    ORBRect layoutButton{20, 436, 84, 26};
+    ORBRect playbackPointButton{110, 436, 113, 26};
     ORBRect horizonLine1{20, 420, 203, 5};
     ORBRect mirrorView1{20, 318, 88, 92};
     ORBRect swapButton{107, 356, 28, 28};
     ORBRect mirrorView2{135, 318, 88, 92};
     ORBRect horizonLine2{20, 305, 203, 5};
-    ORBRect adjustStartPointCheckbox{20, 277, 140, 20};
-    ORBRect adjustStartPointTextField{163, 277, 60, 20};
+    ORBRect adjustStartPointCheckbox{20, 277, 118, 20};
+    ORBRect adjustStartPointTextField{143, 276, 80, 22};
     ORBRect horizonLine3{20, 264, 203, 5};
     ORBRect titleImage{19, 230, 24, 24};
     ORBRect titleField{46, 230, 177, 24};

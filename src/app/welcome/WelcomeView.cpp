@@ -3,9 +3,9 @@
 #include "common/Localization.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,15 +28,22 @@ QLabel* label(const QString& text, const QString& style, QWidget* parent)
 WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("Welcome"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(60, 40, 60, 40);
+    // One centred column of readable width; its labels wrap inside it.
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(60, 40, 60, 40);
+    auto* columnWidget = new QWidget(this);
+    columnWidget->setMaximumWidth(600);
+    outer->addStretch(1);
+    outer->addWidget(columnWidget, 4);
+    outer->addStretch(1);
+    auto* column = new QVBoxLayout(columnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    column->addStretch(3);
-    auto* name = label(QStringLiteral("Orbalo"), QStringLiteral("color: white; font-size: 30px; font-weight: 600;"), this);
-    auto* what = label(ORBLocalizedString("WELCOME_TEXT"), QStringLiteral("color: rgb(175, 188, 195); font-size: 15px;"),
-                       this);
-    what->setMaximumWidth(560);
-    openButton_ = new QPushButton(ORBLocalizedString("WELCOME_OPEN_BTN"), this);
+    auto* name = label(QStringLiteral("Orbalo"), QStringLiteral("color: white; font-size: 30px; font-weight: 600;"),
+                       columnWidget);
+    auto* what = label(ORBLocalizedString("WELCOME_TEXT"),
+                       QStringLiteral("color: rgb(175, 188, 195); font-size: 15px;"), columnWidget);
+    openButton_ = new QPushButton(ORBLocalizedString("WELCOME_OPEN_BTN"), columnWidget);
     openButton_->setAccessibleName(QStringLiteral("Open Movies"));
     openButton_->setToolTip(QStringLiteral("Ctrl+O"));
     openButton_->setDefault(true);
@@ -45,22 +52,24 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent)
         "QPushButton { background: rgb(0, 122, 204); color: white; border: none; border-radius: 5px; font-size: 15px; "
         "padding: 8px 24px; } QPushButton:hover { background: rgb(20, 142, 224); } "
         "QPushButton:pressed { background: rgb(0, 100, 170); } QPushButton:focus { border: 2px solid white; }"));
-    auto* drop = label(ORBLocalizedString("WELCOME_DROP_HINT"), QStringLiteral("color: rgb(130, 146, 155); font-size: 13px;"),
-                       this);
+    auto* drop = label(ORBLocalizedString("WELCOME_DROP_HINT"),
+                       QStringLiteral("color: rgb(130, 146, 155); font-size: 13px;"), columnWidget);
     recentTitle_ = label(ORBLocalizedString("WELCOME_RECENT_TITLE"),
                          QStringLiteral("color: rgb(175, 188, 195); font-size: 13px; font-weight: 600; "
                                         "margin-top: 18px;"),
-                         this);
+                         columnWidget);
     recentList_ = new QVBoxLayout;
     recentList_->setSpacing(4);
-    column->addWidget(name, 0, Qt::AlignHCenter);
-    column->addWidget(what, 0, Qt::AlignHCenter);
+    column->addStretch(3);
+    column->addWidget(name);
+    column->addWidget(what);
     column->addSpacing(10);
     column->addWidget(openButton_, 0, Qt::AlignHCenter);
-    column->addWidget(drop, 0, Qt::AlignHCenter);
-    column->addWidget(recentTitle_, 0, Qt::AlignHCenter);
+    column->addWidget(drop);
+    column->addWidget(recentTitle_);
     column->addLayout(recentList_);
     column->addStretch(4);
+    recentParent_ = columnWidget;
     connect(openButton_, &QPushButton::clicked, this, &WelcomeView::openRequested);
     setRecentSets({});
 }
@@ -80,7 +89,7 @@ void WelcomeView::setRecentSets(const std::vector<recentmoviesets::MovieSet>& se
     recentButtons_.clear();
     for (const auto& set : sets) {
         const QString caption = captionOf(set);
-        auto* b = new QPushButton(caption, this);
+        auto* b = new QPushButton(caption, recentParent_);
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setAccessibleName(QStringLiteral("Reopen %1").arg(caption));

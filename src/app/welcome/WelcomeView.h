@@ -34,5 +34,6 @@ private:
     QPushButton* openButton_ = nullptr;
     QLabel* recentTitle_ = nullptr;
     QVBoxLayout* recentList_ = nullptr;
+    QWidget* recentParent_ = nullptr;
     std::vector<QPushButton*> recentButtons_;
 };

@@ -208,7 +208,6 @@ TEST_F(ShellTest, MoreThanFourMoviesOpensTheFirstFour)
 TEST_F(ShellTest, LaunchWithUnusableHostArgumentsAlertsAndEnds)
 {
     AppDelegate delegate(controller.get());
-    delegate.setOpenDialogWhenEmpty(false);
     delegate.applicationDidFinishLaunching({"orbalo", "--f", (dir / "missing.MP4").string().c_str(), "--f"});
     EXPECT_EQ(alerts::shownKeys(), QStringList{"SOME_MODULE_LOST_MSG"});
     EXPECT_FALSE(controller->isOpening());
