@@ -24,6 +24,11 @@ QString informativeText(const char* key, const QString& argument)
 
 void showAlert(QWidget* parent, const char* key, const QString& argument)
 {
+    showAlertText(parent, key, informativeText(key, argument));
+}
+
+void showAlertText(QWidget* parent, const char* key, const QString& text)
+{
     gShown << QString::fromLatin1(key);
     if (gAutomatic)
         return;
@@ -31,7 +36,7 @@ void showAlert(QWidget* parent, const char* key, const QString& argument)
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(ORBUtility::getApplicationName());
     box.setText(ORBUtility::getApplicationName());
-    box.setInformativeText(informativeText(key, argument));
+    box.setInformativeText(text);
     box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
