@@ -182,7 +182,8 @@ std::vector<std::string> temporaryCandidates(const Environment& env)
     std::vector<std::string> candidates;
     if (!env.tmpdir.empty())
         candidates.push_back(env.tmpdir);
-    for (const std::string& folder : {std::string("/tmp"), std::string("/var/tmp"), env.cacheHome + "/orbalo-temporary"})
+    for (const std::string& folder :
+         {std::string("/tmp"), std::string("/var/tmp"), env.cacheHome + "/orbalo-temporary"})
         if (candidates.empty() || candidates.front() != folder)
             candidates.push_back(folder);
     return candidates;
@@ -218,7 +219,9 @@ const std::vector<FolderCheck>& checkAtStart()
     static const std::vector<FolderCheck> checks = [] {
         std::vector<FolderCheck> result = check(Environment::ofProcess());
         for (const FolderCheck& c : result) {
-            const char* name = c.role == Role::Temporary ? "TMPDIR" : c.role == Role::Runtime ? "XDG_RUNTIME_DIR" : nullptr;
+            const char* name = c.role == Role::Temporary ? "TMPDIR"
+                : c.role == Role::Runtime                ? "XDG_RUNTIME_DIR"
+                                                         : nullptr;
             if (name && c.verdict == Verdict::FellBack)
                 setenv(name, c.used.c_str(), 1);
             else if (c.role == Role::Runtime && c.verdict == Verdict::Unusable)

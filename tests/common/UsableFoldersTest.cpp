@@ -157,8 +157,9 @@ TEST(UsableFolders, EachUnusableFolderIsNamedWithWhatItCosts)
         {"settings under a file", Role::Settings,
          [](Environment& e, const std::string& f) { e.configHome = f + "/.config"; }, Verdict::Unusable,
          Problem::FileInPlace, "kept only until"},
-        {"cache that cannot be made", Role::Cache, [](Environment& e, const std::string&) { e.cacheHome = kCannotBeCreated; },
-         Verdict::Unusable, Problem::CannotCreate, "preview copies"},
+        {"cache that cannot be made", Role::Cache,
+         [](Environment& e, const std::string&) { e.cacheHome = kCannotBeCreated; }, Verdict::Unusable,
+         Problem::CannotCreate, "preview copies"},
         {"data folder naming a file", Role::Data, [](Environment& e, const std::string& f) { e.dataHome = f; },
          Verdict::Unusable, Problem::FileInPlace, "log"},
     };
