@@ -4,11 +4,14 @@
 #include "app/launch/ORBApplication.h"
 #include "app/launch/QuitSignals.h"
 #include "app/mainwindow/MainWindowController.h"
+#include "common/UsableFolders.h"
 
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
+    // Before Qt or the sound server read the folders' variables; the delegate tells the user.
+    usablefolders::checkAtStart();
     ORBApplication app(argc, argv);
     MainWindowController controller;
     app.setController(&controller);

@@ -3,6 +3,7 @@
 
 #include "common/CommonUtility.h"
 #include "common/RunFolder.h"
+#include "common/UsableFolders.h"
 
 #include <QDir>
 
@@ -76,6 +77,10 @@ int main(int argc, char** argv)
         return cli::kExitUsage;
     }
     args.erase(args.begin());
+    // Folders that cannot be used are replaced before anything reads them; the
+    // user hears once which ones and what that costs.
+    for (const QString& line : usablefolders::sentences(usablefolders::checkAtStart()))
+        std::cerr << "orbalo-cli: " << line.toStdString() << "\n";
     // The engine's notes go to the standard error (the box walk's only with
     // ORBALO_VERBOSE=1); the standard output is kept for each command's result.
     int status = 0;

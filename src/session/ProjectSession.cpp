@@ -150,7 +150,9 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
     work.services = d->services;
     work.cancel = d->cancel;
     auto soundFolder = makeSoundFolder();
-    work.soundFolder = soundFolder->path(); // the shared extraction folder when none could be made
+    work.soundFolder = soundFolder->path();
+    if (work.soundFolder.empty())
+        work.unusableSoundFolder = ZQAACAudioConverter::extractionFolder();
     QPointer<ProjectSession> self(this);
     // Progress reaches this object's thread without waiting for it.
     work.progress = [this, progress](const OpeningProgress& p) {

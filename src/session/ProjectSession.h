@@ -74,6 +74,9 @@ struct OpeningResult {
     std::string message;            // a sentence naming the movie, for failures
     std::vector<std::string> notes; // informative lines (e.g. the sound could not be matched)
     bool soundMatched = false;
+    // Set when no folder for the extracted sound could be made in this folder:
+    // the movies opened without sound (also said in the notes).
+    std::string unusableSoundFolder;
 };
 
 struct OpeningProgress {

@@ -7,6 +7,7 @@
 #include "model/ORBContents.h"
 #include "sync/SoundMatchingGenerator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -171,6 +172,19 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
                               " has no sound: the exported movie takes its sound from one "
                               "movie (--sound INDEX)");
         toExtract.push_back(soundIndex);
+    }
+    // Without a folder of its own the sound cannot be extracted: say so rather than play silently.
+    const bool anySound = std::any_of(toExtract.begin(), toExtract.end(), [&items](size_t i) {
+        return items[i]->asset() && items[i]->asset()->firstTrack(media::MediaType::Audio);
+    });
+    if (!work.unusableSoundFolder.empty() && anySound) {
+        const std::string why = "no folder for the extracted sound can be made in " + work.unusableSoundFolder;
+        if (request.sound == SoundExtraction::MainSoundOnly)
+            return failed(OpeningFailure::SoundUnreadable,
+                          "the sound of " + request.movies[soundIndex] + " cannot be extracted: " + why);
+        outcome.result.unusableSoundFolder = work.unusableSoundFolder;
+        outcome.result.notes.push_back(why + "; the movies play without sound");
+        toExtract.clear();
     }
     for (size_t n = 0; n < toExtract.size(); ++n) {
         const size_t i = toExtract[n];

@@ -14,6 +14,8 @@ struct SessionOpeningWork {
     SessionServices services;
     std::shared_ptr<std::atomic<bool>> cancel;
     std::string soundFolder; // this opening's own folder for the WAV files it makes
+    // When no such folder could be made: the folder it was to be made in (no sound is extracted then).
+    std::string unusableSoundFolder;
     std::function<void(const OpeningProgress&)> progress; // called on the worker
 };
 

@@ -1,6 +1,7 @@
 // orbalo-cli export, still and demo, run as the user runs them.
 #include "TestSupport.h"
 
+#include "media/MediaAsset.h"
 #include "model/MP4Decoder.h"
 
 #include <QDateTime>
@@ -301,6 +302,31 @@ TEST_F(ExportCommand, MovieWithoutSoundIsExplained)
     r = runCommand({cliPath().string(), "still", "--setting", "2", "--at", "1", silent.string(),
                     (home_->path() / "silent.png").string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(ExportCommand, ATemporaryFolderNamingAFileIsReplacedAndToldOnce)
+{
+    // TMPDIR and the runtime folder both name a file: the working files must go elsewhere.
+    const fs::path file = home_->path() / "not-a-folder";
+    testsupport::writeFile(file, "x");
+    const fs::path out = home_->path() / "out-replaced";
+    fs::create_directories(out);
+    auto r = runCommand({"env", "TMPDIR=" + file.string(), "XDG_RUNTIME_DIR=" + file.string(), cliPath().string(),
+                         "export", "--setting", "2", "--out", out.string(), movie('A'), movie('B')});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string told = "The temporary folder \"" + file.string() + "\" cannot be used";
+    const size_t at = r.output.find(told);
+    EXPECT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(told, at + 1), std::string::npos) << "told once: " << r.output;
+    EXPECT_NE(r.output.find("The runtime folder \"" + file.string() + "\""), std::string::npos) << r.output;
+    std::vector<std::string> written;
+    for (const auto& e : fs::directory_iterator(out))
+        if (e.path().filename().string()[0] != '.')
+            written.push_back(e.path().string());
+    ASSERT_EQ(written.size(), 1u) << r.output;
+    const auto asset = media::MediaAsset::assetWithPath(written.front());
+    ASSERT_TRUE(asset);
+    EXPECT_TRUE(asset->firstTrack(media::MediaType::Audio)) << "the movie has its sound: " << written.front();
 }
 
 TEST_F(ExportCommand, InterruptCancelsAndLeavesNoWorkingFile)

@@ -1,10 +1,12 @@
 // Sessions that open movies of the same names at the same moment, in one
-// process and in two, each keep their own extracted sound until they close.
+// process and in two, each keep their own extracted sound until they close;
+// a session with no folder for the sound says so.
 #include "SessionTestMovies.h"
 
 #include "session/ProjectSession.h"
 
 #include "audio/WavFile.h"
+#include "common/CommonUtility.h"
 #include "model/ORBContents.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,41 @@ TEST(SessionSoundFiles, TwoSessionsOpeningMoviesOfTheSameNamesKeepTheirOwnSound)
         second.close();
         for (const auto& f : secondFiles)
             EXPECT_FALSE(fs::exists(f)) << f;
+    }
+}
+
+TEST(SessionSoundFiles, NoFolderForTheSoundIsSaidNotPassedOverInSilence)
+{
+    if (!testsupport::haveFfmpeg())
+        GTEST_SKIP() << "no ffmpeg";
+    testsupport::TempDir dir;
+    makeMovies(dir / "movies", 1.0);
+    // The program's temporary folder lies under a file: no folder can be made there.
+    testsupport::writeFile(dir / "file", "x");
+    CommonUtility::setTemporaryBase((dir / "file").string());
+    const std::shared_ptr<void> restore(nullptr, [](void*) { CommonUtility::setTemporaryBase({}); });
+    struct Case {
+        SoundExtraction sound;
+        OpeningOutcome outcome;
+    };
+    for (const Case c : {Case{SoundExtraction::AllMovies, OpeningOutcome::Opened},
+                         Case{SoundExtraction::MainSoundOnly, OpeningOutcome::Failed}}) {
+        SCOPED_TRACE(int(c.sound));
+        ProjectSession session(SessionServices::own());
+        OpeningRequest request = requestFor(dir / "movies");
+        request.sound = c.sound;
+        const OpeningResult result = session.openAndWait(request, nullptr, nullptr);
+        ASSERT_EQ(result.outcome, c.outcome) << result.message;
+        if (c.outcome == OpeningOutcome::Opened) {
+            // The pictures open; the missing sound is told, with the folder.
+            EXPECT_TRUE(wavFiles(session).empty());
+            EXPECT_EQ(fs::path(result.unusableSoundFolder).parent_path().parent_path(), dir / "file");
+            ASSERT_EQ(result.notes.size(), 1u);
+            EXPECT_NE(result.notes[0].find(result.unusableSoundFolder), std::string::npos) << result.notes[0];
+        } else {
+            EXPECT_EQ(result.failure, OpeningFailure::SoundUnreadable);
+            EXPECT_NE(result.message.find((dir / "file").string()), std::string::npos) << result.message;
+        }
     }
 }
 

@@ -54,10 +54,15 @@ QString informativeText(const char* key, const QString& argument)
 
 void showAlert(QWidget* parent, const char* key, const QString& argument)
 {
+    showAlertText(parent, key, informativeText(key, argument));
+}
+
+void showAlertText(QWidget* parent, const char* key, const QString& text)
+{
     if (answeredAutomatically(key))
         return;
     QMessageBox box(parent);
-    prepare(box, QMessageBox::Warning, informativeText(key, argument));
+    prepare(box, QMessageBox::Warning, text);
     box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole);
     box.exec();
 }

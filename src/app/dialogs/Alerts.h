@@ -15,6 +15,8 @@ namespace alerts {
 // Shows a modal warning alert and returns when it is closed. With
 // automatic answering on (tests), it returns at once without showing anything.
 void showAlert(QWidget* parent, const char* key, const QString& argument = QString());
+// The same alert with a text made by the caller; the key names it in the log.
+void showAlertText(QWidget* parent, const char* key, const QString& text);
 // Asks a yes/no question by key; true for yes. Automatic answering answers yes.
 bool askQuestion(QWidget* parent, const char* key);
 

@@ -1,10 +1,12 @@
 #include "app/launch/AppDelegate.h"
 
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/FolderNotice.h"
 #include "app/launch/AppTemporaryFiles.h"
 #include "app/launch/AppTrace.h"
 #include "app/launch/LaunchArguments.h"
 #include "app/mainwindow/MainWindowController.h"
+#include "app/mainwindow/ORBMainWindow.h"
 #include "app/service/KEWConfiguration.h"
 #include "app/service/KEWServiceCheck.h"
 #include "common/CommonUtility.h"
@@ -74,6 +76,8 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
         return;
     }
     orbController_->showWindow();
+    // The folders main checked before anything used them.
+    foldernotice::showStartNotice(orbController_->orbWindow(), usablefolders::checkAtStart());
     // Started with nothing to open, the window welcomes the user with its
     // open button and the sets opened lately.
     if (!launch.movies.empty())

@@ -21,7 +21,8 @@ public:
     static MainWindowController* mainController();
     MainWindowController* orbController() const { return orbController_; }
 
-    // Launch: the service check, then the movies of the arguments. With
+    // Launch: the service check, the notice of the folders that could not be
+    // used (see common/UsableFolders.h), then the movies of the arguments. With
     // movies the window opens them; with "--f" arguments of which none names
     // a movie the user is told and the application quits; with nothing to
     // open the window waits for the user with the open dialog.

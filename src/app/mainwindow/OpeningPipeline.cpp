@@ -1,6 +1,7 @@
 #include "app/mainwindow/OpeningPipeline.h"
 
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/FolderNotice.h"
 #include "app/dialogs/ProgressWindow.h"
 
 #include <QPushButton>
@@ -93,6 +94,8 @@ void OpeningPipeline::completed(const OpeningResult& result)
     closeWindows();
     if (const char* key = openingAlertKey(result))
         alerts::showAlert(window_, key, QString::fromStdString(result.message));
+    if (!result.unusableSoundFolder.empty())
+        foldernotice::showSoundFolderNotice(window_, result.unusableSoundFolder);
     emit ended(result);
 }
 

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/FolderNotice.h"
 #include "app/dialogs/ProgressWindow.h"
 #include "app/launch/AppDelegate.h"
 #include "app/launch/ORBApplication.h"
@@ -203,6 +204,20 @@ TEST_F(ShellTest, MoreThanFourMoviesOpensTheFirstFour)
     controller->openContentList({(dir / "none.MP4").string(), dir.path().string()});
     EXPECT_FALSE(controller->isOpening());
     EXPECT_EQ(controller->preview().tileCount(), 4u);
+}
+
+TEST_F(ShellTest, OpeningsWithoutAFolderForTheSoundAreToldOnce)
+{
+    const std::vector<std::string> movies = {makeMovie(dir / "A.MP4"), makeMovie(dir / "B.MP4")};
+    testsupport::writeFile(dir / "file", "x");
+    CommonUtility::setTemporaryBase((dir / "file").string());
+    foldernotice::resetForTesting();
+    for (int opening = 0; opening < 2; ++opening)
+        ASSERT_EQ(open(movies), OpeningOutcome::Opened);
+    for (const auto& item : controller->session().contents().itemList())
+        EXPECT_FALSE(item->wavFile());
+    EXPECT_EQ(alerts::shownKeys(), QStringList{"SOUND_FOLDER_UNUSABLE_MSG"});
+    foldernotice::resetForTesting();
 }
 
 TEST_F(ShellTest, LaunchWithUnusableHostArgumentsAlertsAndEnds)
