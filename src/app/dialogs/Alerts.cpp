@@ -10,6 +10,7 @@ namespace alerts {
 namespace {
 
 bool gAutomatic = false;
+bool gTakeOffers = false;
 QStringList gShown;
 
 } // namespace
@@ -37,6 +38,23 @@ void showAlert(QWidget* parent, const char* key, const QString& argument)
     box.exec();
 }
 
+bool showAlertWithOffer(QWidget* parent, const char* key, const QString& details, const char* offerKey)
+{
+    gShown << QString::fromLatin1(key);
+    if (gAutomatic)
+        return offerKey && gTakeOffers;
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(ORBUtility::getApplicationName());
+    box.setText(ORBUtility::getApplicationName());
+    box.setInformativeText(details.isEmpty() ? informativeText(key) : informativeText(key) + "\n\n" + details);
+    QPushButton* offer = offerKey ? box.addButton(ORBLocalizedString(offerKey), QMessageBox::ActionRole) : nullptr;
+    box.setDefaultButton(box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return offer && box.clickedButton() == offer;
+}
+
 bool askQuestion(QWidget* parent, const char* key)
 {
     gShown << QString::fromLatin1(key);
@@ -57,6 +75,11 @@ bool askQuestion(QWidget* parent, const char* key)
 void setAutomaticAnswers(bool automatic)
 {
     gAutomatic = automatic;
+}
+
+void takeOffersAutomatically(bool take)
+{
+    gTakeOffers = take;
 }
 
 QStringList shownKeys()

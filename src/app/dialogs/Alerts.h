@@ -13,6 +13,10 @@ namespace alerts {
 // Shows a modal warning alert and returns when it is closed. With
 // automatic answering on (tests), it returns at once without showing anything.
 void showAlert(QWidget* parent, const char* key, const QString& argument = QString());
+// The same with extra lines under the text and, when offerKey is given, a
+// button beside OK that offers an action; true when the user took the offer.
+// Automatic answering takes it only when told to (takeOffersAutomatically).
+bool showAlertWithOffer(QWidget* parent, const char* key, const QString& details, const char* offerKey);
 // Asks a yes/no question by key; true for yes. Automatic answering answers yes.
 bool askQuestion(QWidget* parent, const char* key);
 
@@ -21,6 +25,7 @@ QString informativeText(const char* key, const QString& argument = QString());
 
 // Test hooks: answer alerts without showing them, and the keys shown so far.
 void setAutomaticAnswers(bool automatic);
+void takeOffersAutomatically(bool take);
 QStringList shownKeys();
 void clearShownKeys();
 

@@ -3,6 +3,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/ProgressWindow.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <QWidget>
 
@@ -91,9 +92,30 @@ void OpeningPipeline::completed(const OpeningResult& result)
 {
     running_ = false;
     closeWindows();
-    if (const char* key = openingAlertKey(result))
-        alerts::showAlert(window_, key, QString::fromStdString(result.message));
+    bool openOthers = false;
+    if (const char* key = openingAlertKey(result)) {
+        if (result.unusable.empty())
+            alerts::showAlert(window_, key, QString::fromStdString(result.message));
+        else
+            openOthers = alerts::showAlertWithOffer(window_, key, unusableMoviesText(result),
+                                                    result.usable.empty() ? nullptr : "OPEN_OTHERS_BTN");
+    } else if (result.outcome == OpeningOutcome::Opened && !result.notes.empty()) {
+        QStringList notes;
+        for (const auto& note : result.notes)
+            notes << QString::fromStdString(note);
+        alerts::showAlert(window_, "OPENED_WITH_NOTES_MSG", notes.join(QLatin1Char('\n')));
+    }
     emit ended(result);
+    if (openOthers)
+        start(result.usable);
+}
+
+QString unusableMoviesText(const OpeningResult& result)
+{
+    QStringList names;
+    for (const auto& movie : result.unusable)
+        names << QFileInfo(QString::fromStdString(movie.path)).fileName();
+    return names.join(QLatin1Char('\n'));
 }
 
 const char* openingAlertKey(const OpeningResult& result)
