@@ -29,7 +29,10 @@ void printHelp()
               << "UTC), timeZoneMinutes, hasGPSTrackLog, hasGPS and, for a movie with a GPS\n"
               << "track: fixes, distanceKm, distanceMiles, maxSpeedKmh, averageSpeedKmh,\n"
               << "firstFixTime, lastFixTime (seconds of day on the movie's clock), displayDate.\n"
-              << "A movie that cannot be read gets an \"error\" entry.\n"
+              << "A movie that cannot be read gets an \"error\" entry, one that cannot be played\n"
+              << "a \"reason\". A damaged movie (its data ends before its index does) gets\n"
+              << "\"damaged\" and \"indexedDuration\" (what its index promises); its duration is\n"
+              << "the part that can be played.\n"
               << "Exit status 1 when any movie is missing or cannot be played (all are listed).\n"
               << "  --json   one JSON object {\"movies\": [...]} instead of the table\n";
 }
@@ -104,8 +107,14 @@ Entry entryFor(const MovieFacts& f)
     if (f.error)
         entry.emplace_back("error", *f.error);
     entry.emplace_back("playable", f.playable);
+    if (f.reason)
+        entry.emplace_back("reason", *f.reason);
     entry.emplace_back("protected", f.isProtected);
     entry.emplace_back("duration", f.duration);
+    if (f.damaged) {
+        entry.emplace_back("damaged", true);
+        entry.emplace_back("indexedDuration", f.indexedDuration);
+    }
     entry.emplace_back("width", optionalValue(f.width));
     entry.emplace_back("height", optionalValue(f.height));
     entry.emplace_back("frameRate", optionalValue(f.frameRate));

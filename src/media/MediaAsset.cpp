@@ -1,6 +1,7 @@
 #include "media/MediaAsset.h"
 
 #include "media/FFmpegSupport.h"
+#include "media/MovieIntegrity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,13 +86,35 @@ struct MediaAsset::State {
     bool opened = false;
     bool playable = false;
     bool protectedContent = false;
+    bool damaged = false;
     MediaTime duration = MediaTime::zero();
+    MediaTime indexedDuration = MediaTime::zero();
     std::vector<AssetTrack> tracks;
     std::optional<QDateTime> creationDate;
     std::string error;
 
     void load(const std::string& path);
+    // A file cut short: the duration and the tracks end where its data ends.
+    void keepReadablePart(AVFormatContext* fmt);
 };
+
+void MediaAsset::State::keepReadablePart(AVFormatContext* fmt)
+{
+    std::vector<int> streams;
+    for (const auto& t : tracks)
+        streams.push_back(t.trackIndex);
+    const auto end = ff::readableEnd(fmt, streams);
+    if (!end || *end >= duration)
+        return;
+    damaged = true;
+    duration = *end;
+    for (auto& t : tracks) {
+        if (t.timeRange.end() <= *end)
+            continue;
+        const int32_t scale = t.timeRange.duration.isValid() ? t.timeRange.duration.timescale : end->timescale;
+        t.timeRange.duration = MediaTime::withSeconds(std::max(0.0, end->seconds() - t.timeRange.start.seconds()), scale);
+    }
+}
 
 void MediaAsset::State::load(const std::string& path)
 {
@@ -180,6 +203,18 @@ void MediaAsset::State::load(const std::string& path)
     playable = decodable && !tracks.empty();
     if (!playable && error.empty())
         error = tracks.empty() ? "no sound or picture track in " + path : "no decoder for the tracks of " + path;
+    indexedDuration = duration;
+    if (!playable || protectedContent)
+        return;
+    // What the header promises must be there: the first picture, and the data of the samples.
+    const auto video =
+        std::find_if(tracks.begin(), tracks.end(), [](const AssetTrack& t) { return t.mediaType == MediaType::Video; });
+    if (video != tracks.end() && !ff::firstPictureDecodes(fmt.get(), video->trackIndex)) {
+        playable = false;
+        error = "the first picture of " + path + " cannot be decoded";
+        return;
+    }
+    keepReadablePart(fmt.get());
 }
 
 std::shared_ptr<MediaAsset> MediaAsset::assetWithPath(const std::string& path)
@@ -230,6 +265,18 @@ MediaTime MediaAsset::durationTime() const
 {
     ensureLoaded();
     return state_->duration;
+}
+
+bool MediaAsset::isDamaged() const
+{
+    ensureLoaded();
+    return state_->damaged;
+}
+
+MediaTime MediaAsset::indexedDuration() const
+{
+    ensureLoaded();
+    return state_->indexedDuration;
 }
 
 std::vector<AssetTrack> MediaAsset::tracksWithMediaType(MediaType type) const

@@ -26,11 +26,17 @@ public:
     const std::string& path() const { return path_; }
 
     // Each of these loads the facts synchronously when they are not loaded yet.
-    // A file that cannot be opened is not playable, has no tracks and lasts 0 s.
+    // A file that cannot be opened is not playable, has no tracks and lasts 0 s;
+    // nor is a movie whose first picture cannot be decoded.
     bool isPlayable() const;
     bool hasProtectedContent() const; // some stream is encrypted
     double duration() const;          // seconds
     MediaTime durationTime() const;
+    // The file stops before the data its index points to (a copy cut short): the
+    // duration and the tracks' ranges are the part that can be read, and the
+    // indexed duration is what the index promised (the duration for a whole file).
+    bool isDamaged() const;
+    MediaTime indexedDuration() const;
     std::vector<AssetTrack> tracksWithMediaType(MediaType type) const;
     // The first track of the kind; none when the file has no such track.
     std::optional<AssetTrack> firstTrack(MediaType type) const;

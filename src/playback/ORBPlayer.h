@@ -92,6 +92,8 @@ public:
     bool showsCurrentPart() const { return avPlayer_.currentPictureTime().has_value(); }
     // Loading the movie: from the start until its first picture (or its failure).
     bool isLoading() const { return avPlayer_.hasItem() && !readyReported_ && !failed_; }
+    // The movie's pictures cannot be read (the file cannot be opened or decoded).
+    bool hasFailed() const { return failed_; }
     // Movie source time of the picture on display; none before the first.
     std::optional<double> shownSourceTime() const;
     media::MoviePlayer::Statistics statistics() const { return avPlayer_.statistics(); }

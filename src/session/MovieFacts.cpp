@@ -73,8 +73,12 @@ std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths)
         f.error = fileProblem(paths[i]);
         const auto video = asset.firstTrack(media::MediaType::Video);
         f.playable = asset.isPlayable();
+        if (!f.playable && !f.error && !asset.errorString().empty())
+            f.reason = asset.errorString();
         f.isProtected = asset.hasProtectedContent();
         f.duration = asset.duration();
+        f.damaged = asset.isDamaged();
+        f.indexedDuration = asset.indexedDuration().seconds();
         if (video) {
             f.width = static_cast<long long>(video->naturalSize.width());
             f.height = static_cast<long long>(video->naturalSize.height());

@@ -1,7 +1,8 @@
 #pragma once
 // What the content model reads of movies opened as one content list, the way
 // the opening does it (without sound): playability, size, rate, orientation,
-// recording date and zone, and the GPS track of the camera logs beside each.
+// recording date and zone, and the GPS track of the camera logs beside each;
+// a damaged movie (cut short) with the part that can be played.
 #include <QDateTime>
 
 #include <optional>
@@ -23,8 +24,11 @@ struct MovieFacts {
     std::string path;
     std::optional<std::string> error; // why the file cannot be read
     bool playable = false;
+    std::optional<std::string> reason; // why a readable file cannot be played
     bool isProtected = false;
-    double duration = 0;
+    double duration = 0; // of a damaged movie, the part that can be played
+    bool damaged = false; // the file stops before the data its index points to
+    double indexedDuration = 0; // what the index promises
     std::optional<long long> width, height;
     std::optional<double> frameRate;
     bool portrait = false;

@@ -58,8 +58,8 @@ enum class OpeningOutcome { Opened, Cancelled, Failed };
 enum class OpeningFailure {
     None,
     MovieMissing,    // a path names no regular file
-    Unsupported,     // movies that cannot be played (unsupportedCode 1 or 2)
-    NoPicture,       // a movie without a video track
+    Unsupported,     // movies that cannot be played or are protected (unsupportedCode 1 or 2)
+    NoPicture,       // movies without a video track (unsupportedCode 1 or 2)
     NoSound,         // the main sound movie has no sound track
     SoundUnreadable, // the extraction could not read the main sound
     NoCommonPart,    // start points that leave no common part
@@ -67,16 +67,26 @@ enum class OpeningFailure {
     Refused,         // the request's own check of the timeline said no
 };
 
+// A movie an opening cannot use, and why (a sentence naming it).
+struct UnusableMovie {
+    std::string path;
+    std::string reason;
+};
+
 struct OpeningResult {
     OpeningOutcome outcome = OpeningOutcome::Failed;
     OpeningFailure failure = OpeningFailure::None;
     int64_t unsupportedCode = 0;    // 1 or 2: "ONE_CONTENT_NO_SUPPORT_MSG" / "BOTH_CONTENT_NO_SUPPORT_MSG"
     std::string message;            // a sentence naming the movie, for failures
-    std::vector<std::string> notes; // informative lines (e.g. the sound could not be matched)
+    std::vector<std::string> notes; // informative lines (the sound could not be matched, a movie is damaged)
     bool soundMatched = false;
     // Set when no folder for the extracted sound could be made in this folder:
     // the movies opened without sound (also said in the notes).
     std::string unusableSoundFolder;
+    // Unsupported and NoPicture: the movies that cannot be used, and the
+    // others of the request in their order (which may be opened on their own).
+    std::vector<UnusableMovie> unusable;
+    std::vector<std::string> usable;
 };
 
 struct OpeningProgress {

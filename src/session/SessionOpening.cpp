@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -65,6 +66,64 @@ std::optional<std::string> extractSound(WavStreamExtractor& extractor, const std
     return shared->paths.front();
 }
 
+// Why a movie cannot be used (a sentence naming it); none when it can.
+std::optional<std::string> whyUnusable(const std::string& path, const media::MediaAsset& asset, bool* noPicture)
+{
+    *noPicture = false;
+    if (!asset.isPlayable())
+        return asset.errorString().empty() ? path + " cannot be played" : asset.errorString();
+    if (asset.hasProtectedContent())
+        return path + " is protected";
+    if (!asset.firstTrack(media::MediaType::Video)) {
+        *noPicture = true;
+        return "no picture in " + path;
+    }
+    return std::nullopt;
+}
+
+// The refusal of an opening with movies it cannot use, naming each of them.
+std::optional<SessionOpeningOutcome> refuseUnusable(const std::vector<std::string>& movies,
+                                                    const std::vector<std::shared_ptr<ORBPlayerItem>>& items)
+{
+    OpeningResult result;
+    bool onlyWithoutPicture = true;
+    for (size_t i = 0; i < movies.size(); ++i) {
+        bool noPicture = false;
+        const auto& asset = items[i]->asset();
+        const auto why = asset ? whyUnusable(movies[i], *asset, &noPicture) : movies[i] + " cannot be played";
+        if (!why) {
+            result.usable.push_back(movies[i]);
+            continue;
+        }
+        onlyWithoutPicture = onlyWithoutPicture && noPicture;
+        result.unusable.push_back({movies[i], *why});
+        result.message += (result.message.empty() ? "" : "; ") + *why;
+    }
+    if (result.unusable.empty())
+        return std::nullopt;
+    SessionOpeningOutcome o;
+    result.outcome = OpeningOutcome::Failed;
+    result.failure = onlyWithoutPicture ? OpeningFailure::NoPicture : OpeningFailure::Unsupported;
+    result.unsupportedCode = result.unusable.size() > 1 ? ORBContents::kTwoUnsupported : ORBContents::kOneUnsupported;
+    o.result = std::move(result);
+    return o;
+}
+
+// A note for each movie whose file stops before its data does: it plays as far as it goes.
+void noteDamagedMovies(const std::vector<std::string>& movies,
+                       const std::vector<std::shared_ptr<ORBPlayerItem>>& items, std::vector<std::string>& notes)
+{
+    for (size_t i = 0; i < movies.size(); ++i) {
+        const auto& asset = items[i]->asset();
+        if (!asset || !asset->isDamaged())
+            continue;
+        char seconds[64];
+        std::snprintf(seconds, sizeof seconds, "%.1f s of %.1f s", asset->duration(),
+                      asset->indexedDuration().seconds());
+        notes.push_back(movies[i] + " is damaged: only its first " + seconds + " can be played");
+    }
+}
+
 void removeFiles(const std::vector<std::string>& files)
 {
     for (const auto& f : files) {
@@ -98,17 +157,10 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
     }
 
     auto contents = std::make_shared<ORBContents>();
-    if (const int64_t code = contents->initContentList(request.movies, std::nullopt);
-        code != ORBContents::kAllPlayable) {
-        auto o = failed(OpeningFailure::Unsupported, "a movie cannot be played");
-        o.result.unsupportedCode = code;
-        return o;
-    }
+    contents->initContentList(request.movies, std::nullopt);
     auto& items = contents->itemList();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i]->asset() || !items[i]->asset()->firstTrack(media::MediaType::Video))
-            return failed(OpeningFailure::NoPicture, "no picture in " + request.movies[i]);
-    }
+    if (auto refused = refuseUnusable(request.movies, items))
+        return std::move(*refused);
     if (request.exportDir)
         items.front()->setExportDir(*request.exportDir);
     if (request.mainSound) {
@@ -125,6 +177,7 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
     const size_t soundIndex = size_t(std::max(0, contents->mainSoundContentIndex()));
 
     SessionOpeningOutcome outcome;
+    noteDamagedMovies(request.movies, items, outcome.result.notes);
     // Start points: matched by sound, or given by hand, or every movie at 0.
     if (request.syncRange > 0 && items.size() > 1) {
         const auto matched = matchSound(

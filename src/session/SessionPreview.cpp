@@ -88,6 +88,11 @@ bool SessionPreview::isTileLoading(size_t index) const
     return index < tiles_.size() && tiles_[index]->player->isLoading();
 }
 
+bool SessionPreview::isTileFailed(size_t index) const
+{
+    return index < tiles_.size() && tiles_[index]->player->hasFailed();
+}
+
 bool SessionPreview::isTileReady(size_t index) const
 {
     return index < tiles_.size() && tiles_[index]->ready;

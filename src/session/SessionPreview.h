@@ -58,6 +58,8 @@ public:
     ORBPlayer* tile(size_t index) const;
     const QImage& picture(size_t index) const;
     bool isTileLoading(size_t index) const;
+    // The tile's movie cannot be shown: its player could not read its pictures.
+    bool isTileFailed(size_t index) const;
     bool isTileReady(size_t index) const;
     bool allTilesReady() const;
     // The pixel size a tile is shown at: its pictures are made at that size.

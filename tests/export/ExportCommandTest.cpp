@@ -1,4 +1,5 @@
 // orbalo-cli export, still and demo, run as the user runs them.
+#include "DamagedMovies.h"
 #include "TestSupport.h"
 
 #include "media/MediaAsset.h"
@@ -329,6 +330,25 @@ TEST_F(ExportCommand, ATemporaryFolderNamingAFileIsReplacedAndToldOnce)
     EXPECT_TRUE(asset->firstTrack(media::MediaType::Audio)) << "the movie has its sound: " << written.front();
 }
 
+TEST_F(ExportCommand, AMovieThatCannotBeUsedIsNamed)
+{
+    const fs::path garbled = home_->path() / "GARB0001.MP4";
+    ASSERT_TRUE(testsupport::makeGarbledCopy(movie('A'), garbled, testsupport::Garbling::PictureSetup));
+    for (const char* command : {"export", "still"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args{cliPath().string(), command, "--setting", "2"};
+        if (std::string(command) == "still")
+            args.insert(args.end(), {"--at", "1"});
+        args.insert(args.end(), {movie('B'), garbled.string()});
+        if (std::string(command) == "still")
+            args.push_back((home_->path() / "garbled.png").string());
+        const auto r = runCommand(args);
+        EXPECT_NE(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("the first picture of " + garbled.string() + " cannot be decoded"), std::string::npos)
+            << r.output;
+    }
+}
+
 TEST_F(ExportCommand, InterruptCancelsAndLeavesNoWorkingFile)
 {
     // Ctrl-C, a closed terminal and Ctrl-\\ all cancel cleanly.
@@ -426,7 +446,7 @@ TEST_F(ExportCommand, FullDiskIsCodeFour)
     EXPECT_TRUE(fs::is_empty(out)); // the small disk was only ever mounted for that run
 }
 
-TEST_F(ExportCommand, AMovieCutShortFailsWithItsNameAndWhereReadingStopped)
+TEST_F(ExportCommand, AMovieCutShortExportsThePartThatPlaysAndSaysSo)
 {
     if (!testsupport::haveFfmpeg())
         GTEST_SKIP() << "needs the ffmpeg command-line tool";
@@ -437,10 +457,20 @@ TEST_F(ExportCommand, AMovieCutShortFailsWithItsNameAndWhereReadingStopped)
     ASSERT_TRUE(testsupport::ffmpeg({"-i", movie('A'), "-c", "copy", "-movflags", "+faststart", cut.string()}));
     fs::resize_file(cut, fs::file_size(cut) / 2);
     auto r = runCommand({cliPath().string(), "export", "--setting", "2", "--out", folder.string(), cut.string()});
-    EXPECT_EQ(r.exitCode, 2) << r.output;
-    EXPECT_NE(r.output.find("cannot read " + cut.string() + " beyond "), std::string::npos) << r.output;
-    for (const auto& e : fs::directory_iterator(folder))
-        EXPECT_EQ(e.path(), cut) << "left behind: " << e.path();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(cut.string() + " is damaged: only its first "), std::string::npos) << r.output;
+    // The result ends where the movie's data does.
+    const fs::path written = lastLine(r.output);
+    ASSERT_TRUE(fs::exists(written)) << r.output;
+    const auto inspected = runCommand({cliPath().string(), "inspect", "--json", cut.string(), written.string()});
+    const auto doc = QJsonDocument::fromJson(
+        QByteArray::fromStdString(inspected.output.substr(inspected.output.find("{\"movies\""))));
+    const QJsonArray movies = doc.object()["movies"].toArray();
+    ASSERT_EQ(movies.size(), 2) << inspected.output;
+    const double readable = movies[0].toObject()["duration"].toDouble();
+    EXPECT_LT(readable, 5.0);
+    EXPECT_NEAR(movies[1].toObject()["duration"].toDouble(), readable, 0.2) << inspected.output;
+    EXPECT_FALSE(movies[1].toObject().contains("damaged"));
 }
 
 } // namespace

@@ -168,10 +168,11 @@ TEST_F(ExportPipeline, ASourceCutShortFailsNamingTheMovieAndWhere)
         GTEST_SKIP() << "needs the ffmpeg command-line tool";
     const auto intact = movie("intact.mp4", 120, 30, 1);
     const auto cut = indexedMovie("cut.mp4");
-    fs::resize_file(cut, fs::file_size(cut) / 2);
     ExportJobDescription job;
     job.movies = {source(intact), source(cut)};
-    ASSERT_NEAR(job.movies[1].durationSoundMatching, 4.0, 0.1); // the index is intact
+    ASSERT_NEAR(job.movies[1].durationSoundMatching, 4.0, 0.1);
+    // Cut after it was opened: the description still counts on its whole length.
+    fs::resize_file(cut, fs::file_size(cut) / 2);
     EXPECT_EQ(run(job, {640, 240}, 3000), kExportGeneralFailure);
     const std::string reason = controller->failureReason();
     EXPECT_NE(reason.find("cut.mp4"), std::string::npos) << reason;

@@ -1,6 +1,8 @@
 #include "ModelFixtures.h"
 #include "host/KEWHashGenerator.h"
 
+#include "DamagedMovies.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -81,7 +83,8 @@ TEST(InspectCommand, ReportsMetadataTrackAndMissingFiles)
 
     const QJsonObject clip = movies[0].toObject();
     const std::set<QString> expectedKeys{
-        "path",          "playable",    "protected",       "duration",       "width",       "height",     "frameRate",
+        "path",          "playable",    "reason",          "protected",      "duration",    "width",      "height",
+        "frameRate",
         "portrait",      "dateTaken",   "timeZoneMinutes", "hasGPSTrackLog", "hasGPS",      "fixes",      "distanceKm",
         "distanceMiles", "maxSpeedKmh", "averageSpeedKmh", "firstFixTime",   "lastFixTime", "displayDate"};
     EXPECT_EQ(keysOf(clip), expectedKeys);
@@ -151,4 +154,35 @@ TEST(InspectCommand, TrackFiguresOfAPlayableMovie)
     EXPECT_NEAR(clip["maxSpeedKmh"].toDouble(), 15 * 1.1507790088653564 * 1.609344, 1e-4);
     EXPECT_NEAR(clip["distanceKm"].toDouble(), 5 * 0.1 * 1.852, 0.01); // 0.1 minute of latitude a second
     EXPECT_NEAR(clip["averageSpeedKmh"].toDouble(), clip["distanceKm"].toDouble() / (5 / 3600.0), 1e-9);
+}
+
+TEST(InspectCommand, AMovieCutShortIsPlayableAsFarAsItsDataGoes)
+{
+    if (!testsupport::haveFfmpeg())
+        GTEST_SKIP() << "no ffmpeg";
+    TempDir dir;
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const auto movie = dir / "CLIP0003.MP4";
+    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=5", "-c:v", "libx264",
+                                     movie.string()}));
+    const auto cut = dir / "CUT0003.MP4";
+    ASSERT_TRUE(testsupport::makeTruncatedCopy(movie, cut));
+
+    const auto result = inspect({"--json", movie.string(), cut.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const QJsonArray movies = moviesOf(result.output);
+    ASSERT_EQ(movies.size(), 2) << result.output;
+    const QJsonObject whole = movies[0].toObject(), damaged = movies[1].toObject();
+    EXPECT_FALSE(whole.contains("damaged"));
+    EXPECT_TRUE(damaged["playable"].toBool());
+    EXPECT_TRUE(damaged["damaged"].toBool());
+    EXPECT_DOUBLE_EQ(damaged["indexedDuration"].toDouble(), whole["duration"].toDouble());
+    EXPECT_GT(damaged["duration"].toDouble(), 1.0);
+    EXPECT_LT(damaged["duration"].toDouble(), 4.5);
+
+    const auto table = inspect({cut.string()});
+    const size_t line = table.output.find("\ndamaged ");
+    ASSERT_NE(line, std::string::npos) << table.output;
+    EXPECT_EQ(table.output.substr(table.output.find_first_not_of(' ', line + 8), 5), "true\n");
 }

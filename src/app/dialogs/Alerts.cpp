@@ -13,6 +13,7 @@ namespace alerts {
 namespace {
 
 bool gAutomatic = false;
+bool gTakeOffers = false;
 QStringList gShown;
 std::function<void(const QString&)> gWhileShown;
 
@@ -67,6 +68,19 @@ void showAlertText(QWidget* parent, const char* key, const QString& text)
     box.exec();
 }
 
+bool showAlertWithOffer(QWidget* parent, const char* key, const QString& details, const char* offerKey)
+{
+    if (answeredAutomatically(key))
+        return offerKey && gTakeOffers;
+    QMessageBox box(parent);
+    prepare(box, QMessageBox::Warning,
+            details.isEmpty() ? informativeText(key) : informativeText(key) + QStringLiteral("\n\n") + details);
+    QPushButton* offer = offerKey ? box.addButton(ORBLocalizedString(offerKey), QMessageBox::ActionRole) : nullptr;
+    box.setDefaultButton(box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole));
+    box.exec();
+    return offer && box.clickedButton() == offer;
+}
+
 bool askQuestion(QWidget* parent, const char* key)
 {
     if (answeredAutomatically(key))
@@ -87,6 +101,11 @@ void setAutomaticAnswers(bool automatic)
 void setWhileShown(std::function<void(const QString& key)> hook)
 {
     gWhileShown = std::move(hook);
+}
+
+void takeOffersAutomatically(bool take)
+{
+    gTakeOffers = take;
 }
 
 QStringList shownKeys()

@@ -17,6 +17,10 @@ namespace alerts {
 void showAlert(QWidget* parent, const char* key, const QString& argument = QString());
 // The same alert with a text made by the caller; the key names it in the log.
 void showAlertText(QWidget* parent, const char* key, const QString& text);
+// The same with extra lines under the text and, when offerKey is given, a
+// button beside OK that offers an action; true when the user took the offer.
+// Automatic answering takes it only when told to (takeOffersAutomatically).
+bool showAlertWithOffer(QWidget* parent, const char* key, const QString& details, const char* offerKey);
 // Asks a yes/no question by key; true for yes. Automatic answering answers yes.
 bool askQuestion(QWidget* parent, const char* key);
 
@@ -28,6 +32,7 @@ void setAutomaticAnswers(bool automatic);
 // Called with the key of each alert answered automatically, as if the user
 // did something while it was shown (a signal to quit arrives, say).
 void setWhileShown(std::function<void(const QString& key)> hook);
+void takeOffersAutomatically(bool take);
 QStringList shownKeys();
 void clearShownKeys();
 

@@ -4,6 +4,7 @@
 #include "app/dialogs/FolderNotice.h"
 #include "app/dialogs/ProgressWindow.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <QWidget>
 
@@ -92,11 +93,35 @@ void OpeningPipeline::completed(const OpeningResult& result)
 {
     running_ = false;
     closeWindows();
-    if (const char* key = openingAlertKey(result))
-        alerts::showAlert(window_, key, QString::fromStdString(result.message));
+    bool openOthers = false;
+    if (const char* key = openingAlertKey(result)) {
+        if (result.unusable.empty())
+            alerts::showAlert(window_, key, QString::fromStdString(result.message));
+        else
+            openOthers = alerts::showAlertWithOffer(window_, key, unusableMoviesText(result),
+                                                    result.usable.empty() ? nullptr : "OPEN_OTHERS_BTN");
+    } else if (result.outcome == OpeningOutcome::Opened) {
+        // The folder notice speaks of a folder for the sound; the other notes in one alert.
+        QStringList notes;
+        for (const auto& note : result.notes)
+            if (result.unusableSoundFolder.empty() || note.find(result.unusableSoundFolder) == std::string::npos)
+                notes << QString::fromStdString(note);
+        if (!notes.isEmpty())
+            alerts::showAlert(window_, "OPENED_WITH_NOTES_MSG", notes.join(QLatin1Char('\n')));
+    }
     if (!result.unusableSoundFolder.empty())
         foldernotice::showSoundFolderNotice(window_, result.unusableSoundFolder);
     emit ended(result);
+    if (openOthers)
+        start(result.usable);
+}
+
+QString unusableMoviesText(const OpeningResult& result)
+{
+    QStringList names;
+    for (const auto& movie : result.unusable)
+        names << QFileInfo(QString::fromStdString(movie.path)).fileName();
+    return names.join(QLatin1Char('\n'));
 }
 
 const char* openingAlertKey(const OpeningResult& result)

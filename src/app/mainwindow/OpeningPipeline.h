@@ -2,8 +2,10 @@
 // The opening of a list of movies on the project session, with its windows:
 // the extraction progress window, the sound matching window when the session
 // matches sound, and the alerts of a failed opening. Cancel always ends the
-// progress windows and leaves the window as it was. The session reports on
-// the main thread; nothing here waits for a worker.
+// progress windows and leaves the window as it was. A set refused for some of
+// its movies names them and offers to open the others; an opening with notes
+// (a damaged movie) lists them. The session reports on the main thread;
+// nothing here waits for a worker.
 #include "app/dialogs/ProgressWindow.h"
 #include "session/ProjectSession.h"
 
@@ -49,3 +51,5 @@ private:
 
 // The alert key of a failed opening (none for a cancelled or opened one).
 const char* openingAlertKey(const OpeningResult& result);
+// The file names of the movies an opening could not use, one a line.
+QString unusableMoviesText(const OpeningResult& result);

@@ -1,5 +1,6 @@
 #include "app/preview/TileView.h"
 
+#include "common/Localization.h"
 #include "session/SessionPreview.h"
 
 #include <QPainter>
@@ -42,6 +43,8 @@ void TileView::updateSpinner()
 {
     if (!preview_.isTileLoading(index_))
         spinner_->stop();
+    if (preview_.isTileFailed(index_))
+        setAccessibleDescription(ORBLocalizedString("MOVIE_CANNOT_BE_SHOWN_MSG"));
 }
 
 void TileView::resizeEvent(QResizeEvent* event)
@@ -73,6 +76,11 @@ void TileView::paintEvent(QPaintEvent*)
             p.setRenderHint(QPainter::SmoothPixmapTransform, true);
             p.drawImage(target, shown);
         }
+    }
+    if (preview_.isTileFailed(index_)) {
+        p.setPen(Qt::white);
+        p.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+                   ORBLocalizedString("MOVIE_CANNOT_BE_SHOWN_MSG"));
     }
     if (preview_.isTileLoading(index_)) {
         p.setRenderHint(QPainter::Antialiasing, true);

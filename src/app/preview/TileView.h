@@ -1,8 +1,9 @@
 #pragma once
 // One movie's place in the preview: a paint surface for the picture its tile
 // in the session's preview has on display (made at this view's pixel size and
-// drawn as it is), with a busy indicator while the movie loads. It tells the
-// preview its pixel size; playing is the preview's.
+// drawn as it is), with a busy indicator while the movie loads and a short
+// message when the movie cannot be shown. It tells the preview its pixel size;
+// playing is the preview's.
 #include <QWidget>
 
 class QTimer;

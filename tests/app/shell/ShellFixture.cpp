@@ -63,6 +63,7 @@ void ShellTest::SetUp()
                            "</dict></plist>");
     CommonUtility::setTemporaryBase(temp.path().string());
     alerts::setAutomaticAnswers(true);
+    alerts::takeOffersAutomatically(false);
     alerts::clearShownKeys();
     controller = std::make_unique<MainWindowController>(SessionServices::own());
     controller->showWindow();

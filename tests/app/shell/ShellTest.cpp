@@ -32,6 +32,7 @@
 #include "session/ProjectSession.h"
 #include "session/SessionPreview.h"
 
+#include "DamagedMovies.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -161,6 +162,61 @@ TEST_F(ShellTest, UnplayableMoviesGiveTheirAlertAndNoPlayers)
         EXPECT_EQ(controller->preview().tileCount(), 0u);
         EXPECT_FALSE(controller->isOpening());
     }
+}
+
+TEST_F(ShellTest, AnUnusableMovieIsNamedAndTheOthersCanBeOpened)
+{
+    const std::string good = makeMovie(dir / "good.MP4");
+    const std::string other = makeMovie(dir / "other.MP4");
+    const fs::path garbled = dir / "garbled.MP4";
+    ASSERT_TRUE(testsupport::makeGarbledCopy(good, garbled, testsupport::Garbling::PictureSetup));
+    std::vector<OpeningResult> results;
+    QObject::connect(controller->openingPipeline(), &OpeningPipeline::ended,
+                     [&](const OpeningResult& r) { results.push_back(r); });
+    QSignalSpy ended(controller.get(), &MainWindowController::openingEnded);
+
+    // The alert names the movie; declined, nothing opens.
+    EXPECT_EQ(open({good, garbled.string(), other}), OpeningOutcome::Failed);
+    EXPECT_EQ(alerts::shownKeys(), QStringList{"ONE_CONTENT_NO_SUPPORT_MSG"});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(unusableMoviesText(results[0]), "garbled.MP4");
+    EXPECT_EQ(results[0].usable, (std::vector<std::string>{good, other}));
+    EXPECT_EQ(controller->preview().tileCount(), 0u);
+
+    // Taken, the others open on their own.
+    alerts::clearShownKeys();
+    alerts::takeOffersAutomatically(true);
+    ended.clear();
+    controller->openContentList({good, garbled.string(), other});
+    const QDeadlineTimer deadline(kWaitMs);
+    while (ended.count() < 2 && !deadline.hasExpired())
+        QTest::qWait(10);
+    alerts::takeOffersAutomatically(false);
+    ASSERT_EQ(ended.count(), 2);
+    EXPECT_EQ(ended.at(0).at(0).value<OpeningOutcome>(), OpeningOutcome::Failed);
+    EXPECT_EQ(ended.at(1).at(0).value<OpeningOutcome>(), OpeningOutcome::Opened);
+    EXPECT_EQ(alerts::shownKeys(), QStringList{"ONE_CONTENT_NO_SUPPORT_MSG"});
+    EXPECT_EQ(controller->session().moviePaths(), (std::vector<std::string>{good, other}));
+    EXPECT_EQ(controller->preview().tileCount(), 2u);
+}
+
+TEST_F(ShellTest, AMovieCutShortOpensWithAWarningAndPlaysWhatIsThere)
+{
+    const std::string good = makeMovie(dir / "good.MP4", 3.0);
+    const fs::path cut = dir / "cut.MP4";
+    ASSERT_TRUE(testsupport::makeTruncatedCopy(good, cut));
+    std::vector<OpeningResult> results;
+    QObject::connect(controller->openingPipeline(), &OpeningPipeline::ended,
+                     [&](const OpeningResult& r) { results.push_back(r); });
+    ASSERT_EQ(open({good, cut.string()}), OpeningOutcome::Opened);
+    EXPECT_EQ(alerts::shownKeys(), QStringList{"OPENED_WITH_NOTES_MSG"});
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_EQ(results[0].notes.size(), 1u);
+    EXPECT_NE(results[0].notes[0].find(cut.string()), std::string::npos);
+    EXPECT_LT(controller->session().timelineLength(), 2.5);
+    EXPECT_NEAR(controller->transportPart()->timeline()->duration(), controller->session().timelineLength(), 1e-9);
+    for (TileView* tile : controller->previewPart()->tiles())
+        EXPECT_FALSE(controller->preview().isTileLoading(tile->index()));
 }
 
 TEST_F(ShellTest, CancelledExtractionEndsTheWindowAndKeepsWhatWasOpen)

@@ -1,9 +1,11 @@
 // A tile view paints the picture its tile of the session's preview has on
-// display: made at the view's pixel size, unscaled and centred, black around.
+// display: made at the view's pixel size, unscaled and centred, black around;
+// or a message when the movie cannot be shown.
 #include "app/preview/TileView.h"
 
 #include "TestSupport.h"
 
+#include "common/Localization.h"
 #include "playback/SilentAudioOutput.h"
 #include "session/ProjectSession.h"
 #include "session/SessionPreview.h"
@@ -57,4 +59,46 @@ TEST(TileView, PaintsItsTilesPictureMadeAtItsSize)
     EXPECT_NE(QColor(grown.pixel(8, 300)), QColor(Qt::black));
     EXPECT_NE(QColor(grown.pixel(792, 300)), QColor(Qt::black));
     EXPECT_EQ(QColor(grown.pixel(400, 20)), QColor(Qt::black)); // above the 16:9 picture
+}
+
+TEST(TileView, AMovieWhosePicturesCannotBeReadShowsAMessageNotASpinner)
+{
+    if (!testsupport::haveFfmpeg())
+        GTEST_SKIP() << "ffmpeg is not available";
+    testsupport::TempDir dir;
+    const auto movie = dir / "movie.mp4";
+    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=3", "-c:v", "libx264",
+                                     "-preset", "ultrafast", "-pix_fmt", "yuv420p", movie.string()}));
+    ProjectSession session(SessionServices::own());
+    SessionPreview preview(session);
+    preview.setSoundOutputFactory([] { return std::make_unique<SilentAudioOutput>(); });
+    std::unique_ptr<TileView> view;
+    QObject::connect(&preview, &SessionPreview::tilesChanged, [&] {
+        view = std::make_unique<TileView>(preview, 0);
+        view->resize(400, 300);
+        view->show();
+    });
+    OpeningRequest request;
+    request.movies = {movie.string()};
+    ASSERT_EQ(session.openAndWait(request, nullptr, nullptr).outcome, OpeningOutcome::Opened);
+
+    // The file goes bad under the open project; its tile is made again.
+    testsupport::writeFile(movie, std::string(4096, 'x'));
+    session.setStartTime(0, 0.5);
+    ASSERT_TRUE(view);
+    const QDeadlineTimer deadline(120000);
+    while (!preview.isTileFailed(0) && !deadline.hasExpired())
+        QTest::qWait(10);
+    ASSERT_TRUE(preview.isTileFailed(0));
+    EXPECT_FALSE(preview.isTileLoading(0));
+    // The view says so, in words and for assistive tools.
+    while (view->accessibleDescription().isEmpty() && !deadline.hasExpired())
+        QTest::qWait(10);
+    EXPECT_EQ(view->accessibleDescription(), ORBLocalizedString("MOVIE_CANNOT_BE_SHOWN_MSG"));
+    const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            lit += qGray(shown.pixel(x, y)) > 128;
+    EXPECT_GT(lit, 20); // the message's letters on black
 }
