@@ -319,6 +319,10 @@ void ZQAACAudioConverter::convertFile(const std::string& sourcePath, std::string
     if (needConvertByAVF_)
         convertByAVF(sourcePath, &input);
     const std::string output = processConvert(input, sourcePath);
+    // The decoded intermediate has served: only the final WAV stays (a long
+    // movie's sound would otherwise take its room twice until the session ends).
+    if (input != sourcePath)
+        removeFile(input);
     processing_ = false;
     if (destinationPath)
         *destinationPath = output;

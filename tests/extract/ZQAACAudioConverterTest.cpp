@@ -32,7 +32,7 @@ TEST_F(ConverterTest, ConvertsMovieSoundAtTheRequestedRate)
         {"movie.mp4", 48000, false, {"movie.wav"}},
         {"movie.mp4", 8000, false, {"movie.wav"}},
         {"mono.mp4", 48000, false, {"mono.wav"}},
-        {"camera.mov", 8000, true, {"camera (1).wav", "camera.wav"}}, // intermediate, then final
+        {"camera.mov", 8000, true, {"camera (1).wav"}}, // the intermediate "camera.wav" is gone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " at " + std::to_string(c.rate));

@@ -235,4 +235,23 @@ TEST(EndToEnd, ControlsAreFoundAndPressedByTheirNames)
     const auto code = app.wait(120s);
     ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
     EXPECT_EQ(*code, 0) << showLog();
+
+    // Started again with nothing to open: the welcome offers the set opened before.
+    const fs::path log2 = work / "orbalo-2.log";
+    e2e::Child second;
+    ASSERT_TRUE(second.start({ORBALO_APP_PATH}, environment, log2));
+    ASSERT_TRUE(e2e::waitForLine(log2, "orbalo: window shown", 300s, &second)) << testsupport::readFile(log2);
+    e2e::Child welcomeDriver;
+    const fs::path welcomeLog = work / "driver-welcome.log";
+    ASSERT_TRUE(welcomeDriver.start({"/usr/bin/python3", ORBALO_E2E_DIR "/accessibility.py", "welcome"},
+                                    {{"DISPLAY", display.name()}, {"DBUS_SESSION_BUS_ADDRESS", bus.address()}},
+                                    welcomeLog));
+    const auto welcomed = welcomeDriver.wait(600s);
+    ASSERT_TRUE(welcomed.has_value()) << "the driver did not end\n" << testsupport::readFile(welcomeLog);
+    EXPECT_EQ(*welcomed, 0) << testsupport::readFile(welcomeLog) << testsupport::readFile(log2);
+    EXPECT_TRUE(e2e::waitForLine(log2, "orbalo: players ready", 300s, &second)) << testsupport::readFile(log2);
+    kill(second.pid(), SIGTERM);
+    const auto code2 = second.wait(120s);
+    ASSERT_TRUE(code2.has_value()) << testsupport::readFile(log2);
+    EXPECT_EQ(*code2, 0) << testsupport::readFile(log2);
 }

@@ -2,7 +2,10 @@
 """Uses the running program as a screen reader user would, through the
 accessibility tree (AT-SPI) of a private session bus: every control of the main
 window has a name, pressing "Mirror Movie A" mirrors movie A's picture, and
-Edit > "Undo Mirror Movie A" gives it back.
+Edit > "Undo Mirror Movie A" gives it back. With the argument "welcome" (the
+program started with nothing to open): the empty window offers "Open Movies"
+and hides the editing controls, and pressing "Reopen ZNTA0001.MP4,
+ZNTB0001.MP4" opens that set again.
 
 Run by the end-to-end test with DISPLAY and DBUS_SESSION_BUS_ADDRESS set to the
 test's own display and bus. Exit status 0 when every check passed; each failure
@@ -99,19 +102,42 @@ def wait_for(check, what):
     return False
 
 
-def main():
+def main_window():
     program = find_program("orbalo")
     if program is None:
         fail("the program is not in the accessibility tree")
-        return
+        return None
     window = next((node for node in walk(program) if node.getRole() == pyatspi.ROLE_FRAME), program)
-
     # Every control shown in the main window has a name.
     unnamed = [f"{node.getRoleName()} at {node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)}"
                for node in walk(window)
                if node.getRole() in CONTROL_ROLES and showing(node) and not node.name.strip()]
     for control in unnamed:
         fail("a control without a name: " + control)
+    return window
+
+
+def welcome():
+    window = main_window()
+    if window is None:
+        return
+    if find(window, "Open Movies", showing) is None:
+        fail("no Open Movies button in the empty window")
+    for name in ("Play", "Mirror Movie A", "Add Speed Segment"):
+        if find(window, name, showing) is not None:
+            fail(f"{name} is shown with nothing open")
+    reopen = find(window, "Reopen ZNTA0001.MP4, ZNTB0001.MP4", showing)
+    if reopen is None:
+        fail("the set opened before is not offered")
+        return
+    press(reopen)
+    wait_for(lambda: find(window, "Mirror Movie B", showing) is not None, "reopening did not show the movies")
+
+
+def main():
+    window = main_window()
+    if window is None:
+        return
     if find(window, "Preview") is None:
         fail("no picture area named Preview")
     for name in ("Play", "Mute", "Volume", "Mirror Movie A", "Mirror Movie B", "Swap Movies", "Sound of Movie B"):
@@ -143,5 +169,5 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    welcome() if sys.argv[1:] == ["welcome"] else main()
     sys.exit(1 if failures else 0)
