@@ -161,6 +161,8 @@ void MainWindowController::openingEnded_(const OpeningResult& result)
         recentmoviesets::remember(session_->moviePaths());
         welcome_->setRecentSets(recentmoviesets::stillThere(recentmoviesets::load()));
         notices_->clear(); // what was said of the movies before
+        for (const QString& warning : openingWarnings(result))
+            notices_->addNotice(warning);
         if (!session_->anyMovieHasSound())
             notices_->addNotice(ORBLocalizedString("NO_SOUND_NOTICE"));
         addSegmentsForMeasuring();

@@ -100,14 +100,6 @@ void OpeningPipeline::completed(const OpeningResult& result)
         else
             openOthers = alerts::showAlertWithOffer(window_, key, unusableMoviesText(result),
                                                     result.usable.empty() ? nullptr : "OPEN_OTHERS_BTN");
-    } else if (result.outcome == OpeningOutcome::Opened) {
-        // The folder notice speaks of a folder for the sound; the other notes in one alert.
-        QStringList notes;
-        for (const auto& note : result.notes)
-            if (result.unusableSoundFolder.empty() || note.find(result.unusableSoundFolder) == std::string::npos)
-                notes << QString::fromStdString(note);
-        if (!notes.isEmpty())
-            alerts::showAlert(window_, "OPENED_WITH_NOTES_MSG", notes.join(QLatin1Char('\n')));
     }
     if (!result.unusableSoundFolder.empty())
         foldernotice::showSoundFolderNotice(window_, result.unusableSoundFolder);
@@ -135,4 +127,16 @@ const char* openingAlertKey(const OpeningResult& result)
     case OpeningFailure::Busy: return nullptr;
     default: return "OPEN_FAILED_MSG";
     }
+}
+
+QStringList openingWarnings(const OpeningResult& result)
+{
+    // The folder notice already speaks of a folder for the sound.
+    QStringList warnings;
+    if (result.outcome != OpeningOutcome::Opened)
+        return warnings;
+    for (const auto& note : result.notes)
+        if (result.unusableSoundFolder.empty() || note.find(result.unusableSoundFolder) == std::string::npos)
+            warnings << QString::fromStdString(note);
+    return warnings;
 }

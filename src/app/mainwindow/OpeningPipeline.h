@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -53,3 +54,6 @@ private:
 const char* openingAlertKey(const OpeningResult& result);
 // The file names of the movies an opening could not use, one a line.
 QString unusableMoviesText(const OpeningResult& result);
+// What the user should know of an opening that succeeded (a damaged movie
+// plays only its first part, …), for the notice bar.
+QStringList openingWarnings(const OpeningResult& result);

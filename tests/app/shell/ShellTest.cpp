@@ -12,6 +12,7 @@
 #include "app/mainwindow/OpeningPipeline.h"
 #include "app/mainwindow/MainWindowController.h"
 #include "app/mainwindow/ORBMainWindow.h"
+#include "app/notices/NoticeBar.h"
 #include "app/welcome/WelcomeView.h"
 #include "app/preview/PreviewPart.h"
 #include "app/preview/TileView.h"
@@ -209,10 +210,12 @@ TEST_F(ShellTest, AMovieCutShortOpensWithAWarningAndPlaysWhatIsThere)
     QObject::connect(controller->openingPipeline(), &OpeningPipeline::ended,
                      [&](const OpeningResult& r) { results.push_back(r); });
     ASSERT_EQ(open({good, cut.string()}), OpeningOutcome::Opened);
-    EXPECT_EQ(alerts::shownKeys(), QStringList{"OPENED_WITH_NOTES_MSG"});
+    EXPECT_TRUE(alerts::shownKeys().isEmpty()); // a warning over the pictures, not an alert to answer
     ASSERT_EQ(results.size(), 1u);
     ASSERT_EQ(results[0].notes.size(), 1u);
     EXPECT_NE(results[0].notes[0].find(cut.string()), std::string::npos);
+    EXPECT_EQ(controller->notices()->notices(), QStringList{QString::fromStdString(results[0].notes[0])});
+    EXPECT_TRUE(controller->notices()->isVisible());
     EXPECT_LT(controller->session().timelineLength(), 2.5);
     EXPECT_NEAR(controller->transportPart()->timeline()->duration(), controller->session().timelineLength(), 1e-9);
     for (TileView* tile : controller->previewPart()->tiles())
