@@ -18,23 +18,36 @@
 
 #include <memory>
 
-TEST(TileView, PaintsItsTilesPictureMadeAtItsSize)
-{
-    if (!testsupport::haveFfmpeg())
-        GTEST_SKIP() << "ffmpeg is not available";
+namespace {
+
+// One three-second movie open in a session, its tile shown in a 400 x 300 view.
+class TileViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testsupport::haveFfmpeg())
+            GTEST_SKIP() << "ffmpeg is not available";
+        ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=3", "-c:v",
+                                         "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", movie.string()}));
+        preview.setSoundOutputFactory([] { return std::make_unique<SilentAudioOutput>(); });
+        QObject::connect(&preview, &SessionPreview::tilesChanged, [this] {
+            view = std::make_unique<TileView>(preview, 0);
+            view->resize(400, 300);
+            view->show();
+        });
+    }
+
     testsupport::TempDir dir;
-    const auto movie = dir / "movie.mp4";
-    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=3", "-c:v", "libx264",
-                                     "-preset", "ultrafast", "-pix_fmt", "yuv420p", movie.string()}));
-    ProjectSession session(SessionServices::own());
-    SessionPreview preview(session);
-    preview.setSoundOutputFactory([] { return std::make_unique<SilentAudioOutput>(); });
+    const std::filesystem::path movie = dir / "movie.mp4";
+    ProjectSession session{SessionServices::own()};
+    SessionPreview preview{session};
     std::unique_ptr<TileView> view;
-    QObject::connect(&preview, &SessionPreview::tilesChanged, [&] {
-        view = std::make_unique<TileView>(preview, 0);
-        view->resize(400, 300);
-        view->show();
-    });
+};
+
+} // namespace
+
+TEST_F(TileViewTest, PaintsItsTilesPictureMadeAtItsSize)
+{
     QSignalSpy ready(&preview, &SessionPreview::ready);
     OpeningRequest request;
     request.movies = {movie.string()};
@@ -61,23 +74,8 @@ TEST(TileView, PaintsItsTilesPictureMadeAtItsSize)
     EXPECT_EQ(QColor(grown.pixel(400, 20)), QColor(Qt::black)); // above the 16:9 picture
 }
 
-TEST(TileView, AMovieWhosePicturesCannotBeReadShowsAMessageNotASpinner)
+TEST_F(TileViewTest, AMovieWhosePicturesCannotBeReadShowsAMessageNotASpinner)
 {
-    if (!testsupport::haveFfmpeg())
-        GTEST_SKIP() << "ffmpeg is not available";
-    testsupport::TempDir dir;
-    const auto movie = dir / "movie.mp4";
-    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=3", "-c:v", "libx264",
-                                     "-preset", "ultrafast", "-pix_fmt", "yuv420p", movie.string()}));
-    ProjectSession session(SessionServices::own());
-    SessionPreview preview(session);
-    preview.setSoundOutputFactory([] { return std::make_unique<SilentAudioOutput>(); });
-    std::unique_ptr<TileView> view;
-    QObject::connect(&preview, &SessionPreview::tilesChanged, [&] {
-        view = std::make_unique<TileView>(preview, 0);
-        view->resize(400, 300);
-        view->show();
-    });
     OpeningRequest request;
     request.movies = {movie.string()};
     ASSERT_EQ(session.openAndWait(request, nullptr, nullptr).outcome, OpeningOutcome::Opened);
