@@ -1,6 +1,6 @@
 #pragma once
-// The main window's menus: File (Open, Save, Quit), Edit (Undo, Redo, Settings), View,
-// Window (Minimize, Zoom) and Help (Help, About), captioned by key.
+// The main window's menus: File (Open, Save, Quit), Edit (Undo, Redo, Settings), View
+// (filled by ViewMenu), Window (Minimize, Zoom) and Help (Help, About), captioned by key.
 #include <QObject>
 
 class QAction;

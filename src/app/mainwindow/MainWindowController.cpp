@@ -9,6 +9,7 @@
 #include "app/mainwindow/MainWindowGeometry.h"
 #include "app/mainwindow/OpeningPipeline.h"
 #include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/ViewMenu.h"
 #include "app/notices/NoticeBar.h"
 #include "app/preview/PlayerContainer.h"
 #include "app/preview/PreviewPart.h"
@@ -100,6 +101,7 @@ void MainWindowController::buildWindow()
 void MainWindowController::buildMenus()
 {
     menus_ = std::make_unique<MainMenus>(buildMainMenus(window_, session_->undoStack()));
+    viewMenu_ = new ViewMenu(*session_, menus_->viewMenu);
     connect(menus_->open, &QAction::triggered, this, &MainWindowController::openDocument);
     connect(menus_->quit, &QAction::triggered, this, [this] {
         rememberWindowFrame();

@@ -21,6 +21,7 @@ class RightPanelPart;
 class SegmentPanel;
 class SessionPreview;
 class TransportPart;
+class ViewMenu;
 class WelcomeView;
 struct MainMenus;
 
@@ -58,6 +59,7 @@ public:
     MainContentView* content() const { return content_; }
     WelcomeView* welcome() const { return welcome_; }
     NoticeBar* notices() const { return notices_; }
+    ViewMenu* viewMenu() const { return viewMenu_; }
 
 signals:
     // An opening ended (opened, cancelled or failed).
@@ -86,6 +88,7 @@ private:
     MainContentView* content_ = nullptr;
     WelcomeView* welcome_ = nullptr;
     NoticeBar* notices_ = nullptr;
+    ViewMenu* viewMenu_ = nullptr;
     std::function<bool()> serviceAvailable_;
     bool quitting_ = false;
 };

@@ -7,6 +7,7 @@
 #include "app/help/Help.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/ViewMenu.h"
 #include "app/notices/NoticeBar.h"
 #include "app/preview/PlayerContainer.h"
 #include "app/preview/PreviewPart.h"
@@ -238,4 +239,36 @@ TEST(RecentMovieSets, NewestFirstWithoutRepeatsAndOnlyWhatIsThere)
     testsupport::writeFile(dir / "here.MP4", "x");
     const std::string here = (dir / "here.MP4").string(), gone = (dir / "gone.MP4").string();
     EXPECT_EQ(recentmoviesets::stillThere({{here}, {here, gone}, {}}), std::vector<MovieSet>{{here}});
+}
+
+TEST_F(ShellTest, TheViewMenuMakesThePanelsChoicesFromTheKeyboard)
+{
+    ViewMenu* view = controller->viewMenu();
+    // Nothing open: nothing to choose.
+    EXPECT_FALSE(view->swap()->isEnabled());
+    EXPECT_FALSE(view->mirror()[0]->isEnabled());
+    EXPECT_FALSE(view->showMeters()->isEnabled());
+
+    const auto footage = twoMoviesWithTracks();
+    ASSERT_EQ(footage.size(), 2u);
+    ASSERT_EQ(open(footage), OpeningOutcome::Opened);
+    ProjectSession& session = controller->session();
+    EXPECT_TRUE(view->showMeters()->isChecked());
+    EXPECT_TRUE(view->track()[0]->isChecked());
+    EXPECT_TRUE(view->sound()[0]->isChecked());
+    EXPECT_FALSE(view->mirror()[2]->isVisible()); // two movies: no C or D
+    view->mirror()[1]->trigger();
+    EXPECT_TRUE(session.isMirrored(1));
+    EXPECT_TRUE(controller->rightPanelPart()->panel()->selectMirrorView2->mirrorButton()->isChecked());
+    view->sound()[1]->trigger();
+    EXPECT_EQ(session.mainSound(), 1u);
+    view->showRouteMap()->trigger();
+    EXPECT_FALSE(session.routeShown());
+    EXPECT_FALSE(view->track()[0]->isChecked());
+    view->swap()->trigger();
+    EXPECT_TRUE(view->mirror()[0]->isChecked()); // the mirrored movie is now first
+    // Each is an edit of the session: undo takes them back and the menu follows.
+    controller->menus().undo->trigger();
+    EXPECT_TRUE(view->mirror()[1]->isChecked());
+    EXPECT_FALSE(view->mirror()[0]->isChecked());
 }

@@ -1,0 +1,85 @@
+#include "app/mainwindow/ViewMenu.h"
+
+#include "session/MovieFiles.h"
+#include "session/ProjectSession.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QSignalBlocker>
+
+#include <functional>
+
+namespace {
+
+QString letter(size_t place)
+{
+    return QString(QChar(char16_t(u'A' + place)));
+}
+
+QAction* checkable(QMenu* menu, const QString& text)
+{
+    QAction* a = menu->addAction(text);
+    a->setCheckable(true);
+    return a;
+}
+
+} // namespace
+
+ViewMenu::ViewMenu(ProjectSession& session, QMenu* menu) : QObject(menu), session_(session)
+{
+    showMeters_ = checkable(menu, QStringLiteral("Show Meters"));
+    showRouteMap_ = checkable(menu, QStringLiteral("Show Route Map"));
+    connect(showMeters_, &QAction::triggered, this, [this](bool on) { session_.setOverlaysShown(on); });
+    connect(showRouteMap_, &QAction::triggered, this, [this](bool on) { session_.setRouteShown(on); });
+    menu->addSeparator();
+    for (size_t i = 0; i < moviefiles::kMostMovies; ++i) {
+        QAction* a = checkable(menu, QStringLiteral("Mirror Movie %1").arg(letter(i)));
+        connect(a, &QAction::triggered, this, [this, i](bool on) { session_.setMirrored(i, on); });
+        mirror_.push_back(a);
+    }
+    swap_ = menu->addAction(QStringLiteral("Swap Movies A and B"));
+    connect(swap_, &QAction::triggered, this, [this] { session_.swapMovies(); });
+    const auto choices = [&](const QString& caption, std::vector<QAction*>& actions,
+                             std::function<void(size_t)> choose) {
+        menu->addSeparator();
+        auto* group = new QActionGroup(this);
+        for (size_t i = 0; i < moviefiles::kMostMovies; ++i) {
+            QAction* a = checkable(menu, caption.arg(letter(i)));
+            group->addAction(a);
+            connect(a, &QAction::triggered, this, [i, choose] { choose(i); });
+            actions.push_back(a);
+        }
+    };
+    choices(QStringLiteral("Sound of Movie %1"), sound_, [this](size_t i) { session_.setMainSound(i); });
+    choices(QStringLiteral("Track of Movie %1"), track_, [this](size_t i) { session_.setMainGPS(i); });
+    connect(&session_, &ProjectSession::changed, this, &ViewMenu::showSession);
+    showSession();
+}
+
+void ViewMenu::showSession()
+{
+    const size_t n = session_.movieCount();
+    const bool tracks = session_.anyMovieHasGPS();
+    std::vector<QSignalBlocker> quiet;
+    for (QAction* a : {showMeters_, showRouteMap_}) {
+        quiet.emplace_back(a);
+        a->setEnabled(tracks);
+    }
+    showMeters_->setChecked(tracks && session_.overlaysShown());
+    showRouteMap_->setChecked(tracks && session_.routeShown());
+    swap_->setEnabled(n >= 2);
+    for (size_t i = 0; i < moviefiles::kMostMovies; ++i) {
+        const bool open = i < n;
+        for (QAction* a : {mirror_[i], sound_[i], track_[i]}) {
+            quiet.emplace_back(a);
+            a->setVisible(open || i < 2);
+            a->setEnabled(open);
+        }
+        mirror_[i]->setChecked(open && session_.isMirrored(i));
+        sound_[i]->setEnabled(open && session_.movieHasSound(i));
+        sound_[i]->setChecked(open && session_.mainSound() == i);
+        track_[i]->setEnabled(open && session_.movieHasGPS(i));
+        track_[i]->setChecked(open && tracks && session_.routeShown() && session_.mainGPS() == i);
+    }
+}
