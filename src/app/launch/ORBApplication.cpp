@@ -70,9 +70,9 @@ bool takesText(const QWidget* widget)
 }
 
 bool spaceTogglesPlayback(const QKeyEvent& key, const QWidget* receiver, const QWidget* mainWindow,
-                          const QWidget* focus, bool modalShown)
+                          const QWidget* focus, bool modalShown, bool moviesOpen)
 {
-    if (key.key() != Qt::Key_Space || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (!moviesOpen || key.key() != Qt::Key_Space || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     if (!receiver || !mainWindow || receiver->window() != mainWindow || modalShown)
         return false;
@@ -85,7 +85,7 @@ bool ORBApplication::routeKey(QObject* receiver, QEvent* event)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (!spaceTogglesPlayback(*key, static_cast<QWidget*>(receiver), controller_->orbWindow(), focusWidget(),
-                              activeModalWidget() != nullptr))
+                              activeModalWidget() != nullptr, controller_->session().movieCount() > 0))
         return false;
     if (!key->isAutoRepeat())
         controller_->preview().togglePlay();

@@ -28,8 +28,9 @@ private:
 // editable combo boxes), where Space must type a blank.
 bool takesText(const QWidget* widget);
 
-// True when a key press is the Space that toggles playback: no modifier, aimed
-// at a widget of the main window, no modal window shown, and neither the
-// receiver nor the focus widget takes text.
+// True when a key press is the Space that toggles playback: movies are open,
+// no modifier, aimed at a widget of the main window, no modal window shown,
+// and neither the receiver nor the focus widget takes text. With nothing open
+// Space is the focused control's own (it presses a button of the welcome).
 bool spaceTogglesPlayback(const QKeyEvent& key, const QWidget* receiver, const QWidget* mainWindow,
-                          const QWidget* focus, bool modalShown);
+                          const QWidget* focus, bool modalShown, bool moviesOpen);

@@ -92,6 +92,7 @@ void WelcomeView::setRecentSets(const std::vector<recentmoviesets::MovieSet>& se
         auto* b = new QPushButton(caption, recentParent_);
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
+        b->setAutoDefault(true); // Return presses it as Space does
         b->setAccessibleName(QStringLiteral("Reopen %1").arg(caption));
         b->setToolTip(QFileInfo(QString::fromStdString(set.front())).absolutePath());
         b->setStyleSheet(QStringLiteral("QPushButton { color: rgb(90, 180, 240); font-size: 13px; border: none; "

@@ -215,7 +215,8 @@ TEST_F(ShellTest, TheEmptyWindowOffersTheSetsOpenedLately)
     EXPECT_EQ(recent[0]->accessibleName(), "Reopen A.MP4");
     EXPECT_EQ(recent[1]->accessibleName(), "Reopen A.MP4, B.MP4");
     QSignalSpy ready(controller.get(), &MainWindowController::playersReady);
-    QTest::mouseClick(recent[1], Qt::LeftButton);
+    recent[1]->setFocus();
+    QTest::keyClick(recent[1], Qt::Key_Return); // from the keyboard
     ASSERT_TRUE(ready.wait(kWaitMs));
     EXPECT_EQ(controller->session().moviePaths(), (std::vector<std::string>{a, b}));
     EXPECT_FALSE(controller->welcome()->isVisible());

@@ -317,14 +317,16 @@ TEST_F(ShellTest, SpaceTogglesPlaybackExceptInTextFields)
     const QKeyEvent shiftSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ShiftModifier, " ");
     const QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QWidget other;
-    EXPECT_TRUE(spaceTogglesPlayback(space, w, w, nullptr, false));
-    EXPECT_TRUE(spaceTogglesPlayback(space, layout, w, layout, false));
-    EXPECT_FALSE(spaceTogglesPlayback(space, title, w, title, false));
-    EXPECT_FALSE(spaceTogglesPlayback(space, layout, w, title, false));
-    EXPECT_FALSE(spaceTogglesPlayback(space, layout, w, nullptr, true)); // a modal window is shown
-    EXPECT_FALSE(spaceTogglesPlayback(space, &other, w, nullptr, false));
-    EXPECT_FALSE(spaceTogglesPlayback(shiftSpace, w, w, nullptr, false));
-    EXPECT_FALSE(spaceTogglesPlayback(letter, w, w, nullptr, false));
+    EXPECT_TRUE(spaceTogglesPlayback(space, w, w, nullptr, false, true));
+    EXPECT_TRUE(spaceTogglesPlayback(space, layout, w, layout, false, true));
+    EXPECT_FALSE(spaceTogglesPlayback(space, title, w, title, false, true));
+    EXPECT_FALSE(spaceTogglesPlayback(space, layout, w, title, false, true));
+    EXPECT_FALSE(spaceTogglesPlayback(space, layout, w, nullptr, true, true)); // a modal window is shown
+    EXPECT_FALSE(spaceTogglesPlayback(space, &other, w, nullptr, false, true));
+    EXPECT_FALSE(spaceTogglesPlayback(shiftSpace, w, w, nullptr, false, true));
+    EXPECT_FALSE(spaceTogglesPlayback(letter, w, w, nullptr, false, true));
+    // Nothing open: Space presses the focused button (of the welcome).
+    EXPECT_FALSE(spaceTogglesPlayback(space, layout, w, layout, false, false));
 
     // Nothing open: nothing to play, and the button says so by being disabled.
     TransportBar* bar = controller->transportPart()->bar();
