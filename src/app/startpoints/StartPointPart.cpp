@@ -54,8 +54,6 @@ StartPointPart::StartPointPart(ProjectSession& session, RightPanelContent& panel
             &QLineEdit::setEnabled);
     connect(panel_.adjustStartPointTextField, &QLineEdit::editingFinished, this,
             &StartPointPart::takeTypedStartPoint);
-    panel_.adjustStartPointTextField->setAccessibleName(QStringLiteral("Start Point of Movie B"));
-    panel_.adjustStartPointCheckbox->setAccessibleName(QStringLiteral("Type Start Point"));
     connect(&session_, &ProjectSession::changed, this, &StartPointPart::sessionChanged);
 }
 

@@ -178,8 +178,8 @@ TEST_F(StartPointShellTest, TheFieldSetsMovieBsStartPointAgainstMovieA)
     ProjectSession& session = controller->session();
     QLineEdit* field = panel->adjustStartPointTextField;
     QCheckBox* sync = panel->adjustStartPointCheckbox;
-    EXPECT_FALSE(sync->accessibleName().isEmpty());
-    EXPECT_FALSE(field->accessibleName().isEmpty());
+    EXPECT_EQ(sync->accessibleName(), "Type Start Point");
+    EXPECT_EQ(field->accessibleName(), "Start Point of Movie B");
     EXPECT_TRUE(sync->isEnabled());
     EXPECT_FALSE(field->isEnabled());
     QTest::mouseClick(sync, Qt::LeftButton, {}, QPoint(8, sync->height() / 2)); // on its box
