@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+// Each movie's start point from the sound matching's offsets (entry i - 1 for
+// movie i): every movie starts where the common sound lines up with that of
+// the movie in which it comes earliest. Not limited to the movies' lengths.
+std::vector<float> startPointsForOffsets(const std::vector<float>& offsets, size_t movieCount);
+
 class ORBContents {
 public:
     // Codes of initContentList.

@@ -4,38 +4,42 @@
 #include <cmath>
 #include <limits>
 
+std::vector<float> startPointsForOffsets(const std::vector<float>& offsets, size_t movieCount)
+{
+    // The movie in whose own file the common sound comes earliest.
+    float largest = 0.0f;
+    size_t earliest = 0;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        if (offsets[i] > largest) {
+            largest = offsets[i];
+            earliest = i + 1;
+        }
+    }
+    std::vector<float> starts(movieCount, 0.0f);
+    for (size_t i = 0; i < movieCount; ++i) {
+        if (i == earliest)
+            starts[i] = 0.0f;
+        else if (i == 0)
+            starts[i] = largest;
+        else if (i - 1 < offsets.size())
+            starts[i] = std::fabs(largest - offsets[i - 1]);
+    }
+    return starts;
+}
+
 void ORBContents::adjustStartPointForItemList(bool apply)
 {
     const auto offsets = startTimeInterval();
     if (offsets) {
-        // The movie in whose own file the common sound comes earliest.
-        float largest = 0.0f;
-        size_t earliest = 0;
-        for (size_t i = 0; i < offsets->size(); ++i) {
-            if ((*offsets)[i] > largest) {
-                largest = (*offsets)[i];
-                earliest = i + 1;
-            }
-        }
         if (itemList_.size() == 1) {
             itemList_[0]->setStartTime(0);
             itemList_[0]->setDurationSoundMatching(itemList_[0]->duration());
             return;
         }
+        const std::vector<float> starts = startPointsForOffsets(*offsets, itemList_.size());
         for (size_t i = 0; i < itemList_.size(); ++i) {
             auto& item = itemList_[i];
-            if (!apply) {
-                item->setStartTime(0);
-                continue;
-            }
-            float start = 0.0f;
-            if (i == earliest)
-                start = 0.0f;
-            else if (i == 0)
-                start = largest;
-            else if (i - 1 < offsets->size())
-                start = std::fabs(largest - (*offsets)[i - 1]);
-            item->setStartTime(start);
+            item->setStartTime(apply ? starts[i] : 0.0f);
             if (item->startTime() > item->duration())
                 item->setStartTime(0);
         }

@@ -8,6 +8,7 @@
 #include "export/ORBEditMovieController.h"
 #include "extract/ZQAACAudioConverter.h"
 #include "model/ORBContents.h"
+#include "timeline/SegmentRules.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -364,7 +365,9 @@ void ProjectSession::applyChoices(const ProjectChoices& c)
     }
     if (contents.isValidMovieIndex(int64_t(c.mainSound)))
         contents.setMainSoundContentIndex(int32_t(c.mainSound));
-    if (what & (ProjectChange::MainGPS | ProjectChange::Order) && contents.isValidMovieIndex(int64_t(c.mainGPS))) {
+    // The track is read on the timeline, from the main GPS movie's start point.
+    if (what & (ProjectChange::MainGPS | ProjectChange::Order | ProjectChange::StartPoints) &&
+        contents.isValidMovieIndex(int64_t(c.mainGPS))) {
         contents.setMainGPSContentIndex(int64_t(c.mainGPS));
         d->track = contents.getGPSTraceLog();
     }
@@ -538,6 +541,32 @@ double ProjectSession::startTime(size_t index) const
 {
     const auto item = d->item(index);
     return item ? item->startTime() : 0.0;
+}
+
+std::optional<StartPointRefusal> ProjectSession::setStartTimes(const std::vector<double>& startTimes,
+                                                               const QString& editName)
+{
+    std::vector<double> durations;
+    for (size_t i = 0; i < movieCount(); ++i)
+        durations.push_back(movieDuration(i));
+    if (auto refusal = refuseStartPoints(startTimes, durations))
+        return refusal;
+    ProjectChoices c = choices();
+    c.startTimes = startTimes;
+    segmentrules::clipToLength(c.segments, commonPartFor(startTimes, durations));
+    edit(editName, c);
+    return std::nullopt;
+}
+
+double ProjectSession::movieDuration(size_t index) const
+{
+    const auto item = d->item(index);
+    return item ? item->duration() : 0.0;
+}
+
+SoundMatchingGenerator& ProjectSession::soundMatcher() const
+{
+    return *d->services.matcher;
 }
 
 void ProjectSession::setExportSetting(int64_t setting)

@@ -8,6 +8,7 @@
 #include "overlay/OverlayState.h"
 #include "session/ProjectChoices.h"
 #include "session/SessionServices.h"
+#include "session/StartPoints.h"
 
 #include "render/ExportJobDescription.h"
 #include "export/ExportSettings.h"
@@ -27,6 +28,7 @@
 
 class ORBContents;
 class QUndoStack;
+class SoundMatchingGenerator;
 
 // The parameter layouts the theme strip offers for a number of movies (the
 // first is the default).
@@ -164,6 +166,14 @@ public:
     bool metric() const;
     void setStartTime(size_t index, double seconds); // by hand; the common length follows
     double startTime(size_t index) const;
+    // Every movie's start point at once, as one edit with that name; segments
+    // past the new end of the timeline are clipped in the same edit. Start
+    // points the movies cannot have are refused (nothing changes).
+    std::optional<StartPointRefusal> setStartTimes(const std::vector<double>& startTimes, const QString& editName);
+    // A movie's own length in seconds (0 for no such movie).
+    double movieDuration(size_t index) const;
+    // The sound matching the session's collaborators use.
+    SoundMatchingGenerator& soundMatcher() const;
     void setExportSetting(int64_t setting); // 0, 1, 2
     int64_t exportSetting() const;
     void setExportDir(const std::optional<std::string>& dir);

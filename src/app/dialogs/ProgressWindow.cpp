@@ -1,19 +1,22 @@
 #include "app/dialogs/ProgressWindow.h"
 
+#include "app/dialogs/ShowCentred.h"
 #include "common/Localization.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
-ProgressWindow::ProgressWindow(const char* titleKey, QWidget* parent)
+ProgressWindow::ProgressWindow(const char* titleKey, QWidget* parent) : ProgressWindow(titleKey, titleKey, parent)
+{
+}
+
+ProgressWindow::ProgressWindow(const char* titleKey, const char* messageKey, QWidget* parent)
     : QDialog(parent)
     , bar_(new QProgressBar(this))
     , cancel_(new QPushButton(ORBLocalizedString("CANCEL_BTN"), this))
-    , message_(new QLabel(ORBLocalizedString(titleKey), this))
+    , message_(new QLabel(ORBLocalizedString(messageKey), this))
 {
     setWindowTitle(ORBLocalizedString(titleKey));
     setWindowModality(Qt::ApplicationModal);
@@ -44,18 +47,25 @@ int ProgressWindow::progressValue() const
     return bar_->value();
 }
 
+void ProgressWindow::setPercentShown(bool shown)
+{
+    bar_->setTextVisible(shown);
+    bar_->setFormat(QStringLiteral("%p%"));
+}
+
+void ProgressWindow::setMessage(const QString& message)
+{
+    message_->setText(message);
+}
+
+QString ProgressWindow::message() const
+{
+    return message_->text();
+}
+
 void ProgressWindow::showCentred()
 {
-    QRect area;
-    if (parentWidget() && parentWidget()->isVisible())
-        area = parentWidget()->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (!area.isEmpty())
-        move(area.center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    ::showCentred(this);
 }
 
 void ProgressWindow::reject()

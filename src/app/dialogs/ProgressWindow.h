@@ -13,10 +13,16 @@ class ProgressWindow : public QDialog {
 public:
     // titleKey: the localisation key of the window's title and message.
     explicit ProgressWindow(const char* titleKey, QWidget* parent = nullptr);
+    // A title and a message of their own keys.
+    ProgressWindow(const char* titleKey, const char* messageKey, QWidget* parent = nullptr);
 
     // The bar, 0 ... 100.
     void updateProgress(double percent);
     int progressValue() const;
+    // The bar also says its percentage.
+    void setPercentShown(bool shown);
+    void setMessage(const QString& message);
+    QString message() const;
     QPushButton* cancelButton() const { return cancel_; }
     // Shows the window centred over its parent (or the screen), modal.
     void showCentred();

@@ -16,6 +16,7 @@
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/segments/SegmentPanel.h"
+#include "app/startpoints/StartPointPart.h"
 #include "app/service/KEWServiceCheck.h"
 #include "app/transport/TransportBar.h"
 #include "app/transport/TransportPart.h"
@@ -70,6 +71,7 @@ void MainWindowController::buildWindow()
     segmentPanel_->setRateList(segmentbuttons::rateListForVersion(CommonUtility::getOSVersion()));
     segmentPanel_->setControlsEnabled(false); // the segment commands bring them into their state
     rightPanelPart_ = new RightPanelPart(*session_, content);
+    startPointPart_ = new StartPointPart(*session_, *rightPanelPart_->panel(), window_);
     content->setParts(previewPart_->container(), transportPart_->bar(), transportPart_->timeline(), segmentPanel_,
                       rightPanelPart_->view(), rightPanelPart_->oneMoviePanel());
     notices_ = new NoticeBar(content);
@@ -138,7 +140,8 @@ void MainWindowController::openDocument()
 void MainWindowController::openContentList(const std::vector<std::string>& paths)
 {
     // Each alert runs the event loop: a quit that began meanwhile ends the opening.
-    if (quitting_ || isOpening())
+    // Nothing opens while the movies are aligned by their sound.
+    if (quitting_ || isOpening() || StartPointAdjustment::anyRunning())
         return;
     const moviefiles::Selection selection = moviefiles::moviesToOpen(paths);
     if (selection.movies.empty())

@@ -20,6 +20,7 @@ class PreviewPart;
 class RightPanelPart;
 class SegmentPanel;
 class SessionPreview;
+class StartPointPart;
 class TransportPart;
 class ViewMenu;
 class WelcomeView;
@@ -54,6 +55,7 @@ public:
     TransportPart* transportPart() const { return transportPart_; }
     RightPanelPart* rightPanelPart() const { return rightPanelPart_; }
     SegmentPanel* segmentPanel() const { return segmentPanel_; }
+    StartPointPart* startPointPart() const { return startPointPart_; }
     const MainMenus& menus() const { return *menus_; }
     OpeningPipeline* openingPipeline() const { return pipeline_.get(); }
     MainContentView* content() const { return content_; }
@@ -85,6 +87,7 @@ private:
     TransportPart* transportPart_ = nullptr;
     RightPanelPart* rightPanelPart_ = nullptr;
     SegmentPanel* segmentPanel_ = nullptr;
+    StartPointPart* startPointPart_ = nullptr;
     MainContentView* content_ = nullptr;
     WelcomeView* welcome_ = nullptr;
     NoticeBar* notices_ = nullptr;

@@ -1,0 +1,19 @@
+#include "app/dialogs/ShowCentred.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+void showCentred(QWidget* window)
+{
+    QRect area;
+    if (window->parentWidget() && window->parentWidget()->isVisible())
+        area = window->parentWidget()->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (!area.isEmpty())
+        window->move(area.center() - window->rect().center());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

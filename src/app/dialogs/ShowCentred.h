@@ -1,0 +1,6 @@
+#pragma once
+// Shows a window centred over its parent (or the screen when the parent is
+// hidden or missing), in front and active.
+class QWidget;
+
+void showCentred(QWidget* window);
