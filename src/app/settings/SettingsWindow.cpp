@@ -60,6 +60,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     for (const char* key : {"UI_SETTINGDIALOG_SAVEFORMAT", "UI_SETTINGDIALOG_SPEEDFORMAT", "UI_SETTINGDIALOG_PREVIEW"})
         pages_->addItem(ORBLocalizedString(key));
     pages_->setAccessibleName(QStringLiteral("Setting Pages"));
+    pages_->setSpacing(3); // rows with room around their captions
     pages_->setFixedWidth(pages_->sizeHintForColumn(0) + 24);
     stack_->addWidget(makeExportPage());
     stack_->addWidget(makeSpeedPage());
