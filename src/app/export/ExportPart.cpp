@@ -123,7 +123,7 @@ void ExportPart::showResult(const ExportRunResult& result)
         const QString where = session_.movieCount() == 1
             ? alerts::informativeText("SAVE_COMPLETE_TARGET_01", QFileInfo(path).fileName())
             : alerts::informativeText("SAVE_COMPLETE_TARGET_02");
-        if (alerts::showAlertWithOffer(mainWindow_, "SAVE_COMPLETE", where, "SHOW_IN_FOLDER") && showInFolder_)
+        if (alerts::showInformationWithOffer(mainWindow_, "SAVE_COMPLETE", where, "SHOW_IN_FOLDER") && showInFolder_)
             showInFolder_(path);
         return;
     }
