@@ -6,6 +6,11 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <algorithm>
 
 #include <cstdlib>
 
@@ -65,6 +70,34 @@ bool postExportSuccess(const QString& moviePath)
     QDBusMessage signal = QDBusMessage::createSignal(kBusPath, kBusInterface, kSuccessNotification);
     signal << moviePath;
     return bus->send(signal);
+}
+
+void showTaskbarProgress(std::optional<double> fraction)
+{
+    auto bus = sessionBus();
+    if (!bus)
+        return;
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/com/orbalo/Orbalo/launcher"),
+                                   QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
+    QVariantMap properties;
+    properties.insert(QStringLiteral("progress"), fraction ? std::clamp(*fraction, 0.0, 1.0) : 0.0);
+    properties.insert(QStringLiteral("progress-visible"), fraction.has_value());
+    signal << QStringLiteral("application://orbalo.desktop") << properties;
+    bus->send(signal);
+}
+
+bool showInFileManager(const QString& path)
+{
+    auto bus = sessionBus();
+    const QString service = QStringLiteral("org.freedesktop.FileManager1");
+    if (!bus || !bus->interface() || !bus->interface()->isServiceRegistered(service).value())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       service, QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    const QDBusMessage reply = bus->call(call, QDBus::Block, 2000);
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace ExportDesktopServices

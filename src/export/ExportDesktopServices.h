@@ -30,5 +30,11 @@ inline constexpr const char* kBusInterface = "com.orbalo.Orbalo";
 // Posts the in-process notification and sends the bus signal; true when the
 // signal went out on a session bus.
 bool postExportSuccess(const QString& moviePath);
+// The export's progress on the program's task-bar entry, where the desktop
+// shows one (the launcher-entry signal); none hides it.
+void showTaskbarProgress(std::optional<double> fraction);
+// Asks the file manager to show the file selected in its folder (the
+// freedesktop FileManager1 interface); false when no file manager answers.
+bool showInFileManager(const QString& path);
 
 } // namespace ExportDesktopServices

@@ -1,6 +1,7 @@
 #include "export/ExportOutputFile.h"
 
 #include "common/CommonUtility.h"
+#include "common/LogSink.h"
 #include "model/MP4DateTimeExtractor.h"
 
 #include <QTimeZone>
@@ -64,6 +65,30 @@ std::string outputFolder(const ExportMovieSource& firstMovie)
         return *firstMovie.exportDir;
     const fs::path folder = fs::path(firstMovie.path).parent_path();
     return folder.empty() ? std::string(".") : folder.string();
+}
+
+void resolveExportFolder(ExportMovieSource& firstMovie)
+{
+    if (!firstMovie.exportDir || firstMovie.exportDir->empty()) {
+        firstMovie.exportDir.reset();
+        return;
+    }
+    const std::string named = *firstMovie.exportDir;
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(named, ec);
+    std::string why;
+    if (ec)
+        why = ec.message();
+    else if (!fs::is_directory(resolved, ec))
+        why = "not a folder";
+    if (why.empty()) {
+        firstMovie.exportDir = resolved.string();
+        return;
+    }
+    firstMovie.exportDir.reset();
+    orblog::write(LogLevel::Warning, "export",
+                  "the export folder " + named + " cannot be used (" + why +
+                      "); the movie is written beside the first movie instead");
 }
 
 std::optional<std::string> outputFolderProblem(const std::string& folder)

@@ -13,6 +13,10 @@ namespace ExportOutputFile {
 
 // The first movie's export folder when the host named one, otherwise its own folder.
 std::string outputFolder(const ExportMovieSource& firstMovie);
+// Makes the host's export folder of the first movie the folder it names with
+// its links resolved; one that names no existing folder is dropped (the movie's
+// own folder is used) and the log says why.
+void resolveExportFolder(ExportMovieSource& firstMovie);
 // Why nothing can be written into the folder ("the output folder does not
 // exist: F", "... is a file, not a folder: F", "... is not writable: F"), or
 // none when it takes new files.

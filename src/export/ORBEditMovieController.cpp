@@ -205,6 +205,7 @@ int64_t ORBEditMovieController::exportMovie()
     } totalTime{stats_, exportStarted};
     if (job_.movies.empty())
         return kExportGeneralFailure;
+    ExportOutputFile::resolveExportFolder(job_.movies.front());
     // The folder written to must take new files.
     if (!media::VolumeInfo::isWritableDirectory(ExportOutputFile::outputFolder(job_.movies.front()))) {
         exportResult_ = kExportNotWritable;

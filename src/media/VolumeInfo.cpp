@@ -22,6 +22,12 @@ VolumeInfo::FreeSpaceQuery& overrideQuery()
     return q;
 }
 
+VolumeInfo::WritableQuery& overrideWritable()
+{
+    static VolumeInfo::WritableQuery q;
+    return q;
+}
+
 std::optional<uint64_t> systemFreeSpace(const std::string& folder)
 {
     struct statvfs info { };
@@ -44,6 +50,13 @@ std::optional<uint64_t> VolumeInfo::freeSpaceForPath(const std::string& folder)
 
 bool VolumeInfo::isWritableDirectory(const std::string& folder)
 {
+    WritableQuery query;
+    {
+        std::lock_guard lock(queryMutex());
+        query = overrideWritable();
+    }
+    if (query)
+        return query(folder);
     struct stat st { };
     if (folder.empty() || stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
@@ -64,6 +77,12 @@ void VolumeInfo::setFreeSpaceQuery(FreeSpaceQuery query)
 {
     std::lock_guard lock(queryMutex());
     overrideQuery() = std::move(query);
+}
+
+void VolumeInfo::setWritableQuery(WritableQuery query)
+{
+    std::lock_guard lock(queryMutex());
+    overrideWritable() = std::move(query);
 }
 
 } // namespace media

@@ -19,6 +19,9 @@ public:
     // unreadable volume); an empty function restores the real query.
     using FreeSpaceQuery = std::function<std::optional<uint64_t>(const std::string& folder)>;
     static void setFreeSpaceQuery(FreeSpaceQuery query);
+    // Replaces the writability test likewise (a privileged user can write anywhere).
+    using WritableQuery = std::function<bool(const std::string& folder)>;
+    static void setWritableQuery(WritableQuery query);
 };
 
 } // namespace media

@@ -1,5 +1,6 @@
 #include "session/ExportRun.h"
 
+#include "common/CommonUtility.h"
 #include "export/ExportDesktopServices.h"
 #include "export/ORBEditMovieController.h"
 #include "session/ProjectSession.h"
@@ -42,6 +43,11 @@ void ExportRun::setOutputSettings(std::optional<ExportOutputSettings> settings)
     job_->setOutputSettingsOverride(settings);
 }
 
+void ExportRun::setSoundBuilder(ORBEditMovieController::SoundBuilder builder)
+{
+    job_->setSoundBuilder(std::move(builder));
+}
+
 void ExportRun::start()
 {
     if (started_)
@@ -81,6 +87,13 @@ void ExportRun::finish(int64_t code)
     result.cancelled = cancelRequested_ && code != kExportSucceeded;
     result.outputPath = job_->outputFilePath();
     result.failureReason = result.cancelled ? std::string() : job_->failureReason();
+    // Success means a movie under its final name, nothing less.
+    if (result.succeeded() && !CommonUtility::fileExistsAtPath(result.outputPath)) {
+        result.code = kExportGeneralFailure;
+        result.failureReason = result.outputPath.empty() ? "the movie was not given its final name"
+                                                         : "the movie is not there any more: " + result.outputPath;
+        result.outputPath.clear();
+    }
     result.framesWritten = job_->framesWritten();
     result.stats = job_->stats();
     result_ = result;

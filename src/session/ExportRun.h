@@ -13,6 +13,7 @@
 // (the in-process notification and the session-bus signal) just before
 // finished is emitted.
 #include "export/ExportSettings.h"
+#include "export/ORBEditMovieController.h"
 #include "export/ExportStats.h"
 #include "render/ExportJobDescription.h"
 
@@ -26,7 +27,6 @@
 #include <string>
 #include <thread>
 
-class ORBEditMovieController;
 class ProjectSession;
 
 struct ExportRunResult {
@@ -58,6 +58,8 @@ public:
     // exact output settings instead of any setting's (tests and tools).
     void setExportSetting(std::optional<int64_t> setting);
     void setOutputSettings(std::optional<ExportOutputSettings> settings);
+    // Before start(): replaces the sound build (tests: a slow or failing one).
+    void setSoundBuilder(ORBEditMovieController::SoundBuilder builder);
 
     // Starts the export; returns at once. A run exports once: later calls do nothing.
     void start();

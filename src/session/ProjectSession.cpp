@@ -72,8 +72,18 @@ public:
         : QUndoCommand(name), session_(session), before_(std::move(before)), after_(std::move(after))
     {
     }
-    void redo() override { session_.applyChoices(after_); }
-    void undo() override { session_.applyChoices(before_); }
+    void redo() override { session_.applyChoices(withUnitsNow(after_)); }
+    void undo() override { session_.applyChoices(withUnitsNow(before_)); }
+
+private:
+    // The units follow the user's setting: an edit that did not change them
+    // leaves them as they are now when it is undone or redone.
+    ProjectChoices withUnitsNow(ProjectChoices c) const
+    {
+        if (before_.metric == after_.metric)
+            c.metric = session_.metric();
+        return c;
+    }
 
 private:
     ProjectSession& session_;
@@ -522,6 +532,13 @@ bool ProjectSession::overlaysShown() const
 void ProjectSession::setMetric(bool metric)
 {
     editChoices(*this, QStringLiteral("Change Units"), [&](ProjectChoices& c) { c.metric = metric; });
+}
+
+void ProjectSession::followUnitSetting()
+{
+    ProjectChoices c = choices();
+    c.metric = ORBUtility::getcurrentSpeedSetting();
+    applyChoices(c);
 }
 
 bool ProjectSession::metric() const

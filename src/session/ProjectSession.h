@@ -163,6 +163,9 @@ public:
     void setOverlaysShown(bool shown);
     bool overlaysShown() const; // a track exists and the user shows the meters
     void setMetric(bool metric);
+    // Takes the units of the user's stored setting (after the settings were
+    // applied): no edit to undo, and later undos keep them.
+    void followUnitSetting();
     bool metric() const;
     void setStartTime(size_t index, double seconds); // by hand; the common length follows
     double startTime(size_t index) const;

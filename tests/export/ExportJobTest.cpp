@@ -6,6 +6,7 @@
 #include "export/ORBEditMovieController.h"
 
 #include "common/CommonUtility.h"
+#include "common/LogSink.h"
 #include "common/NotificationCenter.h"
 #include "common/UserDefaults.h"
 #include "host/KEWHashGenerator.h"
@@ -392,3 +393,41 @@ TEST(ExportOutputFileNames, RecordingDateWithoutTrackIsNow)
 }
 
 } // namespace
+
+TEST(ExportOutputFileNames, HostsExportFolderMustNameAnExistingFolder)
+{
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "exports");
+    fs::create_directory_symlink(dir / "exports", dir / "link");
+    testsupport::writeFile(dir / "file", "x");
+    struct Case {
+        const char* name;
+        std::optional<std::string> named;
+        std::optional<std::string> used; // none: the first movie's own folder
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a folder", (dir / "exports").string(), fs::canonical(dir / "exports").string(), false},
+        {"a link to a folder", (dir / "link").string(), fs::canonical(dir / "exports").string(), false},
+        {"a file", (dir / "file").string(), std::nullopt, true},
+        {"nothing there", (dir / "gone").string(), std::nullopt, true},
+        {"none", std::nullopt, std::nullopt, false},
+    };
+    std::vector<std::string> lines;
+    orblog::setSink([&](LogLevel, const char*, const std::string& line) { lines.push_back(line); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        ExportMovieSource movie;
+        movie.path = (dir / "movies" / "A.MP4").string();
+        movie.exportDir = c.named;
+        ExportOutputFile::resolveExportFolder(movie);
+        EXPECT_EQ(movie.exportDir, c.used);
+        EXPECT_EQ(ExportOutputFile::outputFolder(movie), c.used ? *c.used : (dir / "movies").string());
+        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_NE(lines.front().find(*c.named), std::string::npos) << lines.front();
+        }
+    }
+    orblog::setSink({});
+}

@@ -248,4 +248,24 @@ TEST_F(ExportRunTest, CancelBeforeTheStartEndsAtOnce)
     EXPECT_TRUE(jobFolders().empty());
 }
 
+TEST_F(ExportRunTest, AMovieGoneFromItsFinalNameIsNoSuccess)
+{
+    auto run = makeRun();
+    run->start();
+    // The end reaches this thread only through its event loop: the movie is
+    // taken away before that, as soon as it has its final name.
+    const fs::path written = out / "front.mp4";
+    QElapsedTimer timer;
+    timer.start();
+    while (!fs::exists(written) && timer.elapsed() < 180000)
+        QThread::msleep(2);
+    ASSERT_TRUE(fs::remove(written));
+    ASSERT_TRUE(waitUntil([&] { return run->result().has_value(); }));
+    const ExportRunResult& result = *run->result();
+    EXPECT_EQ(result.code, kExportGeneralFailure);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_TRUE(result.outputPath.empty());
+    EXPECT_NE(result.failureReason.find("front.mp4"), std::string::npos) << result.failureReason;
+}
+
 } // namespace

@@ -68,17 +68,32 @@ void showAlertText(QWidget* parent, const char* key, const QString& text)
     box.exec();
 }
 
-bool showAlertWithOffer(QWidget* parent, const char* key, const QString& details, const char* offerKey)
+namespace {
+
+bool showWithOffer(QWidget* parent, QMessageBox::Icon icon, const char* key, const QString& details,
+                   const char* offerKey)
 {
     if (answeredAutomatically(key))
         return offerKey && gTakeOffers;
     QMessageBox box(parent);
-    prepare(box, QMessageBox::Warning,
+    prepare(box, icon,
             details.isEmpty() ? informativeText(key) : informativeText(key) + QStringLiteral("\n\n") + details);
     QPushButton* offer = offerKey ? box.addButton(ORBLocalizedString(offerKey), QMessageBox::ActionRole) : nullptr;
     box.setDefaultButton(box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole));
     box.exec();
     return offer && box.clickedButton() == offer;
+}
+
+} // namespace
+
+bool showAlertWithOffer(QWidget* parent, const char* key, const QString& details, const char* offerKey)
+{
+    return showWithOffer(parent, QMessageBox::Warning, key, details, offerKey);
+}
+
+bool showInformationWithOffer(QWidget* parent, const char* key, const QString& details, const char* offerKey)
+{
+    return showWithOffer(parent, QMessageBox::Information, key, details, offerKey);
 }
 
 bool askQuestion(QWidget* parent, const char* key)

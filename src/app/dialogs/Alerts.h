@@ -21,6 +21,8 @@ void showAlertText(QWidget* parent, const char* key, const QString& text);
 // button beside OK that offers an action; true when the user took the offer.
 // Automatic answering takes it only when told to (takeOffersAutomatically).
 bool showAlertWithOffer(QWidget* parent, const char* key, const QString& details, const char* offerKey);
+// The same for good news: an information icon instead of a warning.
+bool showInformationWithOffer(QWidget* parent, const char* key, const QString& details, const char* offerKey);
 // Asks a yes/no question by key; true for yes. Automatic answering answers yes.
 bool askQuestion(QWidget* parent, const char* key);
 

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/OpenMoviesDialog.h"
+#include "app/export/ExportPart.h"
 #include "app/help/Help.h"
 #include "app/launch/AppTrace.h"
 #include "app/launch/PreviewTrace.h"
@@ -17,6 +18,7 @@
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/segments/SegmentPanel.h"
 #include "app/startpoints/StartPointPart.h"
+#include "app/settings/SettingsWindow.h"
 #include "app/service/KEWServiceCheck.h"
 #include "app/transport/TransportBar.h"
 #include "app/transport/TransportPart.h"
@@ -25,12 +27,14 @@
 #include "common/CommonUtility.h"
 #include "common/Localization.h"
 #include "common/ORBUtility.h"
+#include "common/UserDefaults.h"
 #include "session/MovieFiles.h"
 #include "session/SessionPreview.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QUndoStack>
 
@@ -55,7 +59,7 @@ MainWindowController::~MainWindowController()
 
 bool MainWindowController::isOpening() const
 {
-    return pipeline_->isRunning();
+    return pipeline_ && pipeline_->isRunning();
 }
 
 void MainWindowController::buildWindow()
@@ -92,6 +96,7 @@ void MainWindowController::buildWindow()
     window_->setCentralWidget(content);
     window_->resize(int(mainwindowgeometry::kWindowSize.width), int(mainwindowgeometry::kWindowSize.height));
     buildMenus();
+    connectExportAndSettings();
     connect(window_, &ORBMainWindow::moviesDropped, this,
             [this](std::vector<std::string> paths) { openContentList(paths); });
     connect(window_, &ORBMainWindow::windowWillClose, this, [this] {
@@ -114,6 +119,68 @@ void MainWindowController::buildMenus()
             [this] { window_->isMaximized() ? window_->showNormal() : window_->showMaximized(); });
     connect(menus_->help, &QAction::triggered, this, &MainWindowController::menuHelpClicked);
     connect(menus_->about, &QAction::triggered, this, &MainWindowController::showAbout);
+}
+
+void MainWindowController::connectExportAndSettings()
+{
+    exportPart_ = new ExportPart(*session_, *preview_, window_);
+    settings_ = new SettingsWindow(window_);
+    RightPanelContent* panel = rightPanelPart_->panel();
+    OneLayoutPanelContent* onePanel = rightPanelPart_->oneMoviePanel();
+    for (QPushButton* save : {panel->saveButton, onePanel->saveButtonOnlyOneMovie})
+        connect(save, &QPushButton::clicked, this, &MainWindowController::performExport);
+    for (QPushButton* settings : {panel->settingBtn, onePanel->settingBtnOnlyOneMovie}) {
+        settings->setEnabled(true);
+        connect(settings, &QPushButton::clicked, this, &MainWindowController::showSettings);
+    }
+    connect(menus_->save, &QAction::triggered, this, &MainWindowController::performExport);
+    menus_->settings->setEnabled(true);
+    connect(menus_->settings, &QAction::triggered, this, &MainWindowController::showSettings);
+    connect(session_.get(), &ProjectSession::changed, this, &MainWindowController::updateSaveState);
+    connect(exportPart_, &ExportPart::exportingChanged, this, [this](bool exporting) {
+        updateSaveState();
+        // The user agreed to stop the export to close the window: close it now.
+        if (!exporting && closeAfterExport_ && window_)
+            window_->close();
+    });
+    // The units of the overlays, the route map and the fields follow the settings at once.
+    settingsApplied_ = NotificationCenter::defaultCenter().addObserver(
+        kApplySettingNotification, [this](const Notification&) { session_->followUnitSetting(); });
+    window_->setCloseGuard([this] { return mayClose(); });
+    updateSaveState();
+}
+
+void MainWindowController::updateSaveState()
+{
+    const bool canSave = session_->movieCount() > 0 && !exportPart_->isExporting() && !isOpening();
+    menus_->save->setEnabled(canSave);
+    rightPanelPart_->panel()->saveButton->setEnabled(canSave);
+    rightPanelPart_->oneMoviePanel()->saveButtonOnlyOneMovie->setEnabled(canSave);
+}
+
+void MainWindowController::performExport()
+{
+    if (quitting_ || isOpening())
+        return;
+    exportPart_->performExport();
+}
+
+void MainWindowController::showSettings()
+{
+    if (quitting_ || exportPart_->isExporting())
+        return;
+    settings_->showWindow();
+}
+
+bool MainWindowController::mayClose()
+{
+    if (!exportPart_->isExporting() || quitting_)
+        return true;
+    if (!closeAfterExport_ && alerts::askQuestion(window_, "EXPORT_RUNNING_QUIT_MSG")) {
+        closeAfterExport_ = true;
+        exportPart_->cancelQuietly();
+    }
+    return false;
 }
 
 void MainWindowController::showWindow()
@@ -140,8 +207,8 @@ void MainWindowController::openDocument()
 void MainWindowController::openContentList(const std::vector<std::string>& paths)
 {
     // Each alert runs the event loop: a quit that began meanwhile ends the opening.
-    // Nothing opens while the movies are aligned by their sound.
-    if (quitting_ || isOpening() || StartPointAdjustment::anyRunning())
+    // Nothing opens while an export runs or the movies are aligned by their sound.
+    if (quitting_ || isOpening() || exportPart_->isExporting() || StartPointAdjustment::anyRunning())
         return;
     const moviefiles::Selection selection = moviefiles::moviesToOpen(paths);
     if (selection.movies.empty())
@@ -152,7 +219,7 @@ void MainWindowController::openContentList(const std::vector<std::string>& paths
     if (quitting_ || (session_->movieCount() > 0 && segments && !segments->empty() &&
                       !alerts::askQuestion(window_, "REPLACE_PROJECT_MSG")))
         return;
-    if (quitting_ || isOpening())
+    if (quitting_ || isOpening() || exportPart_->isExporting())
         return;
     preview_->pause();
     pipeline_->start(selection.movies);
@@ -180,6 +247,7 @@ void MainWindowController::openingEnded_(const OpeningResult& result)
     apptrace::note(QStringLiteral("opening %1 (%2 movies)")
                        .arg(QLatin1String(outcomes[int(result.outcome)]))
                        .arg(session_->movieCount()));
+    updateSaveState();
     emit openingEnded(result.outcome);
 }
 
@@ -215,6 +283,8 @@ void MainWindowController::showAbout()
 void MainWindowController::shutdown()
 {
     quitting_ = true;
+    if (exportPart_)
+        exportPart_->cancelQuietly();
     if (preview_)
         preview_->shutdown();
     if (pipeline_ && pipeline_->isRunning())

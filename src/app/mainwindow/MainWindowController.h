@@ -3,6 +3,7 @@
 // (the preview, the transport, the right-hand panel, the segment panel), each
 // connected to the project session and its preview, and handles what belongs
 // to the window as a whole: opening movies, the menus, quitting.
+#include "common/NotificationCenter.h"
 #include "session/ProjectSession.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class ExportPart;
 class MainContentView;
 class NoticeBar;
 class OpeningPipeline;
@@ -19,6 +21,7 @@ class ORBMainWindow;
 class PreviewPart;
 class RightPanelPart;
 class SegmentPanel;
+class SettingsWindow;
 class SessionPreview;
 class StartPointPart;
 class TransportPart;
@@ -40,6 +43,10 @@ public:
     void openContentList(const std::vector<std::string>& paths);
     // File > Open: a file dialog for movies, several at once.
     void openDocument();
+    // File > Save and the save buttons: exports the edited movie.
+    void performExport();
+    // Edit > Preferences and the settings buttons: the settings window, modal.
+    void showSettings();
     // Help > Orbalo Help.
     void menuHelpClicked();
     void setServiceAvailable(std::function<bool()> query) { serviceAvailable_ = std::move(query); }
@@ -62,6 +69,8 @@ public:
     WelcomeView* welcome() const { return welcome_; }
     NoticeBar* notices() const { return notices_; }
     ViewMenu* viewMenu() const { return viewMenu_; }
+    ExportPart* exportPart() const { return exportPart_; }
+    SettingsWindow* settingsWindow() const { return settings_; }
 
 signals:
     // An opening ended (opened, cancelled or failed).
@@ -77,6 +86,11 @@ private:
     void addSegmentsForMeasuring();
     void rememberWindowFrame();
     void showAbout();
+    void connectExportAndSettings();
+    void updateSaveState();
+    // The main window may close: during an export only once the user agreed
+    // to stop it (it then closes when the export has ended).
+    bool mayClose();
 
     std::unique_ptr<ProjectSession> session_;
     std::unique_ptr<SessionPreview> preview_;
@@ -92,6 +106,10 @@ private:
     WelcomeView* welcome_ = nullptr;
     NoticeBar* notices_ = nullptr;
     ViewMenu* viewMenu_ = nullptr;
+    ExportPart* exportPart_ = nullptr;
+    SettingsWindow* settings_ = nullptr;
+    NotificationCenter::Observation settingsApplied_;
+    bool closeAfterExport_ = false;
     std::function<bool()> serviceAvailable_;
     bool quitting_ = false;
 };

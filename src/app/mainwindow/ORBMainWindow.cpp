@@ -38,6 +38,10 @@ std::vector<std::string> ORBMainWindow::moviePathsOfUrls(const QList<QUrl>& urls
 
 void ORBMainWindow::closeEvent(QCloseEvent* event)
 {
+    if (closeGuard_ && !closeGuard_()) {
+        event->ignore();
+        return;
+    }
     emit windowWillClose();
     QMainWindow::closeEvent(event);
 }

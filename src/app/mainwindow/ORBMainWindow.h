@@ -20,6 +20,8 @@ public:
     void showAtRememberedFrame();
     // Remembers where the window is for the next run.
     void rememberFrame();
+    // Asked before the window closes; false keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
 signals:
     void moviesDropped(std::vector<std::string> paths);
@@ -31,6 +33,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    std::function<bool()> closeGuard_;
 };
 
 // The window's content: places its four parts on every resize. The left

@@ -159,7 +159,8 @@ RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
     soundMatrix->setToolTip(ORBLocalizedString("AUDIO_BTN"));
     settingBtn = new QPushButton(ORBLocalizedString("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
     saveButton = new QPushButton(ORBLocalizedString("SAVE_BTN"), this);
-    // The layout, start-point, settings and saving windows are still to come.
+    // Off until their parts enable them: the start-point part, saving and
+    // settings once movies are open; the layout window is still to come.
     for (QWidget* w : std::initializer_list<QWidget*>{btnChangeLayout, btnAdjustPlayback, settingBtn, saveButton,
                                                       adjustStartPointCheckbox, adjustStartPointTextField})
         w->setEnabled(false);

@@ -255,3 +255,58 @@ TEST(EndToEnd, ControlsAreFoundAndPressedByTheirNames)
     ASSERT_TRUE(code2.has_value()) << testsupport::readFile(log2);
     EXPECT_EQ(*code2, 0) << testsupport::readFile(log2);
 }
+
+TEST(EndToEnd, SavesTheEditedMovieFromTheKeyboard)
+{
+    if (!haveTools() || testsupport::runCommand({"sh", "-c", "command -v ffprobe"}).exitCode != 0)
+        GTEST_SKIP() << "Xvfb, xdotool, ffmpeg or ffprobe is missing";
+    TempDir work;
+    const auto [a, b] = twoMovies(work, 1);
+    const ProgramFolders folders(work);
+    e2e::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    const auto environment = folders.environment(display.name(), work / "no-sound-server");
+    const fs::path log = work / "orbalo.log";
+    e2e::Child app;
+    ASSERT_TRUE(app.start({ORBALO_APP_PATH, a.string(), b.string()}, environment, log));
+    const auto showLog = [&] { return testsupport::readFile(log); };
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << showLog();
+    const std::string window = xdotool(display.name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
+    ASSERT_FALSE(window.empty()) << showLog();
+    xdotool(display.name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+
+    // Return answers an alert once it is there: pressed until the program goes on.
+    const auto answerUntil = [&](const std::string& line) {
+        for (int i = 0; i < 300; ++i) {
+            if (e2e::waitForLine(log, line, 1s, &app))
+                return true;
+            xdotool(display.name(), {"key", "Return"});
+        }
+        return false;
+    };
+    xdotool(display.name(), {"key", "ctrl+e"});
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: export notice", 60s, &app)) << showLog();
+    ASSERT_TRUE(answerUntil("orbalo: export started")) << showLog();
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: export ended", 600s, &app)) << showLog();
+    ASSERT_TRUE(answerUntil("orbalo: export result answered")) << showLog();
+
+    // The movie beside the first one: H.264 and AAC, as long as the result.
+    const fs::path saved = work / "ZNTA0001 (1).MP4";
+    ASSERT_TRUE(fs::exists(saved)) << showLog();
+    EXPECT_NE(showLog().find("orbalo: export ended 0 " + saved.string()), std::string::npos) << showLog();
+    const auto probe = testsupport::runCommand({"ffprobe", "-v", "error", "-show_entries",
+                                                "stream=codec_name:format=duration", "-of", "default=nw=1",
+                                                saved.string()});
+    EXPECT_NE(probe.output.find("codec_name=h264"), std::string::npos) << probe.output;
+    EXPECT_NE(probe.output.find("codec_name=aac"), std::string::npos) << probe.output;
+    const auto at = probe.output.find("duration=");
+    ASSERT_NE(at, std::string::npos) << probe.output;
+    EXPECT_NEAR(std::stod(probe.output.substr(at + 9)), 1.0, 0.15) << probe.output;
+
+    // Without a window manager the closed alerts leave the focus nowhere.
+    xdotool(display.name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+    xdotool(display.name(), {"key", "ctrl+q"});
+    const auto code = app.wait(120s);
+    ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
+    EXPECT_EQ(*code, 0) << showLog();
+}

@@ -1,0 +1,146 @@
+#include "app/export/ExportWindow.h"
+
+#include "common/Localization.h"
+#include "common/ORBUtility.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTextWidth = 450;
+
+} // namespace
+
+namespace exportwindow {
+
+int fittedButtonWidth(const QPushButton& button, int minWidth)
+{
+    // The caption plus the button's own frame and margins, plus 20.
+    return std::max(minWidth, button.sizeHint().width() + 20);
+}
+
+} // namespace exportwindow
+
+ExportWindow::ExportWindow(QWidget* parent)
+    : QDialog(parent)
+    , saving_(new QLabel(ORBLocalizedString("SAVING_PRG"), this))
+    , destination_(new QLabel(this))
+    , bar_(new QProgressBar(this))
+    , percent_(new QLabel(QStringLiteral("0%"), this))
+    , cancel_(new QPushButton(ORBLocalizedString("CANCEL_BTN"), this))
+{
+    setWindowTitle(ORBUtility::getApplicationName());
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    QFont bold = saving_->font();
+    bold.setBold(true);
+    saving_->setFont(bold);
+    destination_->setWordWrap(true);
+    destination_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    destination_->setFixedWidth(kTextWidth);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->setTextVisible(false);
+    percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Room for "100%" so that the bar does not move as the number grows.
+    percent_->setMinimumWidth(percent_->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 4);
+    cancel_->setFixedWidth(exportwindow::fittedButtonWidth(*cancel_));
+    cancel_->setAutoDefault(false);
+
+    saving_->setAccessibleName(QStringLiteral("Export Status"));
+    destination_->setAccessibleName(QStringLiteral("Destination"));
+    bar_->setAccessibleName(QStringLiteral("Export Progress"));
+    percent_->setAccessibleName(QStringLiteral("Percent Done"));
+    cancel_->setAccessibleName(QStringLiteral("Cancel Export"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 14);
+    column->setSpacing(8);
+    column->addWidget(saving_);
+    column->addWidget(destination_);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->setSpacing(8);
+    progressRow->addWidget(bar_, 1);
+    progressRow->addWidget(percent_);
+    column->addLayout(progressRow);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
+    column->addSpacing(4);
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    connect(cancel_, &QPushButton::clicked, this, &ExportWindow::cancelRequested);
+}
+
+void ExportWindow::setSavingDstStr(const QString& text)
+{
+    destination_->setText(text);
+    adjustSize();
+}
+
+void ExportWindow::setProgress(int percent)
+{
+    percent = std::clamp(percent, 0, 100);
+    bar_->setValue(percent);
+    percent_->setText(QStringLiteral("%1%").arg(percent));
+}
+
+int ExportWindow::progress() const
+{
+    return bar_->value();
+}
+
+void ExportWindow::reset()
+{
+    forceClose_ = false;
+    setProgress(0);
+}
+
+void ExportWindow::showCentred()
+{
+    adjustSize();
+    QRect area;
+    if (parentWidget() && parentWidget()->isVisible())
+        area = parentWidget()->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (!area.isEmpty())
+        move(area.center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void ExportWindow::closeForced()
+{
+    forceClose_ = true;
+    close();
+}
+
+void ExportWindow::closeEvent(QCloseEvent* event)
+{
+    if (forceClose_) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    // The close box asks first, like Cancel.
+    event->ignore();
+    emit cancelRequested();
+}
+
+void ExportWindow::reject()
+{
+    if (forceClose_)
+        QDialog::reject();
+    else
+        emit cancelRequested();
+}

@@ -1,0 +1,57 @@
+#include "session/UserSettings.h"
+
+#include "common/Localization.h"
+#include "common/ORBUtility.h"
+#include "common/UserDefaults.h"
+#include "previewcopy/PreviewCopyCache.h"
+
+#include <QString>
+
+namespace usersettings {
+
+Values load(int64_t previousExportRow)
+{
+    Values v;
+    v.metric = ORBUtility::getcurrentSpeedSetting();
+    v.exportRow = previousExportRow;
+    if (auto stored = UserDefaults::integerForKey(kExportSettingKey)) {
+        if (*stored >= 0 && *stored < kExportFormats)
+            v.exportRow = *stored;
+    } else {
+        v.exportRow = 0;
+    }
+    v.previewCopies = previewCopyMode();
+    v.cacheLimitBytes = previewCopyCacheLimit();
+    return v;
+}
+
+void save(const Values& values)
+{
+    UserDefaults::setInteger(kSpeedSettingKey, values.metric ? 1 : 0);
+    UserDefaults::setInteger(kExportSettingKey, values.exportRow == 2 ? 2 : values.exportRow == 0 ? 0 : 1);
+    setPreviewCopyMode(values.previewCopies);
+    if (values.cacheLimitBytes > 0)
+        UserDefaults::setInteger(kPreviewCopyCacheLimitKey, values.cacheLimitBytes);
+    UserDefaults::synchronize();
+}
+
+int64_t previewCopyCacheBytes()
+{
+    return PreviewCopyCache().totalBytes();
+}
+
+void emptyPreviewCopyCache()
+{
+    PreviewCopyCache().trim(0, {});
+}
+
+QString exportFormatTitle(int row)
+{
+    static const char* const formats[kExportFormats] = {"%@ 1920 x 1080 50p/60p 25Mbps", "%@ 1920 x 1080 25p/30p 14Mbps",
+                                                        "%@ 1280 x 720 25p/30p 2.25Mbps"};
+    if (row < 0 || row >= kExportFormats)
+        return QString();
+    return QString::fromLatin1(formats[row]).replace(QStringLiteral("%@"), ORBLocalizedString("MPEG4_AVC_TYPE"));
+}
+
+} // namespace usersettings

@@ -1,0 +1,40 @@
+#pragma once
+// The user's settings as one value: the units, the export format, the preview
+// copies and the size their cache may take. Read from and written to the user
+// defaults under the keys the rest of the program reads.
+#include "previewcopy/PreviewCopySettings.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace usersettings {
+
+// The rows of the export formats (ORBExportSetting).
+inline constexpr int kExportFormats = 3;
+
+struct Values {
+    bool metric = true;      // km/h and km, otherwise mph and miles
+    int64_t exportRow = 0;   // 0, 1 or 2
+    PreviewCopyMode previewCopies = PreviewCopyMode::Auto;
+    int64_t cacheLimitBytes = kDefaultPreviewCopyCacheLimit;
+
+    bool operator==(const Values& other) const = default;
+};
+
+// The stored values. The units default to the locale's; an export value
+// outside 0 to 2 is shown as previousExportRow (the rows do not change).
+Values load(int64_t previousExportRow = 0);
+// Stores every value at once: "ORBSpeedSettingDisplay" 1 or 0, "ORBExportSetting"
+// the row, "PreviewCopies" "auto"/"on"/"off", "PreviewCopyCacheLimit" in bytes.
+void save(const Values& values);
+
+// Bytes the preview copies take now, and emptying their cache (copies are
+// made again when needed).
+int64_t previewCopyCacheBytes();
+void emptyPreviewCopyCache();
+
+// The export format's title for a row ("MPEG-4 AVC/H.264 1920 x 1080 50p/60p 25Mbps").
+QString exportFormatTitle(int row);
+
+} // namespace usersettings

@@ -1,0 +1,270 @@
+// Saving from the window: the notice, the export window while the export runs
+// on its own threads, cancelling (asked first), the alert for each result,
+// an export that ends before its window could show, and closing the main
+// window during an export.
+#include "ShellFixture.h"
+
+#include "app/dialogs/Alerts.h"
+#include "app/export/ExportPart.h"
+#include "app/export/ExportWindow.h"
+#include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/ORBMainWindow.h"
+#include "app/rightpanel/RightPanel.h"
+#include "app/rightpanel/RightPanelPart.h"
+#include "common/Localization.h"
+#include "media/VolumeInfo.h"
+#include "session/ExportRun.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// Small pictures: the export's own speed is not what these tests look at.
+std::unique_ptr<ExportRun> smallRun(ProjectSession& session)
+{
+    auto run = std::make_unique<ExportRun>(session);
+    ExportOutputSettings small;
+    small.renderSize = {320, 180};
+    small.frameRate = 2500;
+    small.outBitrate = 500'000;
+    run->setOutputSettings(small);
+    return run;
+}
+
+// Hidden working files and finished movies beside the sources.
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file())
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+class ExportWindowTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (IsSkipped())
+            return;
+        moviesDir = dir / "movies";
+        fs::create_directories(moviesDir);
+        a = makeMovie(moviesDir / "A.MP4", 1.5);
+        b = makeMovie(moviesDir / "B.MP4", 1.5);
+        part()->setRunMaker(smallRun);
+        part()->setShowInFolder([this](const QString& path) { shownInFolder = path; });
+    }
+    void TearDown() override
+    {
+        alerts::setWhileShown(nullptr);
+        alerts::takeOffersAutomatically(false);
+        media::VolumeInfo::setWritableQuery({});
+        media::VolumeInfo::setFreeSpaceQuery({});
+        ShellTest::TearDown();
+    }
+    ExportPart* part() const { return controller->exportPart(); }
+
+    fs::path moviesDir;
+    std::string a, b;
+    QString shownInFolder;
+};
+
+TEST_F(ExportWindowTest, SavingWritesTheMovieAndOffersItsFolder)
+{
+    ASSERT_EQ(open({a, b}), OpeningOutcome::Opened);
+    EXPECT_TRUE(controller->menus().save->isEnabled());
+    EXPECT_TRUE(controller->rightPanelPart()->panel()->saveButton->isEnabled());
+    // The window shows while the export runs, with the destination and the progress.
+    bool windowSeen = false, saveOffWhileExporting = false;
+    int lastPercent = -1;
+    QObject::connect(part(), &ExportPart::progressed, part(), [&](int percent) {
+        windowSeen = windowSeen || part()->window()->isVisible();
+        saveOffWhileExporting = !controller->menus().save->isEnabled();
+        lastPercent = percent;
+    });
+    alerts::takeOffersAutomatically(true);
+    controller->menus().save->trigger();
+    ASSERT_TRUE(part()->lastResult());
+    const ExportRunResult result = *part()->lastResult();
+    ASSERT_TRUE(result.succeeded()) << result.failureReason;
+    EXPECT_TRUE(fs::exists(result.outputPath));
+    EXPECT_EQ(fs::path(result.outputPath).parent_path(), moviesDir);
+    EXPECT_EQ(alerts::shownKeys(), (QStringList{"REQUIRE_TIME_MSG", "SAVE_COMPLETE"}));
+    EXPECT_EQ(shownInFolder, QString::fromStdString(result.outputPath));
+    EXPECT_TRUE(windowSeen);
+    EXPECT_TRUE(saveOffWhileExporting);
+    EXPECT_EQ(lastPercent, 100);
+    EXPECT_FALSE(part()->window()->isVisible());
+    EXPECT_EQ(part()->window()->destinationText()->text(), alerts::informativeText("FILE_TARGET_02", "A.MP4"));
+    EXPECT_TRUE(controller->menus().save->isEnabled());
+    // No working file is left beside the movies.
+    EXPECT_EQ(filesIn(moviesDir), (std::vector<std::string>{".HashTable.xml", "A (1).MP4", "A.MP4", "B.MP4"}));
+}
+
+TEST_F(ExportWindowTest, EachFailureHasItsAlert)
+{
+    ASSERT_EQ(open({a, b}), OpeningOutcome::Opened);
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int64_t code;
+        const char* alert;
+    };
+    std::vector<std::string> askedFolders;
+    const Case cases[] = {
+        {"folder not writable",
+         [&] {
+             media::VolumeInfo::setWritableQuery([&](const std::string& folder) {
+                 askedFolders.push_back(folder);
+                 return false;
+             });
+         },
+         kExportNotWritable, "CONVERT_CANNOT_WRITE_ERR"},
+        {"no space", [] { media::VolumeInfo::setFreeSpaceQuery([](const std::string&) { return uint64_t(1000); }); },
+         kExportDiskFull, "CONVERT_DISK_FULL_ERR"},
+        {"movie removed", [&] { fs::rename(b, moviesDir / "gone.bin"); }, kExportSourceMissing, "SOME_MODULE_LOST_MSG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts::clearShownKeys();
+        c.arrange();
+        controller->performExport();
+        ASSERT_TRUE(part()->lastResult());
+        EXPECT_EQ(part()->lastResult()->code, c.code);
+        EXPECT_FALSE(part()->lastResult()->cancelled);
+        EXPECT_EQ(alerts::shownKeys(), (QStringList{"REQUIRE_TIME_MSG", c.alert}));
+        EXPECT_FALSE(part()->window()->isVisible());
+        media::VolumeInfo::setWritableQuery({});
+        media::VolumeInfo::setFreeSpaceQuery({});
+    }
+    // The writability test asked about the folder written to.
+    ASSERT_FALSE(askedFolders.empty());
+    EXPECT_EQ(fs::path(askedFolders.front()), moviesDir);
+    EXPECT_EQ(filesIn(moviesDir), (std::vector<std::string>{"A.MP4", "gone.bin"}));
+    // The missing movie is named.
+    EXPECT_TRUE(alerts::informativeText("EXPORT_MOVIE_MISSING_MSG", "B.MP4").contains("B.MP4"));
+}
+
+TEST_F(ExportWindowTest, CancellingAsksAndLeavesNothing)
+{
+    ASSERT_EQ(open({a, b}), OpeningOutcome::Opened);
+    // During the sound build: a build that waits until it is stopped.
+    std::atomic<bool> buildStarted{false};
+    part()->setRunMaker([&](ProjectSession& session) {
+        auto run = smallRun(session);
+        run->setSoundBuilder([&](const std::atomic<bool>& forceClose) -> std::optional<std::string> {
+            buildStarted = true;
+            while (!forceClose)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return std::nullopt;
+        });
+        return run;
+    });
+    part()->setBeforeWindowShown([&](ExportRun&) {
+        QTimer::singleShot(0, part(), [&] {
+            ASSERT_TRUE(waitUntil([&] { return buildStarted.load(); }));
+            EXPECT_TRUE(part()->window()->isVisible());
+            QTest::mouseClick(part()->window()->cancelButton(), Qt::LeftButton);
+        });
+    });
+    controller->performExport();
+    ASSERT_TRUE(part()->lastResult());
+    EXPECT_TRUE(part()->lastResult()->cancelled);
+    EXPECT_EQ(alerts::shownKeys(), (QStringList{"REQUIRE_TIME_MSG", "CONFIRM_ABORT_EXPORT_MSG", "EXPORT_CANCELLED_MSG"}));
+    EXPECT_EQ(filesIn(moviesDir), (std::vector<std::string>{"A.MP4", "B.MP4"}));
+
+    // During the pictures: cancelled at the first picture's progress.
+    const std::string longA = makeMovie(moviesDir / "LA.MP4", 8.0), longB = makeMovie(moviesDir / "LB.MP4", 8.0);
+    ASSERT_EQ(open({longA, longB}), OpeningOutcome::Opened);
+    part()->setBeforeWindowShown(nullptr);
+    part()->setRunMaker([](ProjectSession& session) {
+        auto run = std::make_unique<ExportRun>(session);
+        run->setExportSetting(0); // full size: slow enough to be stopped midway
+        return run;
+    });
+    alerts::clearShownKeys();
+    bool asked = false;
+    QMetaObject::Connection c = QObject::connect(part(), &ExportPart::progressed, part(), [&](int percent) {
+        if (percent > 10 && !asked) {
+            asked = true;
+            part()->window()->close(); // the close box asks like Cancel
+        }
+    });
+    controller->performExport();
+    QObject::disconnect(c);
+    ASSERT_TRUE(part()->lastResult());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(part()->lastResult()->cancelled);
+    EXPECT_EQ(alerts::shownKeys(), (QStringList{"REQUIRE_TIME_MSG", "CONFIRM_ABORT_EXPORT_MSG", "EXPORT_CANCELLED_MSG"}));
+    EXPECT_EQ(filesIn(moviesDir), (std::vector<std::string>{"A.MP4", "B.MP4", "LA.MP4", "LB.MP4"}));
+}
+
+TEST_F(ExportWindowTest, AnExportThatEndedBeforeItsWindowShowsDoesNotWait)
+{
+    ASSERT_EQ(open({a, b}), OpeningOutcome::Opened);
+    // The export has ended (and its end was delivered) before the window could show.
+    part()->setBeforeWindowShown([](ExportRun& run) { ASSERT_TRUE(waitUntil([&] { return run.result().has_value(); })); });
+    controller->performExport();
+    ASSERT_TRUE(part()->lastResult());
+    EXPECT_TRUE(part()->lastResult()->succeeded());
+    EXPECT_FALSE(part()->window()->isVisible());
+    EXPECT_EQ(alerts::shownKeys(), (QStringList{"REQUIRE_TIME_MSG", "SAVE_COMPLETE"}));
+    EXPECT_FALSE(part()->isExporting());
+}
+
+TEST_F(ExportWindowTest, ClosingTheMainWindowDuringAnExportAsksAndCancels)
+{
+    const std::string longA = makeMovie(moviesDir / "LA.MP4", 8.0);
+    ASSERT_EQ(open({longA, b}), OpeningOutcome::Opened);
+    part()->setRunMaker([](ProjectSession& session) {
+        auto run = std::make_unique<ExportRun>(session);
+        run->setExportSetting(0);
+        return run;
+    });
+    QSignalSpy quit(controller.get(), &MainWindowController::quitRequested);
+    bool closed = false;
+    QObject::connect(part(), &ExportPart::progressed, part(), [&](int percent) {
+        if (percent > 10 && !closed) {
+            closed = true;
+            // No opening while the export runs.
+            controller->openContentList({a});
+            controller->orbWindow()->close();
+        }
+    });
+    controller->performExport();
+    ASSERT_TRUE(part()->lastResult());
+    EXPECT_TRUE(part()->lastResult()->cancelled);
+    EXPECT_EQ(alerts::shownKeys(), (QStringList{"REQUIRE_TIME_MSG", "EXPORT_RUNNING_QUIT_MSG"}));
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_EQ(controller->session().moviePaths(), (std::vector<std::string>{longA, b}));
+    EXPECT_EQ(filesIn(moviesDir), (std::vector<std::string>{"A.MP4", "B.MP4", "LA.MP4"}));
+}
+
+TEST(ExportWindowLayout, CancelIsFittedToItsCaption)
+{
+    ExportWindow window;
+    EXPECT_GE(window.cancelButton()->width(), 80);
+    EXPECT_GE(window.cancelButton()->width(), window.cancelButton()->sizeHint().width());
+    window.setProgress(42);
+    EXPECT_EQ(window.percentText()->text(), "42%");
+    EXPECT_EQ(window.progressBar()->value(), 42);
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isVisibleTo(&window)) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
+        }
+    }
+}
