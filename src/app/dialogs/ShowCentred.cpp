@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-void showCentred(QWidget* window)
+void centreOverParent(QWidget* window)
 {
     QRect area;
     if (window->parentWidget() && window->parentWidget()->isVisible())
@@ -13,6 +13,11 @@ void showCentred(QWidget* window)
         area = screen->availableGeometry();
     if (!area.isEmpty())
         window->move(area.center() - window->rect().center());
+}
+
+void showCentred(QWidget* window)
+{
+    centreOverParent(window);
     window->show();
     window->raise();
     window->activateWindow();

@@ -4,3 +4,5 @@
 class QWidget;
 
 void showCentred(QWidget* window);
+// Only places it there (for a window shown by its own modal run).
+void centreOverParent(QWidget* window);

@@ -1,15 +1,15 @@
 #include "app/export/ExportWindow.h"
 
+#include "app/dialogs/ShowCentred.h"
+
 #include "common/Localization.h"
 #include "common/ORBUtility.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -108,16 +108,7 @@ void ExportWindow::reset()
 void ExportWindow::showCentred()
 {
     adjustSize();
-    QRect area;
-    if (parentWidget() && parentWidget()->isVisible())
-        area = parentWidget()->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (!area.isEmpty())
-        move(area.center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    ::showCentred(this);
 }
 
 void ExportWindow::closeForced()

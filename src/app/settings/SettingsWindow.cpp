@@ -1,17 +1,17 @@
 #include "app/settings/SettingsWindow.h"
 
+#include "app/dialogs/ShowCentred.h"
+
 #include "common/Localization.h"
 #include "common/NotificationCenter.h"
 #include "common/UserDefaults.h"
 
 #include <QButtonGroup>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -180,13 +180,7 @@ QWidget* SettingsWindow::makePreviewPage()
 void SettingsWindow::showWindow()
 {
     loadStored();
-    QRect area;
-    if (parentWidget() && parentWidget()->isVisible())
-        area = parentWidget()->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (!area.isEmpty())
-        move(area.center() - rect().center());
+    centreOverParent(this);
     exec();
 }
 
