@@ -25,5 +25,8 @@ function(orbalo_test name)
     target_link_libraries(${name} PRIVATE orbalo_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  # Leak reports of system libraries are suppressed (tests/lsan.supp) for the
+  # test and every program it starts.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
