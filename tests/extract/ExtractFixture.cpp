@@ -20,7 +20,7 @@ void ExtractTest::SetUpTestSuite()
     CommonUtility::setBaseDirectoriesForTesting((*dir / "support").string(), (*dir / "tmp").string());
     if (!testsupport::haveFfmpeg())
         return;
-    mediatest::MovieSpec movie; // MP4, AAC stereo: read directly
+    mediatest::MovieRecipe movie; // MP4, AAC stereo: read directly
     movie.width = 160;
     movie.height = 96;
     movie.seconds = 2;

@@ -28,7 +28,7 @@ protected:
     {
         if (!startSuite())
             return;
-        mediatest::MovieSpec desc; // 25 fps, 3 s, 48 kHz stereo
+        mediatest::MovieRecipe desc; // 25 fps, 3 s, 48 kHz stereo
         desc.seconds = 3.0;
         desc.width = 192;
         desc.height = 108;

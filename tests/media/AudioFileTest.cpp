@@ -26,7 +26,7 @@ protected:
                              "pcm_s16le", (*dir / "ramp.wav").string()});
         testsupport::ffmpeg(
             {"-f", "lavfi", "-i", "sine=f=300:r=44100:d=1.5", "-c:a", "pcm_f32le", (*dir / "mono.wav").string()});
-        mediatest::MovieSpec movie;
+        mediatest::MovieRecipe movie;
         movie.seconds = 1;
         movie.width = 160;
         movie.height = 96;

@@ -17,13 +17,13 @@ protected:
     {
         if (!startSuite())
             return;
-        mediatest::MovieSpec ntsc; // 29.97 fps, groups of 12 with B-frames, 90 frames
+        mediatest::MovieRecipe ntsc; // 29.97 fps, groups of 12 with B-frames, 90 frames
         ntsc.rate = "30000/1001";
         ntsc.seconds = 3.0;
         ntsc.width = 320;
         ntsc.height = 180;
         mediatest::makeCounterMovie(*dir / "ntsc.mp4", ntsc);
-        mediatest::MovieSpec portrait;
+        mediatest::MovieRecipe portrait;
         portrait.width = 240;
         portrait.height = 96;
         portrait.seconds = 0.5;
@@ -135,7 +135,7 @@ TEST_F(ImageGeneratorTest, FailuresGiveNullPicturesWithReasons)
     EXPECT_TRUE(gen.copyImageAtTime(MediaTime(10, 1), nullptr, &error).isNull()); // after the end
     EXPECT_FALSE(error.empty());
 
-    mediatest::MovieSpec soundOnly;
+    mediatest::MovieRecipe soundOnly;
     soundOnly.video = false;
     soundOnly.seconds = 0.5;
     soundOnly.container = "ipod";

@@ -25,13 +25,13 @@ protected:
     {
         if (!startSuite())
             return;
-        mediatest::MovieSpec portrait;
+        mediatest::MovieRecipe portrait;
         portrait.width = 160;
         portrait.height = 96;
         portrait.seconds = 1;
         mediatest::makeCounterMovie(*dir / "portrait.mp4", portrait);
         mediatest::setQuarterTurnMatrix(*dir / "portrait.mp4", portrait.height);
-        mediatest::MovieSpec small;
+        mediatest::MovieRecipe small;
         small.seconds = 1;
         small.width = 160;
         small.height = 96;
@@ -41,7 +41,7 @@ protected:
 
 struct TrackCase {
     const char* name;
-    mediatest::MovieSpec desc;
+    mediatest::MovieRecipe desc;
     float fps;
 };
 
@@ -50,7 +50,7 @@ struct TrackCase {
 TEST_F(MediaAssetTest, ReadsTheTracksOfCameraLikeMovies)
 {
     auto desc = [](int w, int h, const char* rate, bool video, bool audio, int channels = 2) {
-        mediatest::MovieSpec s;
+        mediatest::MovieRecipe s;
         s.width = w;
         s.height = h;
         s.rate = rate;
@@ -69,7 +69,7 @@ TEST_F(MediaAssetTest, ReadsTheTracksOfCameraLikeMovies)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        mediatest::MovieSpec s = c.desc;
+        mediatest::MovieRecipe s = c.desc;
         if (std::string(c.name).ends_with(".mov"))
             s.container = "mov";
         if (std::string(c.name).ends_with(".m4a"))

@@ -25,7 +25,7 @@ std::vector<std::string> split(const std::string& text)
 
 } // namespace
 
-bool makeCounterMovie(const std::filesystem::path& path, const MovieSpec& desc)
+bool makeCounterMovie(const std::filesystem::path& path, const MovieRecipe& desc)
 {
     std::vector<std::string> args;
     const std::string seconds = std::to_string(desc.seconds);

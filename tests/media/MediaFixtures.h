@@ -15,7 +15,7 @@ namespace mediatest {
 
 inline constexpr int kCounterBits = 12;
 
-struct MovieSpec {
+struct MovieRecipe {
     int width = 320;
     int height = 240;
     std::string rate = "25"; // frames per second, as ffmpeg reads it ("30000/1001")
@@ -54,7 +54,7 @@ protected:
 };
 
 // Makes the movie (fails the current test and returns false when ffmpeg fails).
-bool makeCounterMovie(const std::filesystem::path& path, const MovieSpec& desc);
+bool makeCounterMovie(const std::filesystem::path& path, const MovieRecipe& desc);
 
 // The frame number read back from a picture (upright as made); -1 when unreadable.
 int readCounter(const QImage& image);

@@ -44,18 +44,18 @@ protected:
     {
         if (!startSuite())
             return;
-        mediatest::MovieSpec counter; // 25 fps, groups of 12 with B-frames
+        mediatest::MovieRecipe counter; // 25 fps, groups of 12 with B-frames
         counter.seconds = 4.0;
         counter.audio = false;
         mediatest::makeCounterMovie(*dir / "counter.mp4", counter);
         // A smaller copy with the same time stamps, every picture a key frame.
-        mediatest::MovieSpec copy = counter;
+        mediatest::MovieRecipe copy = counter;
         copy.width = 160;
         copy.height = 120;
         copy.gop = 1;
         mediatest::makeCounterMovie(*dir / "copy.mp4", copy);
         // Compressed hard, with the loop filter on: leaving it out shows.
-        mediatest::MovieSpec filtered = counter;
+        mediatest::MovieRecipe filtered = counter;
         filtered.videoCodecOptions = "-preset veryfast -crf 36";
         mediatest::makeCounterMovie(*dir / "filtered.mp4", filtered);
     }

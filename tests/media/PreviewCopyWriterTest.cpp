@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 using namespace media;
-using mediatest::MovieSpec;
+using mediatest::MovieRecipe;
 
 namespace {
 
@@ -56,16 +56,16 @@ protected:
     {
         if (!startSuite())
             return;
-        MovieSpec counter;
+        MovieRecipe counter;
         counter.audio = true;
         counter.seconds = 2.0;
         mediatest::makeCounterMovie(*dir / "counter.mp4", counter);
         // Variable spacing: every third picture is followed by a gap of one picture.
-        MovieSpec uneven = counter;
+        MovieRecipe uneven = counter;
         uneven.audio = false;
         uneven.videoCodecOptions = "-vf setpts=(N+floor(N/3))/25/TB -fps_mode passthrough";
         mediatest::makeCounterMovie(*dir / "uneven.mp4", uneven);
-        MovieSpec turned = counter;
+        MovieRecipe turned = counter;
         turned.audio = false;
         turned.seconds = 0.5;
         mediatest::makeCounterMovie(*dir / "turned.mp4", turned);

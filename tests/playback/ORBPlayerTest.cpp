@@ -61,7 +61,7 @@ protected:
     {
         if (!startSuite())
             return;
-        mediatest::MovieSpec counter;
+        mediatest::MovieRecipe counter;
         counter.seconds = 4.5;
         counter.audio = false;
         mediatest::makeCounterMovie(*dir / "movie.mp4", counter);

@@ -15,7 +15,7 @@ protected:
     {
         if (!startSuite())
             return;
-        mediatest::MovieSpec counter;
+        mediatest::MovieRecipe counter;
         counter.seconds = 1.0;
         mediatest::makeCounterMovie(*dir / "movie.mp4", counter);
     }

@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using mediatest::MovieSpec;
+using mediatest::MovieRecipe;
 
 namespace {
 
@@ -97,7 +97,7 @@ protected:
     {
         if (!startSuite())
             return;
-        MovieSpec counter;
+        MovieRecipe counter;
         counter.seconds = 4.0;
         counter.audio = false;
         mediatest::makeCounterMovie(*dir / "a.mp4", counter);

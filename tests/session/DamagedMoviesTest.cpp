@@ -31,9 +31,9 @@ protected:
     {
         if (!startSuite())
             return;
-        mediatest::MovieSpec spec;
-        spec.seconds = kSeconds;
-        mediatest::makeCounterMovie(path("good.mp4"), spec);
+        mediatest::MovieRecipe recipe;
+        recipe.seconds = kSeconds;
+        mediatest::makeCounterMovie(path("good.mp4"), recipe);
         testsupport::makeTruncatedCopy(path("good.mp4"), path("cut.mp4"));
         testsupport::makeGarbledCopy(path("good.mp4"), path("garbled.mp4"), testsupport::Garbling::FileStart);
         testsupport::makeGarbledCopy(path("good.mp4"), path("nopicture.mp4"), testsupport::Garbling::PictureSetup);

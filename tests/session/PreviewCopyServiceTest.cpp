@@ -32,7 +32,7 @@ protected:
     {
         if (!startSuite())
             return;
-        mediatest::MovieSpec counter; // 25 fps, groups of 12 with B-frames
+        mediatest::MovieRecipe counter; // 25 fps, groups of 12 with B-frames
         counter.seconds = 3.0;
         counter.audio = false;
         mediatest::makeCounterMovie(*dir / "counter.mp4", counter);

@@ -35,9 +35,9 @@ protected:
         if (!startSuite())
             return;
         // A is 4:3, B is square: a tile tells which movie it shows by its picture's shape.
-        mediatest::MovieSpec a;
+        mediatest::MovieRecipe a;
         a.seconds = 3;
-        mediatest::MovieSpec b = a;
+        mediatest::MovieRecipe b = a;
         b.width = 240;
         mediatest::makeCounterMovie(*dir / "a.mp4", a);
         mediatest::makeCounterMovie(*dir / "b.mp4", b);
