@@ -45,10 +45,13 @@ std::optional<std::vector<long long>> KEWHashGenerator::getHashTableTagForFile(c
 {
     if (path.empty())
         return std::nullopt;
-    auto table = tableForDirectory(std::filesystem::path(path).parent_path().string());
+    // A path relative to the working folder ("RIDE.MP4") has its table there too.
+    std::error_code ec;
+    const std::string full = std::filesystem::absolute(path, ec).string();
+    auto table = tableForDirectory(std::filesystem::path(ec ? path : full).parent_path().string());
     if (!table)
         return std::nullopt;
-    return table->getHashTableTagForFile(path);
+    return table->getHashTableTagForFile(ec ? path : full);
 }
 
 void KEWHashGenerator::addTag(long long tag, const std::string& path)

@@ -59,6 +59,19 @@ TEST(HashTable, GPSTrackTagIsFoundOnlyWithTheRightBits)
     }
 }
 
+TEST(HashTable, ARelativePathFindsTheTableOfTheWorkingFolder)
+{
+    TempDir dir;
+    writeFile(dir / "RIDE.MP4", "movie bytes");
+    writeHostTable(dir.path(), "RIDE.MP4", dir / "RIDE.MP4", 2048);
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const auto tags = KEWHashGenerator::getGenerator().getHashTableTagForFile("RIDE.MP4");
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(tags.has_value()); // a movie opened as "RIDE.MP4" keeps its GPS track
+    EXPECT_TRUE(KEWHashGenerator::tagsHaveGPSTrack(*tags));
+}
+
 TEST(HashTable, ChangedFileHasNoTags)
 {
     TempDir dir;
