@@ -26,7 +26,8 @@ function(orbalo_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   # Leak reports of system libraries are suppressed (tests/lsan.supp) for the
-  # test and every program it starts.
+  # test and every program it starts, without a report of the suppressions used
+  # (tests read the programs' last output line).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()

@@ -93,7 +93,7 @@ struct ProgramFolders {
                 {"PULSE_SERVER", "unix:" + noSound.string()},
                 {"DBUS_SESSION_BUS_ADDRESS", ""},
                 {"ORBALO_TRACE", "1"},
-                {"LSAN_OPTIONS", "suppressions=" ORBALO_LSAN_SUPPRESSIONS}};
+                {"LSAN_OPTIONS", "suppressions=" ORBALO_LSAN_SUPPRESSIONS ":print_suppressions=0"}};
     }
 };
 
