@@ -86,6 +86,7 @@ TEST_F(ShellTest, DraggingTileTwoOntoTileZeroAndOKIsOneEditThatUndoTakesBack)
     const ProjectChoices start = session.choices();
     const int edits = session.undoStack()->count();
     ASSERT_EQ(session.mainGPS(), 0u);
+    const QImage bright = panel->grab().toImage();
 
     QTest::mouseClick(layoutButton, Qt::LeftButton);
     LayoutWindow* window = controller->layoutWindow();
@@ -93,6 +94,8 @@ TEST_F(ShellTest, DraggingTileTwoOntoTileZeroAndOKIsOneEditThatUndoTakesBack)
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(panel->isDisabled());
     EXPECT_DOUBLE_EQ(panel->opacity(), 0.4);
+    EXPECT_GT(pictureDifference(panel->grab().toImage(), bright), 2.0); // drawn greyed out
+    EXPECT_FALSE(layoutButton->isEnabled());
     ASSERT_EQ(window->tiles().size(), 3u);
     EXPECT_EQ(window->tiles()[0]->accessibleName(), "Movie A, place 1");
     EXPECT_EQ(window->tiles()[2]->gpsButton()->accessibleName(), "Track of Movie C");
@@ -119,6 +122,8 @@ TEST_F(ShellTest, DraggingTileTwoOntoTileZeroAndOKIsOneEditThatUndoTakesBack)
     QTest::mouseClick(window->okButton(), Qt::LeftButton);
     EXPECT_FALSE(window->isOpen());
     EXPECT_FALSE(panel->isDisabled());
+    EXPECT_TRUE(layoutButton->isEnabled());
+    EXPECT_LT(pictureDifference(panel->grab().toImage(), bright), 2.0);
     EXPECT_EQ(session.moviePaths(), (std::vector<std::string>{footage[2], footage[1], footage[0]}));
     EXPECT_EQ(session.mainGPS(), 2u); // the track stays with its movie
     EXPECT_EQ(session.undoStack()->count(), edits + 1);
