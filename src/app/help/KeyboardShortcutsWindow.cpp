@@ -28,6 +28,7 @@ QDialog* makeWindow(QWidget* parent)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setShowGrid(false);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     table->setFocusPolicy(Qt::StrongFocus);
     for (int row = 0; row < int(lines.size()); ++row) {
         auto* keys = new QTableWidgetItem(lines[size_t(row)].keys);
@@ -40,7 +41,8 @@ QDialog* makeWindow(QWidget* parent)
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
     table->setMinimumSize(table->columnWidth(0) + table->columnWidth(1) + 24,
-                          std::min(520, table->rowHeight(0) * int(lines.size()) + 6));
+                          std::min(640, table->rowHeight(0) * int(lines.size()) + 6));
+    table->setCurrentItem(nullptr); // no cell looks chosen
     column->addWidget(table);
     auto* note = new QLabel(ORBLocalizedString("SHORTCUTS_NOTE"), window);
     note->setWordWrap(true);

@@ -1,9 +1,14 @@
 // The application-wide keys: the table from a key and what the window does to
-// an action, and the shortcut list of the Help menu.
+// an action, and the shortcut list of the Help menu and its window.
+#include "app/help/KeyboardShortcutsWindow.h"
 #include "app/launch/KeyRouting.h"
+
+#include <QDialog>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -118,4 +123,18 @@ TEST(KeyRouting, TheShortcutListNamesEveryKeyOnceWithItsText)
                             ",", ".", "K", "L"})
         EXPECT_TRUE(keys.count(QString::fromLatin1(key))) << key;
     EXPECT_FALSE(keys.count(QStringLiteral("J")));
+}
+
+TEST(KeyRouting, HelpListsEveryShortcutInAWindowOfItsOwn)
+{
+    std::unique_ptr<QDialog> window(keyboardshortcuts::makeWindow(nullptr));
+    auto* table = window->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    const auto lines = keyboardShortcuts();
+    ASSERT_EQ(table->rowCount(), int(lines.size()));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        EXPECT_EQ(table->item(row, 0)->text(), lines[size_t(row)].keys);
+        EXPECT_EQ(table->item(row, 1)->text(), lines[size_t(row)].does);
+    }
+    EXPECT_EQ(window->windowTitle(), "Keyboard Shortcuts");
 }
