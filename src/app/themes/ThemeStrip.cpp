@@ -73,7 +73,10 @@ ThemeStrip::ThemeStrip(ProjectSession& session, MovieStills& stills, QWidget* pa
     setToolTip(ORBLocalizedString("THEME_STRIP_TIP"));
     setFocusPolicy(Qt::NoFocus);
     connect(&session_, &ProjectSession::changed, this, &ThemeStrip::sessionChanged);
-    connect(&stills_, &MovieStills::stillsChanged, this, &ThemeStrip::renderPictures);
+    redraw_.setSingleShot(true);
+    redraw_.setInterval(0);
+    connect(&redraw_, &QTimer::timeout, this, &ThemeStrip::renderPictures);
+    connect(&stills_, &MovieStills::stillsChanged, &redraw_, qOverload<>(&QTimer::start));
     rebuild();
 }
 
@@ -90,7 +93,7 @@ void ThemeStrip::sessionChanged(ProjectChanges what)
     // title and the track.
     if (what & (ProjectChange::Order | ProjectChange::Mirroring | ProjectChange::Title | ProjectChange::MainGPS |
                 ProjectChange::RouteShown | ProjectChange::Units | ProjectChange::StartPoints))
-        renderPictures();
+        redraw_.start();
 }
 
 void ThemeStrip::rebuild()
@@ -134,6 +137,7 @@ void ThemeStrip::resizeEvent(QResizeEvent* event)
 
 void ThemeStrip::renderPictures()
 {
+    redraw_.stop();
     if (buttons_.empty())
         return;
     const ExportJobDescription job = session_.exportDescription();

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <vector>
 
@@ -70,6 +71,9 @@ private:
     std::vector<ThemeChoice> choices_;
     std::vector<ThemeThumbnailButton*> buttons_;
     std::optional<size_t> selected_;
+    // Edits that change what the thumbnails show redraw them once, after the
+    // edit's other updates.
+    QTimer redraw_;
     bool withMeters_ = false;
     size_t movieCount_ = 0;
 };

@@ -58,6 +58,15 @@ TEST_F(ShellTest, TheThemeStripOffersThumbnailsPerMovieCountAndMeters)
     EXPECT_GT(pictureDifference(picture(0), picture(1)), 0.5);
     EXPECT_GT(pictureDifference(picture(0), picture(3)), 0.5);
 
+    // The title typed in the panel goes to the title plate, in the thumbnails too.
+    const QImage untitled = picture(0);
+    QLineEdit* title = controller->rightPanelPart()->panel()->titleTextField;
+    title->setFocus();
+    QTest::keyClicks(title, "Col du Galibier");
+    QTest::keyClick(title, Qt::Key_Return);
+    EXPECT_EQ(controller->session().exportDescription().overlays->title, "Col du Galibier");
+    EXPECT_TRUE(waitUntil([&] { return pictureDifference(picture(0), untitled) > 0.2; }));
+
     // Choosing 014 (one above the other, theme B), then hiding the meters:
     // the list without meters shows the same layout, and the theme stays.
     QTest::mouseClick(strip->thumbnails()[4], Qt::LeftButton);
