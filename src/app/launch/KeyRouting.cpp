@@ -44,7 +44,11 @@ KeyRoute routeForKey(int key, Qt::KeyboardModifiers modifiers, const KeyContext&
             return none;
         return {key == Qt::Key_Down ? KeyAction::ThemeNext : KeyAction::ThemePrevious, false};
     case Qt::Key_Left:
-    case Qt::Key_Right: return {arrowAction(key, modifiers), true};
+    case Qt::Key_Right:
+        // In the layout window they move the focused tile.
+        if (context.layoutWindowOpen)
+            return none;
+        return {arrowAction(key, modifiers), true};
     default: break;
     }
     if (modifiers != Qt::NoModifier)
@@ -71,6 +75,8 @@ std::vector<ShortcutLine> keyboardShortcuts()
         {"Ctrl+Right", "SHORTCUT_START_LATER"},
         {"Ctrl+Shift+Left", "SHORTCUT_END_EARLIER"},
         {"Ctrl+Shift+Right", "SHORTCUT_END_LATER"},
+        {"Left, Right", "SHORTCUT_TILE_MOVE"},
+        {"Return, Escape", "SHORTCUT_LAYOUT_CLOSE"},
         {"Ctrl+O", "SHORTCUT_OPEN"},
         {"Ctrl+S", "SHORTCUT_SAVE"},
         {"Ctrl+Z", "SHORTCUT_UNDO"},

@@ -45,7 +45,8 @@ struct KeyRoute {
 // The action of a key press (Qt key code and modifiers; the keypad flag is
 // ignored). Arrows, letters and punctuation mean nothing while text is typed
 // or a popup or a modal window is up; the theme keys also nothing while the
-// layout window is open or the panel is greyed out. Ctrl is the command key.
+// layout window is open or the panel is greyed out, and Left and Right nothing
+// while the layout window is open (they move its tiles). Ctrl is the command key.
 KeyRoute routeForKey(int key, Qt::KeyboardModifiers modifiers, const KeyContext& context);
 
 // One line of Help > Keyboard Shortcuts.

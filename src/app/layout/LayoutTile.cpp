@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,6 +45,7 @@ LayoutTile::LayoutTile(size_t place, QByteArray window, QWidget* parent)
 {
     setAcceptDrops(true);
     setCursor(Qt::OpenHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     connect(gps_, &QToolButton::clicked, this, [this] { emit gpsClicked(place_); });
     connect(sound_, &QToolButton::clicked, this, [this] { emit soundClicked(place_); });
     connect(mirror_, &QToolButton::clicked, this, [this] { emit mirrorClicked(place_); });
@@ -105,9 +107,11 @@ void LayoutTile::paintEvent(QPaintEvent*)
     // A strip under the buttons so that they read on a bright picture.
     const int band = (look_.small ? 18 : 24) + (look_.small ? 10 : 18);
     p.fillRect(QRect(0, height() - band, width(), band), QColor(0, 0, 0, 110));
-    p.setPen(QPen(highlighted_ ? QColor(0, 120, 255) : QColor(200, 210, 215), highlighted_ ? kHighlight : 1));
+    const bool focused = hasFocus() && !highlighted_;
+    p.setPen(QPen(highlighted_ ? QColor(0, 120, 255) : focused ? QColor(90, 190, 255) : QColor(200, 210, 215),
+                  highlighted_ ? kHighlight : focused ? 3 : 1));
     p.setBrush(Qt::NoBrush);
-    const qreal inset = highlighted_ ? kHighlight / 2.0 : 0.5;
+    const qreal inset = highlighted_ ? kHighlight / 2.0 : focused ? 1.5 : 0.5;
     p.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }
 
@@ -200,4 +204,26 @@ void LayoutTile::dropEvent(QDropEvent* event)
     event->setDropAction(Qt::CopyAction);
     event->accept();
     emit tileDropped(*from, place_);
+}
+
+void LayoutTile::keyPressEvent(QKeyEvent* event)
+{
+    const bool left = event->key() == Qt::Key_Left, right = event->key() == Qt::Key_Right;
+    if ((left && place_ > 0) || (right && place_ + 1 < tileCount_)) {
+        emit tileDropped(place_, left ? place_ - 1 : place_ + 1);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LayoutTile::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void LayoutTile::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

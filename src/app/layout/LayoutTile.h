@@ -3,7 +3,8 @@
 // track, sound and mirror buttons along its lower edge (smaller on the small
 // tiles drawn over a larger one). A tile's picture can be dragged onto
 // another tile; it accepts only a drag of its own window's tiles (a blue frame
-// shows where it would go).
+// shows where it would go). From the keyboard, Left and Right exchange the
+// focused tile with the one before or after it.
 #include <QByteArray>
 #include <QImage>
 #include <QPoint>
@@ -57,6 +58,10 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Left and Right exchange the tile with its neighbour (the drag for the keyboard).
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void placeButtons();

@@ -159,9 +159,14 @@ void LayoutWindow::placeTiles()
 
 void LayoutWindow::swap(size_t from, size_t to)
 {
+    if (from >= tiles_.size() || to >= tiles_.size())
+        return;
     layoutwindow::swapTiles(arrangement_, from, to);
     placeTiles();
     showTiles();
+    // A tile moved from the keyboard keeps the focus on its movie.
+    if (tiles_[from]->hasFocus())
+        tiles_[to]->setFocus();
 }
 
 void LayoutWindow::tickGPS(size_t place)

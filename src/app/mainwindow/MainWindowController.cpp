@@ -38,6 +38,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -136,10 +137,14 @@ void MainWindowController::buildThemesAndLayoutWindow()
     themeStrip_->setGeometry(widgetgeometry::toQt(rightpanel::defaultFrames().themeStrip, panel));
     layoutWindow_ = new LayoutWindow(*session_, *stills_, rightPanelPart_->view(), content_);
     connect(panel->btnChangeLayout, &QPushButton::clicked, this, &MainWindowController::layoutButtonClicked);
+    menus_->viewMenu->addSeparator();
+    arrangeMovies_ = menus_->viewMenu->addAction(ORBLocalizedString("LAYOUT_WINDOW_MENU_ITEM"));
+    connect(arrangeMovies_, &QAction::triggered, this, &MainWindowController::layoutButtonClicked);
     const auto follow = [this, panel] {
         const bool open = session_->movieCount() > 0;
         themeStrip_->setVisible(open);
         panel->btnChangeLayout->setEnabled(open && !quitting_);
+        arrangeMovies_->setEnabled(open && !quitting_);
     };
     connect(session_.get(), &ProjectSession::changed, this, follow);
     follow();

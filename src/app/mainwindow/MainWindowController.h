@@ -15,6 +15,7 @@
 #include <vector>
 
 class ExportPart;
+class QAction;
 class LayoutWindow;
 class MovieStills;
 class ThemeStrip;
@@ -77,6 +78,8 @@ public:
     SettingsWindow* settingsWindow() const { return settings_; }
     ThemeStrip* themeStrip() const { return themeStrip_; }
     LayoutWindow* layoutWindow() const { return layoutWindow_; }
+    // View > Arrange Movies…: the layout window, as the Layout button.
+    QAction* arrangeMoviesAction() const { return arrangeMovies_; }
     // Layout button: the layout window over the player area.
     void layoutButtonClicked();
     // Help > Keyboard Shortcuts.
@@ -128,6 +131,7 @@ private:
     MovieStills* stills_ = nullptr;
     ThemeStrip* themeStrip_ = nullptr;
     LayoutWindow* layoutWindow_ = nullptr;
+    QAction* arrangeMovies_ = nullptr;
     NotificationCenter::Observation settingsApplied_;
     bool closeAfterExport_ = false;
     std::function<bool()> serviceAvailable_;

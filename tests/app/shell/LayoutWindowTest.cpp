@@ -159,6 +159,10 @@ TEST_F(ShellTest, CancelAfterSeveralDragsAndMirroringRestoresTheArrangement)
     EXPECT_EQ(tileMovies(window), (std::vector<size_t>{2, 0, 1}));
     EXPECT_FALSE(window->tiles()[2]->look().mirrored);
     EXPECT_EQ(window->arrangement().soundMovie, 2u);
+    QTest::keyClick(window->tiles()[0], Qt::Key_Right); // the drag from the keyboard
+    EXPECT_EQ(tileMovies(window), (std::vector<size_t>{0, 2, 1}));
+    QTest::keyClick(window->tiles()[0], Qt::Key_Left); // the first tile has none before it
+    EXPECT_EQ(tileMovies(window), (std::vector<size_t>{0, 2, 1}));
 
     QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(window->isOpen());
@@ -167,8 +171,9 @@ TEST_F(ShellTest, CancelAfterSeveralDragsAndMirroringRestoresTheArrangement)
     EXPECT_EQ(session.choices(), start);
     EXPECT_EQ(session.undoStack()->count(), edits);
 
-    // Opened again, it shows the session as it is; Escape cancels too.
-    controller->layoutButtonClicked();
+    // Opened again (from the View menu), it shows the session as it is; Escape cancels too.
+    ASSERT_TRUE(controller->arrangeMoviesAction()->isEnabled());
+    controller->arrangeMoviesAction()->trigger();
     EXPECT_EQ(window->arrangement(), opened);
     EXPECT_TRUE(window->tiles()[1]->look().mirrored);
     QTest::keyClick(window, Qt::Key_Escape);

@@ -104,8 +104,10 @@ TEST(KeyRouting, TheThemeKeysWaitForTheLayoutWindowAndTheGreyedPanel)
                       themes ? KeyAction::ThemeNext : KeyAction::None);
             EXPECT_EQ(routeForKey(Qt::Key_Up, Qt::NoModifier, c).action,
                       themes ? KeyAction::ThemePrevious : KeyAction::None);
-            // The other keys are not the theme strip's.
+            // The other keys are not the theme strip's; Left and Right move the layout window's tiles.
             EXPECT_EQ(routeForKey(Qt::Key_Home, Qt::NoModifier, c).action, KeyAction::ToStart);
+            EXPECT_EQ(routeForKey(Qt::Key_Right, Qt::NoModifier, c).action,
+                      layoutWindow ? KeyAction::None : KeyAction::SegmentLater);
         }
     }
 }
