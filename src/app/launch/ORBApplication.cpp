@@ -1,7 +1,11 @@
 #include "app/launch/ORBApplication.h"
 
 #include "app/mainwindow/MainWindowController.h"
+#include "app/layout/LayoutWindow.h"
+#include "app/launch/KeyRouting.h"
 #include "app/mainwindow/ORBMainWindow.h"
+#include "app/rightpanel/RightPanelPart.h"
+#include "app/views/ORBRightPanelView.h"
 #include "session/SessionPreview.h"
 
 #include <QAbstractSpinBox>
@@ -79,17 +83,36 @@ bool spaceTogglesPlayback(const QKeyEvent& key, const QWidget* receiver, const Q
     return !takesText(focus) && !takesText(receiver);
 }
 
+bool routeWindowKey(MainWindowController& controller, QWidget* target, const QKeyEvent& key)
+{
+    const bool moviesOpen = controller.session().movieCount() > 0;
+    QWidget* focus = QApplication::focusWidget();
+    const bool modalShown = QApplication::activeModalWidget() != nullptr;
+    if (spaceTogglesPlayback(key, target, controller.orbWindow(), focus, modalShown, moviesOpen)) {
+        if (!key.isAutoRepeat())
+            controller.preview().togglePlay();
+        return true;
+    }
+    KeyContext context;
+    context.moviesOpen = moviesOpen;
+    context.forMainWindow = controller.orbWindow() && target && target->window() == controller.orbWindow();
+    context.modalShown = modalShown;
+    context.popupShown = QApplication::activePopupWidget() != nullptr;
+    context.textFocus = takesText(focus) || takesText(target);
+    context.layoutWindowOpen = controller.layoutWindow() && controller.layoutWindow()->isOpen();
+    context.panelDisabled = controller.rightPanelPart() && controller.rightPanelPart()->view()->isDisabled();
+    const KeyRoute route = routeForKey(key.key(), key.modifiers(), context);
+    if (route.action == KeyAction::None)
+        return false;
+    controller.performKeyAction(route.action);
+    return !route.dispatch;
+}
+
 bool ORBApplication::routeKey(QObject* receiver, QEvent* event)
 {
     if (!controller_ || event->type() != QEvent::KeyPress || !receiver->isWidgetType())
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (!spaceTogglesPlayback(*key, static_cast<QWidget*>(receiver), controller_->orbWindow(), focusWidget(),
-                              activeModalWidget() != nullptr, controller_->session().movieCount() > 0))
-        return false;
-    if (!key->isAutoRepeat())
-        controller_->preview().togglePlay();
-    return true;
+    return routeWindowKey(*controller_, static_cast<QWidget*>(receiver), *static_cast<QKeyEvent*>(event));
 }
 
 bool ORBApplication::notify(QObject* receiver, QEvent* event)

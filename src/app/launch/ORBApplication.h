@@ -1,7 +1,8 @@
 #pragma once
 // The application object: the dark look of a video tool, and the keyboard
 // routing that runs before the standard dispatch (Space plays or pauses from
-// anywhere in the main window except a text field).
+// anywhere in the main window except a text field; the other keys of the
+// window by the table of KeyRouting).
 #include <QApplication>
 
 class MainWindowController;
@@ -34,3 +35,8 @@ bool takesText(const QWidget* widget);
 // Space is the focused control's own (it presses a button of the welcome).
 bool spaceTogglesPlayback(const QKeyEvent& key, const QWidget* receiver, const QWidget* mainWindow,
                           const QWidget* focus, bool modalShown, bool moviesOpen);
+
+// Routes a key press aimed at a widget before its standard dispatch: Space,
+// and the keys of routeForKey with what the window is doing. True when the key
+// was taken (it then goes no further).
+bool routeWindowKey(MainWindowController& controller, QWidget* target, const QKeyEvent& key);

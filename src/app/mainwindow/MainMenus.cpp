@@ -56,6 +56,7 @@ MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits)
 
     m.helpMenu = bar->addMenu(ORBLocalizedString("HELP_MENU"));
     m.help = item(m.helpMenu, "APPLICATION_HELP", {QKeySequence(Qt::Key_F1)});
+    m.shortcuts = item(m.helpMenu, "SHORTCUTS_MENU_ITEM");
     m.about = item(m.helpMenu, "ABOUT_APPLICATION");
     m.about->setMenuRole(QAction::AboutRole);
     return m;

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's menus: File (Open, Save, Quit), Edit (Undo, Redo, Settings), View
-// (filled by ViewMenu), Window (Minimize, Zoom) and Help (Help, About), captioned by key.
+// (filled by ViewMenu), Window (Minimize, Zoom) and Help (Help, Keyboard Shortcuts, About), captioned by key.
 #include <QObject>
 
 class QAction;
@@ -23,6 +23,7 @@ struct MainMenus {
     QAction* minimize = nullptr; // Ctrl+M
     QAction* zoom = nullptr;
     QAction* help = nullptr; // F1
+    QAction* shortcuts = nullptr; // the keys of the window, listed
     QAction* about = nullptr;
 };
 

@@ -4,7 +4,12 @@
 #include "app/dialogs/OpenMoviesDialog.h"
 #include "app/export/ExportPart.h"
 #include "app/help/Help.h"
+#include "app/help/KeyboardShortcutsWindow.h"
 #include "app/launch/AppTrace.h"
+#include "app/layout/LayoutWindow.h"
+#include "app/layout/MovieStills.h"
+#include "app/themes/ThemeStrip.h"
+#include "app/views/WidgetGeometry.h"
 #include "app/launch/PreviewTrace.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/MainWindowGeometry.h"
@@ -33,6 +38,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -96,6 +102,7 @@ void MainWindowController::buildWindow()
     window_->setCentralWidget(content);
     window_->resize(int(mainwindowgeometry::kWindowSize.width), int(mainwindowgeometry::kWindowSize.height));
     buildMenus();
+    buildThemesAndLayoutWindow();
     connectExportAndSettings();
     connect(window_, &ORBMainWindow::moviesDropped, this,
             [this](std::vector<std::string> paths) { openContentList(paths); });
@@ -119,6 +126,68 @@ void MainWindowController::buildMenus()
             [this] { window_->isMaximized() ? window_->showNormal() : window_->showMaximized(); });
     connect(menus_->help, &QAction::triggered, this, &MainWindowController::menuHelpClicked);
     connect(menus_->about, &QAction::triggered, this, &MainWindowController::showAbout);
+    connect(menus_->shortcuts, &QAction::triggered, this, &MainWindowController::showKeyboardShortcuts);
+}
+
+void MainWindowController::buildThemesAndLayoutWindow()
+{
+    stills_ = new MovieStills(*session_, this);
+    RightPanelContent* panel = rightPanelPart_->panel();
+    themeStrip_ = new ThemeStrip(*session_, *stills_, panel);
+    themeStrip_->setGeometry(widgetgeometry::toQt(rightpanel::defaultFrames().themeStrip, panel));
+    layoutWindow_ = new LayoutWindow(*session_, *stills_, rightPanelPart_->view(), content_);
+    connect(panel->btnChangeLayout, &QPushButton::clicked, this, &MainWindowController::layoutButtonClicked);
+    menus_->viewMenu->addSeparator();
+    arrangeMovies_ = menus_->viewMenu->addAction(ORBLocalizedString("LAYOUT_WINDOW_MENU_ITEM"));
+    connect(arrangeMovies_, &QAction::triggered, this, &MainWindowController::layoutButtonClicked);
+    const auto follow = [this, panel] {
+        const bool open = session_->movieCount() > 0;
+        themeStrip_->setVisible(open);
+        panel->btnChangeLayout->setEnabled(open && !quitting_);
+        arrangeMovies_->setEnabled(open && !quitting_);
+    };
+    connect(session_.get(), &ProjectSession::changed, this, follow);
+    follow();
+}
+
+void MainWindowController::layoutButtonClicked()
+{
+    if (quitting_ || isOpening() || (exportPart_ && exportPart_->isExporting()))
+        return;
+    layoutWindow_->open();
+}
+
+void MainWindowController::showKeyboardShortcuts()
+{
+    keyboardshortcuts::show(window_);
+}
+
+void MainWindowController::performKeyAction(KeyAction action)
+{
+    SessionPreview& preview = *preview_;
+    constexpr double kFrame = 1.0 / 30;
+    const double length = session_->timelineLength();
+    switch (action) {
+    case KeyAction::None: return;
+    case KeyAction::ThemeNext: themeStrip_->moveSelection(+1); return;
+    case KeyAction::ThemePrevious: themeStrip_->moveSelection(-1); return;
+    case KeyAction::Pause: preview.pause(); return;
+    case KeyAction::PlayForward: preview.play(); return;
+    case KeyAction::ToStart: preview.seek(0); return;
+    case KeyAction::ToEnd: preview.seek(length); return;
+    case KeyAction::FrameBack:
+    case KeyAction::FrameForward:
+        if (!preview.isPlaying())
+            preview.seek(std::clamp(preview.currentTime() + (action == KeyAction::FrameBack ? -kFrame : kFrame), 0.0,
+                                    length));
+        return;
+    case KeyAction::SegmentLater:
+    case KeyAction::SegmentEarlier:
+    case KeyAction::StartEdgeLater:
+    case KeyAction::StartEdgeEarlier:
+    case KeyAction::EndEdgeLater:
+    case KeyAction::EndEdgeEarlier: emit segmentNudgeRequested(action); return;
+    }
 }
 
 void MainWindowController::connectExportAndSettings()

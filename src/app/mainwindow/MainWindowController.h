@@ -3,6 +3,7 @@
 // (the preview, the transport, the right-hand panel, the segment panel), each
 // connected to the project session and its preview, and handles what belongs
 // to the window as a whole: opening movies, the menus, quitting.
+#include "app/launch/KeyRouting.h"
 #include "common/NotificationCenter.h"
 #include "session/ProjectSession.h"
 
@@ -14,6 +15,10 @@
 #include <vector>
 
 class ExportPart;
+class QAction;
+class LayoutWindow;
+class MovieStills;
+class ThemeStrip;
 class MainContentView;
 class NoticeBar;
 class OpeningPipeline;
@@ -71,6 +76,17 @@ public:
     ViewMenu* viewMenu() const { return viewMenu_; }
     ExportPart* exportPart() const { return exportPart_; }
     SettingsWindow* settingsWindow() const { return settings_; }
+    ThemeStrip* themeStrip() const { return themeStrip_; }
+    LayoutWindow* layoutWindow() const { return layoutWindow_; }
+    // View > Arrange Movies…: the layout window, as the Layout button.
+    QAction* arrangeMoviesAction() const { return arrangeMovies_; }
+    // Layout button: the layout window over the player area.
+    void layoutButtonClicked();
+    // Help > Keyboard Shortcuts.
+    void showKeyboardShortcuts();
+    // A key the application routed to the window (KeyRouting): the theme,
+    // playback and segment keys.
+    void performKeyAction(KeyAction action);
 
 signals:
     // An opening ended (opened, cancelled or failed).
@@ -78,10 +94,14 @@ signals:
     // Every player of the last opening has shown its first picture.
     void playersReady();
     void quitRequested();
+    // A segment key (Left, Right, with Ctrl and Shift): the segment or its
+    // edge one step earlier or later. Connected to the segment commands.
+    void segmentNudgeRequested(KeyAction action);
 
 private:
     void buildWindow();
     void buildMenus();
+    void buildThemesAndLayoutWindow();
     void openingEnded_(const OpeningResult& result);
     void addSegmentsForMeasuring();
     void rememberWindowFrame();
@@ -108,6 +128,10 @@ private:
     ViewMenu* viewMenu_ = nullptr;
     ExportPart* exportPart_ = nullptr;
     SettingsWindow* settings_ = nullptr;
+    MovieStills* stills_ = nullptr;
+    ThemeStrip* themeStrip_ = nullptr;
+    LayoutWindow* layoutWindow_ = nullptr;
+    QAction* arrangeMovies_ = nullptr;
     NotificationCenter::Observation settingsApplied_;
     bool closeAfterExport_ = false;
     std::function<bool()> serviceAvailable_;

@@ -1,5 +1,7 @@
 #include "app/mainwindow/ViewMenu.h"
 
+#include "app/themes/ThemeChoices.h"
+#include "common/Localization.h"
 #include "session/MovieFiles.h"
 #include "session/ProjectSession.h"
 
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -28,7 +31,8 @@ QAction* checkable(QMenu* menu, const QString& text)
 
 ViewMenu::ViewMenu(ProjectSession& session, QMenu* menu) : QObject(menu), session_(session)
 {
-    showMeters_ = checkable(menu, QStringLiteral("Show Meters"));
+    // Mirrors the panel's check box for the meters and the title.
+    showMeters_ = checkable(menu, ORBLocalizedString("SHOW_OVERLAYS_MENU"));
     showRouteMap_ = checkable(menu, QStringLiteral("Show Route Map"));
     connect(showMeters_, &QAction::triggered, this, [this](bool on) { session_.setOverlaysShown(on); });
     connect(showRouteMap_, &QAction::triggered, this, [this](bool on) { session_.setRouteShown(on); });
@@ -53,6 +57,23 @@ ViewMenu::ViewMenu(ProjectSession& session, QMenu* menu) : QObject(menu), sessio
     };
     choices(QStringLiteral("Sound of Movie %1"), sound_, [this](size_t i) { session_.setMainSound(i); });
     choices(QStringLiteral("Track of Movie %1"), track_, [this](size_t i) { session_.setMainGPS(i); });
+    menu->addSeparator();
+    auto* themeGroup = new QActionGroup(this);
+    for (Theme theme : {Theme::A, Theme::B, Theme::C}) {
+        QAction* a = checkable(menu, themeName(theme));
+        themeGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, theme] { session_.setTheme(theme); });
+        themes_.push_back(a);
+    }
+    menu->addSeparator();
+    auto* layoutGroup = new QActionGroup(this);
+    for (int64_t code = 0; code <= int64_t(MovieLayout::OneLargeThreeSmall); ++code) {
+        const auto layout = MovieLayout(code);
+        QAction* a = checkable(menu, layoutName(layout, 2));
+        layoutGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, layout] { session_.setLayout(layout); });
+        layouts_.push_back(a);
+    }
     connect(&session_, &ProjectSession::changed, this, &ViewMenu::showSession);
     showSession();
 }
@@ -81,5 +102,21 @@ void ViewMenu::showSession()
         sound_[i]->setChecked(open && session_.mainSound() == i);
         track_[i]->setEnabled(open && session_.movieHasGPS(i));
         track_[i]->setChecked(open && tracks && session_.routeShown() && session_.mainGPS() == i);
+    }
+    // A theme shows only with the meters; the layouts are those of the movies open.
+    for (size_t i = 0; i < themes_.size(); ++i) {
+        quiet.emplace_back(themes_[i]);
+        themes_[i]->setEnabled(n > 0 && session_.overlaysShown());
+        themes_[i]->setChecked(n > 0 && session_.theme() == Theme(i));
+    }
+    const auto offered = offeredMovieLayouts(n);
+    for (size_t i = 0; i < layouts_.size(); ++i) {
+        const auto layout = MovieLayout(i);
+        const bool shown = std::find(offered.begin(), offered.end(), layout) != offered.end();
+        quiet.emplace_back(layouts_[i]);
+        layouts_[i]->setText(layoutName(layout, n));
+        layouts_[i]->setVisible(shown || (n == 0 && i == 0));
+        layouts_[i]->setEnabled(shown);
+        layouts_[i]->setChecked(shown && session_.layout() == layout);
     }
 }

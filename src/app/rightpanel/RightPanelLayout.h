@@ -17,6 +17,7 @@ inline constexpr double kWidth = 243;
 
 // Frames of the panel's controls where the opening does not place them.
 struct Frames {
+    ORBRect themeStrip{20, 468, 203, 166};
     ORBRect layoutButton{20, 436, 84, 26};
     ORBRect playbackPointButton{110, 436, 113, 26};
     ORBRect horizonLine1{20, 420, 203, 5};

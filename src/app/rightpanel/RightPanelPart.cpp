@@ -22,6 +22,7 @@ RightPanelPart::RightPanelPart(ProjectSession& session, QWidget* parent)
 {
     view_->setWidget(panel_);
     view_->setStyleSheet(QStringLiteral("QScrollArea { background: rgb(22, 30, 37); }"));
+    view_->setBackgroundColor(rightPanelColor());
     oneMoviePanel_->hide();
     panel_->applyState(rightpanel::stateForMovies({}));
     connectControls();

@@ -1,10 +1,10 @@
 #pragma once
 // The right-hand panel: a scroll view that can be greyed out while the layout
-// window is open. Disabled, it is drawn at 40 % opacity and none of its
-// controls receives the pointer.
+// window is open. Disabled, it is drawn at 40 % opacity (a cover of the
+// window's background at 60 % over it) and none of its controls receives the
+// pointer or the keyboard.
+#include <QColor>
 #include <QScrollArea>
-
-class QGraphicsOpacityEffect;
 
 class ORBRightPanelView : public QScrollArea {
 public:
@@ -13,8 +13,13 @@ public:
     bool isDisabled() const { return isDisabled_; }
     // The opacity the panel is drawn with.
     qreal opacity() const;
+    // The colour behind the panel, which shows through it while disabled.
+    void setBackgroundColor(const QColor& colour);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QGraphicsOpacityEffect* effect_ = nullptr;
+    QWidget* cover_ = nullptr;
     bool isDisabled_ = false;
 };

@@ -1,0 +1,14 @@
+#pragma once
+// Help > Keyboard Shortcuts: a small window listing every key of the main
+// window and what it does, from the same table that routes the keys.
+class QDialog;
+class QWidget;
+
+namespace keyboardshortcuts {
+
+// The window (not yet shown), for tests.
+QDialog* makeWindow(QWidget* parent);
+// Shows the window, one at a time: a second call raises the first.
+void show(QWidget* parent);
+
+} // namespace keyboardshortcuts

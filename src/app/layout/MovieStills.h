@@ -1,0 +1,35 @@
+#pragma once
+// A small still of each open movie (its first picture of the common part, in
+// the stored orientation, at most 480 wide), decoded on a worker thread once
+// per opening and kept by path, so that the stills follow their movies when
+// the order changes. For the layout window's tiles and the theme strip.
+#include <QImage>
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <string>
+
+class ProjectSession;
+
+class MovieStills : public QObject {
+    Q_OBJECT
+public:
+    explicit MovieStills(ProjectSession& session, QObject* parent = nullptr);
+    ~MovieStills() override;
+
+    // The still of the movie at a place; null until decoded (or when it cannot be).
+    QImage still(size_t place) const;
+
+signals:
+    // A still arrived.
+    void stillsChanged();
+
+private:
+    void decodeAll();
+
+    ProjectSession& session_;
+    std::map<std::string, QImage> stills_;
+    // Shared with the workers: a result of an earlier opening is dropped.
+    std::shared_ptr<int> generation_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// A thumbnail of the theme strip: the export's own composition of the open
+// movies (their stills in the layout's boxes) with the overlays of a theme
+// drawn by the export's overlay renderer, at a small size.
+#include "app/themes/ThemeChoices.h"
+#include "render/ExportJobDescription.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <vector>
+
+// The picture of a choice for the project described by job; stills has the
+// movies' pictures in their stored orientation (a null one is drawn as a
+// plain box with the movie's letter). withMeters draws the overlays of the
+// choice's theme (the job's theme when the choice has none).
+QImage renderThemeThumbnail(const ExportJobDescription& job, const std::vector<QImage>& stills,
+                            const ThemeChoice& choice, bool withMeters, QSize pixels);
