@@ -8,7 +8,8 @@
 
 class ProjectSession;
 
-// Opens the movies and applies every choice of the options; an error text
+// Opens the movies and applies every choice of the options (with --project:
+// the project's movies and choices, the options given overriding them); an error text
 // when a movie cannot be used, with usageError set when the options are at
 // fault (segments that do not fit the timeline). status receives one-line
 // messages; shouldStop is polled while the sound is extracted and matched.
