@@ -196,6 +196,7 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
                     d->segments = std::make_shared<ORBSlowList>();
                     d->layout = offeredMovieLayouts(movies.size()).front();
                     d->routeShown = true;
+                    d->title.clear(); // a title belongs to the movies it was typed for
                     d->order.clear();
                     for (size_t i = 0; i < movies.size(); ++i)
                         d->order.push_back(i);
