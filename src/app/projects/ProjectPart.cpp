@@ -1,6 +1,7 @@
 #include "app/projects/ProjectPart.h"
 
 #include "app/dialogs/Alerts.h"
+#include "app/launch/AppTrace.h"
 #include "app/notices/NoticeBar.h"
 #include "common/Localization.h"
 #include "common/ORBUtility.h"
@@ -47,6 +48,7 @@ ProjectPart::ProjectPart(ProjectSession& session, QWidget* window, NoticeBar* no
     : QObject(parent), session_(session), window_(window), notices_(notices), keeper_(session)
 {
     connect(session_.undoStack(), &QUndoStack::cleanChanged, this, &ProjectPart::updateTitle);
+    connect(&keeper_, &ProjectKeeper::written, this, [] { apptrace::note(QStringLiteral("kept edit written")); });
     connect(&keeper_, &ProjectKeeper::writeFailed, this, [this](const QString& reason) {
         // Said once: the user can still save the project as a file.
         if (keepFailureShown_ || !notices_)
@@ -149,6 +151,7 @@ void ProjectPart::openingEnded(const OpeningResult& result)
         } else if (notices_) {
             notices_->addNotice(ORBLocalizedString("KEPT_EDIT_RESTORED_NOTICE"));
             notices_->setAction(ORBLocalizedString("START_OVER_BTN"), [this] { startOver(); });
+            apptrace::note(QStringLiteral("kept edit restored"));
         }
     }
     if (notices_)
