@@ -106,13 +106,12 @@ std::optional<std::string> openSavedProject(ProjectSession& session, const Expor
     if (!reading.project)
         return "cannot use the project " + path + ": " + reading.problem;
     const projectfile::Project& project = *reading.project;
+    if (auto missing = missingProjectMovie(path))
+        return *missing;
     const auto where = projectfile::locateMovies(project, path);
     OpeningRequest request;
     for (size_t i = 0; i < where.size(); ++i) {
         const std::string name = std::filesystem::path(project.movies[i].absolutePath).filename().string();
-        if (where[i].missing)
-            return "a movie of the project is missing: " + name + " (neither beside the project nor at " +
-                   project.movies[i].absolutePath + ")";
         if (where[i].changed)
             status("warning: " + name + " changed since the project was saved; its segments may no longer fit");
         request.movies.push_back(where[i].path);
@@ -223,5 +222,20 @@ std::optional<std::string> openExportProject(ProjectSession& session, const Expo
     session.setSegments(segments);
     if (session.overlaysShown())
         status("GPS overlays from movie " + std::to_string(session.mainGPS()));
+    return std::nullopt;
+}
+
+std::optional<std::string> missingProjectMovie(const std::string& projectPath)
+{
+    const projectfile::Reading reading = projectfile::read(projectPath);
+    if (!reading.project)
+        return std::nullopt;
+    const auto where = projectfile::locateMovies(*reading.project, projectPath);
+    for (size_t i = 0; i < where.size(); ++i) {
+        const std::string& former = reading.project->movies[i].absolutePath;
+        if (where[i].missing)
+            return "a movie of the project is missing: " + std::filesystem::path(former).filename().string() +
+                   " (neither beside the project nor at " + former + ")";
+    }
     return std::nullopt;
 }

@@ -16,3 +16,8 @@ class ProjectSession;
 std::optional<std::string> openExportProject(ProjectSession& session, const ExportCommandOptions& options,
                                              const std::function<void(const std::string&)>& status,
                                              const std::function<bool()>& shouldStop, bool* usageError);
+
+// The first movie of a saved project that is neither beside the project nor
+// where it was (its file name and former path); none when all are there or the
+// project cannot be read (opening it says why).
+std::optional<std::string> missingProjectMovie(const std::string& projectPath);

@@ -208,7 +208,7 @@ TEST_F(ProjectExportTest, AProjectThatCannotBeUsedIsNamedWithItsProblem)
     ASSERT_EQ(projectfile::write(soloProject, one.project(soloProject)), std::nullopt);
     fs::remove(lonely / "solo.MP4");
     r = runCommand({cliPath().string(), "export", "--project", soloProject});
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 5) << r.output; // a movie is missing, as for movies given by name
     EXPECT_NE(r.output.find("missing: solo.MP4"), std::string::npos) << r.output;
 }
 
