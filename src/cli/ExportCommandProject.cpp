@@ -37,7 +37,7 @@ std::optional<std::string> overrideChoices(ProjectChoices& c, const ExportComman
         const auto offered = offeredMovieLayouts(n);
         if (std::find(offered.begin(), offered.end(), MovieLayout(*options.layout)) == offered.end())
             return "--layout " + std::to_string(*options.layout) + " is not offered for " + std::to_string(n) +
-                   " movies";
+                " movies";
         c.layout = MovieLayout(*options.layout);
         says("--layout", "layout");
     }
@@ -205,7 +205,8 @@ std::optional<std::string> openExportProject(ProjectSession& session, const Expo
     session.setOverlaysShown(!options.noGps);
     // The options were checked against the themes and the layouts offered.
     session.setTheme(Theme(options.theme));
-    session.setLayout(options.layout ? MovieLayout(*options.layout) : offeredMovieLayouts(options.movies.size()).front());
+    session.setLayout(options.layout ? MovieLayout(*options.layout)
+                                     : offeredMovieLayouts(options.movies.size()).front());
     session.setTitle(options.title);
     session.setMetric(options.metric ? *options.metric : ORBUtility::getcurrentSpeedSetting());
     if (options.setting)
@@ -235,7 +236,7 @@ std::optional<std::string> missingProjectMovie(const std::string& projectPath)
         const std::string& former = reading.project->movies[i].absolutePath;
         if (where[i].missing)
             return "a movie of the project is missing: " + std::filesystem::path(former).filename().string() +
-                   " (neither beside the project nor at " + former + ")";
+                " (neither beside the project nor at " + former + ")";
     }
     return std::nullopt;
 }

@@ -102,9 +102,9 @@ int removeStale(std::chrono::system_clock::time_point now, std::chrono::hours ma
     const qint64 nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     const qint64 oldestMs = nowMs - std::chrono::duration_cast<std::chrono::milliseconds>(maxAge).count();
     int removed = 0;
-    const QFileInfoList entries = QDir(QString::fromStdString(projects))
-                                      .entryInfoList({QStringLiteral("*.orbalo"), QStringLiteral("*.orbalo.bad")},
-                                                     QDir::Files | QDir::Hidden);
+    const QFileInfoList entries =
+        QDir(QString::fromStdString(projects))
+            .entryInfoList({QStringLiteral("*.orbalo"), QStringLiteral("*.orbalo.bad")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
         if (entry.lastModified().toMSecsSinceEpoch() > oldestMs)
             continue;
@@ -112,8 +112,9 @@ int removeStale(std::chrono::system_clock::time_point now, std::chrono::hours ma
         if (entry.suffix() != QLatin1String("bad")) {
             const projectfile::Reading reading = projectfile::read(entry.filePath().toStdString());
             gone = !reading.project ||
-                   !std::all_of(reading.project->movies.begin(), reading.project->movies.end(),
-                                [](const projectfile::ProjectMovie& m) { return moviefiles::isRegularFile(m.absolutePath); });
+                !std::all_of(
+                    reading.project->movies.begin(), reading.project->movies.end(),
+                    [](const projectfile::ProjectMovie& m) { return moviefiles::isRegularFile(m.absolutePath); });
         }
         if (gone && QFile::remove(entry.filePath()))
             ++removed;

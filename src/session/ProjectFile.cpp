@@ -240,9 +240,8 @@ QByteArray toJson(const Project& project)
     const ProjectChoices& c = project.choices;
     QJsonArray movies, order, mirrored, starts, segments;
     for (const ProjectMovie& m : project.movies) {
-        QJsonObject o{{"absolutePath", text(m.absolutePath)},
-                      {"size", double(m.size)},
-                      {"modified", double(m.modifiedMs)}};
+        QJsonObject o{
+            {"absolutePath", text(m.absolutePath)}, {"size", double(m.size)}, {"modified", double(m.modifiedMs)}};
         if (!m.relativePath.empty())
             o["path"] = text(m.relativePath);
         movies.append(o);
@@ -285,7 +284,7 @@ Reading fromJson(const QByteArray& document)
     const QJsonDocument json = QJsonDocument::fromJson(document, &error);
     if (error.error != QJsonParseError::NoError) {
         reading.problem = "the file is not a project (" + error.errorString().toStdString() + " at byte " +
-                          std::to_string(error.offset) + ")";
+            std::to_string(error.offset) + ")";
         return reading;
     }
     if (!json.isObject()) {
@@ -390,8 +389,8 @@ std::optional<std::string> writeAtomically(const std::string& path, const QByteA
     errno = 0;
     // A new file of its own: never an existing file or a link put in its place.
     const int fd = failingStep == WriteStep::CreateTemporary
-                       ? -1
-                       : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        ? -1
+        : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (failingStep == WriteStep::CreateTemporary)
             errno = EACCES;
@@ -413,8 +412,7 @@ std::optional<std::string> writeAtomically(const std::string& path, const QByteA
     if (::close(fd) != 0)
         return failed("cannot write " + path, -1);
     // The rename replaces a link at the file's place, not the file it points to.
-    if (failingStep == WriteStep::Rename ? (errno = EACCES, true)
-                                         : ::rename(temporary.c_str(), target.c_str()) != 0)
+    if (failingStep == WriteStep::Rename ? (errno = EACCES, true) : ::rename(temporary.c_str(), target.c_str()) != 0)
         return failed("cannot replace " + path, -1);
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -456,15 +454,14 @@ void lookForMissingIn(std::vector<MovieLocation>& locations, const Project& proj
     for (size_t i = 0; i < locations.size() && i < project.movies.size(); ++i) {
         if (!locations[i].missing)
             continue;
-        const std::string candidate =
-            (fs::path(folder) / fs::path(project.movies[i].absolutePath).filename()).string();
+        const std::string candidate = (fs::path(folder) / fs::path(project.movies[i].absolutePath).filename()).string();
         if (!moviefiles::isRegularFile(candidate))
             continue;
         const QFileInfo info(text(candidate));
         locations[i].path = candidate;
         locations[i].missing = false;
         locations[i].changed = info.size() != project.movies[i].size ||
-                               info.lastModified().toMSecsSinceEpoch() != project.movies[i].modifiedMs;
+            info.lastModified().toMSecsSinceEpoch() != project.movies[i].modifiedMs;
     }
 }
 

@@ -100,8 +100,8 @@ protected:
         if (count(frameSums(a, "v")) != count(frameSums(b, "v")))
             return std::nullopt;
         const fs::path stats = dir_->path() / "psnr.txt";
-        if (!testsupport::ffmpeg({"-i", a, "-i", b, "-lavfi", "[0:v][1:v]psnr=stats_file=" + stats.string(), "-f",
-                                  "null", "-"}))
+        if (!testsupport::ffmpeg(
+                {"-i", a, "-i", b, "-lavfi", "[0:v][1:v]psnr=stats_file=" + stats.string(), "-f", "null", "-"}))
             return std::nullopt;
         std::istringstream in(testsupport::readFile(stats));
         std::string line;
@@ -229,8 +229,7 @@ TEST_F(ProjectExportTest, BatchExportMakesEveryMovieAndNamesTheProjectThatFailed
     EXPECT_NE(r.output.find("FAILED " + (batch / "broken.orbalo").string()), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("not a project"), std::string::npos) << r.output; // what orbalo-cli said of it
     EXPECT_NE(r.output.find("exported " + (batch / "first.orbalo").string() + " -> "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("exported " + (batch / "second.orbalo").string() + " -> "), std::string::npos)
-        << r.output;
+    EXPECT_NE(r.output.find("exported " + (batch / "second.orbalo").string() + " -> "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("2 exported, 1 failed"), std::string::npos) << r.output;
     size_t movies = 0;
     for (const auto& entry : fs::directory_iterator(batch / "out"))

@@ -117,13 +117,21 @@ TEST(ProjectFileTest, BadDocumentsAreRefusedWithTheProblemNamed)
         {"no title", edited([](QJsonObject& o) { o.remove("title"); }), "has no \"title\""},
         {"no movies", edited([](QJsonObject& o) { o.remove("movies"); }), "has no \"movies\""},
         {"mirrored wrongly typed", edited([](QJsonObject& o) { o["mirrored"] = "yes"; }), "\"mirrored\" is not a list"},
-        {"mirrored holds numbers", edited([](QJsonObject& o) { o["mirrored"] = QJsonArray{1, 0}; }),
+        {"mirrored holds numbers", edited([](QJsonObject& o) {
+             o["mirrored"] = QJsonArray{1, 0};
+         }),
          "not true or false"},
         {"theme unknown", edited([](QJsonObject& o) { o["theme"] = "D"; }), "\"theme\""},
         {"layout not offered", edited([](QJsonObject& o) { o["layout"] = 5; }), "not offered for 2 movies"},
         {"main sound names no movie", edited([](QJsonObject& o) { o["mainSound"] = 2; }), "\"mainSound\""},
-        {"order not a permutation", edited([](QJsonObject& o) { o["order"] = QJsonArray{0, 0}; }), "\"order\""},
-        {"start point below 0", edited([](QJsonObject& o) { o["startTimes"] = QJsonArray{-1, 0}; }), "before 0"},
+        {"order not a permutation", edited([](QJsonObject& o) {
+             o["order"] = QJsonArray{0, 0};
+         }),
+         "\"order\""},
+        {"start point below 0", edited([](QJsonObject& o) {
+             o["startTimes"] = QJsonArray{-1, 0};
+         }),
+         "before 0"},
         {"start points for one movie", edited([](QJsonObject& o) { o["startTimes"] = QJsonArray{0}; }),
          "one entry per movie"},
         {"overlapping segments",
@@ -135,16 +143,15 @@ TEST(ProjectFileTest, BadDocumentsAreRefusedWithTheProblemNamed)
         {"rate not in the table",
          edited(segments({QJsonObject{{"kind", "speed"}, {"start", 1}, {"end", 2}, {"rate", "x3"}}})), "rate table"},
         {"reverse with two passes",
-         edited(segments({QJsonObject{
-             {"kind", "reverse"}, {"start", 1}, {"end", 2}, {"passes", QJsonArray{"x1", "x1"}}}})),
+         edited(segments(
+             {QJsonObject{{"kind", "reverse"}, {"start", 1}, {"end", 2}, {"passes", QJsonArray{"x1", "x1"}}}})),
          "three passes"},
         {"segment kind unknown", edited(segments({QJsonObject{{"kind", "pause"}, {"start", 1}, {"end", 2}}})),
          "\"kind\""},
         {"five movies", edited(movies(5, ".mp4")), "5 movies"},
         {"no movie at all", edited(movies(0, ".mp4")), "0 movies"},
         {"a path to a file that is no movie", edited(movies(1, "passwd")), "not a movie"},
-        {"a relative absolute path",
-         edited([](QJsonObject& o) {
+        {"a relative absolute path", edited([](QJsonObject& o) {
              QJsonArray list = o["movies"].toArray();
              QJsonObject m = list[0].toObject();
              m["absolutePath"] = "rides/a.mp4";
@@ -152,8 +159,8 @@ TEST(ProjectFileTest, BadDocumentsAreRefusedWithTheProblemNamed)
              o["movies"] = list;
          }),
          "not an absolute path"},
-        {"larger than 1 MB",
-         edited([](QJsonObject& o) { o["title"] = QString(int(kLargestFile), QLatin1Char('x')); }), "1 MB"},
+        {"larger than 1 MB", edited([](QJsonObject& o) { o["title"] = QString(int(kLargestFile), QLatin1Char('x')); }),
+         "1 MB"},
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {
@@ -354,10 +361,20 @@ TEST_F(ProjectRoundTripTest, ChoicesTheMoviesCannotHaveAreRefusedAndChangeNothin
         const char* problem;
     } cases[] = {
         {"segment past the end",
-         [&](ProjectChoices& c) { c.segments = {Segment::speed({length - 0.5, length + 1}, {2.0f, "x2"})}; },
+         [&](ProjectChoices& c) {
+             c.segments = {Segment::speed({length - 0.5, length + 1}, {2.0f, "x2"})};
+         },
          "past the end"},
-        {"start point past the end", [&](ProjectChoices& c) { c.startTimes = {length + 5, 0}; }, "start point"},
-        {"three movies' choices", [](ProjectChoices& c) { c.order = {0, 1, 2}; }, "for 3 movies"},
+        {"start point past the end",
+         [&](ProjectChoices& c) {
+             c.startTimes = {length + 5, 0};
+         },
+         "start point"},
+        {"three movies' choices",
+         [](ProjectChoices& c) {
+             c.order = {0, 1, 2};
+         },
+         "for 3 movies"},
         {"layout of four movies", [](ProjectChoices& c) { c.layout = MovieLayout::Grid; }, "layout"},
     };
     const ProjectChoices before = session.choices();

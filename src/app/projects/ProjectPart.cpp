@@ -90,9 +90,9 @@ std::optional<std::vector<std::string>> ProjectPart::prepareProjectOpening(const
     pending_ = {};
     const projectfile::Reading reading = projectfile::read(projectPath);
     if (!reading.project) {
-        alerts::showAlertText(window_, "PROJECT_UNREADABLE_MSG",
-                              withArguments("PROJECT_UNREADABLE_MSG", fileName(projectPath),
-                                            QString::fromStdString(reading.problem)));
+        alerts::showAlertText(
+            window_, "PROJECT_UNREADABLE_MSG",
+            withArguments("PROJECT_UNREADABLE_MSG", fileName(projectPath), QString::fromStdString(reading.problem)));
         return std::nullopt;
     }
     const projectfile::Project& project = *reading.project;
@@ -173,9 +173,9 @@ bool ProjectPart::saveProjectAs()
     if (session_.movieCount() == 0)
         return false;
     const QString start = !projectPath_.empty()
-                              ? QString::fromStdString(projectPath_)
-                              : QString::fromStdString(
-                                    fs::path(session_.moviesInOpeningOrder().front()).replace_extension(".orbalo").string());
+        ? QString::fromStdString(projectPath_)
+        : QString::fromStdString(
+              fs::path(session_.moviesInOpeningOrder().front()).replace_extension(".orbalo").string());
     const QString chosen = askFile(ORBLocalizedString("SAVE_PROJECT_DIALOG"), start, true);
     if (chosen.isEmpty())
         return false;
@@ -219,9 +219,9 @@ bool ProjectPart::mayLeaveProject()
         box.setDefaultButton(save);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
-        answer = box.clickedButton() == save      ? SaveAnswer::Save
-                 : box.clickedButton() == discard ? SaveAnswer::Discard
-                                                  : SaveAnswer::Cancel;
+        answer = box.clickedButton() == save ? SaveAnswer::Save
+            : box.clickedButton() == discard ? SaveAnswer::Discard
+                                             : SaveAnswer::Cancel;
     }
     if (answer == SaveAnswer::Save)
         return saveProject(projectPath_);

@@ -155,4 +155,19 @@ TEST_F(ProjectShellTest, MoviesThatMovedAreFoundWithTheUsersHelpTogether)
     EXPECT_EQ(testsupport::readFile(saved), "{\"format\": \"orbalo-project\", \"version\": 99}");
 }
 
+TEST_F(ProjectShellTest, AMovieThatChangedSinceTheProjectOpensWithAWarning)
+{
+    const std::string a = makeMovie(dir / "A.MP4", 2.0);
+    ASSERT_EQ(open({a}), OpeningOutcome::Opened);
+    const std::string saved = (dir / "solo.orbalo").string();
+    ASSERT_TRUE(controller->projectPart()->saveProject(saved));
+    fs::last_write_time(a, fs::last_write_time(a) - std::chrono::hours(1));
+    ASSERT_EQ(open({saved}), OpeningOutcome::Opened);
+    const QString warning =
+        ORBLocalizedString("PROJECT_MOVIE_CHANGED_NOTICE").replace(QStringLiteral("%1"), QStringLiteral("A.MP4"));
+    const QStringList notices = controller->notices()->notices();
+    EXPECT_TRUE(notices.contains(warning)) << notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(controller->projectPart()->projectPath(), saved);
+}
+
 } // namespace
