@@ -133,8 +133,15 @@ void ProjectPart::openingEnded(const OpeningResult& result)
         pending_ = {};
         return;
     }
-    const Pending pending = std::exchange(pending_, {});
+    Pending pending = std::exchange(pending_, {});
     projectPath_.clear();
+    // A kept edit that was undone back to the start has nothing to restore.
+    ProjectChoices asOpened = session_.openedChoices();
+    if (pending.choices && pending.projectPath.empty()) {
+        asOpened.metric = pending.choices->metric;
+        if (*pending.choices == asOpened)
+            pending.choices.reset();
+    }
     if (pending.choices) {
         if (auto refusal = session_.startFrom(*pending.choices)) {
             if (!pending.projectPath.empty()) {
