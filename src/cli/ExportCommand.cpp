@@ -40,6 +40,7 @@ void catchStopSignals()
 void printUsage(std::ostream& out)
 {
     out << "Usage: orbalo-cli export [options] MOVIE...\n"
+           "       orbalo-cli export --project FILE.orbalo [options]\n"
            "Exports one to four movies as one movie with the speed segments and overlays.\n"
            "The result goes beside the first movie (or into --out DIR); its path is printed.\n\n"
            "Options:\n"
@@ -110,6 +111,12 @@ int runExport(const std::vector<std::string>& args)
         if (!std::filesystem::is_regular_file(movie, ec)) {
             std::cerr << "orbalo-cli: a movie no longer exists: " << movie << " (code " << kExportSourceMissing
                       << ")\n";
+            return int(kExportSourceMissing);
+        }
+    }
+    if (options.project) {
+        if (auto missing = missingProjectMovie(*options.project)) {
+            std::cerr << "orbalo-cli: " << *missing << " (code " << kExportSourceMissing << ")\n";
             return int(kExportSourceMissing);
         }
     }

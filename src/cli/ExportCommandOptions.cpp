@@ -38,7 +38,8 @@ std::optional<double> parseSeconds(const std::string& text)
 
 std::string exportOptionsHelp()
 {
-    return "  --slow START-END:RATE       slow or fast segment (x1/8 ... x16)\n"
+    return "  --project FILE.orbalo       the movies and choices of a saved project (options given override them)\n"
+           "  --slow START-END:RATE       slow or fast segment (x1/8 ... x16)\n"
            "  --reverse START-END[:R1,R2,R3]  reverse replay segment\n"
            "  --theme A|B|C               overlay theme (default A)\n"
            "  --layout N                  0-2 for two movies, 3-4 for three, 5-6 for four\n"
@@ -86,6 +87,8 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         auto v = value();
         if (!v && a != "--no-gps")
             return a + " needs a value";
+        if (std::find(o.given.begin(), o.given.end(), a) == o.given.end())
+            o.given.push_back(a);
         if (a == "--no-gps") {
             if (v)
                 --i;
@@ -140,6 +143,10 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
             if (v->empty())
                 return std::string("--out needs a folder (an empty name is no folder)");
             o.outDir = *v;
+        } else if (a == "--project") {
+            if (v->empty())
+                return std::string("--project needs a project file");
+            o.project = *v;
         } else if (a == "--preset") {
             o.preset = *v;
         } else if (still && a == "--at") {
@@ -161,15 +168,21 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
     if (still) {
         if (!o.at)
             return "still needs --at SECONDS";
-        if (rest.size() < 2)
-            return "still needs MOVIE... OUT.png";
+        if (rest.size() < (o.project ? 1u : 2u))
+            return o.project ? "still needs OUT.png" : "still needs MOVIE... OUT.png";
         o.outPicture = rest.back();
         rest.pop_back();
     }
-    if (rest.empty() || rest.size() > moviefiles::kMostMovies)
-        return "give 1 to " + std::to_string(moviefiles::kMostMovies) + " movies";
     if (o.syncRange > 0 && !o.starts.empty())
         return "--sync and --start exclude each other";
+    if (o.project) {
+        // The movies are the project's; what the options name is checked against them.
+        if (!rest.empty())
+            return "--project takes no movies (the project names them)";
+        return std::nullopt;
+    }
+    if (rest.empty() || rest.size() > moviefiles::kMostMovies)
+        return "give 1 to " + std::to_string(moviefiles::kMostMovies) + " movies";
     o.movies = rest;
     const size_t n = rest.size();
     const auto offered = offeredLayouts(n);

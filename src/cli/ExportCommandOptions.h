@@ -25,6 +25,10 @@ struct ExportCommandOptions {
     std::string preset;                // x264 preset (empty: the default)
     bool stats = false;                // export only: print where the time went
     std::vector<std::string> movies;
+    // A saved project whose movies and choices are used; the options given
+    // beside it override its choices.
+    std::optional<std::string> project;
+    std::vector<std::string> given; // the options given, in their order ("--theme")
     // still only
     std::optional<double> at;
     std::string outPicture;

@@ -1,12 +1,168 @@
 #include "cli/ExportCommandProject.h"
 
 #include "common/ORBUtility.h"
+#include "session/ProjectFile.h"
 #include "session/ProjectSession.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+bool given(const ExportCommandOptions& options, const char* option)
+{
+    return std::find(options.given.begin(), options.given.end(), option) != options.given.end();
+}
+
+// The project's choices with the options given beside it (each said on status);
+// an error text when an option names no movie of the project or a layout it cannot have.
+std::optional<std::string> overrideChoices(ProjectChoices& c, const ExportCommandOptions& options,
+                                           const ProjectSession& session,
+                                           const std::function<void(const std::string&)>& status)
+{
+    const size_t n = c.order.size();
+    auto place = [&](const char* option, int64_t index) -> std::optional<std::string> {
+        if (size_t(index) >= n)
+            return std::string(option) + " " + std::to_string(index) + " names no movie of the project";
+        return std::nullopt;
+    };
+    auto says = [&](const char* option, const char* what) {
+        status(std::string(option) + " overrides the project's " + what);
+    };
+    if (given(options, "--theme")) {
+        c.theme = Theme(options.theme);
+        says("--theme", "theme");
+    }
+    if (given(options, "--layout")) {
+        const auto offered = offeredMovieLayouts(n);
+        if (std::find(offered.begin(), offered.end(), MovieLayout(*options.layout)) == offered.end())
+            return "--layout " + std::to_string(*options.layout) + " is not offered for " + std::to_string(n) +
+                " movies";
+        c.layout = MovieLayout(*options.layout);
+        says("--layout", "layout");
+    }
+    if (given(options, "--title")) {
+        c.title = options.title;
+        says("--title", "title");
+    }
+    if (options.noGps) {
+        c.overlaysShown = false;
+        says("--no-gps", "meters");
+    }
+    if (options.gps) {
+        if (auto error = place("--gps", *options.gps))
+            return error;
+        c.mainGPS = size_t(*options.gps);
+        says("--gps", "track");
+    }
+    if (options.sound) {
+        if (auto error = place("--sound", *options.sound))
+            return error;
+        c.mainSound = size_t(*options.sound);
+        says("--sound", "sound");
+    }
+    if (!options.mirror.empty()) {
+        std::fill(c.mirrored.begin(), c.mirrored.end(), false);
+        for (int64_t index : options.mirror) {
+            if (auto error = place("--mirror", index))
+                return error;
+            c.mirrored[size_t(index)] = true;
+        }
+        says("--mirror", "mirroring");
+    }
+    if (options.syncRange > 0 && n > 1) {
+        // The start points the sound matching found at the opening, per place.
+        const ProjectChoices matched = session.choices();
+        for (size_t p = 0; p < n; ++p)
+            c.startTimes[p] = matched.startTimes[c.order[p]];
+        says("--sync", "start points");
+    }
+    if (!options.starts.empty()) {
+        for (const auto& [index, seconds] : options.starts) {
+            if (auto error = place("--start", index))
+                return error;
+            c.startTimes[size_t(index)] = seconds;
+        }
+        says("--start", "start points");
+    }
+    if (!options.segments.empty()) {
+        std::string error;
+        auto segments = options.segments.build(session.timelineLength() + 1e9, error);
+        if (!segments)
+            return error;
+        c.segments = segmentsFrom(*segments);
+        says(given(options, "--slow") ? "--slow" : "--reverse", "segments");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> openSavedProject(ProjectSession& session, const ExportCommandOptions& options,
+                                            const std::function<void(const std::string&)>& status,
+                                            const std::function<bool()>& shouldStop, bool* usageError)
+{
+    *usageError = false;
+    const std::string& path = *options.project;
+    const projectfile::Reading reading = projectfile::read(path);
+    if (!reading.project)
+        return "cannot use the project " + path + ": " + reading.problem;
+    const projectfile::Project& project = *reading.project;
+    if (auto missing = missingProjectMovie(path))
+        return *missing;
+    const auto where = projectfile::locateMovies(project, path);
+    OpeningRequest request;
+    for (size_t i = 0; i < where.size(); ++i) {
+        const std::string name = std::filesystem::path(project.movies[i].absolutePath).filename().string();
+        if (where[i].changed)
+            status("warning: " + name + " changed since the project was saved; its segments may no longer fit");
+        request.movies.push_back(where[i].path);
+    }
+    const ProjectChoices& saved = project.choices;
+    const size_t soundPlace = options.sound ? size_t(*options.sound) : saved.mainSound;
+    const size_t gpsPlace = options.gps ? size_t(*options.gps) : saved.mainGPS;
+    if (soundPlace < saved.order.size())
+        request.mainSound = int64_t(saved.order[soundPlace]);
+    if (gpsPlace < saved.order.size())
+        request.mainGPS = int64_t(saved.order[gpsPlace]);
+    request.syncRange = options.syncRange;
+    request.sound = options.at ? SoundExtraction::None : SoundExtraction::MainSoundOnly;
+    request.exportDir = options.outDir;
+    if (options.syncRange > 0 && request.movies.size() > 1)
+        status("matching the sound of the movies");
+    const OpeningResult opened = session.openAndWait(request, nullptr, shouldStop);
+    if (opened.outcome == OpeningOutcome::Cancelled)
+        return "interrupted";
+    if (opened.outcome == OpeningOutcome::Failed)
+        return opened.message;
+    for (const auto& note : opened.notes)
+        status(note);
+
+    ProjectChoices choices = saved;
+    if (auto error = overrideChoices(choices, options, session, status)) {
+        *usageError = true;
+        return error;
+    }
+    if (auto refusal = session.startFrom(choices))
+        return "cannot use the project " + path + ": " + *refusal;
+    // The folder given is the export folder of the movie that is first now.
+    if (options.outDir)
+        session.setExportDir(options.outDir);
+    session.setMetric(options.metric ? *options.metric : ORBUtility::getcurrentSpeedSetting());
+    if (options.setting)
+        session.setExportSetting(*options.setting);
+    session.setEncoderPreset(options.preset);
+    if (session.overlaysShown())
+        status("GPS overlays from movie " + std::to_string(session.mainGPS()));
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<std::string> openExportProject(ProjectSession& session, const ExportCommandOptions& options,
                                              const std::function<void(const std::string&)>& status,
                                              const std::function<bool()>& shouldStop, bool* usageError)
 {
+    if (options.project)
+        return openSavedProject(session, options, status, shouldStop, usageError);
     *usageError = false;
     OpeningRequest request;
     request.movies = options.movies;
@@ -49,7 +205,8 @@ std::optional<std::string> openExportProject(ProjectSession& session, const Expo
     session.setOverlaysShown(!options.noGps);
     // The options were checked against the themes and the layouts offered.
     session.setTheme(Theme(options.theme));
-    session.setLayout(options.layout ? MovieLayout(*options.layout) : offeredMovieLayouts(options.movies.size()).front());
+    session.setLayout(options.layout ? MovieLayout(*options.layout)
+                                     : offeredMovieLayouts(options.movies.size()).front());
     session.setTitle(options.title);
     session.setMetric(options.metric ? *options.metric : ORBUtility::getcurrentSpeedSetting());
     if (options.setting)
@@ -66,5 +223,20 @@ std::optional<std::string> openExportProject(ProjectSession& session, const Expo
     session.setSegments(segments);
     if (session.overlaysShown())
         status("GPS overlays from movie " + std::to_string(session.mainGPS()));
+    return std::nullopt;
+}
+
+std::optional<std::string> missingProjectMovie(const std::string& projectPath)
+{
+    const projectfile::Reading reading = projectfile::read(projectPath);
+    if (!reading.project)
+        return std::nullopt;
+    const auto where = projectfile::locateMovies(*reading.project, projectPath);
+    for (size_t i = 0; i < where.size(); ++i) {
+        const std::string& former = reading.project->movies[i].absolutePath;
+        if (where[i].missing)
+            return "a movie of the project is missing: " + std::filesystem::path(former).filename().string() +
+                " (neither beside the project nor at " + former + ")";
+    }
     return std::nullopt;
 }

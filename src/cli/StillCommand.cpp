@@ -22,6 +22,7 @@ int runStill(const std::vector<std::string>& args)
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
             std::cout << "Usage: orbalo-cli still [export options] --at SECONDS MOVIE... OUT.png\n"
+                         "       orbalo-cli still --project FILE.orbalo [export options] --at SECONDS OUT.png\n"
                          "Writes the exported picture at a timeline time as a PNG file.\n\nOptions:\n"
                       << exportOptionsHelp();
             return cli::kExitOk;

@@ -6,11 +6,26 @@
 
 namespace moviefiles {
 
-bool hasMovieSuffix(const std::string& path)
+namespace {
+
+std::string lowerSuffix(const std::string& path)
 {
     std::string suffix = std::filesystem::path(path).extension().string();
     std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
+    return suffix;
+}
+
+} // namespace
+
+bool hasMovieSuffix(const std::string& path)
+{
+    const std::string suffix = lowerSuffix(path);
     return suffix == ".mp4" || suffix == ".mov";
+}
+
+bool hasProjectSuffix(const std::string& path)
+{
+    return lowerSuffix(path) == ".orbalo";
 }
 
 bool isRegularFile(const std::string& path)

@@ -10,6 +10,8 @@ constexpr size_t kMostMovies = 4;
 
 // ".mp4" or ".mov", in any letter case.
 bool hasMovieSuffix(const std::string& path);
+// ".orbalo" (a project file), in any letter case.
+bool hasProjectSuffix(const std::string& path);
 // A path naming a regular file (a link to one counts).
 bool isRegularFile(const std::string& path);
 

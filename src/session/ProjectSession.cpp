@@ -107,6 +107,7 @@ struct ProjectSession::Impl {
     std::optional<int64_t> exportSetting;
     std::string encoderPreset;
     ORBSlowListPtr segments = std::make_shared<ORBSlowList>();
+    ProjectChoices opened; // the choices right after the opening
     QUndoStack* undo = nullptr;
 
     std::thread worker;
@@ -195,10 +196,12 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
                     d->segments = std::make_shared<ORBSlowList>();
                     d->layout = offeredMovieLayouts(movies.size()).front();
                     d->routeShown = true;
+                    d->title.clear(); // a title belongs to the movies it was typed for
                     d->order.clear();
                     for (size_t i = 0; i < movies.size(); ++i)
                         d->order.push_back(i);
                     d->undo->clear();
+                    d->opened = choices();
                 }
                 if (completion)
                     completion(outcome->result);
@@ -332,6 +335,83 @@ void ProjectSession::edit(const QString& name, const ProjectChoices& after)
     if (before == after)
         return;
     d->undo->push(new ChoiceEdit(*this, name, std::move(before), after));
+}
+
+std::vector<std::string> ProjectSession::moviesInOpeningOrder() const
+{
+    std::vector<std::string> paths(d->moviePaths.size());
+    for (size_t place = 0; place < d->order.size() && place < paths.size(); ++place)
+        if (d->order[place] < paths.size())
+            paths[d->order[place]] = d->moviePaths[place];
+    return paths;
+}
+
+ProjectChoices ProjectSession::openedChoices() const
+{
+    ProjectChoices c = d->opened;
+    c.metric = d->metric;
+    return c;
+}
+
+std::optional<std::string> ProjectSession::refuseChoices(const ProjectChoices& c) const
+{
+    const size_t n = movieCount();
+    auto movie = [](size_t place) { return movieName(place).toStdString(); };
+    if (c.order.size() != n || c.mirrored.size() != n || c.startTimes.size() != n)
+        return "the project is for " + std::to_string(c.order.size()) + " movies, not " + std::to_string(n);
+    std::vector<size_t> sorted = c.order;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < n; ++i)
+        if (sorted[i] != i)
+            return std::string("the order of the movies is not an order of the movies open");
+    // Per place: the movie opened at c.order[place].
+    std::vector<double> durations;
+    for (size_t place = 0; place < n; ++place)
+        durations.push_back(movieDuration(
+            size_t(std::find(d->order.begin(), d->order.end(), c.order[place]) - d->order.begin())));
+    if (auto refusal = refuseStartPoints(c.startTimes, durations)) {
+        switch (*refusal) {
+        case StartPointRefusal::PastEnd: return std::string("a start point lies past the end of its movie");
+        case StartPointRefusal::ShortCommonPart: return std::string("the start points leave the movies no common part");
+        default: return std::string("the start points are not numbers of seconds");
+        }
+    }
+    const double length = commonPartFor(c.startTimes, durations);
+    for (size_t i = 0; i < c.segments.size(); ++i)
+        if (c.segments[i].span.end > length + 1e-6)
+            return "segment " + std::to_string(i + 1) + " ends at " + std::to_string(c.segments[i].span.end) +
+                   " s, past the end of the movies (" + std::to_string(length) + " s)";
+    auto currentPlace = [&](size_t place) {
+        return size_t(std::find(d->order.begin(), d->order.end(), c.order[place]) - d->order.begin());
+    };
+    if (c.mainSound >= n || (anyMovieHasSound() && !movieHasSound(currentPlace(c.mainSound))))
+        return "the sound chosen is that of " + movie(c.mainSound) + ", which has none";
+    if (c.mainGPS >= n || (anyMovieHasGPS() && !movieHasGPS(currentPlace(c.mainGPS))))
+        return "the track chosen is that of " + movie(c.mainGPS) + ", which has none";
+    const auto layouts = offeredMovieLayouts(n);
+    if (std::find(layouts.begin(), layouts.end(), c.layout) == layouts.end())
+        return "the layout is not offered for " + std::to_string(n) + " movies";
+    return std::nullopt;
+}
+
+std::optional<std::string> ProjectSession::startFrom(const ProjectChoices& choices)
+{
+    if (auto refusal = refuseChoices(choices))
+        return refusal;
+    ProjectChoices c = choices;
+    c.metric = d->metric;
+    applyChoices(c);
+    d->undo->clear();
+    return std::nullopt;
+}
+
+projectfile::Project ProjectSession::project(const std::string& projectPath) const
+{
+    projectfile::Project p;
+    for (const std::string& movie : moviesInOpeningOrder())
+        p.movies.push_back(projectfile::describeMovie(movie, projectPath));
+    p.choices = choices();
+    return p;
 }
 
 void ProjectSession::applyChoices(const ProjectChoices& c)

@@ -7,6 +7,7 @@
 // value snapshot of all of that.
 #include "overlay/OverlayState.h"
 #include "session/ProjectChoices.h"
+#include "session/ProjectFile.h"
 #include "session/SessionServices.h"
 #include "session/StartPoints.h"
 
@@ -140,6 +141,20 @@ public:
     // Replaces the choices by another value as one edit with that name.
     void edit(const QString& name, const ProjectChoices& after);
     QUndoStack* undoStack() const;
+
+    // Projects. The movies in the order they were opened (the order the
+    // choices' order refers to).
+    std::vector<std::string> moviesInOpeningOrder() const;
+    // The choices the movies had when they were opened (what "Start Over" goes back to).
+    ProjectChoices openedChoices() const;
+    // Why these choices cannot be the open movies' (a sentence naming the
+    // problem: a segment past the end, a main sound without sound…); none when they can.
+    std::optional<std::string> refuseChoices(const ProjectChoices& choices) const;
+    // Takes the choices as where the movies start: not an edit to undo. The
+    // units stay the user's. Refused choices change nothing (the reason is answered).
+    std::optional<std::string> startFrom(const ProjectChoices& choices);
+    // The project of the open movies and choices, to be saved at projectPath.
+    projectfile::Project project(const std::string& projectPath) const;
 
     void setTheme(Theme theme);
     Theme theme() const;

@@ -8,7 +8,10 @@ std::vector<std::string> askForMovies(QWidget* parent)
 {
     QFileDialog dialog(parent, QStringLiteral("Select movie contents."));
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilter(QStringLiteral("Movies (*.mp4 *.MP4 *.Mp4 *.mP4 *.mov *.MOV *.Mov)"));
+    // A project file opens its movies with the choices made for them.
+    dialog.setNameFilters({QStringLiteral("Movies and projects (*.mp4 *.MP4 *.Mp4 *.mP4 *.mov *.MOV *.Mov *.orbalo)"),
+                           QStringLiteral("Movies (*.mp4 *.MP4 *.Mp4 *.mP4 *.mov *.MOV *.Mov)"),
+                           QStringLiteral("Orbalo projects (*.orbalo)")});
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
     dialog.setWindowModality(Qt::ApplicationModal);
     std::vector<std::string> paths;

@@ -19,7 +19,7 @@ LaunchArguments scanLaunchArguments(const std::vector<std::string>& arguments)
             i += 2;
             continue;
         }
-        if (!a.starts_with("-") && hasMovieSuffix(a) && isRegularFile(a))
+        if (!a.starts_with("-") && (hasMovieSuffix(a) || moviefiles::hasProjectSuffix(a)) && isRegularFile(a))
             result.movies.push_back(a);
         ++i;
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 struct LaunchArguments {
-    std::vector<std::string> movies; // in argument order, duplicates kept
+    std::vector<std::string> movies; // in argument order, duplicates kept (project files too)
     bool hostStyle = false;          // at least one "--f" was given
     bool anyArgument = false;        // anything beyond the program's name
 };
@@ -14,6 +14,7 @@ struct LaunchArguments {
 // "--f" takes the next argument when it names an existing regular file, and the
 // scan goes on after that argument whether it was taken or not. Any other
 // argument that names an existing regular file with a movie extension
-// (".mp4" or ".mov" in any letter case) is taken too; options and other words
+// (".mp4" or ".mov" in any letter case) or a project file (".orbalo", which
+// openContentList opens as a project) is taken too; options and other words
 // are passed over.
 LaunchArguments scanLaunchArguments(const std::vector<std::string>& arguments);

@@ -30,6 +30,8 @@ MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits)
     m.open = item(m.fileMenu, "OPEN_MENU_ITEM", {QKeySequence(Qt::CTRL | Qt::Key_O)});
     m.save = item(m.fileMenu, "SAVE_BTN", {QKeySequence(Qt::CTRL | Qt::Key_E), QKeySequence(Qt::CTRL | Qt::Key_S)});
     m.save->setEnabled(false);
+    m.saveProjectAs = item(m.fileMenu, "SAVE_PROJECT_AS_MENU_ITEM", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    m.saveProjectAs->setEnabled(false);
     m.fileMenu->addSeparator();
     m.quit = item(m.fileMenu, "QUIT_APPLICATION", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
     m.quit->setMenuRole(QAction::QuitRole);

@@ -16,6 +16,7 @@ struct MainMenus {
     QMenu* helpMenu = nullptr;
     QAction* open = nullptr;     // Ctrl+O
     QAction* save = nullptr;     // Ctrl+E and Ctrl+S; enabled with the export window
+    QAction* saveProjectAs = nullptr; // Ctrl+Shift+S: the project as a file
     QAction* quit = nullptr;     // Ctrl+Q
     QAction* undo = nullptr;     // Ctrl+Z: the last edit of the session
     QAction* redo = nullptr;     // Ctrl+Shift+Z and Ctrl+Y

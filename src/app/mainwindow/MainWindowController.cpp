@@ -19,6 +19,7 @@
 #include "app/notices/NoticeBar.h"
 #include "app/preview/PlayerContainer.h"
 #include "app/preview/PreviewPart.h"
+#include "app/projects/ProjectPart.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/segments/SegmentPanel.h"
@@ -33,6 +34,7 @@
 #include "common/Localization.h"
 #include "common/ORBUtility.h"
 #include "common/UserDefaults.h"
+#include "session/KeptProjects.h"
 #include "session/MovieFiles.h"
 #include "session/SessionPreview.h"
 
@@ -52,6 +54,13 @@ MainWindowController::MainWindowController(SessionServices services, QObject* pa
     buildWindow();
     pipeline_ = std::make_unique<OpeningPipeline>(*session_, window_);
     connect(pipeline_.get(), &OpeningPipeline::ended, this, &MainWindowController::openingEnded_);
+    projectPart_ = std::make_unique<ProjectPart>(*session_, window_, notices_);
+    connect(menus_->saveProjectAs, &QAction::triggered, this, [this] {
+        if (!quitting_ && !isOpening())
+            projectPart_->saveProjectAs();
+    });
+    // Kept edits of movies that are gone go after a while.
+    keptprojects::removeStale();
     apptrace::followPreview(*preview_, transportPart_->timeline());
     connect(preview_.get(), &SessionPreview::ready, this, &MainWindowController::playersReady);
 }
@@ -223,6 +232,7 @@ void MainWindowController::updateSaveState()
 {
     const bool canSave = session_->movieCount() > 0 && !exportPart_->isExporting() && !isOpening();
     menus_->save->setEnabled(canSave);
+    menus_->saveProjectAs->setEnabled(session_->movieCount() > 0 && !isOpening());
     rightPanelPart_->panel()->saveButton->setEnabled(canSave);
     rightPanelPart_->oneMoviePanel()->saveButtonOnlyOneMovie->setEnabled(canSave);
 }
@@ -243,6 +253,8 @@ void MainWindowController::showSettings()
 
 bool MainWindowController::mayClose()
 {
+    if (!exportPart_->isExporting() && !quitting_ && projectPart_ && !projectPart_->mayLeaveProject())
+        return false;
     if (!exportPart_->isExporting() || quitting_)
         return true;
     if (!closeAfterExport_ && alerts::askQuestion(window_, "EXPORT_RUNNING_QUIT_MSG")) {
@@ -279,19 +291,45 @@ void MainWindowController::openContentList(const std::vector<std::string>& paths
     // Nothing opens while an export runs or the movies are aligned by their sound.
     if (quitting_ || isOpening() || exportPart_->isExporting() || StartPointAdjustment::anyRunning())
         return;
+    for (const std::string& path : paths) {
+        if (moviefiles::hasProjectSuffix(path)) {
+            openProjectFile(path);
+            return;
+        }
+    }
     const moviefiles::Selection selection = moviefiles::moviesToOpen(paths);
     if (selection.movies.empty())
         return;
     if (selection.tooMany)
         alerts::showAlert(window_, "TOO_MANY_MOVIES_MSG");
-    const auto& segments = session_->segments();
-    if (quitting_ || (session_->movieCount() > 0 && segments && !segments->empty() &&
-                      !alerts::askQuestion(window_, "REPLACE_PROJECT_MSG")))
-        return;
-    if (quitting_ || isOpening() || exportPart_->isExporting())
+    if (!mayOpenOtherMovies())
         return;
     preview_->pause();
-    pipeline_->start(selection.movies);
+    pipeline_->start(projectPart_->prepareOpening(selection.movies));
+}
+
+bool MainWindowController::mayOpenOtherMovies()
+{
+    const auto& segments = session_->segments();
+    if (!projectPart_->projectPath().empty()) {
+        if (quitting_ || !projectPart_->mayLeaveProject())
+            return false;
+    } else if (quitting_ || (session_->movieCount() > 0 && segments && !segments->empty() &&
+                             !alerts::askQuestion(window_, "REPLACE_PROJECT_MSG"))) {
+        return false;
+    }
+    return !(quitting_ || isOpening() || exportPart_->isExporting());
+}
+
+void MainWindowController::openProjectFile(const std::string& path)
+{
+    if (!mayOpenOtherMovies())
+        return;
+    const auto movies = projectPart_->prepareProjectOpening(path);
+    if (!movies || quitting_ || isOpening() || exportPart_->isExporting())
+        return;
+    preview_->pause();
+    pipeline_->start(*movies);
 }
 
 void MainWindowController::openingEnded_(const OpeningResult& result)
@@ -306,11 +344,14 @@ void MainWindowController::openingEnded_(const OpeningResult& result)
             notices_->addNotice(warning);
         if (!session_->anyMovieHasSound())
             notices_->addNotice(ORBLocalizedString("NO_SOUND_NOTICE"));
+        projectPart_->openingEnded(result);
         addSegmentsForMeasuring();
         const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
         // Each copy is made for the largest its tile gets: the players filling this screen.
         preview_->startPreviewCopies(screen ? (QSizeF(screen->availableSize()) * screen->devicePixelRatio()).toSize()
                                             : QSize(1920, 1080));
+    } else {
+        projectPart_->openingEnded(result);
     }
     static const char* const outcomes[] = {"opened", "cancelled", "failed"};
     apptrace::note(QStringLiteral("opening %1 (%2 movies)")
@@ -352,6 +393,8 @@ void MainWindowController::showAbout()
 void MainWindowController::shutdown()
 {
     quitting_ = true;
+    if (projectPart_)
+        projectPart_->flush();
     if (exportPart_)
         exportPart_->cancelQuietly();
     if (preview_)

@@ -24,6 +24,7 @@ class NoticeBar;
 class OpeningPipeline;
 class ORBMainWindow;
 class PreviewPart;
+class ProjectPart;
 class RightPanelPart;
 class SegmentPanel;
 class SettingsWindow;
@@ -87,6 +88,7 @@ public:
     // A key the application routed to the window (KeyRouting): the theme,
     // playback and segment keys.
     void performKeyAction(KeyAction action);
+    ProjectPart* projectPart() const { return projectPart_.get(); }
 
 signals:
     // An opening ended (opened, cancelled or failed).
@@ -111,11 +113,16 @@ private:
     // The main window may close: during an export only once the user agreed
     // to stop it (it then closes when the export has ended).
     bool mayClose();
+    // Opens a project file (its movies and choices).
+    void openProjectFile(const std::string& path);
+    // Whether other movies may replace the open ones now.
+    bool mayOpenOtherMovies();
 
     std::unique_ptr<ProjectSession> session_;
     std::unique_ptr<SessionPreview> preview_;
     std::unique_ptr<OpeningPipeline> pipeline_;
     std::unique_ptr<MainMenus> menus_;
+    std::unique_ptr<ProjectPart> projectPart_; // before the session goes: it writes the kept edit
     ORBMainWindow* window_ = nullptr;
     PreviewPart* previewPart_ = nullptr;
     TransportPart* transportPart_ = nullptr;

@@ -30,7 +30,7 @@ std::vector<std::string> ORBMainWindow::moviePathsOfUrls(const QList<QUrl>& urls
         if (!url.isLocalFile())
             continue;
         const std::string path = url.toLocalFile().toStdString();
-        if (moviefiles::hasMovieSuffix(path))
+        if (moviefiles::hasMovieSuffix(path) || moviefiles::hasProjectSuffix(path))
             paths.push_back(path);
     }
     return paths;

@@ -13,7 +13,8 @@ class ORBMainWindow : public QMainWindow {
 public:
     explicit ORBMainWindow(QWidget* parent = nullptr);
 
-    // Movie paths (".mp4", ".mov" in any letter case) of a drop's addresses.
+    // Movie paths (".mp4", ".mov" in any letter case) and project files
+    // (".orbalo") of a drop's addresses.
     static std::vector<std::string> moviePathsOfUrls(const QList<QUrl>& urls);
 
     // Shows the window at its remembered place, or centred at its first size.

@@ -2,9 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
-NoticeBar::NoticeBar(QWidget* parent) : QFrame(parent), text_(new QLabel(this)), dismiss_(new QToolButton(this))
+NoticeBar::NoticeBar(QWidget* parent)
+    : QFrame(parent), text_(new QLabel(this)), dismiss_(new QToolButton(this)), action_(new QPushButton(this))
 {
     setAccessibleName(QStringLiteral("Notice"));
     setObjectName(QStringLiteral("noticeBar"));
@@ -20,8 +22,16 @@ NoticeBar::NoticeBar(QWidget* parent) : QFrame(parent), text_(new QLabel(this)),
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 7, 8, 7);
     row->addWidget(text_, 1);
+    row->addWidget(action_, 0, Qt::AlignTop);
     row->addWidget(dismiss_, 0, Qt::AlignTop);
+    action_->hide();
     connect(dismiss_, &QToolButton::clicked, this, &NoticeBar::clear);
+    connect(action_, &QPushButton::clicked, this, [this] {
+        // The action may clear the bar: keep it while it runs.
+        const std::function<void()> act = act_;
+        if (act)
+            act();
+    });
     hide();
 }
 
@@ -36,8 +46,19 @@ void NoticeBar::addNotice(const QString& text)
     emit heightChanged();
 }
 
+void NoticeBar::setAction(const QString& caption, std::function<void()> action)
+{
+    act_ = std::move(action);
+    action_->setText(caption);
+    action_->setAccessibleName(caption);
+    action_->setVisible(bool(act_));
+    emit heightChanged();
+}
+
 void NoticeBar::clear()
 {
+    act_ = nullptr;
+    action_->hide();
     notices_.clear();
     text_->clear();
     hide();

@@ -5,7 +5,10 @@
 #include <QFrame>
 #include <QStringList>
 
+#include <functional>
+
 class QLabel;
+class QPushButton;
 class QToolButton;
 
 class NoticeBar : public QFrame {
@@ -15,8 +18,12 @@ public:
 
     // Adds a notice (a notice already shown is not repeated) and shows the bar.
     void addNotice(const QString& text);
-    // Removes every notice and hides the bar.
+    // Removes every notice (and the action) and hides the bar.
     void clear();
+    // A button on the bar that acts on what the notices say ("Start Over"),
+    // until the bar is cleared.
+    void setAction(const QString& caption, std::function<void()> action);
+    QPushButton* actionButton() const { return action_; }
     const QStringList& notices() const { return notices_; }
     QToolButton* dismissButton() const { return dismiss_; }
 
@@ -26,5 +33,7 @@ signals:
 private:
     QLabel* text_ = nullptr;
     QToolButton* dismiss_ = nullptr;
+    QPushButton* action_ = nullptr;
+    std::function<void()> act_;
     QStringList notices_;
 };

@@ -310,3 +310,51 @@ TEST(EndToEnd, SavesTheEditedMovieFromTheKeyboard)
     ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
     EXPECT_EQ(*code, 0) << showLog();
 }
+
+TEST(EndToEnd, AKilledProgramLosesNoEditOfTheMoviesReopened)
+{
+    if (!haveTools() || !e2e::AccessibilityBus::available())
+        GTEST_SKIP() << "Xvfb, xdotool, ffmpeg or the accessibility tools are missing";
+    TempDir work;
+    const auto [a, b] = twoMovies(work);
+    const ProgramFolders folders(work);
+    e2e::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    e2e::AccessibilityBus bus(work.path());
+    ASSERT_TRUE(bus.ok()) << testsupport::readFile(work / "session-bus.log");
+    auto environment = folders.environment(display.name(), work / "no-sound-server");
+    environment["DBUS_SESSION_BUS_ADDRESS"] = bus.address();
+    environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+    const std::map<std::string, std::string> driverEnvironment{{"DISPLAY", display.name()},
+                                                               {"DBUS_SESSION_BUS_ADDRESS", bus.address()}};
+    const fs::path log = work / "orbalo.log";
+    e2e::Child app;
+    ASSERT_TRUE(app.start({ORBALO_APP_PATH, a.string(), b.string()}, environment, log));
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << testsupport::readFile(log);
+
+    // An edit, then the program is killed without a chance to save anything.
+    e2e::Child driver;
+    ASSERT_TRUE(driver.start({"/usr/bin/python3", ORBALO_E2E_DIR "/accessibility.py", "mirror"}, driverEnvironment,
+                             work / "driver.log"));
+    const auto driven = driver.wait(600s);
+    ASSERT_TRUE(driven.has_value() && *driven == 0) << testsupport::readFile(work / "driver.log");
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: kept edit written", 120s, &app)) << testsupport::readFile(log);
+    kill(app.pid(), SIGKILL);
+    ASSERT_TRUE(app.wait(60s).has_value());
+
+    // Started again on the same movies in the other order: the edit is back, with the notice.
+    const fs::path log2 = work / "orbalo-2.log";
+    e2e::Child second;
+    ASSERT_TRUE(second.start({ORBALO_APP_PATH, b.string(), a.string()}, environment, log2));
+    ASSERT_TRUE(e2e::waitForLine(log2, "orbalo: kept edit restored", 300s, &second)) << testsupport::readFile(log2);
+    e2e::Child checker;
+    ASSERT_TRUE(checker.start({"/usr/bin/python3", ORBALO_E2E_DIR "/accessibility.py", "restored"},
+                              driverEnvironment, work / "checker.log"));
+    const auto checked = checker.wait(600s);
+    ASSERT_TRUE(checked.has_value()) << testsupport::readFile(work / "checker.log");
+    EXPECT_EQ(*checked, 0) << testsupport::readFile(work / "checker.log");
+    kill(second.pid(), SIGTERM);
+    const auto code = second.wait(120s);
+    ASSERT_TRUE(code.has_value()) << testsupport::readFile(log2);
+    EXPECT_EQ(*code, 0) << testsupport::readFile(log2);
+}

@@ -5,7 +5,9 @@ window has a name, pressing "Mirror Movie A" mirrors movie A's picture, and
 Edit > "Undo Mirror Movie A" gives it back. With the argument "welcome" (the
 program started with nothing to open): the empty window offers "Open Movies"
 and hides the editing controls, and pressing "Reopen ZNTA0001.MP4,
-ZNTB0001.MP4" opens that set again.
+ZNTB0001.MP4" opens that set again. With "mirror": presses "Mirror Movie A"
+and nothing else (an edit for the program to keep). With "restored": the notice
+"Your last edit of these movies was restored" is shown with "Start Over".
 
 Run by the end-to-end test with DISPLAY and DBUS_SESSION_BUS_ADDRESS set to the
 test's own display and bus. Exit status 0 when every check passed; each failure
@@ -168,6 +170,27 @@ def main():
     wait_for(lambda: difference(grab(tile), before) < 2.0, "Undo did not give movie A's picture back")
 
 
+def mirror():
+    window = main_window()
+    mirror_a = find(window, "Mirror Movie A", showing) if window is not None else None
+    if mirror_a is None:
+        fail("no mirror button of movie A")
+        return
+    press(mirror_a)
+
+
+def restored():
+    window = main_window()
+    if window is None:
+        return
+    wait_for(lambda: find(window, "Start Over", showing) is not None, "no Start Over on the notice bar")
+    notice = find(window, "Notice", showing)
+    texts = [node.name for node in walk(notice)] if notice is not None else []
+    if not any("Your last edit of these movies was restored" in text for text in texts):
+        fail("the notice does not say the last edit was restored: " + repr(texts))
+
+
 if __name__ == "__main__":
-    welcome() if sys.argv[1:] == ["welcome"] else main()
+    modes = {"welcome": welcome, "mirror": mirror, "restored": restored}
+    modes.get(sys.argv[1] if len(sys.argv) > 1 else "", main)()
     sys.exit(1 if failures else 0)

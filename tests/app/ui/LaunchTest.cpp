@@ -17,7 +17,8 @@ TEST(LaunchArguments, HostPairsAndPlainPaths)
 {
     TempDir dir;
     const std::string a = (dir / "A.MP4").string(), b = (dir / "b.mov").string(), text = (dir / "notes.txt").string();
-    for (const auto& p : {a, b, text})
+    const std::string project = (dir / "ride.Orbalo").string();
+    for (const auto& p : {a, b, text, project})
         testsupport::writeFile(p, "x");
     const std::string missing = (dir / "missing.MP4").string(), folder = dir.path().string();
     struct Case {
@@ -37,6 +38,7 @@ TEST(LaunchArguments, HostPairsAndPlainPaths)
         {"--f takes any existing file", {"orbalo", "--f", text}, {text}, true},
         {"options are passed over", {"orbalo", "-style", "fusion", a}, {a}, false},
         {"no arguments", {"orbalo"}, {}, false},
+        {"a project file, as a file manager passes it", {"orbalo", project}, {project}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,6 +50,8 @@ TEST(LaunchArguments, HostPairsAndPlainPaths)
     EXPECT_TRUE(moviefiles::hasMovieSuffix("x.mP4"));
     EXPECT_TRUE(moviefiles::hasMovieSuffix("/a/b.MOV"));
     EXPECT_FALSE(moviefiles::hasMovieSuffix("x.mp4.txt"));
+    EXPECT_TRUE(moviefiles::hasProjectSuffix("/a/ride.ORBALO"));
+    EXPECT_FALSE(moviefiles::hasProjectSuffix("ride.orbalo.bad"));
 }
 
 namespace {

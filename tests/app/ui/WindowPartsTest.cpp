@@ -4,6 +4,8 @@
 #include "app/dialogs/ProgressWindow.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/MainWindowGeometry.h"
+#include "app/mainwindow/ORBMainWindow.h"
+#include "app/notices/NoticeBar.h"
 #include "app/preview/PlayerContainer.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/segments/SegmentPanel.h"
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QUndoStack>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -298,6 +301,7 @@ TEST(Menus, HaveTheirShortcutsAndStartStates)
     const Case cases[] = {
         {m.open, {QKeySequence("Ctrl+O")}, true, "OPEN_MENU_ITEM"},
         {m.save, {QKeySequence("Ctrl+E"), QKeySequence("Ctrl+S")}, false, "SAVE_BTN"},
+        {m.saveProjectAs, {QKeySequence("Ctrl+Shift+S")}, false, "SAVE_PROJECT_AS_MENU_ITEM"},
         {m.quit, {QKeySequence("Ctrl+Q")}, true, "QUIT_APPLICATION"},
         {m.settings, {QKeySequence("Ctrl+,")}, false, "PREFERENCES..."},
         {m.minimize, {QKeySequence("Ctrl+M")}, true, "MINIMIZE"},
@@ -359,4 +363,32 @@ TEST(ProgressWindow, CancelAndClosingAskToCancel)
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_EQ(cancel.count(), 2);
     EXPECT_TRUE(window.isVisible()); // the owner closes it when the work has ended
+}
+
+TEST(MainWindow, DropsTakeMoviesAndProjectFiles)
+{
+    const auto paths = ORBMainWindow::moviePathsOfUrls(
+        {QUrl::fromLocalFile("/r/A.MP4"), QUrl::fromLocalFile("/r/ride.orbalo"), QUrl::fromLocalFile("/r/notes.txt"),
+         QUrl("https://example.org/B.mp4")});
+    EXPECT_EQ(paths, (std::vector<std::string>{"/r/A.MP4", "/r/ride.orbalo"}));
+}
+
+TEST(NoticeBar, AnActionIsShownUntilTheBarIsCleared)
+{
+    NoticeBar bar;
+    bar.show();
+    int acted = 0;
+    bar.addNotice(QStringLiteral("Your last edit of these movies was restored"));
+    bar.setAction(QStringLiteral("Start Over"), [&] {
+        ++acted;
+        bar.clear(); // an action may clear the bar it is on
+    });
+    ASSERT_TRUE(bar.actionButton()->isVisible());
+    EXPECT_EQ(bar.actionButton()->accessibleName(), QStringLiteral("Start Over"));
+    bar.actionButton()->click();
+    EXPECT_EQ(acted, 1);
+    EXPECT_FALSE(bar.actionButton()->isVisible());
+    EXPECT_TRUE(bar.notices().isEmpty());
+    bar.addNotice(QStringLiteral("Another notice"));
+    EXPECT_FALSE(bar.actionButton()->isVisible()) << "the action went with the notices it acted on";
 }
