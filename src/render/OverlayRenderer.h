@@ -11,11 +11,13 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QRegion>
 #include <QTimeZone>
 
 #include <memory>
 
 class ORBGPSOpenGLView;
+class QPainter;
 
 struct OverlayRenderSettings {
     ORBSize output{1920, 1080};
@@ -46,6 +48,19 @@ public:
     // blended into the picture there.
     void drawYuv(media::YuvPicture& picture);
 
+    // The same overlays as transparent pieces around their rectangles (the
+    // preview draws them over its movies): each is drawn again only when what
+    // it shows has changed. Answers the areas drawn anew (output pixels,
+    // top-left origin); all of them the first time.
+    QRegion updatePieces();
+    // Draws the pieces that meet the area, all but the route map's, over a
+    // picture of the output's size.
+    void drawPieces(QPainter& painter, const QRegion& area) const;
+    // The route map's piece cut to its rectangle; null when it is not shown.
+    QImage routeMapPicture() const;
+    // The route map's rectangle (output pixels, top-left origin).
+    QRect routeMapArea() const;
+
     const OverlayRects& rects() const { return rects_; }
     const OverlayRenderSettings& settings() const { return settings_; }
     // The copies, for tests.
@@ -67,13 +82,18 @@ private:
         QPoint topLeft;
         QImage image;
         media::YuvOverlay blended; // the drawing as it is blended in
+        bool blendedCurrent = false; // blended was made from image
         bool drawn = false;
         QString shows; // what the tile was drawn with: drawn again only when that changes
     };
     enum TileIndex { SpeedMeter, AverageSpeed, Distance, ElapsedTime, TotalTime, Title, Date, Time, Plate, RouteMap, kTiles };
+    // Draws the tile again when what it shows has changed; answers whether it did.
     template <typename Render>
-    void blendTile(media::YuvPicture& picture, TileIndex index, const ORBRect& rect, const QString& shows, Render render);
-    void blendStatic(media::YuvPicture& picture, TileIndex index, const QImage& image, const ORBRect& rect);
+    bool drawTile(TileIndex index, const ORBRect& rect, const QString& shows, Render render);
+    bool drawStaticTile(TileIndex index, const QImage& image, const ORBRect& rect);
+    // Brings every shown tile up to date; adds the areas drawn anew to the region.
+    void updateTiles(QRegion* changed);
+    QSize outputPixels() const;
 
     OverlayRenderSettings settings_;
     OverlayRects rects_;
