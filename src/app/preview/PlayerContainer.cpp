@@ -125,9 +125,9 @@ void PlayerContainer::place()
         const bool placed = i < boxes_.size() && !boxes_[i].isEmpty();
         players_[i]->setVisible(placed);
         if (placed)
-            players_[i]->setGeometry(widgetgeometry::toQt(boxes_[i], h));
+            players_[i]->setGeometry(widgetgeometry::toQtByEdges(boxes_[i], h));
     }
-    overlays_->setGeometry(pictureFrame_ ? widgetgeometry::toQt(*pictureFrame_, h) : QRect());
+    overlays_->setGeometry(pictureFrame_ ? widgetgeometry::toQtByEdges(*pictureFrame_, h) : QRect());
     routeMap_->setGeometry(widgetgeometry::toQt(
         routeMapFrame_ ? *routeMapFrame_ : mainwindowgeometry::routeMapFrame({double(width()), h}), h));
 }
