@@ -163,6 +163,9 @@ bool OverlayRenderer::drawTile(TileIndex index, const ORBRect& rect, const QStri
     Tile& tile = tiles_[index];
     if (tile.drawn && tile.shows == shows)
         return false;
+    if (budget_ <= 0)
+        return false; // drawn at the next update
+    --budget_;
     tile.shows = shows;
     tile.drawn = true;
     tile.blendedCurrent = false;
@@ -240,6 +243,7 @@ void OverlayRenderer::drawYuv(media::YuvPicture& picture)
 {
     if (!settings_.overlaysShown || picture.isNull())
         return;
+    budget_ = kPieces;
     updateTiles(nullptr);
     const bool vertical = rects_.vertical;
     for (int i = 0; i < kTiles; ++i) {
@@ -256,8 +260,9 @@ void OverlayRenderer::drawYuv(media::YuvPicture& picture)
     }
 }
 
-QRegion OverlayRenderer::updatePieces()
+QRegion OverlayRenderer::updatePieces(int maxPieces)
 {
+    budget_ = maxPieces;
     QRegion changed;
     if (settings_.overlaysShown)
         updateTiles(&changed);

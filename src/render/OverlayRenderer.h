@@ -32,6 +32,7 @@ struct OverlayRenderSettings {
 
 class OverlayRenderer {
 public:
+    static constexpr int kPieces = 10; // the overlays drawn as pieces, the route map's included
     // Copies the controller's layers and takes the route map copy (may be none).
     OverlayRenderer(const ORBThemeController& controller, std::unique_ptr<ORBGPSOpenGLView> routeMap,
                     OverlayRenderSettings settings);
@@ -51,8 +52,10 @@ public:
     // The same overlays as transparent pieces around their rectangles (the
     // preview draws them over its movies): each is drawn again only when what
     // it shows has changed. Answers the areas drawn anew (output pixels,
-    // top-left origin); all of them the first time.
-    QRegion updatePieces();
+    // top-left origin); all of them the first time. At most maxPieces are
+    // drawn in one call (the others at the next), so that playing spreads the
+    // drawing of the pieces that change together over a few ticks.
+    QRegion updatePieces(int maxPieces = kPieces);
     // Draws the pieces that meet the area, all but the route map's, over a
     // picture of the output's size.
     void drawPieces(QPainter& painter, const QRegion& area) const;
@@ -87,6 +90,7 @@ private:
         QString shows; // what the tile was drawn with: drawn again only when that changes
     };
     enum TileIndex { SpeedMeter, AverageSpeed, Distance, ElapsedTime, TotalTime, Title, Date, Time, Plate, RouteMap, kTiles };
+    static_assert(kPieces == kTiles, "every overlay is one piece");
     // Draws the tile again when what it shows has changed; answers whether it did.
     template <typename Render>
     bool drawTile(TileIndex index, const ORBRect& rect, const QString& shows, Render render);
@@ -115,5 +119,6 @@ private:
     QImage titleImage_;
 
     Tile tiles_[kTiles];
+    int budget_ = kPieces; // pieces that may still be drawn in this update
     int64_t routeMapSecond_ = 0; // the track second the route map was last set to
 };

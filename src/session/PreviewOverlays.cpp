@@ -28,7 +28,15 @@ bool PreviewOverlays::isShown() const
     return renderer_ && renderer_->settings().overlaysShown;
 }
 
-QRegion PreviewOverlays::update(double t)
+namespace {
+
+// Pieces drawn in one tick while playing: a second's change (speed, distance,
+// elapsed time, clock, route map) is spread over three ticks.
+constexpr int kPiecesPerTick = 2;
+
+} // namespace
+
+QRegion PreviewOverlays::update(double t, bool playing)
 {
     time_ = t;
     if (!renderer_)
@@ -36,7 +44,7 @@ QRegion PreviewOverlays::update(double t)
     QElapsedTimer timer;
     timer.start();
     renderer_->update(t);
-    const QRegion changed = renderer_->updatePieces();
+    const QRegion changed = renderer_->updatePieces(playing ? kPiecesPerTick : OverlayRenderer::kPieces);
     const qint64 ns = timer.nsecsElapsed() + pendingNs_;
     pendingNs_ = 0;
     sumNs_ += ns;

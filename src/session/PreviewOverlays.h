@@ -31,8 +31,9 @@ public:
     bool isShown() const;
 
     // The values for timeline time t; answers the areas drawn anew (picture
-    // pixels, top-left origin).
-    QRegion update(double t);
+    // pixels, top-left origin). While playing the pieces that change together
+    // are drawn over a few ticks; paused, all at once.
+    QRegion update(double t, bool playing = false);
     double time() const { return time_; }
     // Draws the pieces (all but the route map) that meet the area.
     void paint(QPainter& painter, const QRegion& area) const;

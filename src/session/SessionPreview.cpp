@@ -271,6 +271,9 @@ void SessionPreview::pause()
         t->player->pause();
     const bool was = playing_;
     playing_ = false;
+    // Pieces still waiting to be drawn are drawn now.
+    if (const QRegion drawn = overlays_.update(currentTime_); !drawn.isEmpty())
+        emit overlaysChanged(drawn);
     stats_->stopped();
     copies_->setPreviewStruggling(false);
     updateTimers();
@@ -320,7 +323,7 @@ void SessionPreview::seek(double time)
 void SessionPreview::setTime(double time)
 {
     currentTime_ = time;
-    const QRegion drawn = overlays_.update(time);
+    const QRegion drawn = overlays_.update(time, playing_);
     if (!drawn.isEmpty())
         emit overlaysChanged(drawn);
     emit timeChanged(time);
