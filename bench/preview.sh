@@ -14,6 +14,9 @@
 #   rev4copies  the same with a 2 s reverse segment at 1-3 s: its backward pass
 #   hd4making   the four 20 s movies played while their copies are being made
 #               (the copies are removed first; the tiles switch as copies come)
+#   hd2gps  two 1920x1080 demo movies with GPS logs: the meters, plates, title,
+#           date and route map drawn over them, the window made large enough
+#           for a picture of at least 1920x1080 (the overlays' work per tick)
 # and, paused, five seeks on the timeline with the two 1080p movies.
 # Preview copies are kept in the bench's own cache folder ($WORK/home/.cache).
 # Printed per case: shown / due pictures per tile (due: timeline time passed x
@@ -49,6 +52,10 @@ make ZNTB0001 1920x1080 30 0
 make ZNTC0001 854x480 30 0
 make ZNTD0001 854x480 30 0
 for n in E F G H; do make ZNT${n}0001 1920x1080 15 2; done
+case " ${CASES:-hd2gps} " in *gps*)
+  [ -f "$FOOTAGE/gps/ZNTA0001.MP4" ] || "$BUILD/src/cli/orbalo-cli" demo --movies 2 --seconds 14 --size 1920x1080 \
+    "$FOOTAGE/gps" >/dev/null 2>&1 || { echo "the demo footage could not be made" >&2; exit 1; };;
+esac
 case " ${CASES:-hd4copies} " in *copies*|*making*) for n in I J K L; do make ZNT${n}0001 1920x1080 15 2 20; done;; esac
 
 PIDS=()
@@ -78,7 +85,7 @@ for n in $(seq 81 99); do
   if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then DISPLAY_NUMBER=$n; break; fi
 done
 [ -n "$DISPLAY_NUMBER" ] || { echo "no free display" >&2; exit 1; }
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb ":$DISPLAY_NUMBER" -screen 0 2560x1440x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 PIDS+=($!)
 export DISPLAY=:$DISPLAY_NUMBER
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
@@ -118,6 +125,14 @@ run() {
   fi
   local window
   window=$(xdotool search --onlyvisible --name '^Orbalo$' | head -1)
+  if [ "$name" = hd2gps ]; then
+    # The window grows by what the overlays' picture lacks of 1920x1080.
+    local ow oh ww wh
+    read -r ow oh <<<"$(grep -o "overlays at [0-9]*x[0-9]*" "$log" | tail -1 | sed -E 's/.* ([0-9]+)x([0-9]+)/\1 \2/')"
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+    ww=$((WIDTH + 1920 - ow + 2)); wh=$((HEIGHT + 1080 - oh + 2))
+    xdotool windowmove "$window" 0 0 windowsize "$window" "$ww" "$wh"
+  fi
   xdotool windowfocus --sync "$window"
   sleep 1
   if [ "$seeks" = seeks ]; then
@@ -179,6 +194,10 @@ offs = sorted(abs(l["audio"]["offsetMs"]) for l in body if l["audio"]["offsetMs"
 p95 = offs[min(len(offs) - 1, int(0.95 * len(offs)))] if offs else None
 out.append(f"  underruns after the first second: {under}; offset |heard - shown| p95: "
            + (f"{p95:.1f} ms" if p95 is not None else "n/a"))
+ov = [l["overlays"] for l in body if "overlays" in l]
+if ov:
+    out.append(f"  overlays at {ov[-1]['size']}: work per tick mean {sum(o['meanMs'] for o in ov) / len(ov):.2f} ms, "
+               f"longest {max(o['maxMs'] for o in ov):.2f} ms")
 if os.path.exists(proc):
     d = dict(l.split() for l in open(proc))
     out.append(f"  CPU {d['cpu']} % (of one core), resident memory {d['rss']} MB")
@@ -186,7 +205,7 @@ print("\n".join(out))
 PY
 }
 
-for c in ${CASES:-hd2 sd2 rev2 hd4 seek hd4copies rev4copies hd4making}; do
+for c in ${CASES:-hd2 sd2 rev2 hd4 seek hd4copies rev4copies hd4making hd2gps}; do
   case $c in
     hd2) run hd2 "" play off ZNTA0001 ZNTB0001 ;;
     sd2) run sd2 "" play off ZNTC0001 ZNTD0001 ;;
@@ -196,6 +215,7 @@ for c in ${CASES:-hd2 sd2 rev2 hd4 seek hd4copies rev4copies hd4making}; do
     rev4copies) run rev4copies "1-3" play ready ZNTI0001 ZNTJ0001 ZNTK0001 ZNTL0001 ;;
     hd4making) run hd4making "" play making ZNTI0001 ZNTJ0001 ZNTK0001 ZNTL0001 ;;
     seek) run seek "" seeks off ZNTA0001 ZNTB0001 ;;
+    hd2gps) run hd2gps "" play off gps/ZNTA0001 gps/ZNTB0001 ;;
   esac
 done
 echo "summaries in $WORK/*.txt" >&2

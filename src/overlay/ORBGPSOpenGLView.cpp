@@ -192,17 +192,13 @@ void ORBGPSOpenGLView::drawRect()
     const QSize size(std::max(1, static_cast<int>(frame_.width)), std::max(1, static_cast<int>(frame_.height)));
     const auto& track = posList();
     const size_t count = track ? track->size() : 0;
-    if (count == 0) {
+    if (count < 2) {
+        // No line to draw: the flags and texts of a track drawn before go too
+        // (a single fix would otherwise keep the previous track's start and goal).
         startIndicatorLayer_->setHidden(true);
         stopIndicatorLayer_->setHidden(true);
         startTextLayer_->setHidden(true);
         goalTextLayer_->setHidden(true);
-        lines_ = orbNewTransparentImage(size);
-        drawnPassed_.clear();
-        return;
-    }
-    if (count == 1) {
-        // Nothing more is drawn; flags and texts stay as they were.
         lines_ = orbNewTransparentImage(size);
         drawnPassed_.clear();
         return;

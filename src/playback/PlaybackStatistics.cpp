@@ -39,7 +39,13 @@ void PlaybackStatistics::tick(std::optional<double> offsetSeconds)
     }
 }
 
-void PlaybackStatistics::maybeWrite(double timeline, double rate, const std::vector<Tile>& tiles, const Audio& audio)
+bool PlaybackStatistics::isDue() const
+{
+    return isOn() && running_ && second_.isValid() && second_.elapsed() >= 1000;
+}
+
+void PlaybackStatistics::maybeWrite(double timeline, double rate, const std::vector<Tile>& tiles, const Audio& audio,
+                                    const std::optional<Overlays>& overlays)
 {
     if (!isOn() || !running_ || second_.elapsed() < 1000)
         return;
@@ -66,6 +72,13 @@ void PlaybackStatistics::maybeWrite(double timeline, double rate, const std::vec
     line[QStringLiteral("ticks")] = qint64(ticks_);
     line[QStringLiteral("tiles")] = tileList;
     line[QStringLiteral("audio")] = a;
+    if (overlays) {
+        QJsonObject o;
+        o[QStringLiteral("size")] = QStringLiteral("%1x%2").arg(overlays->width).arg(overlays->height);
+        o[QStringLiteral("meanMs")] = overlays->meanMs;
+        o[QStringLiteral("maxMs")] = overlays->maxMs;
+        line[QStringLiteral("overlays")] = o;
+    }
     file_.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     file_.flush();
     ticks_ = 0;

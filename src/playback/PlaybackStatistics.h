@@ -25,12 +25,23 @@ public:
     explicit PlaybackStatistics(const QString& path);
     bool isOn() const { return file_.isOpen(); }
 
+    // The overlays' work per tick in the second (none: no overlays drawn).
+    struct Overlays {
+        int width = 0; // the overlay picture's size
+        int height = 0;
+        double meanMs = 0;
+        double maxMs = 0;
+    };
+
     void started();
     void stopped();
     // One tick: the heard minus shown time of the main sound movie when both are known.
     void tick(std::optional<double> offsetSeconds);
+    // A second has passed since the last line.
+    bool isDue() const;
     // Writes a line when a second has passed since the last one.
-    void maybeWrite(double timeline, double rate, const std::vector<Tile>& tiles, const Audio& audio);
+    void maybeWrite(double timeline, double rate, const std::vector<Tile>& tiles, const Audio& audio,
+                    const std::optional<Overlays>& overlays = std::nullopt);
 
 private:
     QFile file_;

@@ -45,4 +45,7 @@ struct ExportJobDescription {
 
     // The timeline's length: the smallest durationSoundMatching.
     double minDuration() const;
+    // The layout direction a frame is composed with: 2 (the horizontal band
+    // of overlays) with one movie, else the chosen one.
+    int64_t composedDirection() const { return movies.size() == 1 ? 2 : layoutDirection; }
 };

@@ -22,13 +22,18 @@ float layoutRatio(const ExportMovieSource& movie)
 
 } // namespace
 
-std::unique_ptr<FrameComposer> FrameComposer::forJob(const ExportJobDescription& job, ORBSize output)
+std::vector<ORBRect> FrameComposer::boxesForJob(const ExportJobDescription& job, ORBSize output)
 {
     std::vector<LayoutMovie> layoutMovies;
     for (const auto& m : job.movies)
         layoutMovies.push_back({layoutRatio(m)});
-    const int64_t direction = job.movies.size() == 1 ? 2 : job.layoutDirection;
-    const auto boxes = movieBoxes(layoutMovies, direction, output, job.overlaysShown);
+    const int64_t direction = job.composedDirection();
+    return movieBoxes(layoutMovies, direction, output, job.overlaysShown);
+}
+
+std::unique_ptr<FrameComposer> FrameComposer::forJob(const ExportJobDescription& job, ORBSize output)
+{
+    const auto boxes = boxesForJob(job, output);
     std::vector<Movie> composed;
     for (size_t i = 0; i < boxes.size(); ++i)
         composed.push_back({boxes[i], job.movies[i].isPortrait, job.movies[i].isMirrored});

@@ -24,6 +24,9 @@ public:
     FrameComposer(ORBSize output, std::vector<Movie> movies);
     // The composer of an export: the layout's boxes for the job's movies.
     static std::unique_ptr<FrameComposer> forJob(const ExportJobDescription& job, ORBSize output);
+    // The layout's boxes of the job's movies in an output of that size
+    // (bottom-left origin; all zero for a movie the layout gives no place).
+    static std::vector<ORBRect> boxesForJob(const ExportJobDescription& job, ORBSize output);
 
     // The size a movie's pictures are best delivered at (the box in the
     // picture's stored orientation), so that they are drawn without scaling.

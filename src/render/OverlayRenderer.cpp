@@ -65,7 +65,7 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::forJob(const ExportJobDescript
         return nullptr;
     OverlayRenderSettings o;
     o.output = output;
-    o.direction = job.movies.size() == 1 ? 2 : job.layoutDirection;
+    o.direction = job.composedDirection();
     o.overlaysShown = job.overlaysShown;
     o.routeShown = job.routeShown;
     const int gps = job.mainGPSContentIndex;
@@ -152,77 +152,146 @@ void OverlayRenderer::draw(QImage& picture)
         routeMap_->renderInto(picture, rects_.routeMap);
 }
 
-template <typename Render>
-void OverlayRenderer::blendTile(media::YuvPicture& picture, TileIndex index, const ORBRect& rect, const QString& shows,
-                                Render render)
+QSize OverlayRenderer::outputPixels() const
 {
-    Tile& tile = tiles_[index];
-    if (!tile.drawn || tile.shows != shows) {
-        tile.shows = shows;
-        const double height = settings_.output.height;
-        const QRect around = deviceRect(rect, height).adjusted(-kTileMargin, -kTileMargin, kTileMargin, kTileMargin);
-        // Even edges, so that the tile's colour samples are the picture's.
-        const int left = std::max(0, around.left() & ~1);
-        const int top = std::max(0, around.top() & ~1);
-        const int right = std::min(picture.width(), (around.right() + 2) & ~1);
-        const int bottom = std::min(picture.height(), (around.bottom() + 2) & ~1);
-        tile.drawn = true;
-        if (right <= left || bottom <= top) {
-            tile.image = QImage();
-            tile.blended = media::YuvOverlay();
-            return;
-        }
-        const QSize size(right - left, bottom - top);
-        if (tile.image.size() != size)
-            tile.image = orbNewTransparentImage(size);
-        else
-            tile.image.fill(Qt::transparent);
-        tile.topLeft = QPoint(left, top);
-        // The rectangle in the tile's own bottom-left coordinates.
-        const ORBRect local{rect.x - left, rect.y - (height - bottom), rect.width, rect.height};
-        render(tile.image, local);
-        tile.blended = media::YuvOverlay(tile.image);
-    }
-    if (!tile.image.isNull())
-        picture.blend(tile.blended, tile.topLeft);
+    return QSize(int(std::floor(settings_.output.width)), int(std::floor(settings_.output.height)));
 }
 
-void OverlayRenderer::blendStatic(media::YuvPicture& picture, TileIndex index, const QImage& image, const ORBRect& rect)
+template <typename Render>
+bool OverlayRenderer::drawTile(TileIndex index, const ORBRect& rect, const QString& shows, Render render)
 {
-    if (image.isNull())
-        return;
-    blendTile(picture, index, rect, QString(), [&](QImage& tile, const ORBRect& local) {
+    Tile& tile = tiles_[index];
+    if (tile.drawn && tile.shows == shows)
+        return false;
+    if (budget_ <= 0)
+        return false; // drawn at the next update
+    --budget_;
+    tile.shows = shows;
+    tile.drawn = true;
+    tile.blendedCurrent = false;
+    const QSize output = outputPixels();
+    const double height = settings_.output.height;
+    const QRect around = deviceRect(rect, height).adjusted(-kTileMargin, -kTileMargin, kTileMargin, kTileMargin);
+    // Even edges, so that the tile's colour samples are the planar picture's.
+    const int left = std::max(0, around.left() & ~1);
+    const int top = std::max(0, around.top() & ~1);
+    const int right = std::min(output.width(), (around.right() + 2) & ~1);
+    const int bottom = std::min(output.height(), (around.bottom() + 2) & ~1);
+    if (right <= left || bottom <= top) {
+        tile.image = QImage();
+        tile.blended = media::YuvOverlay();
+        return true;
+    }
+    const QSize size(right - left, bottom - top);
+    if (tile.image.size() != size || !tile.image.isDetached())
+        tile.image = orbNewTransparentImage(size);
+    else
+        tile.image.fill(Qt::transparent);
+    tile.topLeft = QPoint(left, top);
+    // The rectangle in the tile's own bottom-left coordinates.
+    const ORBRect local{rect.x - left, rect.y - (height - bottom), rect.width, rect.height};
+    render(tile.image, local);
+    return true;
+}
+
+bool OverlayRenderer::drawStaticTile(TileIndex index, const QImage& image, const ORBRect& rect)
+{
+    if (image.isNull()) {
+        tiles_[index] = Tile();
+        return false;
+    }
+    return drawTile(index, rect, QString(), [&](QImage& tile, const ORBRect& local) {
         QPainter painter(&tile);
         painter.drawImage(deviceRect(local, tile.height()).topLeft(), image);
     });
+}
+
+void OverlayRenderer::updateTiles(QRegion* changed)
+{
+    // Each overlay is drawn again only when what it shows has changed: the
+    // numbers change a few times a second, the route map once a second.
+    auto note = [&](TileIndex index, bool drawn) {
+        if (drawn && changed && !tiles_[index].image.isNull())
+            *changed += QRect(tiles_[index].topLeft, tiles_[index].image.size());
+    };
+    note(SpeedMeter, drawTile(SpeedMeter, rects_.speedMeter, QString::number(double(velocimeterLayer_->speed()), 'g', 9),
+                              [&](QImage& tile, const ORBRect& r) { velocimeterLayer_->renderInto(tile, r); }));
+    note(AverageSpeed, drawStaticTile(AverageSpeed, averageSpeedImage_, rects_.averageSpeed));
+    note(Distance, drawTile(Distance, rects_.distance, distanceLayer_->parameterValue(),
+                            [&](QImage& tile, const ORBRect& r) { distanceLayer_->renderInto(tile, r); }));
+    note(ElapsedTime, drawTile(ElapsedTime, rects_.elapsedTime, durationTimeLayer_->parameterValue(),
+                               [&](QImage& tile, const ORBRect& r) { durationTimeLayer_->renderInto(tile, r); }));
+    note(TotalTime, drawStaticTile(TotalTime, totalTimeImage_, rects_.totalTime));
+    note(Title, drawStaticTile(Title, titleImage_, rects_.title));
+    if (rects_.vertical) {
+        note(Date, drawTile(Date, rects_.date, dateTimeLayer_->parameterValue(),
+                            [&](QImage& tile, const ORBRect& r) { dateTimeLayer_->renderInto(tile, r); }));
+        note(Time, drawTile(Time, rects_.time, timeLayer_->parameterValue(),
+                            [&](QImage& tile, const ORBRect& r) { timeLayer_->renderInto(tile, r); }));
+    } else {
+        note(Plate, drawTile(Plate, rects_.dateTimePlate,
+                             dateTimeDateTakenLayer_->dateString() + QLatin1Char('|') +
+                                 dateTimeDateTakenLayer_->timeString(),
+                             [&](QImage& tile, const ORBRect& r) { dateTimeDateTakenLayer_->renderInto(tile, r); }));
+    }
+    if (routeMap_ && settings_.routeShown)
+        note(RouteMap, drawTile(RouteMap, rects_.routeMap, QString::number(routeMapSecond_),
+                                [&](QImage& tile, const ORBRect& r) { routeMap_->renderInto(tile, r); }));
 }
 
 void OverlayRenderer::drawYuv(media::YuvPicture& picture)
 {
     if (!settings_.overlaysShown || picture.isNull())
         return;
-    // Each overlay is drawn again only when what it shows has changed: the
-    // numbers change a few times a second, the route map once a second.
-    blendTile(picture, SpeedMeter, rects_.speedMeter, QString::number(double(velocimeterLayer_->speed()), 'g', 9),
-              [&](QImage& tile, const ORBRect& r) { velocimeterLayer_->renderInto(tile, r); });
-    blendStatic(picture, AverageSpeed, averageSpeedImage_, rects_.averageSpeed);
-    blendTile(picture, Distance, rects_.distance, distanceLayer_->parameterValue(),
-              [&](QImage& tile, const ORBRect& r) { distanceLayer_->renderInto(tile, r); });
-    blendTile(picture, ElapsedTime, rects_.elapsedTime, durationTimeLayer_->parameterValue(),
-              [&](QImage& tile, const ORBRect& r) { durationTimeLayer_->renderInto(tile, r); });
-    blendStatic(picture, TotalTime, totalTimeImage_, rects_.totalTime);
-    blendStatic(picture, Title, titleImage_, rects_.title);
-    if (rects_.vertical) {
-        blendTile(picture, Date, rects_.date, dateTimeLayer_->parameterValue(),
-                  [&](QImage& tile, const ORBRect& r) { dateTimeLayer_->renderInto(tile, r); });
-        blendTile(picture, Time, rects_.time, timeLayer_->parameterValue(),
-                  [&](QImage& tile, const ORBRect& r) { timeLayer_->renderInto(tile, r); });
-    } else {
-        blendTile(picture, Plate, rects_.dateTimePlate,
-                  dateTimeDateTakenLayer_->dateString() + QLatin1Char('|') + dateTimeDateTakenLayer_->timeString(),
-                  [&](QImage& tile, const ORBRect& r) { dateTimeDateTakenLayer_->renderInto(tile, r); });
+    budget_ = kPieces;
+    updateTiles(nullptr);
+    const bool vertical = rects_.vertical;
+    for (int i = 0; i < kTiles; ++i) {
+        Tile& tile = tiles_[i];
+        if (!tile.drawn || tile.image.isNull() || (vertical && i == Plate) || (!vertical && (i == Date || i == Time)))
+            continue;
+        if (i == RouteMap && !(routeMap_ && settings_.routeShown))
+            continue;
+        if (!tile.blendedCurrent) {
+            tile.blended = media::YuvOverlay(tile.image);
+            tile.blendedCurrent = true;
+        }
+        picture.blend(tile.blended, tile.topLeft);
     }
-    if (routeMap_ && settings_.routeShown)
-        blendTile(picture, RouteMap, rects_.routeMap, QString::number(routeMapSecond_),
-                  [&](QImage& tile, const ORBRect& r) { routeMap_->renderInto(tile, r); });
+}
+
+QRegion OverlayRenderer::updatePieces(int maxPieces)
+{
+    budget_ = maxPieces;
+    QRegion changed;
+    if (settings_.overlaysShown)
+        updateTiles(&changed);
+    return changed;
+}
+
+void OverlayRenderer::drawPieces(QPainter& painter, const QRegion& area) const
+{
+    if (!settings_.overlaysShown)
+        return;
+    for (int i = 0; i < kTiles; ++i) {
+        const Tile& tile = tiles_[i];
+        if (i == RouteMap || !tile.drawn || tile.image.isNull())
+            continue;
+        const QRect where(tile.topLeft, tile.image.size());
+        if (area.intersects(where))
+            painter.drawImage(tile.topLeft, tile.image);
+    }
+}
+
+QRect OverlayRenderer::routeMapArea() const
+{
+    return deviceRect(rects_.routeMap, settings_.output.height);
+}
+
+QImage OverlayRenderer::routeMapPicture() const
+{
+    const Tile& tile = tiles_[RouteMap];
+    if (!settings_.overlaysShown || !routeMap_ || !settings_.routeShown || !tile.drawn || tile.image.isNull())
+        return {};
+    return tile.image.copy(routeMapArea().translated(-tile.topLeft));
 }

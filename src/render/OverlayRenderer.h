@@ -11,11 +11,13 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QRegion>
 #include <QTimeZone>
 
 #include <memory>
 
 class ORBGPSOpenGLView;
+class QPainter;
 
 struct OverlayRenderSettings {
     ORBSize output{1920, 1080};
@@ -30,6 +32,7 @@ struct OverlayRenderSettings {
 
 class OverlayRenderer {
 public:
+    static constexpr int kPieces = 10; // the overlays drawn as pieces, the route map's included
     // Copies the controller's layers and takes the route map copy (may be none).
     OverlayRenderer(const ORBThemeController& controller, std::unique_ptr<ORBGPSOpenGLView> routeMap,
                     OverlayRenderSettings settings);
@@ -45,6 +48,21 @@ public:
     // in RGB only inside its own rectangle (the unchanging ones once) and
     // blended into the picture there.
     void drawYuv(media::YuvPicture& picture);
+
+    // The same overlays as transparent pieces around their rectangles (the
+    // preview draws them over its movies): each is drawn again only when what
+    // it shows has changed. Answers the areas drawn anew (output pixels,
+    // top-left origin); all of them the first time. At most maxPieces are
+    // drawn in one call (the others at the next), so that playing spreads the
+    // drawing of the pieces that change together over a few ticks.
+    QRegion updatePieces(int maxPieces = kPieces);
+    // Draws the pieces that meet the area, all but the route map's, over a
+    // picture of the output's size.
+    void drawPieces(QPainter& painter, const QRegion& area) const;
+    // The route map's piece cut to its rectangle; null when it is not shown.
+    QImage routeMapPicture() const;
+    // The route map's rectangle (output pixels, top-left origin).
+    QRect routeMapArea() const;
 
     const OverlayRects& rects() const { return rects_; }
     const OverlayRenderSettings& settings() const { return settings_; }
@@ -67,13 +85,19 @@ private:
         QPoint topLeft;
         QImage image;
         media::YuvOverlay blended; // the drawing as it is blended in
+        bool blendedCurrent = false; // blended was made from image
         bool drawn = false;
         QString shows; // what the tile was drawn with: drawn again only when that changes
     };
     enum TileIndex { SpeedMeter, AverageSpeed, Distance, ElapsedTime, TotalTime, Title, Date, Time, Plate, RouteMap, kTiles };
+    static_assert(kPieces == kTiles, "every overlay is one piece");
+    // Draws the tile again when what it shows has changed; answers whether it did.
     template <typename Render>
-    void blendTile(media::YuvPicture& picture, TileIndex index, const ORBRect& rect, const QString& shows, Render render);
-    void blendStatic(media::YuvPicture& picture, TileIndex index, const QImage& image, const ORBRect& rect);
+    bool drawTile(TileIndex index, const ORBRect& rect, const QString& shows, Render render);
+    bool drawStaticTile(TileIndex index, const QImage& image, const ORBRect& rect);
+    // Brings every shown tile up to date; adds the areas drawn anew to the region.
+    void updateTiles(QRegion* changed);
+    QSize outputPixels() const;
 
     OverlayRenderSettings settings_;
     OverlayRects rects_;
@@ -95,5 +119,6 @@ private:
     QImage titleImage_;
 
     Tile tiles_[kTiles];
+    int budget_ = kPieces; // pieces that may still be drawn in this update
     int64_t routeMapSecond_ = 0; // the track second the route map was last set to
 };

@@ -1,44 +1,54 @@
 #include "session/PreviewGeometry.h"
 
 #include "common/ORBUtility.h"
+#include "overlay/OverlayRects.h"
 #include "render/FrameComposer.h"
-#include "overlay/ORBGPSOpenGLView.h"
-#include "overlay/OverlayState.h"
 
 namespace previewgeometry {
 
+namespace {
+
+constexpr ORBSize kReference{1920, 1080};
+
+} // namespace
+
+ORBRect pictureFrame(ORBSize container)
+{
+    if (!(container.width > 0) || !(container.height > 0))
+        return {};
+    return ORBUtility::getMovieExportFrameInContainer({0, 0, container.width, container.height}, 1.7777778f);
+}
+
+float referenceScale(const ORBRect& frame)
+{
+    return float(frame.width / kReference.width);
+}
+
+ORBRect inFrame(const ORBRect& reference, const ORBRect& frame)
+{
+    if (reference.isEmpty())
+        return {};
+    const double s = referenceScale(frame);
+    return {frame.x + reference.x * s, frame.y + reference.y * s, reference.width * s, reference.height * s};
+}
+
 std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize container)
 {
-    const ORBRect frame =
-        ORBUtility::getMovieExportFrameInContainer({0, 0, container.width, container.height}, 1.7777778f);
-    std::vector<ORBRect> boxes;
+    const ORBRect frame = pictureFrame(container);
     if (frame.isEmpty())
-        return boxes;
-    const auto composer = FrameComposer::forJob(job, frame.size());
-    for (size_t i = 0; i < job.movies.size(); ++i) {
-        const QRect r = composer->deviceBox(i);
-        if (r.isEmpty()) {
-            boxes.push_back({});
-            continue;
-        }
-        boxes.push_back(
-            {frame.x + r.x(), frame.y + frame.height - r.y() - r.height(), double(r.width()), double(r.height())});
-    }
+        return {};
+    std::vector<ORBRect> boxes = FrameComposer::boxesForJob(job, kReference);
+    for (ORBRect& box : boxes)
+        box = inFrame(box, frame);
     return boxes;
 }
 
-QImage routeMapPicture(const OverlayState& state, double t, QSize size)
+ORBRect routeMapFrame(const ExportJobDescription& job, ORBSize container)
 {
-    if (size.isEmpty() || !state.track || state.track->empty())
+    const ORBRect frame = pictureFrame(container);
+    if (frame.isEmpty())
         return {};
-    // The overlays of a picture whose route map has this size.
-    OverlayLayers set(state, QSize(qRound(size.width() * 96.0 / 25), qRound(size.height() * 27.0 / 10)));
-    set.feed(t);
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    if (ORBGPSOpenGLView* map = set.routeMap())
-        map->renderInto(picture, {0, 0, double(size.width()), double(size.height())});
-    return picture;
+    return inFrame(overlayRects(job.composedDirection(), kReference).routeMap, frame);
 }
 
 } // namespace previewgeometry

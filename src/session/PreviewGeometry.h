@@ -1,24 +1,32 @@
 #pragma once
-// Where the preview shows what: the movies' boxes and the route map, made by
-// the same code as still pictures and the export.
+// Where the preview shows what: the export's frame (the 1920 x 1080 reference
+// picture), scaled into the largest 16:9 frame of the player container. The
+// movies' boxes and the route map's frame come from the export's own layout
+// (render/FrameLayout, overlay/OverlayRects), so the preview shows, scaled,
+// what the export writes.
 #include "common/Geometry.h"
 #include "render/ExportJobDescription.h"
 
-#include <QImage>
-#include <QSize>
-
 #include <vector>
-
-struct OverlayState;
 
 namespace previewgeometry {
 
-// The movies' boxes in the default layout, placed in the container's 16:9
-// frame (bottom-left origin, container coordinates).
+// The frame the preview's picture fills: the largest 16:9 rectangle centred
+// in the container (bottom-left origin, container coordinates).
+ORBRect pictureFrame(ORBSize container);
+
+// The scale of the reference picture in that frame: its width / 1920, as a
+// 32-bit float.
+float referenceScale(const ORBRect& frame);
+
+// A rectangle of the reference picture placed in the frame.
+ORBRect inFrame(const ORBRect& reference, const ORBRect& frame);
+
+// The movies' boxes: the export's boxes on the reference picture placed in the
+// container's frame (all zero for a movie the layout gives no place).
 std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize container);
 
-// The route map of an overlay state at timeline time t, drawn into a
-// transparent picture of the given size.
-QImage routeMapPicture(const OverlayState& state, double t, QSize size);
+// The route map's frame: the export's route-map rectangle placed likewise.
+ORBRect routeMapFrame(const ExportJobDescription& job, ORBSize container);
 
 } // namespace previewgeometry

@@ -9,6 +9,7 @@
 #include "playback/ORBPlayer.h"
 #include "playback/PlaybackStatistics.h"
 #include "playback/PreviewClock.h"
+#include "timeline/ORBSpeedPasses.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -115,6 +116,10 @@ void SessionPreview::setTileSize(size_t index, QSize pixels)
 
 void SessionPreview::sessionChanged(ProjectChanges what)
 {
+    if (what & (ProjectChange::Movies | ProjectChange::Order | ProjectChange::StartPoints | ProjectChange::MainGPS |
+                ProjectChange::RouteShown | ProjectChange::OverlaysShown | ProjectChange::Title |
+                ProjectChange::Theme | ProjectChange::Layout | ProjectChange::Units))
+        setUpOverlays();
     if (what & (ProjectChange::Movies | ProjectChange::Order | ProjectChange::StartPoints)) {
         buildTiles();
         return;
@@ -199,8 +204,7 @@ void SessionPreview::buildTiles()
         if (wasPlaying)
             play();
     } else {
-        currentTime_ = 0;
-        emit timeChanged(0);
+        setTime(0);
     }
 }
 
@@ -247,6 +251,7 @@ void SessionPreview::play()
         return;
     playing_ = true;
     stats_->started();
+    overlays_.takeWork();
     droppedAtPlay_ = droppedPictures();
     for (const auto& t : tiles_)
         t->player->play();
@@ -266,6 +271,9 @@ void SessionPreview::pause()
         t->player->pause();
     const bool was = playing_;
     playing_ = false;
+    // Pieces still waiting to be drawn are drawn now.
+    if (const QRegion drawn = overlays_.update(currentTime_); !drawn.isEmpty())
+        emit overlaysChanged(drawn);
     stats_->stopped();
     copies_->setPreviewStruggling(false);
     updateTimers();
@@ -303,11 +311,62 @@ void SessionPreview::seek(double time)
 {
     if (!playing_)
         seekShown_.start();
+    // Never past the result's end, nor before its start.
+    if (session_.movieCount() > 0)
+        time = std::clamp(time, 0.0, std::max(0.0, session_.timelineLength()));
     for (const auto& t : tiles_)
         t->player->seekToTime(time);
-    currentTime_ = time;
     updateTimers();
+    setTime(time);
+}
+
+void SessionPreview::setTime(double time)
+{
+    currentTime_ = time;
+    const QRegion drawn = overlays_.update(time, playing_);
+    if (!drawn.isEmpty())
+        emit overlaysChanged(drawn);
     emit timeChanged(time);
+}
+
+double SessionPreview::resultTime() const
+{
+    const ORBSlowListPtr segments = session_.segments();
+    if (!segments)
+        return currentTime_;
+    const auto passes = ORBSpeedPasses::passesOfTimeline(*segments, session_.timelineLength(), 1.0);
+    ORBPlayer* shown = tile(0);
+    const ORBReversePlaybackStatus pass =
+        playing_ && shown ? shown->reversePlaybackStatus() : kReversePlaybackNone;
+    return ORBSpeedPasses::resultTimeAt(passes, currentTime_, pass);
+}
+
+double SessionPreview::resultLength() const
+{
+    const double length = session_.timelineLength();
+    const ORBSlowListPtr segments = session_.segments();
+    if (!segments)
+        return length;
+    return ORBSpeedPasses::resultLength(ORBSpeedPasses::passesOfTimeline(*segments, length, 1.0), length);
+}
+
+void SessionPreview::setOverlaySize(QSize pixels)
+{
+    if (pixels == overlaySize_)
+        return;
+    overlaySize_ = pixels;
+    setUpOverlays();
+}
+
+void SessionPreview::setUpOverlays()
+{
+    if (overlaySize_.isEmpty() || session_.movieCount() == 0) {
+        overlays_.clear();
+    } else {
+        overlays_.setUp(session_.exportDescription(), overlaySize_);
+        overlays_.update(currentTime_);
+    }
+    emit overlaysChanged(QRegion(QRect(QPoint(0, 0), overlaySize_)));
 }
 
 void SessionPreview::setVolume(float volume)
@@ -376,8 +435,7 @@ void SessionPreview::tileTime(size_t index, double time)
 {
     if (index != 0)
         return;
-    currentTime_ = time;
-    emit timeChanged(time);
+    setTime(time);
     if (playing_ && stats_->isOn())
         writeStatistics();
     // Copies made while the tiles drop pictures would take what they lack:
@@ -444,6 +502,8 @@ void SessionPreview::writeStatistics()
             offset = *heardTime - *shownTime;
     }
     stats_->tick(offset);
+    if (!stats_->isDue())
+        return;
     std::vector<PlaybackStatistics::Tile> tiles;
     for (const auto& t : tiles_) {
         const auto s = t->player->statistics();
@@ -462,7 +522,12 @@ void SessionPreview::writeStatistics()
             : first->reversePlaybackStatus() == kReversePlaybackThird     ? part.rate3
                                                                           : part.rate1;
     }
-    stats_->maybeWrite(first ? first->currentTimelineTime() : 0, rate, tiles, audio);
+    std::optional<PlaybackStatistics::Overlays> overlays;
+    const PreviewOverlays::Work work = overlays_.takeWork();
+    if (overlays_.isShown() && work.updates > 0)
+        overlays = PlaybackStatistics::Overlays{overlays_.pictureSize().width(), overlays_.pictureSize().height(),
+                                                work.meanMs, work.maxMs};
+    stats_->maybeWrite(first ? first->currentTimelineTime() : 0, rate, tiles, audio, overlays);
 }
 
 void SessionPreview::shutdown()

@@ -22,6 +22,7 @@
 // - Preview copies are decided and made on worker threads of their service;
 //   a finished copy comes back as a queued signal and its tile switches to it.
 #include "playback/AudioOutput.h"
+#include "session/PreviewOverlays.h"
 #include "session/ProjectChoices.h"
 
 #include <QElapsedTimer>
@@ -81,10 +82,20 @@ public:
     void seek(double time);
     // The timeline time shown (the first tile's).
     double currentTime() const { return currentTime_; }
+    // The time of the edited result shown, and the result's length: the
+    // segment walk of the export, with the pass a playing reverse segment is in.
+    double resultTime() const;
+    double resultLength() const;
     void setVolume(float volume);
     float volume() const { return volume_; }
     void setMuted(bool muted);
     bool isMuted() const { return muted_; }
+
+    // The overlays over the tiles, drawn for the preview's 16:9 frame of this
+    // many pixels (none: not drawn); they follow the time shown.
+    void setOverlaySize(QSize pixels);
+    PreviewOverlays& overlays() { return overlays_; }
+    const PreviewOverlays& overlays() const { return overlays_; }
 
     // Preview copies for the tiles, each for the largest box it gets on a
     // screen of this many pixels.
@@ -104,6 +115,8 @@ signals:
     void playingChanged(bool playing);
     // Every tile shows its first picture.
     void ready();
+    // Overlays were drawn anew in these areas (overlay picture pixels, top-left origin).
+    void overlaysChanged(const QRegion& area);
     // After a seek while paused, every tile shows the new time: how long it took.
     void seekShown(qint64 milliseconds);
     // Notes for the trace ("tile 2 plays its preview copy").
@@ -127,6 +140,8 @@ private:
     void previewCopyReady(const QString& movie, const QString& copy);
     int64_t droppedPictures() const;
     void writeStatistics();
+    void setUpOverlays();
+    void setTime(double time);
 
     ProjectSession& session_;
     std::shared_ptr<PreviewClock> clock_;
@@ -134,6 +149,8 @@ private:
     std::vector<std::unique_ptr<Tile>> tiles_;
     SoundOutputFactory soundOutput_;
     PreviewCopyService* copies_;
+    PreviewOverlays overlays_;
+    QSize overlaySize_;
     QTimer* tickTimer_;
     QTimer* refreshTimer_;
     QTimer* restartTimer_; // single shot: the delayed restart

@@ -110,3 +110,31 @@ int64_t ORBSpeedPasses::totalUnits(const std::vector<ORBSpeedPass>& passes, doub
     const double tail = std::max(0.0, timelineDuration - last.sourceStart);
     return std::max<int64_t>(0, std::llround((last.resultStart + tail) * unitsPerSecond));
 }
+
+double ORBSpeedPasses::resultTimeAt(const std::vector<ORBSpeedPass>& passes, double t,
+                                   ORBReversePlaybackStatus reversePass)
+{
+    auto covers = [t](const ORBSpeedPass& pass) { return pass.sourceStart <= t && t <= pass.sourceEnd; };
+    const ORBSpeedPass* found = nullptr;
+    // A player in the backward or third pass of a reverse segment is there.
+    if (reversePass == kReversePlaybackBackward || reversePass == kReversePlaybackThird)
+        for (const ORBSpeedPass& pass : passes)
+            if (!found && pass.reversePass == reversePass && covers(pass))
+                found = &pass;
+    // Otherwise the first pass over t (a reverse segment's first).
+    for (const ORBSpeedPass& pass : passes)
+        if (!found && covers(pass))
+            found = &pass;
+    if (!found)
+        return t;
+    const double travelled = found->backward ? found->sourceEnd - t : t - found->sourceStart;
+    return found->resultStart + travelled / static_cast<double>(found->rate);
+}
+
+double ORBSpeedPasses::resultLength(const std::vector<ORBSpeedPass>& passes, double timelineDuration)
+{
+    if (passes.empty())
+        return std::max(0.0, timelineDuration);
+    const ORBSpeedPass& last = passes.back();
+    return last.resultStart + std::max(0.0, timelineDuration - last.sourceStart);
+}

@@ -49,4 +49,13 @@ public:
     // Units of the grid up to the end of the last segment plus the timeline's
     // remaining length (the length of the whole edited result).
     static int64_t totalUnits(const std::vector<ORBSpeedPass>& passes, double timelineDuration, double unitsPerSecond);
+
+    // The time of the edited result at which timeline time t is shown: in the
+    // first pass over t, or, inside a reverse segment, in the pass given (a
+    // playing player's; the first one when none). A time before the first
+    // pass is answered as it is.
+    static double resultTimeAt(const std::vector<ORBSpeedPass>& passes, double t,
+                               ORBReversePlaybackStatus reversePass = kReversePlaybackNone);
+    // The length of the whole edited result, in seconds.
+    static double resultLength(const std::vector<ORBSpeedPass>& passes, double timelineDuration);
 };

@@ -141,10 +141,16 @@ TEST(RouteMap, FlagsAndWordsAtBothEnds)
     f.map.exportedImage();
     expectRect(f.map.startIndicatorLayer()->frame(), f.map.stopIndicatorLayer()->frame());
 
-    // A single fix draws nothing new and leaves the flags as they were.
+    // A single fix draws no line, and the previous track's flags and words go.
     f.map.setPosList(lineTrack(1));
     const QImage single = f.map.exportedImage();
     EXPECT_EQ(inkCount(single, single.rect()), 0);
+    EXPECT_TRUE(f.map.startIndicatorLayer()->isHidden());
+    EXPECT_TRUE(f.map.stopIndicatorLayer()->isHidden());
+    EXPECT_TRUE(f.map.startTextLayer()->isHidden());
+    EXPECT_TRUE(f.map.goalTextLayer()->isHidden());
+    f.map.setPosList(lineTrack());
+    f.map.exportedImage();
     EXPECT_FALSE(f.map.startIndicatorLayer()->isHidden());
 
     // An empty track hides flags and words.

@@ -174,3 +174,48 @@ TEST(OverlayRenderer, HiddenOverlaysDrawNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The pieces the preview draws over its movies: the picture the export draws,
+// piece by piece, and only what changed is drawn again, a few pieces at a time
+// when asked, until all of them are there.
+TEST(OverlayRenderer, PiecesMakeTheExportsPictureAndFollowTheTime)
+{
+    Preview preview;
+    auto pieces = preview.exportRenderer(true, 0);
+    auto whole = preview.exportRenderer(true, 0);
+    auto drawPieces = [&] {
+        QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        pieces.drawPieces(painter, QRegion(0, 0, 1920, 1080));
+        painter.end();
+        QPainter map(&picture);
+        map.drawImage(pieces.routeMapArea().topLeft(), pieces.routeMapPicture());
+        return picture;
+    };
+    pieces.update(25);
+    const QRegion first = pieces.updatePieces();
+    EXPECT_TRUE(first.contains(pixelsOf(pieces.rects().speedMeter)));
+    EXPECT_TRUE(first.contains(pieces.routeMapArea()));
+    EXPECT_LT(testsupport::meanDifference(drawPieces(), drawnOverBlack(whole, 25), QRect(0, 0, 1920, 1080)), 0.5);
+    // Nothing changed: nothing is drawn again.
+    pieces.update(25.2);
+    EXPECT_TRUE(pieces.updatePieces().isEmpty());
+
+    // Ten seconds later, two pieces a call: the changed ones come one call after another.
+    pieces.update(35);
+    int calls = 0;
+    QRegion drawn;
+    for (QRegion next = pieces.updatePieces(2); !next.isEmpty(); next = pieces.updatePieces(2)) {
+        drawn += next;
+        ++calls;
+    }
+    EXPECT_GE(calls, 3);
+    EXPECT_TRUE(drawn.contains(pieces.routeMapArea()));
+    EXPECT_FALSE(drawn.intersects(pixelsOf(pieces.rects().title)));
+    EXPECT_LT(testsupport::meanDifference(drawPieces(), drawnOverBlack(whole, 35), QRect(0, 0, 1920, 1080)), 0.5);
+}
+
+} // namespace

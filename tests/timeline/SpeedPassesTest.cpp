@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "timeline/ORBElapsedTime.h"
 #include "timeline/ORBSpeedPasses.h"
 
 namespace {
@@ -161,6 +162,44 @@ TEST(SpeedPasses, FrameAndSampleGridsMeetAtEveryBoundary)
     for (const auto& s : list)
         result += s->resultLength() - s->span();
     EXPECT_EQ(ORBSpeedPasses::totalUnits(frames, 100.0, fps), std::llround(result * fps));
+}
+
+} // namespace
+
+namespace {
+
+// The result time at timeline times, from the passes: the Part's worked cases
+// (a slow segment, a reverse segment stopped and in its backward pass) and the
+// agreement with the elapsed-time mapping everywhere.
+TEST(SpeedPasses, ResultTimeAndLengthFollowThePasses)
+{
+    const ORBSlowList slow{ORBSlowObject::initSlowWithTime(2.0, 4.0, 0.5f, "x1/2")};
+    const auto s = ORBSpeedPasses::passesOfTimeline(slow, 10.0, 1);
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultTimeAt(s, 1.0), 1.0);
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultTimeAt(s, 3.0), 4.0);
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultTimeAt(s, 4.0), 6.0);
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultTimeAt(s, 5.0), 7.0);
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultTimeAt(s, 10.0), 12.0);
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultLength(s, 10.0), 12.0);
+
+    const ORBSlowList back{reverse(2.0, 4.0, 1.0f, 0.5f, 0.5f)};
+    const auto r = ORBSpeedPasses::passesOfTimeline(back, 10.0, 1);
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultTimeAt(r, 5.0), 13.0);
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultTimeAt(r, 3.0), 3.0);
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultTimeAt(r, 3.0, kReversePlaybackBackward), 6.0);
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultTimeAt(r, 3.0, kReversePlaybackThird), 10.0);
+    // At the start of the segment the backward pass has ended: its whole length.
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultTimeAt(r, 2.0, kReversePlaybackBackward), 8.0);
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultLength(r, 10.0), 18.0);
+
+    for (double t = 0; t <= 10.0; t += 0.25) {
+        EXPECT_NEAR(ORBSpeedPasses::resultTimeAt(s, t), ORBElapsedTime::calculationElapsedTime(slow, t), 1e-9) << t;
+        EXPECT_NEAR(ORBSpeedPasses::resultTimeAt(r, t), ORBElapsedTime::calculationElapsedTime(back, t), 1e-9) << t;
+    }
+    // No segments: the timeline itself; a segment past the end counts only as far as the timeline goes.
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultLength(ORBSpeedPasses::passesOfTimeline({}, 8.0, 1), 8.0), 8.0);
+    const ORBSlowList over{ORBSlowObject::initSlowWithTime(6.0, 12.0, 0.5f, "x1/2")};
+    EXPECT_DOUBLE_EQ(ORBSpeedPasses::resultLength(ORBSpeedPasses::passesOfTimeline(over, 8.0, 1), 8.0), 10.0);
 }
 
 } // namespace

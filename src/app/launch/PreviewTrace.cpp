@@ -15,7 +15,9 @@ void followPreview(SessionPreview& preview, QWidget* timeline)
                      [](bool playing) { note(playing ? QStringLiteral("play") : QStringLiteral("pause")); });
     QObject::connect(&preview, &SessionPreview::seekShown, &preview,
                      [](qint64 ms) { note(QStringLiteral("seek shown in %1 ms").arg(ms)); });
-    QObject::connect(&preview, &SessionPreview::ready, timeline, [timeline] {
+    QObject::connect(&preview, &SessionPreview::ready, timeline, [timeline, &preview] {
+        const QSize overlays = preview.overlays().pictureSize();
+        note(QStringLiteral("overlays at %1x%2").arg(overlays.width()).arg(overlays.height()));
         const QPoint at = timeline->mapToGlobal(QPoint(0, 0));
         note(QStringLiteral("timeline strip at %1,%2 size %3x%4")
                  .arg(at.x())

@@ -119,6 +119,13 @@ void MainWindowController::buildWindow()
         rememberWindowFrame();
         emit quitRequested();
     });
+    // A resize or a move to another screen while playing pauses, and playing
+    // goes on once the window has settled.
+    for (auto signal : {&ORBMainWindow::windowDidResize, &ORBMainWindow::windowDidChangeScreen})
+        connect(window_, signal, this, [this] {
+            if (preview_->isPlaying() || preview_->restartPending())
+                preview_->restartAfterDelay();
+        });
 }
 
 void MainWindowController::buildMenus()

@@ -52,6 +52,14 @@ void ORBMainWindow::resizeEvent(QResizeEvent* event)
     emit windowDidResize();
 }
 
+bool ORBMainWindow::event(QEvent* event)
+{
+    // Qt tells a window's widgets of a move to another screen by this event.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        emit windowDidChangeScreen();
+    return QMainWindow::event(event);
+}
+
 void ORBMainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls() && !moviePathsOfUrls(event->mimeData()->urls()).empty())

@@ -28,10 +28,13 @@ signals:
     void moviesDropped(std::vector<std::string> paths);
     void windowWillClose();
     void windowDidResize();
+    // The window moved to another screen.
+    void windowDidChangeScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

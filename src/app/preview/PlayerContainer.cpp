@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindowGeometry.h"
 #include "app/views/WidgetGeometry.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 RouteMapView::RouteMapView(QWidget* parent) : QWidget(parent)
@@ -22,12 +23,55 @@ void RouteMapView::paintEvent(QPaintEvent*)
     if (picture_.isNull())
         return;
     QPainter p(this);
+    const QSizeF pixels = QSizeF(size()) * devicePixelRatioF();
+    if (QSizeF(picture_.size()) == pixels) {
+        p.scale(1.0 / devicePixelRatioF(), 1.0 / devicePixelRatioF());
+        p.drawImage(QPoint(0, 0), picture_);
+        return;
+    }
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.drawImage(QRectF(rect()), picture_);
 }
 
+OverlayView::OverlayView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setAttribute(Qt::WA_NoSystemBackground, true);
+}
+
+QSize OverlayView::pixelSize() const
+{
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
+void OverlayView::showChanged(const QRegion& pixels)
+{
+    const qreal dpr = devicePixelRatioF();
+    if (dpr == 1.0) {
+        update(pixels);
+        return;
+    }
+    QRegion area;
+    for (const QRect& r : pixels)
+        area += QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
+    update(area);
+}
+
+void OverlayView::paintEvent(QPaintEvent* event)
+{
+    if (!painter_)
+        return;
+    QPainter p(this);
+    const qreal dpr = devicePixelRatioF();
+    p.scale(1.0 / dpr, 1.0 / dpr);
+    QRegion pixels;
+    for (const QRect& r : event->region())
+        pixels += QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
+    painter_(p, pixels);
+}
+
 PlayerContainer::PlayerContainer(QWidget* parent)
-    : QWidget(parent), routeMap_(new RouteMapView(this))
+    : QWidget(parent), overlays_(new OverlayView(this)), routeMap_(new RouteMapView(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setAcceptDrops(false); // the window takes the drops
@@ -36,6 +80,7 @@ PlayerContainer::PlayerContainer(QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     setAccessibleName(QStringLiteral("Preview"));
     routeMap_->setAccessibleName(QStringLiteral("Route Map"));
+    overlays_->setAccessibleName(QStringLiteral("Meters"));
 }
 
 void PlayerContainer::setPlayers(const std::vector<QWidget*>& players)
@@ -45,9 +90,11 @@ void PlayerContainer::setPlayers(const std::vector<QWidget*>& players)
         players_[i]->setParent(this);
         players_[i]->show();
     }
-    // The second movie lies above its siblings; the route map above all.
-    if (players_.size() > 1)
-        players_[1]->raise();
+    // The small movies lie above the large one; the overlays above the
+    // movies, the route map above all.
+    for (size_t i = 1; i < players_.size(); ++i)
+        players_[i]->raise();
+    overlays_->raise();
     routeMap_->raise();
     place();
 }
@@ -55,6 +102,13 @@ void PlayerContainer::setPlayers(const std::vector<QWidget*>& players)
 void PlayerContainer::setPlayerBoxes(const std::vector<ORBRect>& boxes)
 {
     boxes_ = boxes;
+    place();
+}
+
+void PlayerContainer::setPictureFrame(const ORBRect& frame, const ORBRect& routeMap)
+{
+    pictureFrame_ = frame;
+    routeMapFrame_ = routeMap;
     place();
 }
 
@@ -71,9 +125,11 @@ void PlayerContainer::place()
         const bool placed = i < boxes_.size() && !boxes_[i].isEmpty();
         players_[i]->setVisible(placed);
         if (placed)
-            players_[i]->setGeometry(widgetgeometry::toQt(boxes_[i], h));
+            players_[i]->setGeometry(widgetgeometry::toQtByEdges(boxes_[i], h));
     }
-    routeMap_->setGeometry(widgetgeometry::toQt(mainwindowgeometry::routeMapFrame({double(width()), h}), h));
+    overlays_->setGeometry(pictureFrame_ ? widgetgeometry::toQtByEdges(*pictureFrame_, h) : QRect());
+    routeMap_->setGeometry(widgetgeometry::toQt(
+        routeMapFrame_ ? *routeMapFrame_ : mainwindowgeometry::routeMapFrame({double(width()), h}), h));
 }
 
 void PlayerContainer::paintEvent(QPaintEvent*)

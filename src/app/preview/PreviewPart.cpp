@@ -6,6 +6,9 @@
 #include "session/ProjectSession.h"
 #include "session/SessionPreview.h"
 
+#include <QElapsedTimer>
+#include <QPainter>
+
 PreviewPart::PreviewPart(ProjectSession& session, SessionPreview& preview, QWidget* parent)
     : QObject(parent), session_(session), preview_(preview), container_(new PlayerContainer(parent))
 {
@@ -14,6 +17,17 @@ PreviewPart::PreviewPart(ProjectSession& session, SessionPreview& preview, QWidg
     connect(container_, &PlayerContainer::resized, this, [this] {
         layOut();
         updateRouteMap();
+    });
+    container_->overlayView()->setPainter([this](QPainter& painter, const QRegion& pixels) {
+        QElapsedTimer timer;
+        timer.start();
+        preview_.overlays().paint(painter, pixels);
+        preview_.overlays().addPaintTime(timer.nsecsElapsed());
+    });
+    connect(&preview_, &SessionPreview::overlaysChanged, this, [this](const QRegion& pixels) {
+        container_->overlayView()->showChanged(pixels);
+        if (pixels.intersects(preview_.overlays().routeMapArea()) || preview_.overlays().routeMapArea().isEmpty())
+            updateRouteMap();
     });
 }
 
@@ -51,8 +65,11 @@ void PreviewPart::layOut()
     if (tiles_.empty() || session_.movieCount() == 0)
         return;
     const QSize s = container_->size();
-    container_->setPlayerBoxes(
-        previewgeometry::playerBoxes(session_.exportDescription(), {double(s.width()), double(s.height())}));
+    const ORBSize size{double(s.width()), double(s.height())};
+    const ExportJobDescription job = session_.exportDescription();
+    container_->setPlayerBoxes(previewgeometry::playerBoxes(job, size));
+    container_->setPictureFrame(previewgeometry::pictureFrame(size), previewgeometry::routeMapFrame(job, size));
+    preview_.setOverlaySize(container_->overlayView()->pixelSize());
 }
 
 void PreviewPart::updateRouteMap()
@@ -62,6 +79,5 @@ void PreviewPart::updateRouteMap()
         view->setPicture({});
         return;
     }
-    view->setPicture(previewgeometry::routeMapPicture(session_.overlayState(), preview_.currentTime(),
-                                                      (QSizeF(view->size()) * view->devicePixelRatioF()).toSize()));
+    view->setPicture(preview_.overlays().routeMapPicture());
 }

@@ -20,7 +20,12 @@ TransportPart::TransportPart(ProjectSession& session, SessionPreview& preview, Q
         preview_.setMuted(!preview_.isMuted());
         bar_->showMuted(preview_.isMuted());
     });
-    connect(bar_, &TransportBar::volumeChanged, &preview_, &SessionPreview::setVolume);
+    connect(bar_, &TransportBar::volumeChanged, this, [this](float volume) {
+        // Changing the volume means wanting to hear it.
+        preview_.setMuted(false);
+        bar_->showMuted(false);
+        preview_.setVolume(volume);
+    });
     connect(timeline_, &TimelineStrip::seekRequested, &preview_, &SessionPreview::seek);
     connect(&preview_, &SessionPreview::playingChanged, bar_, &TransportBar::showPlaying);
     connect(&preview_, &SessionPreview::timeChanged, this, &TransportPart::showTime);
@@ -49,5 +54,6 @@ void TransportPart::showMoviesOpen()
 void TransportPart::showTime(double time)
 {
     timeline_->setCurrentTime(time);
-    bar_->showTimes(time, session_.timelineLength());
+    // The times of the edited result, as the export will have them.
+    bar_->showTimes(preview_.resultTime(), preview_.resultLength());
 }

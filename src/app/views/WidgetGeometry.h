@@ -21,6 +21,15 @@ inline QRect toQt(const ORBRect& frame, double containerHeight)
     return QRect(qRound(r.x()), qRound(r.y()), qRound(r.width()), qRound(r.height()));
 }
 
+// The same with its edges rounded to whole pixels, so that boxes that meet
+// stay side by side and none reaches past the container's edge.
+inline QRect toQtByEdges(const ORBRect& frame, double containerHeight)
+{
+    const QRectF r = toQtF(frame, containerHeight);
+    const int left = qRound(r.left()), top = qRound(r.top());
+    return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
+}
+
 // A frame inside a parent widget (its own size when there is no parent: the
 // frame's origin is then ignored).
 inline QRect toQt(const ORBRect& frame, const QWidget* parent)

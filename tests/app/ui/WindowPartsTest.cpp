@@ -392,3 +392,23 @@ TEST(NoticeBar, AnActionIsShownUntilTheBarIsCleared)
     bar.addNotice(QStringLiteral("Another notice"));
     EXPECT_FALSE(bar.actionButton()->isVisible()) << "the action went with the notices it acted on";
 }
+
+TEST(PlayerContainer, BoxesOnHalfPixelsMeetAndStayInside)
+{
+    PlayerContainer container;
+    container.resize(767, 432);
+    auto* a = new QWidget;
+    auto* b = new QWidget;
+    container.setPlayers({a, b});
+    container.setPlayerBoxes({ORBRect{0, 108.2, 383.5, 215.7}, ORBRect{383.5, 108.2, 383.5, 215.7}});
+    container.setPictureFrame({0, 0.3, 767, 431.4}, {567.2, 48, 199.8, 159.8});
+    container.show();
+    EXPECT_EQ(a->geometry().right() + 1, b->geometry().left());
+    EXPECT_TRUE(container.rect().contains(b->geometry()));
+    EXPECT_TRUE(container.rect().contains(container.overlayView()->geometry()));
+    // The overlays lie over the players, the route map over everything.
+    const QObjectList children = container.children();
+    EXPECT_GT(children.indexOf(container.overlayView()), children.indexOf(b));
+    EXPECT_EQ(children.last(), container.routeMapView());
+    EXPECT_EQ(container.routeMapView()->geometry(), QRect(567, 224, 200, 160));
+}
