@@ -56,7 +56,11 @@ SessionPreview::SessionPreview(ProjectSession& session, QString statisticsFile, 
     , copies_(new PreviewCopyService(this))
     , tickTimer_(new QTimer(this))
     , refreshTimer_(new QTimer(this))
+    , restartTimer_(new QTimer(this))
 {
+    restartTimer_->setSingleShot(true);
+    restartTimer_->setInterval(kRestartDelayMs);
+    connect(restartTimer_, &QTimer::timeout, this, &SessionPreview::play);
     tickTimer_->setTimerType(Qt::PreciseTimer);
     tickTimer_->setInterval(kTickMs);
     refreshTimer_->setTimerType(Qt::PreciseTimer);
@@ -238,6 +242,7 @@ void SessionPreview::applyMirroring()
 
 void SessionPreview::play()
 {
+    restartTimer_->stop();
     if (playing_ || tiles_.empty())
         return;
     playing_ = true;
@@ -256,6 +261,7 @@ void SessionPreview::play()
 
 void SessionPreview::pause()
 {
+    restartTimer_->stop();
     for (const auto& t : tiles_)
         t->player->pause();
     const bool was = playing_;
@@ -265,6 +271,24 @@ void SessionPreview::pause()
     updateTimers();
     if (was)
         emit playingChanged(false);
+}
+
+void SessionPreview::restartAfterDelay()
+{
+    if (tiles_.empty())
+        return;
+    pause();
+    restartTimer_->start();
+}
+
+void SessionPreview::cancelDelayedRestart()
+{
+    restartTimer_->stop();
+}
+
+bool SessionPreview::restartPending() const
+{
+    return restartTimer_->isActive();
 }
 
 void SessionPreview::togglePlay()

@@ -69,6 +69,14 @@ public:
     void pause();
     void togglePlay();
     bool isPlaying() const { return playing_; }
+    // Pauses now and plays again kRestartDelayMs later, so that the pictures
+    // settle after an edit, a seek or a window change made while playing.
+    // play(), pause(), cancelDelayedRestart() and shutdown() call the restart
+    // off; asking again while one is pending starts the wait again.
+    void restartAfterDelay();
+    void cancelDelayedRestart();
+    bool restartPending() const;
+    static constexpr int kRestartDelayMs = 800;
     // Every tile to a timeline time.
     void seek(double time);
     // The timeline time shown (the first tile's).
@@ -128,6 +136,7 @@ private:
     PreviewCopyService* copies_;
     QTimer* tickTimer_;
     QTimer* refreshTimer_;
+    QTimer* restartTimer_; // single shot: the delayed restart
     QElapsedTimer seekShown_; // from a seek while paused until every tile shows it
     int64_t droppedAtPlay_ = 0;
     double currentTime_ = 0;

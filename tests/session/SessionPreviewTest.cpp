@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
@@ -173,6 +174,49 @@ TEST_F(SessionPreviewTest, SwappingTheMoviesRebuildsTheTilesInTheNewOrder)
     // Movie A's sound went with it to the second place.
     ASSERT_NE(soundOf(1), nullptr);
     EXPECT_EQ(soundOf(1)->wavFile(), *session.contents().itemList()[1]->wavFile());
+}
+
+TEST_F(SessionPreviewTest, ADelayedRestartPlaysAgainUnlessSomethingCallsItOff)
+{
+    const auto waitPlaying = [this] {
+        QDeadlineTimer deadline(kWaitMs);
+        while (!preview->isPlaying() && !deadline.hasExpired())
+            QTest::qWait(20);
+        return preview->isPlaying();
+    };
+    // Asked while playing: it pauses at once and plays again after the delay.
+    preview->play();
+    ASSERT_TRUE(preview->isPlaying());
+    QElapsedTimer waited;
+    waited.start();
+    preview->restartAfterDelay();
+    EXPECT_FALSE(preview->isPlaying());
+    EXPECT_TRUE(preview->restartPending());
+    ASSERT_TRUE(waitPlaying());
+    EXPECT_GE(waited.elapsed(), SessionPreview::kRestartDelayMs - 50);
+    EXPECT_FALSE(preview->restartPending());
+
+    // Each of these calls a pending restart off; Play plays at once, only once.
+    const std::vector<std::pair<const char*, std::function<void()>>> callsOff = {
+        {"cancel", [this] { preview->cancelDelayedRestart(); }},
+        {"pause", [this] { preview->pause(); }},
+        {"play", [this] { preview->play(); }},
+        {"toggle", [this] { preview->togglePlay(); }},
+    };
+    for (const auto& [name, call] : callsOff) {
+        SCOPED_TRACE(name);
+        preview->restartAfterDelay();
+        ASSERT_TRUE(preview->restartPending());
+        QSignalSpy playing(preview.get(), &SessionPreview::playingChanged);
+        call();
+        EXPECT_FALSE(preview->restartPending());
+        const bool playsNow = preview->isPlaying();
+        // Past the delay, nothing more happens.
+        QTest::qWait(SessionPreview::kRestartDelayMs + 200);
+        EXPECT_EQ(preview->isPlaying(), playsNow);
+        EXPECT_LE(playing.count(), 1);
+        preview->pause();
+    }
 }
 
 } // namespace
