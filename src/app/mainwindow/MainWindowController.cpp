@@ -17,6 +17,8 @@
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/segments/SegmentPanel.h"
+#include "app/segments/SegmentPart.h"
+#include "app/timeline/TimelineView.h"
 #include "app/startpoints/StartPointPart.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/service/KEWServiceCheck.h"
@@ -46,7 +48,7 @@ MainWindowController::MainWindowController(SessionServices services, QObject* pa
     buildWindow();
     pipeline_ = std::make_unique<OpeningPipeline>(*session_, window_);
     connect(pipeline_.get(), &OpeningPipeline::ended, this, &MainWindowController::openingEnded_);
-    apptrace::followPreview(*preview_, transportPart_->timeline());
+    apptrace::followPreview(*preview_, segmentPart_->timeline());
     connect(preview_.get(), &SessionPreview::ready, this, &MainWindowController::playersReady);
 }
 
@@ -71,12 +73,11 @@ void MainWindowController::buildWindow()
     auto* content = new MainContentView(window_);
     previewPart_ = new PreviewPart(*session_, *preview_, content);
     transportPart_ = new TransportPart(*session_, *preview_, content);
-    segmentPanel_ = new SegmentPanel(content);
-    segmentPanel_->setRateList(segmentbuttons::rateListForVersion(CommonUtility::getOSVersion()));
-    segmentPanel_->setControlsEnabled(false); // the segment commands bring them into their state
+    segmentPart_ = new SegmentPart(*session_, *preview_, content);
+    segmentPanel_ = segmentPart_->panel();
     rightPanelPart_ = new RightPanelPart(*session_, content);
     startPointPart_ = new StartPointPart(*session_, *rightPanelPart_->panel(), window_);
-    content->setParts(previewPart_->container(), transportPart_->bar(), transportPart_->timeline(), segmentPanel_,
+    content->setParts(previewPart_->container(), transportPart_->bar(), segmentPart_->timeline(), segmentPanel_,
                       rightPanelPart_->view(), rightPanelPart_->oneMoviePanel());
     notices_ = new NoticeBar(content);
     content->setNoticeBar(notices_);

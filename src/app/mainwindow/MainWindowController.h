@@ -21,6 +21,7 @@ class ORBMainWindow;
 class PreviewPart;
 class RightPanelPart;
 class SegmentPanel;
+class SegmentPart;
 class SettingsWindow;
 class SessionPreview;
 class StartPointPart;
@@ -62,6 +63,9 @@ public:
     TransportPart* transportPart() const { return transportPart_; }
     RightPanelPart* rightPanelPart() const { return rightPanelPart_; }
     SegmentPanel* segmentPanel() const { return segmentPanel_; }
+    // The timeline, the segment panel and the segment commands (the keyboard's
+    // segment moves are its methods).
+    SegmentPart* segmentPart() const { return segmentPart_; }
     StartPointPart* startPointPart() const { return startPointPart_; }
     const MainMenus& menus() const { return *menus_; }
     OpeningPipeline* openingPipeline() const { return pipeline_.get(); }
@@ -101,6 +105,7 @@ private:
     TransportPart* transportPart_ = nullptr;
     RightPanelPart* rightPanelPart_ = nullptr;
     SegmentPanel* segmentPanel_ = nullptr;
+    SegmentPart* segmentPart_ = nullptr;
     StartPointPart* startPointPart_ = nullptr;
     MainContentView* content_ = nullptr;
     WelcomeView* welcome_ = nullptr;

@@ -37,21 +37,24 @@ const ButtonEntry& entry(Id id)
 
 namespace {
 constexpr double kButtonY = 12;
-constexpr double kArrowW = 20, kArrowH = 24, kFieldW = 60;
-constexpr double kInX = 346, kOutX = 452;
+constexpr double kArrowW = 18, kArrowH = 24, kFieldW = 80;
+constexpr double kAddW = 128;
+constexpr double kInX = 320, kOutX = kInX + 2 * kArrowW + kFieldW + 6;
+constexpr double kRateW = 70;
 } // namespace
 
 ORBRect frame(Id id, double panelWidth)
 {
     switch (id) {
-    case Id::AddSlow: return {8, kButtonY, 140, 40};
-    case Id::PlayBack: return {152, kButtonY, 140, 40};
-    case Id::Delete: return {298, kButtonY, 40, 40};
+    case Id::AddSlow: return {8, kButtonY, kAddW, 40};
+    case Id::PlayBack: return {12 + kAddW, kButtonY, kAddW, 40};
+    case Id::Delete: return {18 + 2 * kAddW, kButtonY, 40, 40};
     case Id::InLeft: return {kInX, kButtonY, kArrowW, kArrowH};
     case Id::InRight: return {kInX + kArrowW + kFieldW, kButtonY, kArrowW, kArrowH};
     case Id::OutLeft: return {kOutX, kButtonY, kArrowW, kArrowH};
     case Id::OutRight: return {kOutX + kArrowW + kFieldW, kButtonY, kArrowW, kArrowH};
-    case Id::Rate: return {panelWidth - 78, kButtonY, 70, 40};
+    // At the right edge, but never over the out-point field.
+    case Id::Rate: return {std::max(panelWidth - kRateW - 8, kOutX + 2 * kArrowW + kFieldW + 6), kButtonY, kRateW, 40};
     }
     return {};
 }
