@@ -110,6 +110,7 @@ void MainWindowController::buildMenus()
 {
     menus_ = std::make_unique<MainMenus>(buildMainMenus(window_, session_->undoStack()));
     viewMenu_ = new ViewMenu(*session_, menus_->viewMenu);
+    segmentPart_->addMenuItems(menus_->editMenu);
     connect(menus_->open, &QAction::triggered, this, &MainWindowController::openDocument);
     connect(menus_->quit, &QAction::triggered, this, [this] {
         rememberWindowFrame();

@@ -8,6 +8,7 @@
 #include "app/views/ORBCombobox.h"
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
+#include "timeline/ORBRateTable.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -148,7 +149,8 @@ void SegmentPanel::showRate(const QString& title, bool backward)
     rateComboboxBtn_->setTitle(ORBLocalizedString(backward ? "RATE_REVERSE_CPT" : "RATE_SPEED_CPT"));
     rateComboboxBtn_->updateValue(title);
     rateComboboxBtn_->setAccessibleDescription(title);
-    const int index = rateList_.indexOf(QString(title).replace(QLatin1String("x"), QLatin1String("x ")));
+    const auto rate = orbrates::forLabel(title.toStdString());
+    const int index = rate ? int(rateList_.indexOf(QLatin1String(rate->caption))) : -1;
     if (index >= 0)
         rateCombobox_->setCurrentIndex(index);
 }

@@ -10,7 +10,12 @@
 #include "session/SessionPreview.h"
 #include "timeline/ORBRateTable.h"
 
+#include "common/Localization.h"
+
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QMenu>
 
 using segmentbuttons::Id;
 
@@ -152,12 +157,56 @@ void SegmentPart::markerReleased(double time)
     playedAtPress_ = false;
 }
 
+void SegmentPart::addMenuItems(QMenu* menu)
+{
+    menu->addSeparator();
+    auto item = [this, menu](const char* key, auto command) {
+        QAction* a = menu->addAction(ORBLocalizedString(key));
+        connect(a, &QAction::triggered, this, [this, command] {
+            if (mayEdit())
+                (editing_.get()->*command)();
+        });
+        return a;
+    };
+    addSpeedItem_ = item("EDITDIALOG_ADDSLOWSCENE", &SegmentEditing::addSpeedSegment);
+    addReverseItem_ = item("UI_EDITDIALOG_ADDREVERSESCENE", &SegmentEditing::addReverseSegment);
+    segmentItems_ = {
+        item("EDITDIALOG_DELETESLOWSCENE", &SegmentEditing::deleteSegment),
+        item("SEGMENT_START_EARLIER_MENU", &SegmentEditing::moveStartEarlier),
+        item("SEGMENT_START_LATER_MENU", &SegmentEditing::moveStartLater),
+        item("SEGMENT_END_EARLIER_MENU", &SegmentEditing::moveEndEarlier),
+        item("SEGMENT_END_LATER_MENU", &SegmentEditing::moveEndLater),
+        item("SEGMENT_EARLIER_MENU", &SegmentEditing::moveSegmentEarlier),
+        item("SEGMENT_LATER_MENU", &SegmentEditing::moveSegmentLater),
+    };
+    QMenu* rates = menu->addMenu(ORBLocalizedString("SEGMENT_RATE_MENU"));
+    segmentItems_.push_back(rates->menuAction());
+    auto* group = new QActionGroup(rates);
+    for (const QString& caption : panel_->rateList()) {
+        QAction* a = rates->addAction(caption);
+        a->setCheckable(true);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, caption] { rateChosen(caption); });
+        rateItems_.push_back(a);
+    }
+    showSegments();
+}
+
 void SegmentPart::showSegments()
 {
     const Segment* c = editing_->currentSegment();
     const bool open = session_.movieCount() > 0;
     panel_->setAddEnabled(open && editing_->canAdd());
     panel_->setSegmentControlsEnabled(open && c);
+    for (QAction* a : {addSpeedItem_, addReverseItem_})
+        if (a)
+            a->setEnabled(open && editing_->canAdd());
+    for (QAction* a : segmentItems_)
+        a->setEnabled(open && c);
+    const auto shown = editing_->shownRate();
+    const auto rate = shown ? orbrates::forLabel(shown->title) : std::nullopt;
+    for (QAction* a : rateItems_)
+        a->setChecked(rate && a->text() == QLatin1String(rate->caption));
     if (c) {
         panel_->inSlowView()->setValue(timecode::fromSeconds(c->span.start));
         panel_->outSlowView()->setValue(timecode::fromSeconds(c->span.end));

@@ -9,12 +9,15 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class ProjectSession;
 class SegmentEditing;
 class SegmentPanel;
 class SessionPreview;
 class TimelineView;
+class QAction;
+class QMenu;
 class QWidget;
 struct Timecode;
 
@@ -37,6 +40,11 @@ public:
     bool moveSegmentEarlier();
     bool moveSegmentLater();
 
+    // The segment commands as menu items at the end of a menu (the Edit
+    // menu), enabled as their buttons are: adding, deleting, the one-frame
+    // moves and the rates.
+    void addMenuItems(QMenu* menu);
+
 private:
     bool mayEdit() const;
     void buttonTriggered(int id);
@@ -53,4 +61,8 @@ private:
     TimelineView* timeline_;
     SegmentPanel* panel_;
     bool playedAtPress_ = false;
+    QAction* addSpeedItem_ = nullptr;
+    QAction* addReverseItem_ = nullptr;
+    std::vector<QAction*> segmentItems_; // act on the current segment
+    std::vector<QAction*> rateItems_;
 };
