@@ -175,8 +175,8 @@ void SegmentPanel::place()
     for (auto& [id, b] : buttons_)
         b->setGeometry(widgetgeometry::toQt(segmentbuttons::frame(id, width()), h));
     rateComboboxBtn_->setGeometry(widgetgeometry::toQt(segmentbuttons::frame(Id::Rate, width()), h));
-    inSlowView_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(false), h));
-    outSlowView_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(true), h));
-    inTitle_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeTitleFrame(false), h));
-    outTitle_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeTitleFrame(true), h));
+    inSlowView_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(false, width()), h));
+    outSlowView_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(true, width()), h));
+    inTitle_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeTitleFrame(false, width()), h));
+    outTitle_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeTitleFrame(true, width()), h));
 }

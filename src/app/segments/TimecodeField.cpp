@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kPartWidth = 16, kPartStep = 20, kSeparatorWidth = 4;
+constexpr int kPartWidth = 18, kPartStep = 22, kSeparatorWidth = 4;
 
 const char* const kPartNames[] = {"Hours", "Minutes", "Seconds", "Frames"};
 
@@ -30,6 +30,8 @@ TimecodeField::TimecodeField(const QString& name, QWidget* parent) : QWidget(par
         edit->setFrame(false);
         edit->setAlignment(Qt::AlignCenter);
         edit->setMaxLength(3);
+        edit->setTextMargins(0, 0, 0, 0);
+        edit->setContentsMargins(0, 0, 0, 0);
         edit->setAccessibleName(QStringLiteral("%1 %2").arg(name, QLatin1String(kPartNames[i])));
         const auto part = timecode::Part(i);
         connect(edit, &QLineEdit::editingFinished, this, [this, part] { partEdited(part); });
@@ -40,11 +42,11 @@ TimecodeField::TimecodeField(const QString& name, QWidget* parent) : QWidget(par
         separators_[i]->setFont(font);
         separators_[i]->setAlignment(Qt::AlignCenter);
     }
-    setFixedSize(80, 24);
+    setFixedSize(4 * kPartStep, 24);
     for (size_t i = 0; i < parts_.size(); ++i)
-        parts_[i]->setGeometry(2 + int(i) * kPartStep, 2, kPartWidth, 20);
+        parts_[i]->setGeometry(1 + int(i) * kPartStep, 2, kPartWidth, 20);
     for (size_t i = 0; i < separators_.size(); ++i)
-        separators_[i]->setGeometry(2 + kPartWidth + int(i) * kPartStep, 2, kSeparatorWidth, 20);
+        separators_[i]->setGeometry(kPartWidth - 1 + int(i) * kPartStep, 2, kSeparatorWidth, 20);
     setEditable(false);
 }
 

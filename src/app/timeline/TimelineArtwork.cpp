@@ -83,15 +83,24 @@ void paintBody(QPainter& p, const QRectF& r, RateClass rateClass, bool selected,
         outline(p, r, QColor(255, 255, 255, 90), 2);
 }
 
-void paintBand(QPainter& p, const QRectF& r, RateClass rateClass, bool backward, bool selected, Shade shade)
+void paintBand(QPainter& p, const QRectF& r, RateClass rateClass, bool backward, bool selected, Shade shade,
+               const QRectF& keepClear)
 {
     QColor c = shaded(baseColor(rateClass, selected), shade);
     if (backward)
         c = c.darker(118);
-    fillPlate(p, r, c, 1.5);
-    chevrons(p, r, backward, QColor(255, 255, 255, 60));
+    // A band is too low for an outline: the chosen (pressed) one is lit instead.
     if (shade == Shade::Press)
-        outline(p, r, Qt::white, 1.5);
+        c = c.lighter(145);
+    fillPlate(p, r, c, 1.5);
+    p.save();
+    if (!keepClear.isEmpty()) {
+        QRegion clip(r.toAlignedRect());
+        clip -= QRegion(keepClear.adjusted(-3, 0, 3, 0).toAlignedRect());
+        p.setClipRegion(clip);
+    }
+    chevrons(p, r, backward, QColor(255, 255, 255, shade == Shade::Press ? 110 : 60));
+    p.restore();
 }
 
 void paintDragBar(QPainter& p, const QRectF& r, RateClass rateClass, bool left, Shade shade)

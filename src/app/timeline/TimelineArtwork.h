@@ -16,9 +16,10 @@ RateClass classOf(float rate);
 
 // A speed segment's body.
 void paintBody(QPainter& p, const QRectF& r, RateClass rateClass, bool selected, timelinegeometry::Shade shade);
-// A band of a reverse segment: forward passes point right, the backward pass left.
+// A band of a reverse segment: forward passes point right, the backward pass
+// left; the pattern leaves the label's place clear.
 void paintBand(QPainter& p, const QRectF& r, RateClass rateClass, bool backward, bool selected,
-               timelinegeometry::Shade shade);
+               timelinegeometry::Shade shade, const QRectF& keepClear);
 // A drag bar of the current segment (left or right side).
 void paintDragBar(QPainter& p, const QRectF& r, RateClass rateClass, bool left, timelinegeometry::Shade shade);
 // The ruler: the part played and the part ahead.

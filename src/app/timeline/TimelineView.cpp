@@ -21,15 +21,24 @@ QFont pixelFont(const QFont& base, int pixels)
     return f;
 }
 
-// A label centred in a rectangle when it fits its width.
-void label(QPainter& p, const QRectF& r, const QString& text, const QFont& font)
+// Where a label centred in a rectangle goes; empty when it does not fit the width.
+QRectF labelRect(const QRectF& r, const QString& text, const QFont& font)
 {
     const QFontMetricsF metrics(font);
-    if (metrics.horizontalAdvance(text) >= r.width() - 2)
+    const double w = metrics.horizontalAdvance(text);
+    if (w >= r.width() - 2)
+        return {};
+    return {r.center().x() - w / 2, r.top(), w, r.height()};
+}
+
+void label(QPainter& p, const QRectF& r, const QString& text, const QFont& font)
+{
+    const QRectF at = labelRect(r, text, font);
+    if (at.isEmpty())
         return;
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(r.adjusted(0, -2, 0, 2), Qt::AlignCenter, text);
+    p.drawText(at.adjusted(-1, -3, 1, 3), Qt::AlignCenter, text);
 }
 
 } // namespace
@@ -103,7 +112,8 @@ void TimelineView::paintSegments(QPainter& p)
     const double h = height();
     const auto& segments = editing_.segments();
     const QFont labelFont = pixelFont(font(), 10);
-    const QFont passFont = pixelFont(font(), 8);
+    QFont passFont = pixelFont(font(), 8);
+    passFont.setBold(true);
     auto draw = [&](size_t i) {
         const Segment& s = segments[i];
         const timelinegeometry::SegmentLook look =
@@ -115,9 +125,11 @@ void TimelineView::paintSegments(QPainter& p)
         } else {
             for (Segment::Pass pass : {Segment::kForwardPass, Segment::kBackwardPass, Segment::kForwardAgainPass}) {
                 const QRectF band = widgetgeometry::toQtF(timelinegeometry::bandRect(f, s.span, pass), h);
+                const QString title = QString::fromStdString(s.passes[pass].title);
                 timelineart::paintBand(p, band, timelineart::classOf(s.passes[pass].value),
-                                       pass == Segment::kBackwardPass, look.selected, look.bands[pass]);
-                label(p, band, QString::fromStdString(s.passes[pass].title), passFont);
+                                       pass == Segment::kBackwardPass, look.selected, look.bands[pass],
+                                       labelRect(band, title, passFont));
+                label(p, band, title, passFont);
             }
         }
         if (look.selected) {

@@ -187,8 +187,8 @@ TEST(SegmentPanel, ButtonsHaveTheirImagesToolTipsAndCaptions)
     std::vector<QRect> frames;
     for (const auto& entry : segmentbuttons::table())
         frames.push_back(widgetgeometry::toQt(segmentbuttons::frame(entry.id, 880 - 243), 64));
-    frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(false), 64));
-    frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(true), 64));
+    frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(false, 880 - 243), 64));
+    frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(true, 880 - 243), 64));
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_TRUE(QRect(0, 0, 880 - 243, 64).contains(frames[i])) << i;
         for (size_t j = i + 1; j < frames.size(); ++j)
