@@ -110,8 +110,8 @@ bool SegmentEditing::add(Segment segment)
     const bool reverse = segment.isReverse();
     const size_t index = segmentrules::insertSorted(after, std::move(segment));
     pass_ = Segment::kForwardPass;
-    if (!commit(reverse ? QStringLiteral("Add Reverse Segment") : QStringLiteral("Add Speed Segment"),
-                std::move(after), index))
+    if (!commit(reverse ? QStringLiteral("Add Reverse Segment") : QStringLiteral("Add Speed Segment"), std::move(after),
+                index))
         return false;
     marker_ = span->start;
     emit stopAndShow(marker_);
@@ -232,8 +232,7 @@ SegmentEditing::Entry SegmentEditing::typeEdge(bool start, double time)
     const Segment* c = currentSegment();
     if (draft_ || !c || !std::isfinite(time))
         return Entry::Refused;
-    const Span range =
-        segmentrules::edgeRange(shown_, *current_, start ? Edge::Start : Edge::End, timelineLength());
+    const Span range = segmentrules::edgeRange(shown_, *current_, start ? Edge::Start : Edge::End, timelineLength());
     if (time < range.start - kSame || time > range.end + kSame)
         return Entry::Refused;
     const double edge = start ? c->span.start : c->span.end;
@@ -281,9 +280,7 @@ void SegmentEditing::dragTo(double wanted)
     case Drag::StartEdge:
         span.start = shownTime = segmentrules::edgePosition(shown_, i, Edge::Start, wanted, length);
         break;
-    case Drag::EndEdge:
-        span.end = shownTime = segmentrules::edgePosition(shown_, i, Edge::End, wanted, length);
-        break;
+    case Drag::EndEdge: span.end = shownTime = segmentrules::edgePosition(shown_, i, Edge::End, wanted, length); break;
     case Drag::Whole: {
         const double start = segmentrules::movedStart(shown_, i, wanted, length);
         span = {start, start + shown_[i].span.length()};

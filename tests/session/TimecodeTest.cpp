@@ -11,9 +11,9 @@ TEST(Timecode, SecondsBecomeHoursMinutesSecondsAndTheNearestFrame)
         Timecode code;
     };
     const Case cases[] = {
-        {75.5, {0, 1, 15, 15}},   {3661.9, {1, 1, 1, 27}}, {0, {0, 0, 0, 0}},
-        {-3, {0, 0, 0, 0}},       {59.999, {0, 0, 59, 29}}, // a frame rounded up past 29 stays at 29
-        {7.0 + 1.0 / 30, {0, 0, 7, 1}},                     // one thirtieth shows as frame 1, not 0
+        {75.5, {0, 1, 15, 15}},         {3661.9, {1, 1, 1, 27}}, {0, {0, 0, 0, 0}}, {-3, {0, 0, 0, 0}},
+        {59.999, {0, 0, 59, 29}},       // a frame rounded up past 29 stays at 29
+        {7.0 + 1.0 / 30, {0, 0, 7, 1}}, // one thirtieth shows as frame 1, not 0
         {86399.5, {23, 59, 59, 15}},
     };
     for (const Case& c : cases) {

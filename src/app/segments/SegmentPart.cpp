@@ -54,12 +54,13 @@ SegmentPart::SegmentPart(ProjectSession& session, SessionPreview& preview, QWidg
         timeline_->update();
         showSegments();
     });
-    connect(&preview_, &SessionPreview::tilesChanged, this, [this] {
-        const bool open = preview_.tileCount() > 0;
-        timeline_->setEnabled(open);
+    // Nothing to point at without movies.
+    auto showMoviesOpen = [this] {
+        timeline_->setEnabled(preview_.tileCount() > 0);
         showSegments();
-    });
-    showSegments();
+    };
+    connect(&preview_, &SessionPreview::tilesChanged, this, showMoviesOpen);
+    showMoviesOpen();
 }
 
 SegmentPart::~SegmentPart() = default;

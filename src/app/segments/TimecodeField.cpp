@@ -88,8 +88,7 @@ void TimecodeField::setEditable(bool editable)
 
 void TimecodeField::partEdited(timecode::Part part)
 {
-    const std::optional<Timecode> code =
-        timecode::entered(value_, part, parts_[size_t(part)]->text().toStdString());
+    const std::optional<Timecode> code = timecode::entered(value_, part, parts_[size_t(part)]->text().toStdString());
     if (!code) {
         show(value_);
         return;

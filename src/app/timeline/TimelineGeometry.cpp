@@ -7,8 +7,8 @@ namespace timelinegeometry {
 
 namespace {
 
-constexpr double kInset = 15;      // width − 15 is the length of the timeline in points
-constexpr double kRulerPress = 5;  // a press on the ruler at x stands for pos (x − 5)
+constexpr double kInset = 15;     // width − 15 is the length of the timeline in points
+constexpr double kRulerPress = 5; // a press on the ruler at x stands for pos (x − 5)
 constexpr double kBandHeight = 7;
 constexpr double kMarkerWidth = 9;
 

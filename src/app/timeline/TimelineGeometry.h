@@ -19,7 +19,7 @@ namespace timelinegeometry {
 
 // The view's height.
 inline constexpr double kHeight = 44;
-inline constexpr double kShift = 8;       // drawn elements start this far right of pos(t)
+inline constexpr double kShift = 8; // drawn elements start this far right of pos(t)
 inline constexpr double kDragBarWidth = 8;
 inline constexpr double kBarHeight = 23;
 inline constexpr double kRulerHeight = 14;
@@ -65,7 +65,7 @@ ORBRect bandHitRect(const Frame& f, const Span& span, Segment::Pass pass);
 struct Hit {
     enum class Kind { None, Marker, Ruler, StartBar, EndBar, Body, Band };
     Kind kind = Kind::None;
-    std::optional<size_t> index; // the segment, for StartBar ... Band
+    std::optional<size_t> index;                // the segment, for StartBar ... Band
     Segment::Pass pass = Segment::kForwardPass; // for Band
 
     bool onSegment() const { return index.has_value(); }

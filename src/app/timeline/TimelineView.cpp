@@ -134,10 +134,10 @@ void TimelineView::paintSegments(QPainter& p)
         }
         if (look.selected) {
             const auto rateClass = s.isReverse() ? timelineart::RateClass::Normal : timelineart::classOf(s.rate.value);
-            timelineart::paintDragBar(p, widgetgeometry::toQtF(timelinegeometry::startBarRect(f, s.span), h),
-                                      rateClass, true, look.startBar);
-            timelineart::paintDragBar(p, widgetgeometry::toQtF(timelinegeometry::endBarRect(f, s.span), h),
-                                      rateClass, false, look.endBar);
+            timelineart::paintDragBar(p, widgetgeometry::toQtF(timelinegeometry::startBarRect(f, s.span), h), rateClass,
+                                      true, look.startBar);
+            timelineart::paintDragBar(p, widgetgeometry::toQtF(timelinegeometry::endBarRect(f, s.span), h), rateClass,
+                                      false, look.endBar);
         }
     };
     for (size_t i = 0; i < segments.size(); ++i)
@@ -199,9 +199,9 @@ void TimelineView::mouseReleaseEvent(QMouseEvent* event)
     if (editing_.isDragging())
         editing_.endDrag();
     else if (press_.kind == Hit::Kind::Marker)
-        emit markerReleased(std::clamp(markerOrigin_ + timelinegeometry::timeForDistance(
-                                                           frame(), event->position().x() - pressX_),
-                                       0.0, duration()));
+        emit markerReleased(
+            std::clamp(markerOrigin_ + timelinegeometry::timeForDistance(frame(), event->position().x() - pressX_), 0.0,
+                       duration()));
     else if (press_.kind == Hit::Kind::Ruler)
         emit markerReleased(timelinegeometry::rulerTime(frame(), pressX_));
     updateHover(event->position());

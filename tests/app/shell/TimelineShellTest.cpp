@@ -15,6 +15,7 @@
 #include "session/SessionPreview.h"
 #include "timeline/SegmentRules.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -41,10 +42,7 @@ protected:
 
     std::vector<Segment> segments() const { return controller->session().choices().segments; }
     // The middle of a frame (bottom-left) of the timeline, in the widget's coordinates.
-    QPoint at(const ORBRect& frame) const
-    {
-        return widgetgeometry::toQt(frame, view->height()).center();
-    }
+    QPoint at(const ORBRect& frame) const { return widgetgeometry::toQt(frame, view->height()).center(); }
     void click(segmentbuttons::Id id) { QTest::mouseClick(panel->button(id), Qt::LeftButton, {}, QPoint(10, 10)); }
     // The tiles' play parts that are segments, as spans.
     std::vector<Span> plannedSegments(size_t tile) const
@@ -92,8 +90,8 @@ TEST_F(TimelineShellTest, DraggingAnEdgeIsOneEditThatThePreviewPlays)
     QTest::mousePress(view, Qt::LeftButton, {}, bar);
     for (int i = 1; i <= 6; ++i) {
         QMouseEvent move(QEvent::MouseMove, QPointF(bar + QPoint(int(step / 6 * i), 0)),
-                         view->mapToGlobal(QPointF(bar + QPoint(int(step / 6 * i), 0))), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+                         view->mapToGlobal(QPointF(bar + QPoint(int(step / 6 * i), 0))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
     }
     EXPECT_EQ(undo->count(), edits); // nothing yet while dragging
@@ -143,6 +141,11 @@ TEST_F(TimelineShellTest, PassesRatesTypedTimesAndNudgesFromThePanel)
     EXPECT_EQ(editing.selectedPass(), Segment::kBackwardPass);
     EXPECT_EQ(panel->rateComboboxBtn()->title(), "Reverse");
     EXPECT_EQ(panel->rateComboboxBtn()->value(), "x1/2");
+    // The rate button opens the list as a popup, on the pass's rate.
+    QTest::mouseClick(panel->rateComboboxBtn(), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(waitUntil([&] { return panel->rateCombobox()->view()->isVisible(); }));
+    EXPECT_EQ(panel->rateCombobox()->currentText(), "x 1/2");
+    panel->rateCombobox()->hidePopup();
     const int index = panel->rateList().indexOf("x 2");
     ASSERT_GE(index, 0);
     emit panel->rateCombobox()->activated(index);

@@ -24,9 +24,9 @@ TEST(TimelineGeometry, PositionsAndFramesFollowTheWidth)
 {
     struct Case {
         double width;
-        double pos30;     // x of 30 s on a 60 s timeline
-        double body3045;  // the body of 30 s to 45 s: from pos(30) + 8, 15 s wide
-        double ruler155;  // the time a press on the ruler at x 155 stands for
+        double pos30;    // x of 30 s on a 60 s timeline
+        double body3045; // the body of 30 s to 45 s: from pos(30) + 8, 15 s wide
+        double ruler155; // the time a press on the ruler at x 155 stands for
     };
     const Case cases[] = {{615, 300, 150, 15}, {1015, 500, 250, 9}};
     for (const Case& c : cases) {
@@ -73,10 +73,10 @@ TEST(TimelineGeometry, APointHitsTheBarsOfTheCurrentSegmentTheBodiesPassesMarker
     };
     const Case cases[] = {
         {{400, 15}, {K::Body, 0}},
-        {{308, 6}, {K::Body, 0}},            // the body's bottom left corner
+        {{308, 6}, {K::Body, 0}},              // the body's bottom left corner
         {{400, 5.5}, {K::None, std::nullopt}}, // just under the bar
-        {{400, 28.5}, {K::Body, 0}},          // just under the ruler
-        {{303, 15}, {K::None, std::nullopt}}, // where the drag bar of a segment not current would be
+        {{400, 28.5}, {K::Body, 0}},           // just under the ruler
+        {{303, 15}, {K::None, std::nullopt}},  // where the drag bar of a segment not current would be
         {{503, 15}, {K::StartBar, 1}},
         {{561, 15}, {K::EndBar, 1}},
         {{530, 25}, {K::Band, 1, Segment::kForwardPass}},
