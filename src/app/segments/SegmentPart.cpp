@@ -158,9 +158,10 @@ void SegmentPart::markerReleased(double time)
     playedAtPress_ = false;
 }
 
-void SegmentPart::addMenuItems(QMenu* menu)
+void SegmentPart::addMenuItems(QMenu* parentMenu)
 {
-    menu->addSeparator();
+    parentMenu->addSeparator();
+    QMenu* menu = parentMenu->addMenu(ORBLocalizedString("SEGMENT_MENU"));
     auto item = [this, menu](const char* key, auto command) {
         QAction* a = menu->addAction(ORBLocalizedString(key));
         connect(a, &QAction::triggered, this, [this, command] {

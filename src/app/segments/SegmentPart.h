@@ -40,10 +40,10 @@ public:
     bool moveSegmentEarlier();
     bool moveSegmentLater();
 
-    // The segment commands as menu items at the end of a menu (the Edit
+    // The segment commands in a submenu at the end of a menu (the Edit
     // menu), enabled as their buttons are: adding, deleting, the one-frame
     // moves and the rates.
-    void addMenuItems(QMenu* menu);
+    void addMenuItems(QMenu* parentMenu);
 
 private:
     bool mayEdit() const;

@@ -224,6 +224,13 @@ void TimelineView::leaveEvent(QEvent* event)
 
 void TimelineView::keyPressEvent(QKeyEvent* event)
 {
+    // Escape during a drag puts the segment back where it was.
+    if (event->key() == Qt::Key_Escape && pressing_ && editing_.isDragging()) {
+        editing_.cancelDrag();
+        pressing_ = false;
+        update();
+        return;
+    }
     if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !pressing_ &&
         editing_.currentSegment()) {
         editing_.deleteSegment();

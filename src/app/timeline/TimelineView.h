@@ -3,8 +3,9 @@
 // the segments of a SegmentEditing. It holds only the pointer's state: a press
 // picks the marker, the ruler, a segment (a pass of a reverse one) or a drag
 // bar of the current segment; dragging moves the marker, an edge or the whole
-// segment through the editing's drag, which makes one edit on release. The
-// Delete key deletes the current segment while the timeline has the focus.
+// segment through the editing's drag, which makes one edit on release (Escape
+// calls it off). The Delete key deletes the current segment while the
+// timeline has the focus.
 #include "app/timeline/TimelineGeometry.h"
 
 #include <QWidget>

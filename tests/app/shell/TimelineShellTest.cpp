@@ -3,6 +3,7 @@
 // each, and the preview plays the new plan.
 #include "ShellFixture.h"
 
+#include "app/mainwindow/MainMenus.h"
 #include "app/segments/SegmentPanel.h"
 #include "app/segments/SegmentPart.h"
 #include "app/segments/TimecodeField.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QMenu>
 #include <QLineEdit>
 #include <QTest>
 #include <QUndoStack>
@@ -108,11 +110,41 @@ TEST_F(TimelineShellTest, DraggingAnEdgeIsOneEditThatThePreviewPlays)
     }
     EXPECT_EQ(panel->outSlowView()->value(), timecode::fromSeconds(end));
 
+    // Escape during a drag leaves the segment as it was, without an edit.
+    view->setFocus();
+    QTest::mousePress(view, Qt::LeftButton, {}, bar + QPoint(int(step), 0));
+    QMouseEvent away(QEvent::MouseMove, QPointF(bar + QPoint(int(step) + 40, 0)),
+                     view->mapToGlobal(QPointF(bar + QPoint(int(step) + 40, 0))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &away);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, bar + QPoint(int(step) + 40, 0));
+    EXPECT_EQ(undo->count(), edits + 1);
+    EXPECT_NEAR(segments()[0].span.end, end, 1e-9);
+
     // Undo puts the list and the plan back.
     undo->undo();
     EXPECT_EQ(segments()[0].span, added);
     EXPECT_NEAR(plannedSegments(0)[0].end, added.end, 1e-9);
     undo->redo();
+
+    // Edit > Speed Scenes offers the commands as the buttons do.
+    QMenu* scenes = nullptr;
+    for (QAction* a : controller->menus().editMenu->actions())
+        if (a->menu() && a->text() == "Speed Scenes")
+            scenes = a->menu();
+    ASSERT_NE(scenes, nullptr);
+    QAction* addItem = nullptr;
+    QAction* deleteItem = nullptr;
+    for (QAction* a : scenes->actions()) {
+        if (a->text() == "Add Speed Scene")
+            addItem = a;
+        if (a->text() == "Delete Speed Scene")
+            deleteItem = a;
+    }
+    ASSERT_TRUE(addItem && deleteItem);
+    EXPECT_EQ(addItem->isEnabled(), panel->button(Id::AddSlow)->enabled());
+    EXPECT_TRUE(deleteItem->isEnabled());
 
     // Delete while the timeline has the focus.
     view->setFocus();
