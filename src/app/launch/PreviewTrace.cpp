@@ -4,11 +4,11 @@
 #include "session/PreviewCopyService.h"
 #include "session/SessionPreview.h"
 
-#include <QWidget>
+#include "app/timeline/TimelineView.h"
 
 namespace apptrace {
 
-void followPreview(SessionPreview& preview, QWidget* timeline)
+void followPreview(SessionPreview& preview, TimelineView* timeline)
 {
     QObject::connect(&preview, &SessionPreview::note, &preview, [](const QString& text) { note(text); });
     QObject::connect(&preview, &SessionPreview::playingChanged, &preview,
@@ -18,12 +18,14 @@ void followPreview(SessionPreview& preview, QWidget* timeline)
     QObject::connect(&preview, &SessionPreview::ready, timeline, [timeline, &preview] {
         const QSize overlays = preview.overlays().pictureSize();
         note(QStringLiteral("overlays at %1x%2").arg(overlays.width()).arg(overlays.height()));
-        const QPoint at = timeline->mapToGlobal(QPoint(0, 0));
+        // The ruler: a click there moves the marker.
+        const QRect ruler = timeline->rulerRect();
+        const QPoint at = timeline->mapToGlobal(ruler.topLeft());
         note(QStringLiteral("timeline strip at %1,%2 size %3x%4")
                  .arg(at.x())
                  .arg(at.y())
-                 .arg(timeline->width())
-                 .arg(timeline->height()));
+                 .arg(ruler.width())
+                 .arg(ruler.height()));
         note(QStringLiteral("players ready"));
     });
     PreviewCopyService* copies = preview.previewCopies();

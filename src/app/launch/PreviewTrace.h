@@ -1,12 +1,12 @@
 #pragma once
 // The trace lines of the preview that scripts and end-to-end tests wait for
 // (players ready, play and pause, seeks shown, preview copies, where the
-// timeline lies on the screen).
+// timeline's ruler lies on the screen).
 class SessionPreview;
-class QWidget;
+class TimelineView;
 
 namespace apptrace {
 
-void followPreview(SessionPreview& preview, QWidget* timeline);
+void followPreview(SessionPreview& preview, TimelineView* timeline);
 
 } // namespace apptrace

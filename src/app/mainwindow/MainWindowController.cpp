@@ -23,6 +23,8 @@
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/segments/SegmentPanel.h"
+#include "app/segments/SegmentPart.h"
+#include "app/timeline/TimelineView.h"
 #include "app/startpoints/StartPointPart.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/service/KEWServiceCheck.h"
@@ -61,7 +63,7 @@ MainWindowController::MainWindowController(SessionServices services, QObject* pa
     });
     // Kept edits of movies that are gone go after a while.
     keptprojects::removeStale();
-    apptrace::followPreview(*preview_, transportPart_->timeline());
+    apptrace::followPreview(*preview_, segmentPart_->timeline());
     connect(preview_.get(), &SessionPreview::ready, this, &MainWindowController::playersReady);
 }
 
@@ -86,12 +88,11 @@ void MainWindowController::buildWindow()
     auto* content = new MainContentView(window_);
     previewPart_ = new PreviewPart(*session_, *preview_, content);
     transportPart_ = new TransportPart(*session_, *preview_, content);
-    segmentPanel_ = new SegmentPanel(content);
-    segmentPanel_->setRateList(segmentbuttons::rateListForVersion(CommonUtility::getOSVersion()));
-    segmentPanel_->setControlsEnabled(false); // the segment commands bring them into their state
+    segmentPart_ = new SegmentPart(*session_, *preview_, content);
+    segmentPanel_ = segmentPart_->panel();
     rightPanelPart_ = new RightPanelPart(*session_, content);
     startPointPart_ = new StartPointPart(*session_, *rightPanelPart_->panel(), window_);
-    content->setParts(previewPart_->container(), transportPart_->bar(), transportPart_->timeline(), segmentPanel_,
+    content->setParts(previewPart_->container(), transportPart_->bar(), segmentPart_->timeline(), segmentPanel_,
                       rightPanelPart_->view(), rightPanelPart_->oneMoviePanel());
     notices_ = new NoticeBar(content);
     content->setNoticeBar(notices_);
@@ -132,6 +133,7 @@ void MainWindowController::buildMenus()
 {
     menus_ = std::make_unique<MainMenus>(buildMainMenus(window_, session_->undoStack()));
     viewMenu_ = new ViewMenu(*session_, menus_->viewMenu);
+    segmentPart_->addMenuItems(menus_->editMenu);
     connect(menus_->open, &QAction::triggered, this, &MainWindowController::openDocument);
     connect(menus_->quit, &QAction::triggered, this, [this] {
         rememberWindowFrame();
@@ -197,12 +199,13 @@ void MainWindowController::performKeyAction(KeyAction action)
             preview.seek(std::clamp(preview.currentTime() + (action == KeyAction::FrameBack ? -kFrame : kFrame), 0.0,
                                     length));
         return;
-    case KeyAction::SegmentLater:
-    case KeyAction::SegmentEarlier:
-    case KeyAction::StartEdgeLater:
-    case KeyAction::StartEdgeEarlier:
-    case KeyAction::EndEdgeLater:
-    case KeyAction::EndEdgeEarlier: emit segmentNudgeRequested(action); return;
+    // The segment moves do nothing without a current segment.
+    case KeyAction::SegmentLater: segmentPart_->moveSegmentLater(); return;
+    case KeyAction::SegmentEarlier: segmentPart_->moveSegmentEarlier(); return;
+    case KeyAction::StartEdgeLater: segmentPart_->moveStartLater(); return;
+    case KeyAction::StartEdgeEarlier: segmentPart_->moveStartEarlier(); return;
+    case KeyAction::EndEdgeLater: segmentPart_->moveEndLater(); return;
+    case KeyAction::EndEdgeEarlier: segmentPart_->moveEndEarlier(); return;
     }
 }
 

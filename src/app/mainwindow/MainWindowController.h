@@ -27,6 +27,7 @@ class PreviewPart;
 class ProjectPart;
 class RightPanelPart;
 class SegmentPanel;
+class SegmentPart;
 class SettingsWindow;
 class SessionPreview;
 class StartPointPart;
@@ -68,6 +69,9 @@ public:
     TransportPart* transportPart() const { return transportPart_; }
     RightPanelPart* rightPanelPart() const { return rightPanelPart_; }
     SegmentPanel* segmentPanel() const { return segmentPanel_; }
+    // The timeline, the segment panel and the segment commands (the keyboard's
+    // segment moves are its methods).
+    SegmentPart* segmentPart() const { return segmentPart_; }
     StartPointPart* startPointPart() const { return startPointPart_; }
     const MainMenus& menus() const { return *menus_; }
     OpeningPipeline* openingPipeline() const { return pipeline_.get(); }
@@ -96,9 +100,6 @@ signals:
     // Every player of the last opening has shown its first picture.
     void playersReady();
     void quitRequested();
-    // A segment key (Left, Right, with Ctrl and Shift): the segment or its
-    // edge one step earlier or later. Connected to the segment commands.
-    void segmentNudgeRequested(KeyAction action);
 
 private:
     void buildWindow();
@@ -128,6 +129,7 @@ private:
     TransportPart* transportPart_ = nullptr;
     RightPanelPart* rightPanelPart_ = nullptr;
     SegmentPanel* segmentPanel_ = nullptr;
+    SegmentPart* segmentPart_ = nullptr;
     StartPointPart* startPointPart_ = nullptr;
     MainContentView* content_ = nullptr;
     WelcomeView* welcome_ = nullptr;

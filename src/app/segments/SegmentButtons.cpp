@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace segmentbuttons {
 
@@ -36,34 +37,59 @@ const ButtonEntry& entry(Id id)
 }
 
 namespace {
+
 constexpr double kButtonY = 12;
-constexpr double kArrowW = 20, kArrowH = 24, kFieldW = 60;
-constexpr double kInX = 346, kOutX = 452;
+constexpr double kArrowW = 16, kArrowH = 24, kFieldW = 88;
+constexpr double kGroupW = 2 * kArrowW + kFieldW; // an edge's field between its arrows
+constexpr double kDeleteW = 40, kRateW = 70, kGap = 6;
+// Everything but the two add buttons, with the gaps and the margins.
+constexpr double kFixedW = 8 + 4 + kGap + kDeleteW + kGap + kGroupW + kGap + kGroupW + kGap + kRateW + 8;
+
+// The add buttons share what the other controls leave, within limits.
+double addWidth(double panelWidth)
+{
+    return std::clamp(std::floor((panelWidth - kFixedW) / 2), 110.0, 150.0);
+}
+
+double deleteX(double panelWidth)
+{
+    return 8 + 2 * addWidth(panelWidth) + 4 + kGap;
+}
+
+double groupX(bool outPoint, double panelWidth)
+{
+    const double in = deleteX(panelWidth) + kDeleteW + kGap;
+    return outPoint ? in + kGroupW + kGap : in;
+}
+
 } // namespace
 
 ORBRect frame(Id id, double panelWidth)
 {
+    const double add = addWidth(panelWidth);
+    const double in = groupX(false, panelWidth), out = groupX(true, panelWidth);
     switch (id) {
-    case Id::AddSlow: return {8, kButtonY, 140, 40};
-    case Id::PlayBack: return {152, kButtonY, 140, 40};
-    case Id::Delete: return {298, kButtonY, 40, 40};
-    case Id::InLeft: return {kInX, kButtonY, kArrowW, kArrowH};
-    case Id::InRight: return {kInX + kArrowW + kFieldW, kButtonY, kArrowW, kArrowH};
-    case Id::OutLeft: return {kOutX, kButtonY, kArrowW, kArrowH};
-    case Id::OutRight: return {kOutX + kArrowW + kFieldW, kButtonY, kArrowW, kArrowH};
-    case Id::Rate: return {panelWidth - 78, kButtonY, 70, 40};
+    case Id::AddSlow: return {8, kButtonY, add, 40};
+    case Id::PlayBack: return {12 + add, kButtonY, add, 40};
+    case Id::Delete: return {deleteX(panelWidth), kButtonY, kDeleteW, 40};
+    case Id::InLeft: return {in, kButtonY, kArrowW, kArrowH};
+    case Id::InRight: return {in + kArrowW + kFieldW, kButtonY, kArrowW, kArrowH};
+    case Id::OutLeft: return {out, kButtonY, kArrowW, kArrowH};
+    case Id::OutRight: return {out + kArrowW + kFieldW, kButtonY, kArrowW, kArrowH};
+    // At the right edge, but never over the out-point field.
+    case Id::Rate: return {std::max(panelWidth - kRateW - 8, out + kGroupW + kGap), kButtonY, kRateW, 40};
     }
     return {};
 }
 
-ORBRect timeFieldFrame(bool outPoint)
+ORBRect timeFieldFrame(bool outPoint, double panelWidth)
 {
-    return {(outPoint ? kOutX : kInX) + kArrowW, kButtonY, kFieldW, kArrowH};
+    return {groupX(outPoint, panelWidth) + kArrowW, kButtonY, kFieldW, kArrowH};
 }
 
-ORBRect timeTitleFrame(bool outPoint)
+ORBRect timeTitleFrame(bool outPoint, double panelWidth)
 {
-    return {outPoint ? kOutX : kInX, kButtonY + kArrowH + 2, 2 * kArrowW + kFieldW, 16};
+    return {groupX(outPoint, panelWidth), kButtonY + kArrowH + 2, kGroupW, 16};
 }
 
 namespace {

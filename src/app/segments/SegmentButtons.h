@@ -30,12 +30,13 @@ const ButtonEntry& entry(Id id);
 inline constexpr int kLongCaption = 18;
 
 // The panel's height, and each control's frame for a panel of the given width
-// (bottom-left origin; the rate button keeps to the right edge).
+// (bottom-left origin; the add buttons share the room left by the others,
+// the rate button keeps to the right edge).
 inline constexpr double kPanelHeight = 64;
 ORBRect frame(Id id, double panelWidth);
 // The in-point and out-point fields between their arrow buttons, and their titles.
-ORBRect timeFieldFrame(bool outPoint);
-ORBRect timeTitleFrame(bool outPoint);
+ORBRect timeFieldFrame(bool outPoint, double panelWidth);
+ORBRect timeTitleFrame(bool outPoint, double panelWidth);
 
 // The rate list for an operating-system version text (compared as text,
 // character by character, case-insensitively): six rates after "10.8" and

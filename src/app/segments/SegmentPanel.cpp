@@ -1,12 +1,14 @@
 #include "app/segments/SegmentPanel.h"
 
 #include "app/views/ImageButtonAccessibility.h"
+#include "app/segments/TimecodeField.h"
 
 #include "app/views/ControlColors.h"
 #include "app/views/ORBButton.h"
 #include "app/views/ORBCombobox.h"
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
+#include "timeline/ORBRateTable.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,13 +33,10 @@ QString accessibleNameOf(Id id)
     return {};
 }
 
-QLabel* timeField(QWidget* parent, const QString& toolTip)
+TimecodeField* timeField(QWidget* parent, const char* key, const QString& name)
 {
-    auto* field = new QLabel(QStringLiteral("00:00:00"), parent);
-    field->setAlignment(Qt::AlignCenter);
-    field->setToolTip(toolTip);
-    field->setStyleSheet(QStringLiteral("QLabel { background: rgb(14, 22, 29); color: white; border: 1px solid "
-                                        "rgb(79, 95, 100); font-size: 12px; }"));
+    auto* field = new TimecodeField(name, parent);
+    field->setToolTip(ORBLocalizedString(key));
     return field;
 }
 
@@ -75,9 +74,13 @@ SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
         buttons_[s.id] = b;
     }
     const auto& rate = segmentbuttons::entry(Id::Rate);
-    // The list the rate button opens; its own field is not shown.
+    // The list the rate button opens as a popup under itself; its own field is not shown.
     rateCombobox_ = new QComboBox(this);
     rateCombobox_->hide();
+    connect(rateCombobox_, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < int(rateList_.size()))
+            emit rateChosen(rateList_[index]);
+    });
     rateComboboxBtn_ = new ORBCombobox(segmentbuttons::frame(Id::Rate, 640), QString::fromLatin1(rate.normal), this);
     rateComboboxBtn_->setImageForButtonEvent(QString::fromLatin1(rate.press), QString::fromLatin1(rate.hover),
                                              QString::fromLatin1(rate.disable));
@@ -85,8 +88,8 @@ SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
     rateComboboxBtn_->setAccessibleName(accessibleNameOf(Id::Rate));
     rateCombobox_->setAccessibleName(QStringLiteral("Rate List"));
     connect(rateComboboxBtn_, &ORBCombobox::triggered, this, [this] { emit buttonTriggered(Id::Rate); });
-    inSlowView_ = timeField(this, ORBLocalizedString("EDITDIALOG_BUTTON_IN_POINT"));
-    outSlowView_ = timeField(this, ORBLocalizedString("EDITDIALOG_BUTTON_OUT_POINT"));
+    inSlowView_ = timeField(this, "EDITDIALOG_BUTTON_IN_POINT", QStringLiteral("In Point"));
+    outSlowView_ = timeField(this, "EDITDIALOG_BUTTON_OUT_POINT", QStringLiteral("Out Point"));
     inTitle_ = timeTitle(this, "EDITDIALOG_BUTTON_IN_POINT");
     outTitle_ = timeTitle(this, "EDITDIALOG_BUTTON_OUT_POINT");
     place();
@@ -119,11 +122,45 @@ void SegmentPanel::setControlsEnabled(bool enabled)
     rateComboboxBtn_->setEnabled(enabled);
     // Without a segment there is no rate and no in or out point to show.
     rateComboboxBtn_->updateValue(enabled ? initialRate_ : QStringLiteral(""));
-    const QString time = enabled ? QStringLiteral("00:00:00") : QStringLiteral("--:--:--");
-    for (auto [field, name] : {std::pair{inSlowView_, "In Point %1"}, std::pair{outSlowView_, "Out Point %1"}}) {
-        field->setText(time);
-        field->setAccessibleName(QString::fromLatin1(name).arg(enabled ? time : QStringLiteral("none")));
+    for (TimecodeField* field : {inSlowView_, outSlowView_}) {
+        field->setValue({});
+        field->setEditable(enabled);
     }
+}
+
+void SegmentPanel::setAddEnabled(bool enabled)
+{
+    for (Id id : {Id::AddSlow, Id::PlayBack})
+        buttons_[id]->setEnabled(enabled);
+}
+
+void SegmentPanel::setSegmentControlsEnabled(bool enabled)
+{
+    for (Id id : {Id::Delete, Id::InLeft, Id::InRight, Id::OutLeft, Id::OutRight})
+        buttons_[id]->setEnabled(enabled);
+    rateComboboxBtn_->setEnabled(enabled);
+    for (TimecodeField* field : {inSlowView_, outSlowView_})
+        field->setEditable(enabled);
+    controlsEnabled_ = enabled;
+}
+
+void SegmentPanel::showRate(const QString& title, bool backward)
+{
+    rateComboboxBtn_->setTitle(ORBLocalizedString(backward ? "RATE_REVERSE_CPT" : "RATE_SPEED_CPT"));
+    rateComboboxBtn_->updateValue(title);
+    rateComboboxBtn_->setAccessibleDescription(title);
+    const auto rate = orbrates::forLabel(title.toStdString());
+    const int index = rate ? int(rateList_.indexOf(QLatin1String(rate->caption))) : -1;
+    if (index >= 0)
+        rateCombobox_->setCurrentIndex(index);
+}
+
+void SegmentPanel::openRateList()
+{
+    if (!rateComboboxBtn_->enabled())
+        return;
+    rateCombobox_->setGeometry(rateComboboxBtn_->geometry());
+    rateCombobox_->showPopup();
 }
 
 void SegmentPanel::resizeEvent(QResizeEvent* event)
@@ -138,8 +175,8 @@ void SegmentPanel::place()
     for (auto& [id, b] : buttons_)
         b->setGeometry(widgetgeometry::toQt(segmentbuttons::frame(id, width()), h));
     rateComboboxBtn_->setGeometry(widgetgeometry::toQt(segmentbuttons::frame(Id::Rate, width()), h));
-    inSlowView_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(false), h));
-    outSlowView_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(true), h));
-    inTitle_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeTitleFrame(false), h));
-    outTitle_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeTitleFrame(true), h));
+    inSlowView_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(false, width()), h));
+    outSlowView_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(true, width()), h));
+    inTitle_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeTitleFrame(false, width()), h));
+    outTitle_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeTitleFrame(true, width()), h));
 }

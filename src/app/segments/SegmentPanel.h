@@ -13,6 +13,7 @@ class ORBButton;
 class ORBCombobox;
 class QComboBox;
 class QLabel;
+class TimecodeField;
 
 class SegmentPanel : public TILColoredView {
     Q_OBJECT
@@ -22,17 +23,28 @@ public:
     ORBButton* button(segmentbuttons::Id id) const;
     ORBCombobox* rateComboboxBtn() const { return rateComboboxBtn_; }
     QComboBox* rateCombobox() const { return rateCombobox_; }
-    QLabel* inSlowView() const { return inSlowView_; }
-    QLabel* outSlowView() const { return outSlowView_; }
+    TimecodeField* inSlowView() const { return inSlowView_; }
+    TimecodeField* outSlowView() const { return outSlowView_; }
     const QStringList& rateList() const { return rateList_; }
     // Fills the rate list and shows the initial rate on the rate button.
     void setRateList(const segmentbuttons::RateList& list);
     // Enables or disables every segment control together; disabled, the rate
-    // and the in and out points show nothing.
+    // shows nothing and the in and out points 0.
     void setControlsEnabled(bool enabled);
+    // The two add buttons.
+    void setAddEnabled(bool enabled);
+    // The controls that act on the current segment: delete, the arrows, the
+    // rate and the two timecode fields.
+    void setSegmentControlsEnabled(bool enabled);
+    // The rate on the rate button ("x1/2") under "Speed", or "Reverse" for a backward pass.
+    void showRate(const QString& title, bool backward);
+    // Opens the rate list as a popup under the rate button (when it is enabled).
+    void openRateList();
 
 signals:
     void buttonTriggered(segmentbuttons::Id id);
+    // A rate was chosen in the rate list: its caption ("x 1/2").
+    void rateChosen(const QString& caption);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -43,8 +55,8 @@ private:
     std::map<segmentbuttons::Id, ORBButton*> buttons_;
     ORBCombobox* rateComboboxBtn_ = nullptr;
     QComboBox* rateCombobox_ = nullptr;
-    QLabel* inSlowView_ = nullptr;
-    QLabel* outSlowView_ = nullptr;
+    TimecodeField* inSlowView_ = nullptr;
+    TimecodeField* outSlowView_ = nullptr;
     QLabel* inTitle_ = nullptr;
     QLabel* outTitle_ = nullptr;
     QStringList rateList_;

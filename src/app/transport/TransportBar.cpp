@@ -8,8 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QSlider>
 #include <QToolButton>
 
@@ -32,56 +30,6 @@ QLabel* timeText(QWidget* parent)
 }
 
 } // namespace
-
-TimelineStrip::TimelineStrip(QWidget* parent) : QWidget(parent)
-{
-    setFixedHeight(36);
-    setAccessibleName(QStringLiteral("Timeline"));
-}
-
-void TimelineStrip::setDuration(double seconds)
-{
-    duration_ = seconds;
-    update();
-}
-
-void TimelineStrip::setCurrentTime(double seconds)
-{
-    currentTime_ = seconds;
-    update();
-}
-
-void TimelineStrip::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), QColor(16, 24, 31));
-    const QRectF track(10, height() / 2.0 - 3, width() - 20, 6);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(52, 68, 80));
-    p.drawRoundedRect(track, 3, 3);
-    const bool finite = std::isfinite(duration_) && duration_ > 0 && duration_ < 1e30;
-    const double f = finite ? std::clamp(currentTime_ / duration_, 0.0, 1.0) : 0.0;
-    const double x = track.left() + f * track.width();
-    p.setBrush(QColor(0, 150, 230));
-    p.drawRoundedRect(QRectF(track.left(), track.top(), x - track.left(), track.height()), 3, 3);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(x, track.center().y()), 6, 6);
-}
-
-void TimelineStrip::mousePressEvent(QMouseEvent* event)
-{
-    mouseMoveEvent(event);
-}
-
-void TimelineStrip::mouseMoveEvent(QMouseEvent* event)
-{
-    const bool finite = std::isfinite(duration_) && duration_ > 0 && duration_ < 1e30;
-    if (!finite || width() <= 20)
-        return;
-    const double f = std::clamp((event->position().x() - 10.0) / (width() - 20.0), 0.0, 1.0);
-    emit seekRequested(f * duration_);
-}
 
 TransportBar::TransportBar(QWidget* parent) : QWidget(parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The strip under the players: play/pause, sound on/off, volume, the elapsed
-// and total time, and the timeline with its marker. It shows what it is told
+// and total time. It shows what it is told
 // and reports gestures; the transport part connects it to the preview.
 #include <QPixmap>
 #include <QWidget>
@@ -11,30 +11,6 @@ class QLabel;
 class QProgressBar;
 class QSlider;
 class QToolButton;
-
-// The timeline: its length and the marker's time, in timeline seconds.
-class TimelineStrip : public QWidget {
-    Q_OBJECT
-public:
-    explicit TimelineStrip(QWidget* parent = nullptr);
-    void setDuration(double seconds);
-    double duration() const { return duration_; }
-    void setCurrentTime(double seconds);
-    double currentTime() const { return currentTime_; }
-
-signals:
-    // The user pressed or dragged on the timeline: a time to show.
-    void seekRequested(double seconds);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    double duration_ = 1.0;
-    double currentTime_ = 0;
-};
 
 class TransportBar : public QWidget {
     Q_OBJECT

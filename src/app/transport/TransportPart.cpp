@@ -7,13 +7,9 @@
 
 #include <QToolButton>
 
-#include <cfloat>
-
 TransportPart::TransportPart(ProjectSession& session, SessionPreview& preview, QWidget* parent)
-    : QObject(parent), session_(session), preview_(preview), bar_(new TransportBar(parent)),
-      timeline_(new TimelineStrip(parent))
+    : QObject(parent), session_(session), preview_(preview), bar_(new TransportBar(parent))
 {
-    timeline_->setDuration(1.0);
     preview_.setVolume(bar_->volume());
     connect(bar_, &TransportBar::playPauseClicked, &preview_, &SessionPreview::togglePlay);
     connect(bar_, &TransportBar::muteClicked, this, [this] {
@@ -26,15 +22,13 @@ TransportPart::TransportPart(ProjectSession& session, SessionPreview& preview, Q
         bar_->showMuted(false);
         preview_.setVolume(volume);
     });
-    connect(timeline_, &TimelineStrip::seekRequested, &preview_, &SessionPreview::seek);
     connect(&preview_, &SessionPreview::playingChanged, bar_, &TransportBar::showPlaying);
     connect(&preview_, &SessionPreview::timeChanged, this, &TransportPart::showTime);
     connect(&preview_, &SessionPreview::tilesChanged, this, [this] { showMoviesOpen(); });
     showMoviesOpen();
-    connect(&preview_, &SessionPreview::ready, this, [this] {
-        timeline_->setDuration(session_.timelineLength());
-        showTime(preview_.currentTime());
-    });
+    connect(&preview_, &SessionPreview::ready, this, [this] { showTime(); });
+    // The result's length follows the segments.
+    connect(&session_, &ProjectSession::changed, this, [this] { showTime(); });
     PreviewCopyService* copies = preview_.previewCopies();
     connect(copies, &PreviewCopyService::makingChanged, this,
             [this, copies](bool making) { bar_->showPreviewCopyProgress(making, copies->progress()); });
@@ -44,16 +38,12 @@ TransportPart::TransportPart(ProjectSession& session, SessionPreview& preview, Q
 
 void TransportPart::showMoviesOpen()
 {
-    // Nothing to play or seek without movies; no position is out of range while they load.
-    const bool open = preview_.tileCount() > 0;
-    bar_->btnPlayPause->setEnabled(open);
-    timeline_->setEnabled(open);
-    timeline_->setDuration(open ? double(FLT_MAX) : 1.0);
+    // Nothing to play without movies.
+    bar_->btnPlayPause->setEnabled(preview_.tileCount() > 0);
 }
 
-void TransportPart::showTime(double time)
+void TransportPart::showTime()
 {
-    timeline_->setCurrentTime(time);
     // The times of the edited result, as the export will have them.
     bar_->showTimes(preview_.resultTime(), preview_.resultLength());
 }

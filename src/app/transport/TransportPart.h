@@ -1,13 +1,12 @@
 #pragma once
-// The transport's part of the window: the strip under the players and the
-// timeline, connected to the session's preview. Gestures become preview
+// The transport's part of the window: the strip under the players,
+// connected to the session's preview. Gestures become preview
 // calls; the time, the play state and the preview copies' making are shown
 // as the preview reports them.
 #include <QObject>
 
 class ProjectSession;
 class SessionPreview;
-class TimelineStrip;
 class TransportBar;
 class QWidget;
 
@@ -17,14 +16,12 @@ public:
     TransportPart(ProjectSession& session, SessionPreview& preview, QWidget* parent);
 
     TransportBar* bar() const { return bar_; }
-    TimelineStrip* timeline() const { return timeline_; }
 
 private:
     void showMoviesOpen();
-    void showTime(double time);
+    void showTime();
 
     ProjectSession& session_;
     SessionPreview& preview_;
     TransportBar* bar_;
-    TimelineStrip* timeline_;
 };

@@ -141,7 +141,9 @@ void ORBButton::mouseReleaseEvent(QMouseEvent* event)
         showDisabled();
         return;
     }
-    emit triggered(this);
+    // Dragging off the button before letting go abandons the action.
+    if (rect().contains(event->position().toPoint()))
+        emit triggered(this);
     showNormal();
 }
 

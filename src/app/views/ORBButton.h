@@ -37,7 +37,7 @@ public:
     ORBRect iconFrame() const;
 
 signals:
-    // The action: sent on release after a press that began on the button.
+    // The action: sent on a release over the button after a press that began on it.
     void triggered(ORBButton* sender);
 
 protected:

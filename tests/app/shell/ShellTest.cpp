@@ -18,6 +18,8 @@
 #include "app/preview/TileView.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/segments/SegmentPanel.h"
+#include "app/segments/SegmentPart.h"
+#include "app/timeline/TimelineView.h"
 #include "app/transport/TransportPart.h"
 #include "app/preview/PlayerContainer.h"
 #include "app/rightpanel/RightPanel.h"
@@ -68,7 +70,7 @@ TEST_F(ShellTest, WindowIsBuiltWithItsConstants)
     EXPECT_FALSE(controller->transportPart()->bar()->isVisible());
     EXPECT_FALSE(controller->rightPanelPart()->view()->isVisible());
     EXPECT_EQ(controller->segmentPanel()->rateList().size(), 8);
-    EXPECT_DOUBLE_EQ(controller->transportPart()->timeline()->duration(), 1.0);
+    EXPECT_DOUBLE_EQ(controller->segmentPart()->timeline()->duration(), 0.0);
     // The window grows: the players' area takes the room, the panel keeps its width.
     w->resize(1400, 900);
     QCoreApplication::processEvents();
@@ -99,8 +101,8 @@ TEST_F(ShellTest, OpensOneTwoAndFourMoviesWithoutTracks)
         }
         EXPECT_FALSE(controller->welcome()->isVisible());
         EXPECT_TRUE(controller->transportPart()->bar()->isVisible());
-        EXPECT_NEAR(controller->transportPart()->timeline()->duration(), controller->session().timelineLength(), 1e-9);
-        EXPECT_NEAR(controller->transportPart()->timeline()->duration(), 1.5, 0.1);
+        EXPECT_NEAR(controller->segmentPart()->timeline()->duration(), controller->session().timelineLength(), 1e-9);
+        EXPECT_NEAR(controller->segmentPart()->timeline()->duration(), 1.5, 0.1);
         EXPECT_EQ(controller->transportPart()->bar()->durationTimeTextField->text(), "00:00:02");
         // One movie without a track: the one-movie panel with its description.
         const bool one = n == 1;
@@ -217,7 +219,7 @@ TEST_F(ShellTest, AMovieCutShortOpensWithAWarningAndPlaysWhatIsThere)
     EXPECT_EQ(controller->notices()->notices(), QStringList{QString::fromStdString(results[0].notes[0])});
     EXPECT_TRUE(controller->notices()->isVisible());
     EXPECT_LT(controller->session().timelineLength(), 2.5);
-    EXPECT_NEAR(controller->transportPart()->timeline()->duration(), controller->session().timelineLength(), 1e-9);
+    EXPECT_NEAR(controller->segmentPart()->timeline()->duration(), controller->session().timelineLength(), 1e-9);
     for (TileView* tile : controller->previewPart()->tiles())
         EXPECT_FALSE(controller->preview().isTileLoading(tile->index()));
 }

@@ -10,6 +10,8 @@
 #include "app/startpoints/ORBAdjustSelect.h"
 #include "app/startpoints/StartPointPart.h"
 #include "app/transport/TransportBar.h"
+#include "app/segments/SegmentPart.h"
+#include "app/timeline/TimelineView.h"
 #include "app/transport/TransportPart.h"
 #include "demo/DemoFootage.h"
 #include "session/ProjectSession.h"
@@ -103,7 +105,7 @@ TEST_F(StartPointShellTest, TheButtonAlignsTheMoviesByTheirSoundAsOneEdit)
     // The field shows movie B against movie A; the timeline is as long as the common part.
     EXPECT_NEAR(panel->adjustStartPointTextField->text().toDouble(), -offset, 0.1);
     EXPECT_TRUE(waitUntil([&] {
-        return std::abs(controller->transportPart()->timeline()->duration() - session.timelineLength()) < 1e-6;
+        return std::abs(controller->segmentPart()->timeline()->duration() - session.timelineLength()) < 1e-6;
     }));
     EXPECT_NEAR(session.timelineLength(), 7.0 - offset, 0.15);
 

@@ -11,8 +11,10 @@
 #include "app/mainwindow/ViewMenu.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
+#include "app/segments/SegmentPart.h"
 #include "app/themes/ThemeStrip.h"
 #include "session/ProjectSession.h"
+#include "session/SegmentEditing.h"
 #include "session/SessionPreview.h"
 
 #include <QAction>
@@ -23,6 +25,8 @@
 #include <QUndoStack>
 
 namespace {
+
+constexpr double kFrame = 1.0 / 30;
 
 bool press(MainWindowController& controller, QWidget* target, int key, Qt::KeyboardModifiers modifiers = {})
 {
@@ -168,7 +172,7 @@ TEST_F(ShellTest, TheViewMenuChoosesThemesAndLayoutsAndShowsTheOverlays)
     EXPECT_FALSE(view->showMeters()->isChecked());
 }
 
-TEST_F(ShellTest, TheWindowsKeysSeekStepAndAskForSegmentMoves)
+TEST_F(ShellTest, TheWindowsKeysSeekStepAndMoveTheCurrentSegment)
 {
     ASSERT_EQ(open({makeMovie(dir / "A.MP4", 3.0)}), OpeningOutcome::Opened);
     controller->showWindow();
@@ -197,11 +201,25 @@ TEST_F(ShellTest, TheWindowsKeysSeekStepAndAskForSegmentMoves)
     press(*controller, window, Qt::Key_K);
     EXPECT_FALSE(preview.isPlaying());
 
-    // The segment keys are handed on, and still reach their widget.
-    QSignalSpy nudges(controller.get(), &MainWindowController::segmentNudgeRequested);
+    // The segment keys move the current segment or its edges by a frame,
+    // and are handed on to their widget; without a current segment they do nothing.
+    ProjectSession& session = controller->session();
+    const size_t edits = session.undoStack()->count();
     EXPECT_FALSE(press(*controller, window, Qt::Key_Right));
+    EXPECT_TRUE(session.choices().segments.empty());
+    EXPECT_EQ(session.undoStack()->count(), edits);
+    SegmentEditing& editing = controller->segmentPart()->editing();
+    editing.setMarker(1.0);
+    ASSERT_TRUE(editing.addSpeedSegment());
+    const Span added = session.choices().segments.at(0).span;
+    EXPECT_FALSE(press(*controller, window, Qt::Key_Right));
+    Span moved = session.choices().segments.at(0).span;
+    EXPECT_NEAR(moved.start, added.start + kFrame, 1e-9);
+    EXPECT_NEAR(moved.length(), added.length(), 1e-9);
     EXPECT_FALSE(press(*controller, window, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier));
-    ASSERT_EQ(nudges.count(), 2);
-    EXPECT_EQ(nudges[0][0].value<KeyAction>(), KeyAction::SegmentLater);
-    EXPECT_EQ(nudges[1][0].value<KeyAction>(), KeyAction::EndEdgeEarlier);
+    const Span trimmed = session.choices().segments.at(0).span;
+    EXPECT_NEAR(trimmed.start, moved.start, 1e-9);
+    EXPECT_NEAR(trimmed.end, moved.end - kFrame, 1e-9);
+    EXPECT_FALSE(press(*controller, window, Qt::Key_Right, Qt::ControlModifier));
+    EXPECT_NEAR(session.choices().segments.at(0).span.start, trimmed.start + kFrame, 1e-9);
 }

@@ -89,7 +89,7 @@ TEST(ORBButton, StatesFollowThePointerWhenEnabledAndDisabled)
     EXPECT_EQ(actions.count(), 1); // only the enabled release sent the action
 }
 
-TEST(ORBButton, ReleaseOutsideStillSendsTheAction)
+TEST(ORBButton, ReleaseOutsideAbandonsTheAction)
 {
     auto b = addButton();
     QSignalSpy actions(b.get(), &ORBButton::triggered);
@@ -97,6 +97,11 @@ TEST(ORBButton, ReleaseOutsideStillSendsTheAction)
     EXPECT_TRUE(b->isClicked());
     QTest::mouseRelease(b.get(), Qt::LeftButton, {}, QPoint(400, 300));
     EXPECT_FALSE(b->isClicked());
+    EXPECT_EQ(actions.count(), 0);
+    EXPECT_EQ(b->currentImage(), "btn_add_normal.png");
+    // Pressed and let go over it, it acts.
+    QTest::mousePress(b.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(b.get(), Qt::LeftButton, {}, QPoint(100, 30));
     ASSERT_EQ(actions.count(), 1);
     EXPECT_EQ(actions.at(0).at(0).value<ORBButton*>(), b.get());
     // A release without a press sends nothing.

@@ -9,6 +9,7 @@
 #include "app/preview/PlayerContainer.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/segments/SegmentPanel.h"
+#include "app/segments/TimecodeField.h"
 #include "app/views/ORBButton.h"
 #include "app/views/ORBCombobox.h"
 #include "app/views/WidgetGeometry.h"
@@ -189,8 +190,8 @@ TEST(SegmentPanel, ButtonsHaveTheirImagesToolTipsAndCaptions)
     std::vector<QRect> frames;
     for (const auto& entry : segmentbuttons::table())
         frames.push_back(widgetgeometry::toQt(segmentbuttons::frame(entry.id, 880 - 243), 64));
-    frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(false), 64));
-    frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(true), 64));
+    frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(false, 880 - 243), 64));
+    frames.push_back(widgetgeometry::toQt(segmentbuttons::timeFieldFrame(true, 880 - 243), 64));
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_TRUE(QRect(0, 0, 880 - 243, 64).contains(frames[i])) << i;
         for (size_t j = i + 1; j < frames.size(); ++j)
@@ -221,14 +222,16 @@ TEST(SegmentPanel, RateListFollowsTheSystemVersionText)
     panel.setRateList(segmentbuttons::rateListForVersion(std::nullopt));
     EXPECT_EQ(panel.rateList(), (QStringList{"x 16", "x 8", "x 4", "x 2", "x 1", "x 1/2", "x 1/4", "x 1/8"}));
     EXPECT_EQ(panel.rateCombobox()->currentText(), "x 1/8");
-    // Without a segment (controls off) no rate and no in or out point are shown.
+    // Without a segment (controls off) no rate is shown, the in and out points show 0 and take no typing.
     EXPECT_EQ(panel.rateComboboxBtn()->value(), "");
-    EXPECT_EQ(panel.inSlowView()->text(), "--:--:--");
-    EXPECT_EQ(panel.outSlowView()->accessibleName(), "Out Point none");
+    EXPECT_EQ(panel.inSlowView()->text(), "00:00:00:00");
+    EXPECT_FALSE(panel.inSlowView()->isEditable());
+    EXPECT_EQ(panel.outSlowView()->accessibleName(), "Out Point");
+    EXPECT_EQ(panel.outSlowView()->part(timecode::Part::Frame)->accessibleName(), "Out Point Frames");
     panel.setControlsEnabled(true);
     EXPECT_EQ(panel.rateComboboxBtn()->value(), "x1/8");
-    EXPECT_EQ(panel.inSlowView()->text(), "00:00:00");
-    EXPECT_EQ(panel.inSlowView()->accessibleName(), "In Point 00:00:00");
+    EXPECT_TRUE(panel.inSlowView()->isEditable());
+    EXPECT_EQ(panel.inSlowView()->accessibleName(), "In Point");
 }
 
 TEST(Artwork, EveryNamedImageIsDrawnAtAnyPixelRatio)

@@ -1,0 +1,223 @@
+#include "app/segments/SegmentPart.h"
+
+#include "app/segments/SegmentPanel.h"
+#include "app/segments/TimecodeField.h"
+#include "app/timeline/TimelineView.h"
+#include "app/views/ORBButton.h"
+#include "common/CommonUtility.h"
+#include "session/ProjectSession.h"
+#include "session/SegmentEditing.h"
+#include "session/SessionPreview.h"
+#include "timeline/ORBRateTable.h"
+
+#include "common/Localization.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+
+using segmentbuttons::Id;
+
+SegmentPart::SegmentPart(ProjectSession& session, SessionPreview& preview, QWidget* parent)
+    : QObject(parent)
+    , session_(session)
+    , preview_(preview)
+    , editing_(std::make_unique<SegmentEditing>(session))
+    , timeline_(new TimelineView(*editing_, parent))
+    , panel_(new SegmentPanel(parent))
+{
+    const segmentbuttons::RateList rates = segmentbuttons::rateListForVersion(CommonUtility::getOSVersion());
+    panel_->setRateList(rates);
+    if (const auto rate = orbrates::forLabel(rates.initial))
+        editing_->setDefaultRate({rate->rate, rate->label});
+    connect(panel_, &SegmentPanel::buttonTriggered, this, [this](Id id) { buttonTriggered(int(id)); });
+    connect(panel_, &SegmentPanel::rateChosen, this, &SegmentPart::rateChosen);
+    connect(panel_->inSlowView(), &TimecodeField::entered, this,
+            [this](const Timecode& code) { timeEntered(false, code); });
+    connect(panel_->outSlowView(), &TimecodeField::entered, this,
+            [this](const Timecode& code) { timeEntered(true, code); });
+    connect(editing_.get(), &SegmentEditing::segmentsShown, this, &SegmentPart::showSegments);
+    connect(editing_.get(), &SegmentEditing::stopAndShow, this, &SegmentPart::stopAndShow);
+    connect(timeline_, &TimelineView::markerPressed, this, &SegmentPart::markerPressed);
+    connect(timeline_, &TimelineView::markerDragged, this, [this](double time) {
+        preview_.seek(time);
+        showSegments();
+    });
+    connect(timeline_, &TimelineView::markerReleased, this, &SegmentPart::markerReleased);
+    connect(timeline_, &TimelineView::segmentPressed, this, &SegmentPart::showSegments);
+    connect(&preview_, &SessionPreview::timeChanged, this, [this](double time) {
+        // While a segment is dragged the marker shows the dragged edge.
+        if (editing_->isDragging())
+            return;
+        editing_->setMarker(time);
+        timeline_->update();
+        showSegments();
+    });
+    // Nothing to point at without movies.
+    auto showMoviesOpen = [this] {
+        timeline_->setEnabled(preview_.tileCount() > 0);
+        showSegments();
+    };
+    connect(&preview_, &SessionPreview::tilesChanged, this, showMoviesOpen);
+    showMoviesOpen();
+}
+
+SegmentPart::~SegmentPart() = default;
+
+bool SegmentPart::mayEdit() const
+{
+    // A modal window (an export, a question) has the keyboard and the pointer.
+    return !QApplication::activeModalWidget() && session_.movieCount() > 0;
+}
+
+bool SegmentPart::moveStartEarlier()
+{
+    return mayEdit() && editing_->moveStartEarlier();
+}
+
+bool SegmentPart::moveStartLater()
+{
+    return mayEdit() && editing_->moveStartLater();
+}
+
+bool SegmentPart::moveEndEarlier()
+{
+    return mayEdit() && editing_->moveEndEarlier();
+}
+
+bool SegmentPart::moveEndLater()
+{
+    return mayEdit() && editing_->moveEndLater();
+}
+
+bool SegmentPart::moveSegmentEarlier()
+{
+    return mayEdit() && editing_->moveSegmentEarlier();
+}
+
+bool SegmentPart::moveSegmentLater()
+{
+    return mayEdit() && editing_->moveSegmentLater();
+}
+
+void SegmentPart::buttonTriggered(int which)
+{
+    if (!mayEdit())
+        return;
+    switch (Id(which)) {
+    case Id::AddSlow: editing_->addSpeedSegment(); break;
+    case Id::PlayBack: editing_->addReverseSegment(); break;
+    case Id::Delete: editing_->deleteSegment(); break;
+    case Id::InLeft: editing_->moveStartEarlier(); break;
+    case Id::InRight: editing_->moveStartLater(); break;
+    case Id::OutLeft: editing_->moveEndEarlier(); break;
+    case Id::OutRight: editing_->moveEndLater(); break;
+    case Id::Rate: panel_->openRateList(); break;
+    }
+}
+
+void SegmentPart::rateChosen(const QString& caption)
+{
+    if (!mayEdit())
+        return;
+    for (const ORBRate& rate : orbrates::table())
+        if (caption == QLatin1String(rate.caption)) {
+            editing_->setRate({rate.rate, rate.label});
+            return;
+        }
+}
+
+void SegmentPart::timeEntered(bool end, const Timecode& typed)
+{
+    const double time = timecode::toSeconds(typed);
+    if (mayEdit())
+        end ? editing_->typeEnd(time) : editing_->typeStart(time);
+    // Accepted, the field shows the edge where it went; refused, the edge as it was.
+    showSegments();
+}
+
+void SegmentPart::stopAndShow(double time)
+{
+    preview_.pause();
+    preview_.seek(time);
+    showSegments();
+}
+
+void SegmentPart::markerPressed()
+{
+    playedAtPress_ = preview_.isPlaying() || preview_.restartPending();
+    preview_.pause();
+}
+
+void SegmentPart::markerReleased(double time)
+{
+    preview_.seek(time);
+    if (playedAtPress_)
+        preview_.restartAfterDelay();
+    playedAtPress_ = false;
+}
+
+void SegmentPart::addMenuItems(QMenu* parentMenu)
+{
+    parentMenu->addSeparator();
+    QMenu* menu = parentMenu->addMenu(ORBLocalizedString("SEGMENT_MENU"));
+    auto item = [this, menu](const char* key, auto command) {
+        QAction* a = menu->addAction(ORBLocalizedString(key));
+        connect(a, &QAction::triggered, this, [this, command] {
+            if (mayEdit())
+                (editing_.get()->*command)();
+        });
+        return a;
+    };
+    addSpeedItem_ = item("EDITDIALOG_ADDSLOWSCENE", &SegmentEditing::addSpeedSegment);
+    addReverseItem_ = item("UI_EDITDIALOG_ADDREVERSESCENE", &SegmentEditing::addReverseSegment);
+    segmentItems_ = {
+        item("EDITDIALOG_DELETESLOWSCENE", &SegmentEditing::deleteSegment),
+        item("SEGMENT_START_EARLIER_MENU", &SegmentEditing::moveStartEarlier),
+        item("SEGMENT_START_LATER_MENU", &SegmentEditing::moveStartLater),
+        item("SEGMENT_END_EARLIER_MENU", &SegmentEditing::moveEndEarlier),
+        item("SEGMENT_END_LATER_MENU", &SegmentEditing::moveEndLater),
+        item("SEGMENT_EARLIER_MENU", &SegmentEditing::moveSegmentEarlier),
+        item("SEGMENT_LATER_MENU", &SegmentEditing::moveSegmentLater),
+    };
+    QMenu* rates = menu->addMenu(ORBLocalizedString("SEGMENT_RATE_MENU"));
+    segmentItems_.push_back(rates->menuAction());
+    auto* group = new QActionGroup(rates);
+    for (const QString& caption : panel_->rateList()) {
+        QAction* a = rates->addAction(caption);
+        a->setCheckable(true);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, caption] { rateChosen(caption); });
+        rateItems_.push_back(a);
+    }
+    showSegments();
+}
+
+void SegmentPart::showSegments()
+{
+    const Segment* c = editing_->currentSegment();
+    const bool open = session_.movieCount() > 0;
+    panel_->setAddEnabled(open && editing_->canAdd());
+    panel_->setSegmentControlsEnabled(open && c);
+    for (QAction* a : {addSpeedItem_, addReverseItem_})
+        if (a)
+            a->setEnabled(open && editing_->canAdd());
+    for (QAction* a : segmentItems_)
+        a->setEnabled(open && c);
+    const auto shown = editing_->shownRate();
+    const auto rate = shown ? orbrates::forLabel(shown->title) : std::nullopt;
+    for (QAction* a : rateItems_)
+        a->setChecked(rate && a->text() == QLatin1String(rate->caption));
+    if (c) {
+        panel_->inSlowView()->setValue(timecode::fromSeconds(c->span.start));
+        panel_->outSlowView()->setValue(timecode::fromSeconds(c->span.end));
+        const auto rate = editing_->shownRate();
+        panel_->showRate(QString::fromStdString(rate->title), rate->backward);
+    } else {
+        panel_->inSlowView()->setValue({});
+        panel_->outSlowView()->setValue({});
+        panel_->showRate(QString(), false);
+    }
+    timeline_->update();
+}
