@@ -6,12 +6,13 @@
 #include "session/ProjectFile.h"
 #include "session/ProjectSession.h"
 
-#include "demo/DemoFootage.h"
 #include "render/StillPicture.h"
 
 #include "TestSupport.h"
 
 #include <QImage>
+
+#include "DemoMovies.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,9 @@ protected:
         if (!testsupport::haveFfmpeg())
             return;
         dir_ = new testsupport::TempDir;
-        demo::DemoFootageOptions options;
-        options.movies = 2;
-        options.seconds = 3;
-        options.size = QSize(320, 180);
-        options.preset = "ultrafast";
-        std::string error;
-        const auto footage = demo::writeDemoFootage((dir_->path() / "footage").string(), options, &error);
-        ASSERT_TRUE(footage) << error;
-        movies_ = {(*footage)[0].path, (*footage)[1].path};
+        const auto footage = testsupport::demoMovies(dir_->path() / "footage", 2, 3, QSize(320, 180));
+        ASSERT_EQ(footage.size(), 2u);
+        movies_ = {footage[0], footage[1]};
     }
     static void TearDownTestSuite()
     {
@@ -115,14 +110,6 @@ protected:
         }
         return lowest;
     }
-    static std::string lastLine(const std::string& output)
-    {
-        std::string text = output;
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        const auto nl = text.rfind('\n');
-        return nl == std::string::npos ? text : text.substr(nl + 1);
-    }
 
     static inline testsupport::TempDir* dir_ = nullptr;
     static inline std::vector<std::string> movies_;
@@ -141,7 +128,7 @@ TEST_F(ProjectExportTest, TheExportOfASavedProjectIsTheExportOfItsSession)
     const auto r = runCommand({cliPath().string(), "export", "--project", projectPath, "--setting", "2", "--preset",
                                "ultrafast", "--units", "metric", "--out", out.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::string fromCli = lastLine(r.output);
+    const std::string fromCli = testsupport::lastLine(r.output);
     ASSERT_TRUE(fs::exists(fromCli)) << r.output;
     EXPECT_EQ(r.output.find("overrides"), std::string::npos) << "no option overrides the project here";
 

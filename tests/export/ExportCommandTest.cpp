@@ -54,14 +54,6 @@ protected:
         home_ = nullptr;
     }
     static std::string movie(char camera) { return (footage_ / (std::string("ZNT") + camera + "0001.MP4")).string(); }
-    static std::string lastLine(const std::string& output)
-    {
-        std::string text = output;
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        const auto nl = text.rfind('\n');
-        return nl == std::string::npos ? text : text.substr(nl + 1);
-    }
     static std::vector<std::string> hiddenFiles(const fs::path& folder)
     {
         std::vector<std::string> names;
@@ -195,7 +187,7 @@ TEST_F(ExportCommand, ExportsTwoMatchedMoviesWithSegments)
                          movie('A'),
                          movie('B')});
     ASSERT_EQ(r.exitCode, 0) << r.output << testsupport::readFile(errors);
-    const std::string path = lastLine(r.output);
+    const std::string path = testsupport::lastLine(r.output);
     EXPECT_EQ(r.output, path + "\n");
     // The run's working folders (extracted sound, the sound track) are gone.
     // (Qt may keep its runtime folder there when the session has none.)
@@ -412,7 +404,7 @@ TEST_F(ExportCommand, KilledExportIsCleanedUpAndAFinishedOneIsNotCancelled)
     close(tableLock);
     ASSERT_TRUE(renamed) << testsupport::readFile(output);
     EXPECT_EQ(exitStatus(pid), 0) << testsupport::readFile(output);
-    EXPECT_EQ(lastLine(testsupport::readFile(output)), finished.string());
+    EXPECT_EQ(testsupport::lastLine(testsupport::readFile(output)), finished.string());
     EXPECT_EQ(hiddenFiles(out), std::vector<std::string>{".user-notes"});
     EXPECT_TRUE(temporaryLeftovers().empty());
     const auto tags = [&] {
@@ -460,7 +452,7 @@ TEST_F(ExportCommand, AMovieCutShortExportsThePartThatPlaysAndSaysSo)
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find(cut.string() + " is damaged: only its first "), std::string::npos) << r.output;
     // The result ends where the movie's data does.
-    const fs::path written = lastLine(r.output);
+    const fs::path written = testsupport::lastLine(r.output);
     ASSERT_TRUE(fs::exists(written)) << r.output;
     const auto inspected = runCommand({cliPath().string(), "inspect", "--json", cut.string(), written.string()});
     const auto doc = QJsonDocument::fromJson(

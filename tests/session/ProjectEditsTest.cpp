@@ -3,10 +3,11 @@
 // gives the end, and the export sees the choices.
 #include "session/ProjectSession.h"
 
-#include "demo/DemoFootage.h"
 #include "model/ORBContents.h"
 
 #include "TestSupport.h"
+
+#include "DemoMovies.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,10 @@ protected:
     {
         if (!testsupport::haveFfmpeg())
             GTEST_SKIP() << "no ffmpeg";
-        demo::DemoFootageOptions options;
-        options.movies = 2;
-        options.seconds = 2;
-        options.size = QSize(160, 90);
-        options.preset = "ultrafast";
-        std::string error;
-        const auto footage = demo::writeDemoFootage((dir / "footage").string(), options, &error);
-        ASSERT_TRUE(footage) << error;
+        const auto footage = testsupport::demoMovies(dir / "footage", 2, 2, QSize(160, 90));
+        ASSERT_EQ(footage.size(), 2u);
         OpeningRequest request;
-        request.movies = {(*footage)[0].path, (*footage)[1].path};
+        request.movies = {footage[0], footage[1]};
         const OpeningResult result = session.openAndWait(request, nullptr, nullptr);
         ASSERT_EQ(result.outcome, OpeningOutcome::Opened) << result.message;
         ASSERT_TRUE(session.movieHasGPS(0) && session.movieHasGPS(1));

@@ -5,7 +5,6 @@
 #include "session/ProjectFile.h"
 #include "session/ProjectSession.h"
 
-#include "demo/DemoFootage.h"
 
 #include "TestSupport.h"
 
@@ -13,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUndoStack>
+
+#include "DemoMovies.h"
 
 #include <gtest/gtest.h>
 
@@ -275,15 +276,9 @@ protected:
     {
         if (!testsupport::haveFfmpeg())
             GTEST_SKIP() << "no ffmpeg";
-        demo::DemoFootageOptions options;
-        options.movies = 2;
-        options.seconds = 3;
-        options.size = QSize(160, 90);
-        options.preset = "ultrafast";
-        std::string error;
-        const auto footage = demo::writeDemoFootage((dir / "footage").string(), options, &error);
-        ASSERT_TRUE(footage) << error;
-        movies = {(*footage)[0].path, (*footage)[1].path};
+        const auto footage = testsupport::demoMovies(dir / "footage", 2, 3, QSize(160, 90));
+        ASSERT_EQ(footage.size(), 2u);
+        movies = {footage[0], footage[1]};
     }
     static void open(ProjectSession& session, const std::vector<std::string>& paths)
     {

@@ -15,6 +15,8 @@
 #include "SessionTestMovies.h"
 #include "TestSupport.h"
 
+#include "DemoMovies.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -45,15 +47,9 @@ protected:
         if (!testsupport::haveFfmpeg())
             return;
         dir = new testsupport::TempDir;
-        demo::DemoFootageOptions options;
-        options.movies = 2;
-        options.seconds = kSeconds;
-        options.size = QSize(160, 90);
-        options.preset = "ultrafast";
-        std::string error;
-        const auto footage = demo::writeDemoFootage((*dir / "footage").string(), options, &error);
-        ASSERT_TRUE(footage) << error;
-        movies = {(*footage)[0].path, (*footage)[1].path};
+        const auto footage = testsupport::demoMovies(*dir / "footage", 2, kSeconds, QSize(160, 90));
+        ASSERT_EQ(footage.size(), 2u);
+        movies = {footage[0], footage[1]};
     }
 
     static void TearDownTestSuite()

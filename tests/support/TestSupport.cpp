@@ -168,4 +168,13 @@ void writeFile(const fs::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string lastLine(const std::string& output)
+{
+    std::string text = output;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    const auto nl = text.rfind('\n');
+    return nl == std::string::npos ? text : text.substr(nl + 1);
+}
+
 } // namespace testsupport

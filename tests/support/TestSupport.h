@@ -68,6 +68,8 @@ bool haveFfmpeg();
 bool ffmpeg(const std::vector<std::string>& args);
 
 std::string readFile(const std::filesystem::path& path);
+// The last line of a program's output (trailing line ends ignored).
+std::string lastLine(const std::string& output);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace testsupport

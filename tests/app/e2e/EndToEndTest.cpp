@@ -9,7 +9,10 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 #include <sstream>
+#include <tuple>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -95,6 +98,52 @@ struct ProgramFolders {
                 {"ORBALO_TRACE", "1"},
                 {"LSAN_OPTIONS", "suppressions=" ORBALO_LSAN_SUPPRESSIONS ":print_suppressions=0"}};
     }
+};
+
+// Two movies, a private display and an accessibility bus, for tests that use
+// the program through the accessibility tree as a screen reader would: the
+// program's environment and the driver's.
+class AccessibleEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!haveTools() || !e2e::AccessibilityBus::available())
+            GTEST_SKIP() << "Xvfb, xdotool, ffmpeg or the accessibility tools are missing";
+        std::tie(a, b) = twoMovies(work);
+        display.emplace();
+        ASSERT_TRUE(display->ok()) << "Xvfb did not start";
+        bus.emplace(work.path());
+        ASSERT_TRUE(bus->ok()) << testsupport::readFile(work / "session-bus.log");
+        environment = folders.environment(display->name(), work / "no-sound-server");
+        environment["DBUS_SESSION_BUS_ADDRESS"] = bus->address();
+        environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+    }
+
+    // Runs the accessibility driver on a task (none: its first one) until it
+    // ends, its output in the log: whether it succeeded, with the log when not.
+    ::testing::AssertionResult drive(const std::string& task, const fs::path& driverLog)
+    {
+        std::vector<std::string> command{"/usr/bin/python3", ORBALO_E2E_DIR "/accessibility.py"};
+        if (!task.empty())
+            command.push_back(task);
+        e2e::Child driver;
+        if (!driver.start(command, {{"DISPLAY", display->name()}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}},
+                          driverLog))
+            return ::testing::AssertionFailure() << "the driver did not start";
+        const auto code = driver.wait(600s);
+        if (!code)
+            return ::testing::AssertionFailure() << "the driver did not end\n" << testsupport::readFile(driverLog);
+        if (*code != 0)
+            return ::testing::AssertionFailure() << testsupport::readFile(driverLog);
+        return ::testing::AssertionSuccess();
+    }
+
+    TempDir work;
+    const ProgramFolders folders{work};
+    fs::path a, b;
+    std::optional<e2e::VirtualDisplay> display;
+    std::optional<e2e::AccessibilityBus> bus;
+    std::map<std::string, std::string> environment;
 };
 
 } // namespace
@@ -198,20 +247,8 @@ TEST(EndToEnd, SpacePlaysThePreviewAndPausesIt)
     EXPECT_EQ(*code, 0) << showLog();
 }
 
-TEST(EndToEnd, ControlsAreFoundAndPressedByTheirNames)
+TEST_F(AccessibleEndToEnd, ControlsAreFoundAndPressedByTheirNames)
 {
-    if (!haveTools() || !e2e::AccessibilityBus::available())
-        GTEST_SKIP() << "Xvfb, xdotool, ffmpeg or the accessibility tools are missing";
-    TempDir work;
-    const auto [a, b] = twoMovies(work);
-    const ProgramFolders folders(work);
-    e2e::VirtualDisplay display;
-    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    e2e::AccessibilityBus bus(work.path());
-    ASSERT_TRUE(bus.ok()) << testsupport::readFile(work / "session-bus.log");
-    auto environment = folders.environment(display.name(), work / "no-sound-server");
-    environment["DBUS_SESSION_BUS_ADDRESS"] = bus.address();
-    environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
     const fs::path log = work / "orbalo.log";
     e2e::Child app;
     ASSERT_TRUE(app.start({ORBALO_APP_PATH, "--f", a.string(), "--f", b.string()}, environment, log));
@@ -219,19 +256,13 @@ TEST(EndToEnd, ControlsAreFoundAndPressedByTheirNames)
     ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << showLog();
 
     // The driver uses the program through the accessibility tree, as a screen reader would.
-    e2e::Child driver;
-    const fs::path driverLog = work / "driver.log";
-    ASSERT_TRUE(driver.start({"/usr/bin/python3", ORBALO_E2E_DIR "/accessibility.py"},
-                             {{"DISPLAY", display.name()}, {"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, driverLog));
-    const auto driven = driver.wait(600s);
-    ASSERT_TRUE(driven.has_value()) << "the driver did not end\n" << testsupport::readFile(driverLog);
-    EXPECT_EQ(*driven, 0) << testsupport::readFile(driverLog) << showLog();
+    EXPECT_TRUE(drive("", work / "driver.log")) << showLog();
 
-    const std::string window = xdotool(display.name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
+    const std::string window = xdotool(display->name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
     ASSERT_FALSE(window.empty()) << showLog();
-    xdotool(display.name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
-    xdotool(display.name(), {"key", "Escape"}); // the Edit menu the driver opened
-    xdotool(display.name(), {"key", "ctrl+q"});
+    xdotool(display->name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+    xdotool(display->name(), {"key", "Escape"}); // the Edit menu the driver opened
+    xdotool(display->name(), {"key", "ctrl+q"});
     const auto code = app.wait(120s);
     ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
     EXPECT_EQ(*code, 0) << showLog();
@@ -241,14 +272,7 @@ TEST(EndToEnd, ControlsAreFoundAndPressedByTheirNames)
     e2e::Child second;
     ASSERT_TRUE(second.start({ORBALO_APP_PATH}, environment, log2));
     ASSERT_TRUE(e2e::waitForLine(log2, "orbalo: window shown", 300s, &second)) << testsupport::readFile(log2);
-    e2e::Child welcomeDriver;
-    const fs::path welcomeLog = work / "driver-welcome.log";
-    ASSERT_TRUE(welcomeDriver.start({"/usr/bin/python3", ORBALO_E2E_DIR "/accessibility.py", "welcome"},
-                                    {{"DISPLAY", display.name()}, {"DBUS_SESSION_BUS_ADDRESS", bus.address()}},
-                                    welcomeLog));
-    const auto welcomed = welcomeDriver.wait(600s);
-    ASSERT_TRUE(welcomed.has_value()) << "the driver did not end\n" << testsupport::readFile(welcomeLog);
-    EXPECT_EQ(*welcomed, 0) << testsupport::readFile(welcomeLog) << testsupport::readFile(log2);
+    EXPECT_TRUE(drive("welcome", work / "driver-welcome.log")) << testsupport::readFile(log2);
     EXPECT_TRUE(e2e::waitForLine(log2, "orbalo: players ready", 300s, &second)) << testsupport::readFile(log2);
     kill(second.pid(), SIGTERM);
     const auto code2 = second.wait(120s);
@@ -311,33 +335,15 @@ TEST(EndToEnd, SavesTheEditedMovieFromTheKeyboard)
     EXPECT_EQ(*code, 0) << showLog();
 }
 
-TEST(EndToEnd, AKilledProgramLosesNoEditOfTheMoviesReopened)
+TEST_F(AccessibleEndToEnd, AKilledProgramLosesNoEditOfTheMoviesReopened)
 {
-    if (!haveTools() || !e2e::AccessibilityBus::available())
-        GTEST_SKIP() << "Xvfb, xdotool, ffmpeg or the accessibility tools are missing";
-    TempDir work;
-    const auto [a, b] = twoMovies(work);
-    const ProgramFolders folders(work);
-    e2e::VirtualDisplay display;
-    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    e2e::AccessibilityBus bus(work.path());
-    ASSERT_TRUE(bus.ok()) << testsupport::readFile(work / "session-bus.log");
-    auto environment = folders.environment(display.name(), work / "no-sound-server");
-    environment["DBUS_SESSION_BUS_ADDRESS"] = bus.address();
-    environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
-    const std::map<std::string, std::string> driverEnvironment{{"DISPLAY", display.name()},
-                                                               {"DBUS_SESSION_BUS_ADDRESS", bus.address()}};
     const fs::path log = work / "orbalo.log";
     e2e::Child app;
     ASSERT_TRUE(app.start({ORBALO_APP_PATH, a.string(), b.string()}, environment, log));
     ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << testsupport::readFile(log);
 
     // An edit, then the program is killed without a chance to save anything.
-    e2e::Child driver;
-    ASSERT_TRUE(driver.start({"/usr/bin/python3", ORBALO_E2E_DIR "/accessibility.py", "mirror"}, driverEnvironment,
-                             work / "driver.log"));
-    const auto driven = driver.wait(600s);
-    ASSERT_TRUE(driven.has_value() && *driven == 0) << testsupport::readFile(work / "driver.log");
+    ASSERT_TRUE(drive("mirror", work / "driver.log"));
     ASSERT_TRUE(e2e::waitForLine(log, "orbalo: kept edit written", 120s, &app)) << testsupport::readFile(log);
     kill(app.pid(), SIGKILL);
     ASSERT_TRUE(app.wait(60s).has_value());
@@ -347,12 +353,7 @@ TEST(EndToEnd, AKilledProgramLosesNoEditOfTheMoviesReopened)
     e2e::Child second;
     ASSERT_TRUE(second.start({ORBALO_APP_PATH, b.string(), a.string()}, environment, log2));
     ASSERT_TRUE(e2e::waitForLine(log2, "orbalo: kept edit restored", 300s, &second)) << testsupport::readFile(log2);
-    e2e::Child checker;
-    ASSERT_TRUE(checker.start({"/usr/bin/python3", ORBALO_E2E_DIR "/accessibility.py", "restored"},
-                              driverEnvironment, work / "checker.log"));
-    const auto checked = checker.wait(600s);
-    ASSERT_TRUE(checked.has_value()) << testsupport::readFile(work / "checker.log");
-    EXPECT_EQ(*checked, 0) << testsupport::readFile(work / "checker.log");
+    EXPECT_TRUE(drive("restored", work / "checker.log"));
     kill(second.pid(), SIGTERM);
     const auto code = second.wait(120s);
     ASSERT_TRUE(code.has_value()) << testsupport::readFile(log2);

@@ -2,6 +2,7 @@
 // tiles' buttons, OK as one edit that undo takes back, Cancel, refused drops;
 // and the right-hand panel's swap with the track choice.
 #include "ShellFixture.h"
+#include "DemoMovies.h"
 
 #include "app/layout/LayoutTile.h"
 #include "app/layout/LayoutWindow.h"
@@ -11,7 +12,6 @@
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/views/ORBRightPanelView.h"
-#include "demo/DemoFootage.h"
 #include "session/ProjectSession.h"
 
 #include <QAction>
@@ -25,24 +25,6 @@
 #include <QUndoStack>
 
 namespace {
-
-// Three or four camera movies with GPS logs.
-std::vector<std::string> cameraMovies(const fs::path& folder, int count)
-{
-    demo::DemoFootageOptions options;
-    options.movies = count;
-    options.seconds = 2;
-    options.size = QSize(320, 180);
-    options.preset = "ultrafast";
-    std::string error;
-    const auto footage = demo::writeDemoFootage(folder.string(), options, &error);
-    EXPECT_TRUE(footage) << error;
-    std::vector<std::string> paths;
-    if (footage)
-        for (const auto& movie : *footage)
-            paths.push_back(movie.path);
-    return paths;
-}
 
 // A drag carrying the data entering the tile and dropped there: whether the tile took it.
 bool dropOnto(LayoutTile* tile, const QMimeData& data)
@@ -75,7 +57,7 @@ std::vector<size_t> tileMovies(const LayoutWindow* window)
 
 TEST_F(ShellTest, DraggingTileTwoOntoTileZeroAndOKIsOneEditThatUndoTakesBack)
 {
-    const auto footage = cameraMovies(dir / "footage", 3);
+    const auto footage = testsupport::demoMovies(dir / "footage", 3, 2);
     ASSERT_EQ(footage.size(), 3u);
     ASSERT_EQ(open(footage), OpeningOutcome::Opened);
     controller->showWindow();

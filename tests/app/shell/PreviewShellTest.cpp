@@ -2,13 +2,13 @@
 // with the meters, plates, title, date and route map over them, and the times
 // of the edited result under them.
 #include "ShellFixture.h"
+#include "DemoMovies.h"
 
 #include "app/mainwindow/ORBMainWindow.h"
 #include "app/preview/PlayerContainer.h"
 #include "app/preview/PreviewPart.h"
 #include "app/transport/TransportBar.h"
 #include "app/transport/TransportPart.h"
-#include "demo/DemoFootage.h"
 #include "render/StillPicture.h"
 #include "session/ProjectSession.h"
 #include "session/SessionPreview.h"
@@ -20,23 +20,6 @@
 #include <QToolButton>
 
 namespace {
-
-std::vector<std::string> demoMovies(const fs::path& folder, int movies, double seconds)
-{
-    demo::DemoFootageOptions options;
-    options.movies = movies;
-    options.seconds = seconds;
-    options.size = QSize(320, 180);
-    options.preset = "ultrafast";
-    std::string error;
-    const auto footage = demo::writeDemoFootage(folder.string(), options, &error);
-    EXPECT_TRUE(footage) << error;
-    std::vector<std::string> paths;
-    if (footage)
-        for (const auto& movie : *footage)
-            paths.push_back(movie.path);
-    return paths;
-}
 
 // Seeks while paused and waits until every tile and the overlays show the time.
 bool seekAndWait(MainWindowController& controller, double t)
@@ -53,7 +36,7 @@ bool seekAndWait(MainWindowController& controller, double t)
 
 TEST_F(ShellTest, ThePreviewIsTheStillPictureScaled)
 {
-    const auto footage = demoMovies(dir.path() / "footage", 4, 3);
+    const auto footage = testsupport::demoMovies(dir.path() / "footage", 4, 3);
     ASSERT_EQ(footage.size(), 4u);
     for (size_t n : {1u, 2u, 4u}) {
         SCOPED_TRACE(n);
@@ -95,7 +78,7 @@ TEST_F(ShellTest, ThePreviewIsTheStillPictureScaled)
 
 TEST_F(ShellTest, TheTimesAreThoseOfTheEditedResult)
 {
-    const auto footage = demoMovies(dir.path() / "footage", 2, 3);
+    const auto footage = testsupport::demoMovies(dir.path() / "footage", 2, 3);
     ASSERT_EQ(footage.size(), 2u);
     ASSERT_EQ(open({footage[0]}), OpeningOutcome::Opened);
     ProjectSession& session = controller->session();

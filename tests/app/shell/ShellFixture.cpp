@@ -1,10 +1,11 @@
 #include "ShellFixture.h"
 
+#include "DemoMovies.h"
+
 #include "app/dialogs/Alerts.h"
 #include "app/launch/ORBApplication.h"
 #include "app/service/KEWConfiguration.h"
 #include "common/CommonUtility.h"
-#include "demo/DemoFootage.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -106,18 +107,6 @@ std::vector<std::string> ShellTest::wavFiles() const
 
 std::vector<std::string> ShellTest::twoMoviesWithTracks() const
 {
-    demo::DemoFootageOptions options;
-    options.movies = 2;
-    options.seconds = 2;
-    options.size = QSize(320, 180);
-    options.preset = "ultrafast";
-    std::string error;
-    const auto footage = demo::writeDemoFootage((dir / "footage").string(), options, &error);
-    EXPECT_TRUE(footage) << error;
-    std::vector<std::string> paths;
-    if (footage)
-        for (const auto& movie : *footage)
-            paths.push_back(movie.path);
-    return paths;
+    return testsupport::demoMovies(dir / "footage", 2, 2);
 }
 

@@ -2,6 +2,7 @@
 // progress window (start, cancel in the dialog and while it runs), and the
 // start-point field with its Sync check box, each an edit the undo takes back.
 #include "ShellFixture.h"
+#include "DemoMovies.h"
 
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/ProgressWindow.h"
@@ -40,15 +41,9 @@ protected:
         if (!testsupport::haveFfmpeg())
             GTEST_SKIP() << "no ffmpeg";
         // Long enough for the sound to be matched; movie B starts later in the scene.
-        demo::DemoFootageOptions options;
-        options.movies = 2;
-        options.seconds = 7;
-        options.size = QSize(160, 90);
-        options.preset = "ultrafast";
-        std::string error;
-        const auto footage = demo::writeDemoFootage((dir / "footage").string(), options, &error);
-        ASSERT_TRUE(footage) << error;
-        ASSERT_EQ(open({(*footage)[0].path, (*footage)[1].path}), OpeningOutcome::Opened);
+        const auto footage = testsupport::demoMovies(dir / "footage", 2, 7, QSize(160, 90));
+        ASSERT_EQ(footage.size(), 2u);
+        ASSERT_EQ(open(footage), OpeningOutcome::Opened);
         part = controller->startPointPart();
         panel = controller->rightPanelPart()->panel();
         alerts::clearShownKeys();

@@ -209,9 +209,10 @@ TEST_F(ShellTest, TheWindowsKeysSeekStepAndMoveTheCurrentSegment)
     EXPECT_TRUE(session.choices().segments.empty());
     EXPECT_EQ(session.undoStack()->count(), edits);
     SegmentEditing& editing = controller->segmentPart()->editing();
-    editing.setMarker(1.0);
+    editing.setMarker(0.5); // room on both sides of the segment it adds
     ASSERT_TRUE(editing.addSpeedSegment());
     const Span added = session.choices().segments.at(0).span;
+    ASSERT_LT(added.end + kFrame, length);
     EXPECT_FALSE(press(*controller, window, Qt::Key_Right));
     Span moved = session.choices().segments.at(0).span;
     EXPECT_NEAR(moved.start, added.start + kFrame, 1e-9);
