@@ -1,5 +1,7 @@
 #include "session/MovieFiles.h"
 
+#include "session/ProjectFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -25,7 +27,7 @@ bool hasMovieSuffix(const std::string& path)
 
 bool hasProjectSuffix(const std::string& path)
 {
-    return lowerSuffix(path) == ".orbalo";
+    return lowerSuffix(path) == projectfile::kSuffix;
 }
 
 bool isRegularFile(const std::string& path)

@@ -46,3 +46,30 @@ std::vector<MovieLayout> offeredMovieLayouts(size_t movieCount)
     default: return {};
     }
 }
+
+std::optional<ProjectChoices> reorderedChoices(const ProjectChoices& now, const std::vector<size_t>& order)
+{
+    const size_t n = now.order.size();
+    if (order.size() != n)
+        return std::nullopt;
+    std::vector<bool> seen(n, false);
+    for (size_t from : order) {
+        if (from >= n || seen[from])
+            return std::nullopt;
+        seen[from] = true;
+    }
+    ProjectChoices c = now;
+    for (size_t place = 0; place < n; ++place) {
+        const size_t from = order[place];
+        c.order[place] = now.order[from];
+        if (from < now.mirrored.size() && place < c.mirrored.size())
+            c.mirrored[place] = now.mirrored[from];
+        if (from < now.startTimes.size() && place < c.startTimes.size())
+            c.startTimes[place] = now.startTimes[from];
+        if (from == now.mainSound)
+            c.mainSound = place;
+        if (from == now.mainGPS)
+            c.mainGPS = place;
+    }
+    return c;
+}

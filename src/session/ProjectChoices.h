@@ -8,6 +8,7 @@
 #include <QFlags>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,3 +71,9 @@ struct ProjectChoices {
 
 // The layouts offered for a number of movies (the first is the default).
 std::vector<MovieLayout> offeredMovieLayouts(size_t movieCount);
+
+// The choices with the movies at other places: order[place] is the place the
+// movie now there had. What is kept per place (mirroring, start point) moves
+// with its movie, and the main sound and track follow theirs. None when order
+// is not a permutation of the places.
+std::optional<ProjectChoices> reorderedChoices(const ProjectChoices& now, const std::vector<size_t>& order);

@@ -533,30 +533,14 @@ void ProjectSession::swapMovies()
 
 void ProjectSession::reorderMovies(const std::vector<size_t>& order)
 {
-    const ProjectChoices now = choices();
     const size_t n = movieCount();
-    std::vector<bool> seen(n, false);
     if (order.size() != n)
         return;
-    for (size_t from : order) {
-        if (from >= n || seen[from])
-            return;
-        seen[from] = true;
-    }
-    ProjectChoices c = now;
-    // Everything kept per place moves with its movie; the main items follow theirs.
-    for (size_t place = 0; place < n; ++place) {
-        const size_t from = order[place];
-        c.order[place] = now.order[from];
-        c.mirrored[place] = now.mirrored[from];
-        c.startTimes[place] = now.startTimes[from];
-        if (from == now.mainSound)
-            c.mainSound = place;
-        if (from == now.mainGPS)
-            c.mainGPS = place;
-    }
+    const std::optional<ProjectChoices> c = reorderedChoices(choices(), order);
+    if (!c)
+        return;
     const bool swap = n == 2 && order[0] == 1;
-    edit(swap ? QStringLiteral("Swap Movies") : QStringLiteral("Arrange Movies"), c);
+    edit(swap ? QStringLiteral("Swap Movies") : QStringLiteral("Arrange Movies"), *c);
 }
 
 void ProjectSession::setMainSound(size_t index)

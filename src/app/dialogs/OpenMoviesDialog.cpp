@@ -10,7 +10,7 @@ std::vector<std::string> askForMovies(QWidget* parent)
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // A project file opens its movies with the choices made for them.
     dialog.setNameFilters({QStringLiteral("Movies and projects (*.mp4 *.MP4 *.Mp4 *.mP4 *.mov *.MOV *.Mov *.orbalo)"),
-                           QStringLiteral("Movies (*.mp4 *.MP4 *.Mp4 *.mP4 *.mov *.MOV *.Mov)"),
+                           QString::fromLatin1(kMovieNameFilter),
                            QStringLiteral("Orbalo projects (*.orbalo)")});
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
     dialog.setWindowModality(Qt::ApplicationModal);

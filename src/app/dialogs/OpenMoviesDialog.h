@@ -7,6 +7,9 @@ class QWidget;
 
 namespace openmovies {
 
+// The file dialogs' filter for movies.
+inline constexpr const char* kMovieNameFilter = "Movies (*.mp4 *.MP4 *.Mp4 *.mP4 *.mov *.MOV *.Mov)";
+
 // The files the user selected; none when the dialog was cancelled.
 std::vector<std::string> askForMovies(QWidget* parent);
 

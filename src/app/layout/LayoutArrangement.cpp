@@ -31,22 +31,17 @@ void swapTiles(Arrangement& arrangement, size_t a, size_t b)
 
 ProjectChoices arrangedChoices(const ProjectChoices& now, const Arrangement& arrangement)
 {
-    const size_t n = now.order.size();
-    if (arrangement.tiles.size() != n)
-        return now;
-    std::vector<bool> seen(n, false);
-    for (const Tile& t : arrangement.tiles) {
-        if (t.movie >= n || seen[t.movie])
-            return now; // not the movies open
-        seen[t.movie] = true;
-    }
-    ProjectChoices c = now;
-    for (size_t place = 0; place < n; ++place) {
+    std::vector<size_t> order;
+    for (const Tile& t : arrangement.tiles)
+        order.push_back(t.movie);
+    const std::optional<ProjectChoices> moved = reorderedChoices(now, order);
+    if (!moved)
+        return now; // not the movies open
+    ProjectChoices c = *moved;
+    for (size_t place = 0; place < order.size(); ++place) {
         const Tile& t = arrangement.tiles[place];
-        c.order[place] = now.order[t.movie];
-        c.mirrored[place] = t.mirrored;
-        if (t.movie < now.startTimes.size() && place < c.startTimes.size())
-            c.startTimes[place] = now.startTimes[t.movie];
+        if (place < c.mirrored.size())
+            c.mirrored[place] = t.mirrored;
         if (t.movie == arrangement.soundMovie)
             c.mainSound = place;
         if (t.movie == arrangement.gpsMovie)

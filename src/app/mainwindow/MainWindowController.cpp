@@ -38,6 +38,7 @@
 #include "common/UserDefaults.h"
 #include "session/KeptProjects.h"
 #include "session/MovieFiles.h"
+#include "session/SegmentEditing.h"
 #include "session/SessionPreview.h"
 
 #include <QAction>
@@ -183,7 +184,7 @@ void MainWindowController::showKeyboardShortcuts()
 void MainWindowController::performKeyAction(KeyAction action)
 {
     SessionPreview& preview = *preview_;
-    constexpr double kFrame = 1.0 / 30;
+    constexpr double kFrame = SegmentEditing::kStep;
     const double length = session_->timelineLength();
     switch (action) {
     case KeyAction::None: return;

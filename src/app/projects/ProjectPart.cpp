@@ -1,6 +1,7 @@
 #include "app/projects/ProjectPart.h"
 
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/OpenMoviesDialog.h"
 #include "app/launch/AppTrace.h"
 #include "app/notices/NoticeBar.h"
 #include "common/Localization.h"
@@ -182,7 +183,7 @@ bool ProjectPart::saveProjectAs()
     const QString start = !projectPath_.empty()
         ? QString::fromStdString(projectPath_)
         : QString::fromStdString(
-              fs::path(session_.moviesInOpeningOrder().front()).replace_extension(".orbalo").string());
+              fs::path(session_.moviesInOpeningOrder().front()).replace_extension(projectfile::kSuffix).string());
     const QString chosen = askFile(ORBLocalizedString("SAVE_PROJECT_DIALOG"), start, true);
     if (chosen.isEmpty())
         return false;
@@ -262,12 +263,12 @@ QString ProjectPart::askFile(const QString& caption, const QString& start, bool 
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(ORBLocalizedString("PROJECT_FILES_FILTER"));
-        dialog.setDefaultSuffix(QStringLiteral("orbalo"));
+        dialog.setDefaultSuffix(QString::fromLatin1(projectfile::kSuffix + 1));
         if (QFileInfo(start).isFile() || !QFileInfo(start).isDir())
             dialog.selectFile(start);
     } else {
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(QStringLiteral("Movies (*.mp4 *.MP4 *.Mp4 *.mP4 *.mov *.MOV *.Mov)"));
+        dialog.setNameFilter(QString::fromLatin1(openmovies::kMovieNameFilter));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
