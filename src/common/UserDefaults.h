@@ -1,7 +1,13 @@
 #pragma once
-// The per-user key-value store (QSettings under the XDG config home).
+// The per-user key-value store: one file, "Orbalo/Orbalo.conf" in the XDG
+// config home (~/.config), for every setting of both programs (the settings
+// window's, the main window's place, the movie sets opened lately). It is the
+// file QSettings() names for the application. Settings that earlier versions
+// kept in "Orbalo.ini" beside it are moved into it the first time it is read.
 #include <optional>
 #include <string>
+
+class QVariant;
 
 // Keys and the notification of the two user settings.
 inline constexpr const char* kSpeedSettingKey = "ORBSpeedSettingDisplay"; // 1 metric, 0 imperial
@@ -15,9 +21,16 @@ public:
     static std::optional<std::string> stringForKey(const std::string& key);
     static void setString(const std::string& key, const std::string& value);
     static void removeObjectForKey(const std::string& key);
+    // Any value (lists, bytes) for the window's own keys; invalid when absent.
+    static QVariant valueForKey(const std::string& key);
+    static void setValue(const std::string& key, const QVariant& value);
     // Writes pending changes to the store at once.
     static void synchronize();
 
-    // Test hook: keep the store in this file instead of the user's config folder.
+    // The file the store is kept in.
+    static std::string storeFile();
+
+    // Test hook: keep the store in this file instead of the user's config
+    // folder; empty: the user's store, opened again.
     static void setStoreFileForTesting(const std::string& path);
 };

@@ -5,26 +5,11 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::writeFile;
-
-namespace {
-
-// The id of a process that has ended.
-pid_t goneProcess()
-{
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(0);
-    waitpid(pid, nullptr, 0);
-    return pid;
-}
-
-} // namespace
 
 TEST(RunFolder, LivesAsLongAsItsObjectAndNamesItsProcess)
 {
@@ -46,7 +31,7 @@ TEST(RunFolder, LivesAsLongAsItsObjectAndNamesItsProcess)
 TEST(RunFolder, OnlyFoldersOfEndedRunsAreRemoved)
 {
     TempDir base;
-    const std::string gone = std::to_string(goneProcess());
+    const std::string gone = std::to_string(testsupport::goneProcessId());
     const fs::path abandoned = base / ("tool-" + gone + "-Ab3dEf");
     fs::create_directories(abandoned / "inner");
     writeFile(abandoned / "inner" / "sound.wav", "left by a killed run");

@@ -177,4 +177,13 @@ std::string lastLine(const std::string& output)
     return nl == std::string::npos ? text : text.substr(nl + 1);
 }
 
+pid_t goneProcessId()
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
 } // namespace testsupport

@@ -2,6 +2,7 @@
 // Helpers shared by the test binaries.
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace testsupport {
@@ -59,6 +60,9 @@ struct CommandResult {
 
 // Runs a program with arguments (no shell), capturing its output.
 CommandResult runCommand(const std::vector<std::string>& argv);
+
+// The id of a process that has ended: a child started and waited for.
+pid_t goneProcessId();
 
 // True when the ffmpeg command-line tool can be run.
 bool haveFfmpeg();
