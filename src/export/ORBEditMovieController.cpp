@@ -13,6 +13,7 @@
 #include "render/MoviePictureSource.h"
 
 #include "common/CommonUtility.h"
+#include "common/RunFolder.h"
 #include "common/StageTimer.h"
 #include "common/ORBUtility.h"
 #include "common/UserDefaults.h"
@@ -151,29 +152,31 @@ void ORBEditMovieController::reportProgress(int percent)
         progressHandler_(percent);
 }
 
+int ORBEditMovieController::removeAbandonedJobFolders()
+{
+    return RunFolder::removeAbandoned(CommonUtility::temporaryDirectory(), kJobFolderPrefix);
+}
+
 bool ORBEditMovieController::makeJobFolder()
 {
     removeJobFolder();
-    std::string pattern = (fs::path(CommonUtility::temporaryDirectory()) / "export-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    removeAbandonedJobFolders();
+    auto folder = std::make_unique<RunFolder>(CommonUtility::temporaryDirectory(), kJobFolderPrefix);
+    if (folder->path().empty())
         return false;
-    jobFolder_ = pattern;
+    jobFolder_ = std::move(folder);
     return true;
 }
 
 void ORBEditMovieController::removeJobFolder()
 {
-    if (jobFolder_.empty())
-        return;
-    std::error_code ec;
-    fs::remove_all(jobFolder_, ec);
-    jobFolder_.clear();
+    jobFolder_.reset();
 }
 
 std::string ORBEditMovieController::soundFolder() const
 {
-    return jobFolder_.empty() ? ExportSoundTrack::exportSoundDirectory()
-                              : (fs::path(jobFolder_) / ExportSoundTrack::kFolderName).string();
+    return !jobFolder_ ? ExportSoundTrack::exportSoundDirectory()
+                       : (fs::path(jobFolder_->path()) / ExportSoundTrack::kFolderName).string();
 }
 
 int64_t ORBEditMovieController::exportMovie()

@@ -30,8 +30,15 @@ namespace media {
 class MovieWriter;
 }
 
+class RunFolder;
+
 class ORBEditMovieController {
 public:
+    static constexpr const char* kJobFolderPrefix = "export";
+    // Removes the working folders that exports of killed processes left in the
+    // application's temporary folder; the number removed.
+    static int removeAbandonedJobFolders();
+
     explicit ORBEditMovieController(ExportJobDescription job);
     ~ORBEditMovieController();
     ORBEditMovieController(const ORBEditMovieController&) = delete;
@@ -93,7 +100,9 @@ private:
     void setFailureReason(const std::string& reason);
     void reportProgress(int percent);
     // A fresh folder of this export's own inside the application's temporary
-    // folder (two jobs never share one); its "ZentraExportSound" holds the sound.
+    // folder, "export-<pid>-XXXXXX" (two jobs never share one); its
+    // "ZentraExportSound" holds the sound. Folders of exports whose process was
+    // killed go first.
     bool makeJobFolder();
     void removeJobFolder();
     std::string soundFolder() const;
@@ -117,7 +126,7 @@ private:
 
     mutable std::mutex pathMutex_; // guards workingPath_ and failureReason_
     std::string workingPath_;
-    std::string jobFolder_;
+    std::unique_ptr<RunFolder> jobFolder_;
     std::string failureReason_;
     int64_t framesWritten_ = 0;
     ExportStats stats_;

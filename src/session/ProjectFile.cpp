@@ -1,6 +1,7 @@
 #include "session/ProjectFile.h"
 
 #include "session/MovieFiles.h"
+#include "common/DeadProcessLeftovers.h"
 #include "timeline/ORBRateTable.h"
 #include "timeline/SegmentRules.h"
 
@@ -15,7 +16,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
+#include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,6 +29,52 @@ constexpr const char* kFormatName = "orbalo-project";
 const char* const kThemeNames[] = {"A", "B", "C"};
 
 std::optional<WriteStep> failingStep;
+// One write at a time in the process: the new file's name holds only the
+// process id.
+std::mutex writeMutex;
+
+constexpr const char* kNewSuffix = ".new";
+
+// ".NAME.PID.new": the file a write of NAME by process PID makes beside it.
+std::string unfinishedWriteName(const std::string& name, pid_t pid)
+{
+    return "." + name + "." + std::to_string(pid) + kNewSuffix;
+}
+
+// The process that began writing a project file of the folder into this file
+// ".NAME.PID.new", where NAME is a project file there or the file being
+// written; 0 for every other name.
+pid_t writerOf(const std::string& entry, const fs::path& folder, const std::string& beingWritten)
+{
+    const std::string suffix = kNewSuffix;
+    if (entry.size() <= 1 + suffix.size() || entry[0] != '.' ||
+        entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string middle = entry.substr(1, entry.size() - 1 - suffix.size()); // NAME.PID
+    const size_t dot = middle.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return 0;
+    const std::string name = middle.substr(0, dot);
+    const pid_t pid = leftovers::processIdOfDigits(middle.substr(dot + 1));
+    if (pid <= 0 || !moviefiles::hasProjectSuffix(name) || entry != unfinishedWriteName(name, pid))
+        return 0;
+    std::error_code ec;
+    if (name != beingWritten && !fs::is_regular_file(fs::symlink_status(folder / name, ec)))
+        return 0;
+    return pid;
+}
+
+} // namespace
+
+int removeUnfinishedWrites(const std::string& folder, const std::string& beingWritten)
+{
+    const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
+    return leftovers::removeLeftovers(base.string(), leftovers::Kind::File, [&](const std::string& entry) {
+        return writerOf(entry, base, beingWritten);
+    });
+}
+
+namespace {
 
 QString text(const std::string& s)
 {
@@ -355,6 +403,7 @@ Reading read(const std::string& path)
         reading.problem = "the project is not a file";
         return reading;
     }
+    removeUnfinishedWrites(info.absolutePath().toStdString());
     if (info.size() > kLargestFile) {
         reading.problem = "the file is larger than 1 MB";
         return reading;
@@ -376,9 +425,15 @@ std::optional<std::string> writeAtomically(const std::string& path, const QByteA
 {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::random_device random;
-    const std::string temporary =
-        (folder / ("." + target.filename().string() + "." + std::to_string(random() % 1000000) + ".new")).string();
+    const std::lock_guard lock(writeMutex);
+    removeUnfinishedWrites(folder.string(), target.filename().string());
+    const std::string temporary = (folder / unfinishedWriteName(target.filename().string(), ::getpid())).string();
+    {
+        // Left by an earlier process that had this id: no write of this one is under way.
+        struct stat st { };
+        if (::lstat(temporary.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(temporary.c_str());
+    }
     auto failed = [&](const std::string& what, int fd) -> std::optional<std::string> {
         const std::string why = what + ": " + std::strerror(errno ? errno : EIO);
         if (fd >= 0)

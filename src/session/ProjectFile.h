@@ -58,10 +58,18 @@ Reading fromJson(const QByteArray& document);
 Reading read(const std::string& path);
 
 // Writes the project atomically; none when written, else the reason. The file
-// is untouched when writing fails.
+// is untouched when writing fails. The new file is ".NAME.PID.new" beside it
+// (NAME the file's name, PID this process's id).
 std::optional<std::string> write(const std::string& path, const Project& project);
 // Writes any bytes atomically, as write() does.
 std::optional<std::string> writeAtomically(const std::string& path, const QByteArray& bytes);
+
+// Removes the new files ".NAME.PID.new" that writes of project files in the
+// folder left when their process was killed: NAME a project file of the folder
+// (or beingWritten, the name of the one about to be written), PID a process
+// that is gone. Nothing else is touched, links included. Opening (read) and
+// writing a project do it for the project's folder. The number removed.
+int removeUnfinishedWrites(const std::string& folder, const std::string& beingWritten = {});
 
 // The steps of an atomic write, for tests that interrupt one.
 enum class WriteStep { CreateTemporary, WriteData, Flush, Rename };

@@ -27,13 +27,14 @@ constexpr const char* kSoundFolderPrefix = "sound";
 // A folder of its own for the sound an opening extracts, in the extraction
 // folder: two sessions (two windows, a window and a command) never share a
 // file, even for movies of the same name. What killed processes left there
-// goes first.
+// goes first, and so do the working folders of their exports.
 std::shared_ptr<RunFolder> makeSoundFolder()
 {
     const std::string parent = ZQAACAudioConverter::extractionFolder();
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
     RunFolder::removeAbandoned(parent, kSoundFolderPrefix);
+    ORBEditMovieController::removeAbandonedJobFolders();
     return std::make_shared<RunFolder>(parent, kSoundFolderPrefix);
 }
 

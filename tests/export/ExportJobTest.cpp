@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -171,6 +172,37 @@ TEST_F(ExportJob, CancellingLeavesNoWorkingFile)
     EXPECT_EQ(c->outputFilePath(), "");
     EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
     EXPECT_FALSE(fs::exists(dir / "tmp" / "TIL" / "ZentraExportSound"));
+}
+
+// A killed export's working folder ("export-<pid>-XXXXXX" with its sound) goes
+// when the next export begins; those of running exports and other folders stay.
+TEST_F(ExportJob, WorkingFoldersOfKilledExportsGoWhenTheNextBegins)
+{
+    const fs::path temporary = CommonUtility::temporaryDirectory();
+    const fs::path killed = temporary / ("export-" + std::to_string(testsupport::goneProcessId()) + "-Ab3dEf");
+    const fs::path running = temporary / ("export-" + std::to_string(getppid()) + "-Ab3dEf");
+    const fs::path other = temporary / "export-Ab3dEf";
+    for (const fs::path& folder : {killed, running, other}) {
+        fs::create_directories(folder / "ZentraExportSound");
+        testsupport::writeFile(folder / "ZentraExportSound" / "sound.wav", "megabytes of sound");
+    }
+    auto c = controller(job(moviePath));
+    std::vector<std::string> during;
+    c->setProgressHandler([&](int) {
+        if (during.empty())
+            during = filesIn(temporary);
+    });
+    ASSERT_EQ(c->exportMovie(), kExportSucceeded);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(running / "ZentraExportSound" / "sound.wav"));
+    EXPECT_TRUE(fs::exists(other / "ZentraExportSound" / "sound.wav"));
+    // Its own folder carries its process id, and is gone once it is done.
+    const std::string own = "export-" + std::to_string(getpid()) + "-";
+    EXPECT_EQ(std::count_if(during.begin(), during.end(), [&](const std::string& n) { return n.rfind(own, 0) == 0; }),
+              1);
+    const auto after = filesIn(temporary);
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [&](const std::string& n) { return n.rfind(own, 0) == 0; }),
+              0);
 }
 
 TEST_F(ExportJob, TwoExportsGiveTwoFilesAndKeepTheSource)

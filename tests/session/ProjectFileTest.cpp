@@ -207,6 +207,72 @@ TEST(ProjectFileTest, AnInterruptedWriteLeavesTheFormerFileWhole)
     EXPECT_EQ(read(file.string()).project->choices.title, sampleProject().choices.title);
 }
 
+// What a killed write left beside a project (".NAME.PID.new") goes when a
+// project of that folder is opened or saved, and nothing else does.
+TEST(ProjectFileTest, NewFilesOfKilledWritesGoWhenAProjectOfTheFolderIsOpenedOrSaved)
+{
+    const std::string gone = std::to_string(testsupport::goneProcessId());
+    const std::string alive = std::to_string(getppid());
+    struct Case {
+        const char* what;
+        std::string name;
+        bool link;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a killed write of the project", ".ride.orbalo." + gone + ".new", false, true},
+        {"a killed write of another project there", ".other.orbalo." + gone + ".new", false, true},
+        {"a write still under way", ".ride.orbalo." + alive + ".new", false, false},
+        {"a project that is not there", ".gone.orbalo." + gone + ".new", false, false},
+        {"not a project", ".ride.mp4." + gone + ".new", false, false},
+        {"not hidden", "ride.orbalo." + gone + ".new", false, false},
+        {"something after it", ".ride.orbalo." + gone + ".new.txt", false, false},
+        {"a leading zero", ".ride.orbalo.0" + gone + ".new", false, false},
+        {"no process id", ".ride.orbalo..new", false, false},
+        {"a link named like one", ".ride.orbalo." + gone + ".new", true, false},
+    };
+    for (bool bySaving : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (bySaving ? ", saved" : ", opened"));
+            testsupport::TempDir dir;
+            fs::create_directory(dir / "rides");
+            const fs::path project = dir / "rides" / "ride.orbalo";
+            ASSERT_EQ(write(project.string(), sampleProject()), std::nullopt);
+            ASSERT_EQ(write((dir / "rides" / "other.orbalo").string(), sampleProject()), std::nullopt);
+            testsupport::writeFile(dir / "footage.mp4", "someone's footage");
+            const fs::path left = dir / "rides" / c.name;
+            if (c.link)
+                fs::create_symlink(dir / "footage.mp4", left);
+            else
+                testsupport::writeFile(left, "half a project");
+
+            if (bySaving)
+                ASSERT_EQ(write(project.string(), sampleProject()), std::nullopt);
+            else
+                ASSERT_TRUE(read(project.string()).project);
+            EXPECT_EQ(fs::exists(fs::symlink_status(left)), !c.removed);
+            EXPECT_EQ(testsupport::readFile(dir / "footage.mp4"), "someone's footage");
+            EXPECT_TRUE(read((dir / "rides" / "other.orbalo").string()).project);
+        }
+    }
+}
+
+TEST(ProjectFileTest, AKilledFirstWriteOfAProjectGoesWhenItIsSaved)
+{
+    testsupport::TempDir dir;
+    const fs::path left = dir / (".new.orbalo." + std::to_string(testsupport::goneProcessId()) + ".new");
+    testsupport::writeFile(left, "half a project");
+    ASSERT_EQ(write((dir / "new.orbalo").string(), sampleProject()), std::nullopt);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(read((dir / "new.orbalo").string()).project);
+
+    // Left by an earlier process that had this one's id: no write of this one is under way.
+    const fs::path ours = dir / (".new.orbalo." + std::to_string(getpid()) + ".new");
+    testsupport::writeFile(ours, "half a project");
+    ASSERT_EQ(write((dir / "new.orbalo").string(), sampleProject()), std::nullopt);
+    EXPECT_FALSE(fs::exists(ours));
+}
+
 TEST(ProjectFileTest, ALinkInTheFilesPlaceIsReplacedNotWrittenThrough)
 {
     testsupport::TempDir dir;
