@@ -2,6 +2,12 @@
 
 #include "common/UserDefaults.h"
 
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 PreviewCopyMode previewCopyModeFromText(const std::string& text)
 {
     if (text == "on")
@@ -30,8 +36,32 @@ void setPreviewCopyMode(PreviewCopyMode mode)
     UserDefaults::setString(kPreviewCopiesKey, previewCopyModeText(mode));
 }
 
+std::optional<int64_t> storedPreviewCopyCacheLimit()
+{
+    if (auto limit = UserDefaults::integerForKey(kPreviewCopyCacheLimitKey))
+        return *limit;
+    // A number written out of the 64-bit range ("1e30", thirty digits).
+    const auto text = UserDefaults::stringForKey(kPreviewCopyCacheLimitKey);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const double number = QString::fromStdString(*text).trimmed().toDouble(&ok);
+    if (!ok || std::isnan(number))
+        return std::nullopt;
+    if (number >= 9.0e18)
+        return std::numeric_limits<int64_t>::max();
+    if (number <= -9.0e18)
+        return std::numeric_limits<int64_t>::min();
+    return int64_t(number);
+}
+
+int64_t allowedPreviewCopyCacheLimit(int64_t bytes)
+{
+    return std::clamp(bytes, kSmallestPreviewCopyCacheLimit, kLargestPreviewCopyCacheLimit);
+}
+
 int64_t previewCopyCacheLimit()
 {
-    const auto limit = UserDefaults::integerForKey(kPreviewCopyCacheLimitKey);
-    return limit && *limit > 0 ? *limit : kDefaultPreviewCopyCacheLimit;
+    const auto limit = storedPreviewCopyCacheLimit();
+    return limit ? allowedPreviewCopyCacheLimit(*limit) : kDefaultPreviewCopyCacheLimit;
 }

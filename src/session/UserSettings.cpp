@@ -25,13 +25,20 @@ Values load(int64_t previousExportRow)
     return v;
 }
 
+std::optional<int64_t> cacheLimitOutOfRange()
+{
+    const auto stored = storedPreviewCopyCacheLimit();
+    if (stored && allowedPreviewCopyCacheLimit(*stored) != *stored)
+        return stored;
+    return std::nullopt;
+}
+
 void save(const Values& values)
 {
     UserDefaults::setInteger(kSpeedSettingKey, values.metric ? 1 : 0);
     UserDefaults::setInteger(kExportSettingKey, values.exportRow == 2 ? 2 : values.exportRow == 0 ? 0 : 1);
     setPreviewCopyMode(values.previewCopies);
-    if (values.cacheLimitBytes > 0)
-        UserDefaults::setInteger(kPreviewCopyCacheLimitKey, values.cacheLimitBytes);
+    UserDefaults::setInteger(kPreviewCopyCacheLimitKey, allowedPreviewCopyCacheLimit(values.cacheLimitBytes));
     UserDefaults::synchronize();
 }
 

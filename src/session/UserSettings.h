@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace usersettings {
 
@@ -25,8 +26,13 @@ struct Values {
 // The stored values. The units default to the locale's; an export value
 // outside 0 to 2 is shown as previousExportRow (the rows do not change).
 Values load(int64_t previousExportRow = 0);
+// The stored cache limit in bytes when it lies outside the limits allowed
+// (kSmallestPreviewCopyCacheLimit to kLargestPreviewCopyCacheLimit): load()
+// and the preview copies then take the nearest allowed limit. None otherwise.
+std::optional<int64_t> cacheLimitOutOfRange();
 // Stores every value at once: "ORBSpeedSettingDisplay" 1 or 0, "ORBExportSetting"
-// the row, "PreviewCopies" "auto"/"on"/"off", "PreviewCopyCacheLimit" in bytes.
+// the row, "PreviewCopies" "auto"/"on"/"off", "PreviewCopyCacheLimit" in bytes
+// (the nearest allowed limit).
 void save(const Values& values);
 
 // Bytes the preview copies take now, and emptying their cache (copies are

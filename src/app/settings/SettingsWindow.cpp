@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int64_t kGigabyte = 1024LL * 1024 * 1024;
-
 // A page: its caption over its controls.
 QVBoxLayout* pageLayout(QWidget* page, const char* captionKey, const char* captionName)
 {
@@ -150,14 +148,21 @@ QWidget* SettingsWindow::makePreviewPage()
     auto* limitRow = new QHBoxLayout;
     auto* limitLabel = new QLabel(ORBLocalizedString("UI_SETTINGDIALOG_CACHE_LIMIT"), page);
     cacheLimit_ = new QSpinBox(page);
-    cacheLimit_->setRange(1, 1000);
+    cacheLimit_->setRange(int(kSmallestPreviewCopyCacheLimit / kGigabyte), int(kLargestPreviewCopyCacheLimit / kGigabyte));
     cacheLimit_->setSuffix(QStringLiteral(" GB"));
+    // A number typed outside the range becomes the nearest one allowed.
+    cacheLimit_->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     cacheLimit_->setAccessibleName(QStringLiteral("Cache Size Limit"));
     limitLabel->setBuddy(cacheLimit_);
     limitRow->addWidget(limitLabel);
     limitRow->addWidget(cacheLimit_);
     limitRow->addStretch();
     column->addLayout(limitRow);
+    cacheLimitNotice_ = new QLabel(page);
+    cacheLimitNotice_->setWordWrap(true);
+    cacheLimitNotice_->setAccessibleName(QStringLiteral("Cache Size Limit Notice"));
+    cacheLimitNotice_->hide();
+    column->addWidget(cacheLimitNotice_);
     connect(cacheLimit_, &QSpinBox::valueChanged, this, &SettingsWindow::changeSettingValue);
 
     auto* cacheRow = new QHBoxLayout;
@@ -191,7 +196,9 @@ void SettingsWindow::loadStored()
     exportRows_[size_t(old_.exportRow)]->setChecked(true);
     previewRows_[size_t(old_.previewCopies == PreviewCopyMode::On ? 1 : old_.previewCopies == PreviewCopyMode::Off ? 2 : 0)]
         ->setChecked(true);
-    cacheLimit_->setValue(int(std::clamp<int64_t>((old_.cacheLimitBytes + kGigabyte / 2) / kGigabyte, 1, 1000)));
+    // Whole gigabytes; the stored limit is already within the spin box's range.
+    cacheLimit_->setValue(int((allowedPreviewCopyCacheLimit(old_.cacheLimitBytes) + kGigabyte / 2) / kGigabyte));
+    showCacheLimitNotice();
     // What is shown counts as stored (a limit is shown in whole gigabytes).
     old_ = shownValues();
     showCacheSize();
@@ -229,6 +236,19 @@ void SettingsWindow::saveSetting()
 {
     old_ = shownValues();
     usersettings::save(old_);
+    showCacheLimitNotice();
+}
+
+void SettingsWindow::showCacheLimitNotice()
+{
+    const auto outside = usersettings::cacheLimitOutOfRange();
+    if (outside) {
+        const QString stored = QString::number(double(*outside) / double(kGigabyte), 'g', 4);
+        cacheLimitNotice_->setText(ORBLocalizedString("UI_SETTINGDIALOG_CACHE_LIMIT_CLAMPED")
+                                       .arg(stored, QString::number(cacheLimit_->value())));
+        cacheLimitNotice_->setAccessibleDescription(cacheLimitNotice_->text());
+    }
+    cacheLimitNotice_->setVisible(bool(outside));
 }
 
 void SettingsWindow::showCacheSize()

@@ -40,6 +40,9 @@ public:
     QSpinBox* cacheLimit() const { return cacheLimit_; }
     QPushButton* emptyCacheButton() const { return emptyCache_; }
     QLabel* cacheSizeText() const { return cacheSize_; }
+    // Says that the stored limit lay outside the range and which limit is used;
+    // hidden otherwise.
+    QLabel* cacheLimitNotice() const { return cacheLimitNotice_; }
     QPushButton* applyButton() const { return apply_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -51,6 +54,7 @@ private:
     void changeSettingValue();
     void saveSetting();
     void showCacheSize();
+    void showCacheLimitNotice();
 
     QListWidget* pages_;
     QStackedWidget* stack_;
@@ -59,6 +63,7 @@ private:
     std::array<QRadioButton*, 3> previewRows_{};
     QSpinBox* cacheLimit_ = nullptr;
     QLabel* cacheSize_ = nullptr;
+    QLabel* cacheLimitNotice_ = nullptr;
     QPushButton* emptyCache_ = nullptr;
     QPushButton* apply_;
     QPushButton* ok_;

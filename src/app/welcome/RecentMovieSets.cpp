@@ -1,8 +1,9 @@
 #include "app/welcome/RecentMovieSets.h"
 
 #include "session/MovieFiles.h"
+#include "common/UserDefaults.h"
 
-#include <QSettings>
+#include <QVariant>
 #include <QStringList>
 #include <QVariantList>
 
@@ -46,7 +47,7 @@ std::vector<MovieSet> stillThere(const std::vector<MovieSet>& sets)
 std::vector<MovieSet> load()
 {
     std::vector<MovieSet> sets;
-    const QVariantList stored = QSettings().value(QString::fromLatin1(kKey)).toList();
+    const QVariantList stored = UserDefaults::valueForKey(kKey).toList();
     for (const QVariant& entry : stored) {
         MovieSet set;
         for (const QString& path : entry.toStringList())
@@ -67,7 +68,7 @@ void remember(const MovieSet& opened)
             paths << QString::fromStdString(path);
         stored << paths;
     }
-    QSettings().setValue(QString::fromLatin1(kKey), stored);
+    UserDefaults::setValue(kKey, stored);
 }
 
 } // namespace recentmoviesets

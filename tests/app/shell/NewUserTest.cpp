@@ -17,13 +17,13 @@
 #include "app/welcome/WelcomeView.h"
 #include "common/CommonUtility.h"
 #include "common/Localization.h"
+#include "common/UserDefaults.h"
 #include "playback/ORBPlayer.h"
 #include "session/SessionPreview.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -220,7 +220,7 @@ TEST_F(ShellTest, TheEmptyWindowOffersTheSetsOpenedLately)
     ASSERT_TRUE(ready.wait(kWaitMs));
     EXPECT_EQ(controller->session().moviePaths(), (std::vector<std::string>{a, b}));
     EXPECT_FALSE(controller->welcome()->isVisible());
-    QSettings().remove("RecentMovieSets");
+    UserDefaults::removeObjectForKey("RecentMovieSets");
 }
 
 TEST(RecentMovieSets, NewestFirstWithoutRepeatsAndOnlyWhatIsThere)

@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <limits>
+#include <string>
+
 class SettingsWindowTest : public ShellTest {
 protected:
     void SetUp() override
@@ -145,6 +148,54 @@ TEST_F(SettingsWindowTest, StoredValuesAreShownAndOkWithoutChangesStoresThemAgai
     click(window()->okButton());
     EXPECT_EQ(UserDefaults::integerForKey(kExportSettingKey), 2);
     EXPECT_EQ(appliedCount, 1);
+}
+
+// A stored cache limit outside the spin box's range is shown as the nearest
+// allowed one, the window says so, and OK stores what it shows.
+TEST_F(SettingsWindowTest, ACacheLimitOutsideTheRangeIsShownAsTheNearestAndSaid)
+{
+    constexpr long long GB = kGigabyte;
+    struct Case {
+        const char* what;
+        std::string stored;
+        int shownGB;
+        bool said;
+    };
+    const Case cases[] = {
+        {"two terabytes", std::to_string(2000 * GB), 1000, true},
+        {"the largest 64-bit number", std::to_string(std::numeric_limits<int64_t>::max()), 1000, true},
+        {"nothing", "0", 1, true},
+        {"within", std::to_string(5 * GB), 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefaults::setString(kPreviewCopyCacheLimitKey, c.stored);
+        window()->loadStored();
+        window()->show();
+        window()->jumpToSetting(SettingsWindow::PreviewPage);
+        EXPECT_EQ(window()->cacheLimit()->value(), c.shownGB);
+        EXPECT_EQ(window()->cacheLimitNotice()->isVisibleTo(window()), c.said);
+        if (c.said) {
+            EXPECT_TRUE(window()->cacheLimitNotice()->text().contains(QStringLiteral("%1 GB").arg(c.shownGB)))
+                << window()->cacheLimitNotice()->text().toStdString();
+            EXPECT_FALSE(window()->cacheLimitNotice()->accessibleDescription().isEmpty());
+        }
+        click(window()->okButton());
+        EXPECT_EQ(UserDefaults::integerForKey(kPreviewCopyCacheLimitKey), c.shownGB * GB);
+        window()->loadStored();
+        EXPECT_FALSE(window()->cacheLimitNotice()->isVisibleTo(window()));
+    }
+    // Typed beyond the range, it becomes the nearest allowed value.
+    window()->loadStored();
+    window()->show();
+    window()->jumpToSetting(SettingsWindow::PreviewPage);
+    QSpinBox* limit = window()->cacheLimit();
+    limit->setFocus();
+    limit->selectAll();
+    QTest::keyClicks(limit, QStringLiteral("0"));
+    limit->interpretText(); // as when the field is left
+    EXPECT_EQ(limit->value(), 1);
+    click(window()->cancelButton());
 }
 
 TEST_F(SettingsWindowTest, EveryControlIsNamed)
