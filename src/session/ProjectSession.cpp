@@ -110,6 +110,7 @@ struct ProjectSession::Impl {
     ORBSlowListPtr segments = std::make_shared<ORBSlowList>();
     ProjectChoices opened; // the choices right after the opening
     QUndoStack* undo = nullptr;
+    bool editsHeld = false;
 
     std::thread worker;
     std::shared_ptr<std::atomic<bool>> cancel;
@@ -325,6 +326,16 @@ ProjectChoices ProjectSession::choices() const
     return c;
 }
 
+void ProjectSession::holdEdits(bool held)
+{
+    d->editsHeld = held;
+}
+
+bool ProjectSession::editsHeld() const
+{
+    return d->editsHeld;
+}
+
 QUndoStack* ProjectSession::undoStack() const
 {
     return d->undo;
@@ -332,6 +343,8 @@ QUndoStack* ProjectSession::undoStack() const
 
 void ProjectSession::edit(const QString& name, const ProjectChoices& after)
 {
+    if (d->editsHeld)
+        return;
     ProjectChoices before = choices();
     if (before == after)
         return;

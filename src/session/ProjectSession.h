@@ -141,6 +141,11 @@ public:
     // Replaces the choices by another value as one edit with that name.
     void edit(const QString& name, const ProjectChoices& after);
     QUndoStack* undoStack() const;
+    // While edits are held (the window's export runs), edit() and every setter
+    // change nothing: no input that gets past the export window changes the
+    // project under it.
+    void holdEdits(bool held);
+    bool editsHeld() const;
 
     // Projects. The movies in the order they were opened (the order the
     // choices' order refers to).

@@ -45,6 +45,12 @@ void ExportPart::performExport()
         return;
     exporting_ = true;
     quiet_ = false;
+    // Nothing changes the project while it is exported, whatever input reaches the window.
+    struct EditsHeld {
+        ProjectSession& session;
+        explicit EditsHeld(ProjectSession& s) : session(s) { session.holdEdits(true); }
+        ~EditsHeld() { session.holdEdits(false); }
+    } editsHeld(session_);
     emit exportingChanged(true);
     preview_.pause();
     apptrace::note(QStringLiteral("export notice"));

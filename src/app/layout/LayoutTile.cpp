@@ -27,7 +27,11 @@ QToolButton* tileButton(QWidget* parent, const char* toolTip)
 
 void showButton(QToolButton* b, const char* artwork, bool on, int side, qreal dpr)
 {
-    b->setChecked(on);
+    {
+        // What the tile shows is no press of the button.
+        const QSignalBlocker quiet(b);
+        b->setChecked(on);
+    }
     b->setIcon(QIcon(orbart::pixmap(QStringLiteral("btn_%1_%2_normal")
                                         .arg(QLatin1String(artwork), on ? QLatin1String("selected")
                                                                         : QLatin1String("normal")),
@@ -46,9 +50,18 @@ LayoutTile::LayoutTile(size_t place, QByteArray window, QWidget* parent)
     setAcceptDrops(true);
     setCursor(Qt::OpenHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    connect(gps_, &QToolButton::clicked, this, [this] { emit gpsClicked(place_); });
-    connect(sound_, &QToolButton::clicked, this, [this] { emit soundClicked(place_); });
-    connect(mirror_, &QToolButton::clicked, this, [this] { emit mirrorClicked(place_); });
+    // toggled, not clicked: a screen reader's "Toggle" changes the state
+    // without a click. The window answers with the tile's new look; a press it
+    // refuses (a silent movie's sound) leaves the look, and the button, as they were.
+    const auto whenToggled = [this](QToolButton* button, void (LayoutTile::*signal)(size_t)) {
+        connect(button, &QToolButton::toggled, this, [this, signal] {
+            emit(this->*signal)(place_);
+            showLook(look_);
+        });
+    };
+    whenToggled(gps_, &LayoutTile::gpsClicked);
+    whenToggled(sound_, &LayoutTile::soundClicked);
+    whenToggled(mirror_, &LayoutTile::mirrorClicked);
 }
 
 void LayoutTile::showLook(const Look& look)

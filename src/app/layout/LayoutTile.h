@@ -4,7 +4,8 @@
 // tiles drawn over a larger one). A tile's picture can be dragged onto
 // another tile; it accepts only a drag of its own window's tiles (a blue frame
 // shows where it would go). From the keyboard, Left and Right exchange the
-// focused tile with the one before or after it.
+// focused tile with the one before or after it. The buttons act on a toggle
+// however it comes (a click, the keyboard, a screen reader's "Toggle").
 #include <QByteArray>
 #include <QImage>
 #include <QPoint>

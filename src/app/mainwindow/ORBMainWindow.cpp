@@ -4,11 +4,13 @@
 #include "app/mainwindow/MainWindowGeometry.h"
 #include "app/views/WidgetGeometry.h"
 #include "session/MovieFiles.h"
+#include "common/UserDefaults.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
+#include <QVariant>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -57,7 +59,45 @@ bool ORBMainWindow::event(QEvent* event)
     // Qt tells a window's widgets of a move to another screen by this event.
     if (event->type() == QEvent::ScreenChangeInternal)
         emit windowDidChangeScreen();
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        followModalBlock(event->type() == QEvent::WindowBlocked);
     return QMainWindow::event(event);
+}
+
+void ORBMainWindow::followModalBlock(bool blocked)
+{
+    if (blocked == blocked_)
+        return;
+    blocked_ = blocked;
+    if (!blocked) {
+        for (const QPointer<QWidget>& part : disabledWhileBlocked_)
+            if (part)
+                part->setEnabled(true);
+        disabledWhileBlocked_.clear();
+        return;
+    }
+    // A part that holds the modal window (a dialog made with a part as its
+    // parent) stays enabled: disabling a widget disables the windows it holds.
+    const QWidget* modal = QApplication::activeModalWidget();
+    const auto holdsModal = [modal](const QWidget* part) {
+        for (const QWidget* w = modal; w; w = w->parentWidget())
+            if (w == part)
+                return true;
+        return false;
+    };
+    std::vector<QWidget*> parts;
+    if (QWidget* content = centralWidget())
+        for (QWidget* part : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            parts.push_back(part);
+    if (QWidget* menus = menuWidget())
+        parts.push_back(menus);
+    for (QWidget* part : parts) {
+        // Parts disabled by their own rules stay as they are and keep those rules.
+        if (part->isWindow() || !part->isEnabled() || holdsModal(part))
+            continue;
+        part->setEnabled(false);
+        disabledWhileBlocked_.emplace_back(part);
+    }
 }
 
 void ORBMainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -157,7 +197,7 @@ const char* const kGeometryKey = "MainWindow/geometry";
 
 void ORBMainWindow::showAtRememberedFrame()
 {
-    const QByteArray saved = QSettings().value(QString::fromLatin1(kGeometryKey)).toByteArray();
+    const QByteArray saved = UserDefaults::valueForKey(kGeometryKey).toByteArray();
     if (saved.isEmpty() || !restoreGeometry(saved)) {
         // The first run: the window's size, centred on the screen.
         const QScreen* screen = QGuiApplication::primaryScreen();
@@ -177,5 +217,5 @@ void ORBMainWindow::showAtRememberedFrame()
 void ORBMainWindow::rememberFrame()
 {
     if (isVisible())
-        QSettings().setValue(QString::fromLatin1(kGeometryKey), saveGeometry());
+        UserDefaults::setValue(kGeometryKey, saveGeometry());
 }

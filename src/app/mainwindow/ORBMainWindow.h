@@ -2,7 +2,13 @@
 // The main window: the player area with the transport strip, the timeline and
 // the segment panel on the left, the right-hand panel on the right. It takes
 // dropped movie files and tells its controller when it closes or resizes.
+//
+// While a modal window (the export window, the settings, an alert) blocks it,
+// its parts and its menu bar are disabled: what the pointer cannot reach then,
+// no other input reaches either (a screen reader's actions go to enabled
+// controls only, and the accessibility tree shows them disabled).
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <string>
@@ -39,7 +45,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Disables the parts the modal window does not lie in; enables again what it disabled.
+    void followModalBlock(bool blocked);
+
     std::function<bool()> closeGuard_;
+    std::vector<QPointer<QWidget>> disabledWhileBlocked_;
+    bool blocked_ = false;
 };
 
 // The window's content: places its four parts on every resize. The left

@@ -32,7 +32,11 @@ void ThemeThumbnailButton::setPicture(const QImage& picture)
 void ThemeThumbnailButton::setSelecting(bool selecting)
 {
     selecting_ = selecting;
-    setChecked(selecting);
+    {
+        // What the strip shows is no choice of the user.
+        const QSignalBlocker quiet(this);
+        setChecked(selecting);
+    }
     update();
 }
 
@@ -108,7 +112,8 @@ void ThemeStrip::rebuild()
         auto* b = new ThemeThumbnailButton(document_);
         b->setAccessibleName(themeChoiceName(choices_[i], movieCount_));
         b->setToolTip(b->accessibleName());
-        connect(b, &QAbstractButton::clicked, this, [this, i] { choose(i); });
+        // toggled, not clicked: a screen reader's "Toggle" changes the state without a click.
+        connect(b, &QAbstractButton::toggled, this, [this, i] { choose(i); });
         b->show();
         buttons_.push_back(b);
     }

@@ -19,17 +19,21 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.disabled = !enabled_();
+        s.disabled = !acts();
         return s;
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override
     {
-        if (name == pressAction() && enabled_())
+        if (name == pressAction() && acts())
             press_();
     }
 
 private:
+    // The button shows itself enabled and the pointer can reach it: it is not
+    // within a disabled part of the window (a modal window is up, for one).
+    bool acts() const { return enabled_() && widget()->isEnabled(); }
+
     std::function<bool()> enabled_;
     std::function<void()> press_;
 };

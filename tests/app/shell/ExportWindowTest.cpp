@@ -5,16 +5,25 @@
 #include "ShellFixture.h"
 
 #include "app/dialogs/Alerts.h"
+#include "app/dialogs/ProgressWindow.h"
 #include "app/export/ExportPart.h"
 #include "app/export/ExportWindow.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/ORBMainWindow.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
+#include "app/segments/SegmentButtons.h"
+#include "app/segments/SegmentPanel.h"
+#include "app/startpoints/ORBAdjustSelect.h"
+#include "app/startpoints/StartPointPart.h"
+#include "app/themes/ThemeStrip.h"
+#include "app/views/ORBButton.h"
+#include "session/ProjectSession.h"
 #include "common/Localization.h"
 #include "media/VolumeInfo.h"
 #include "session/ExportRun.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QProgressBar>
@@ -22,6 +31,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QUndoStack>
 
 #include <atomic>
 #include <thread>
@@ -252,6 +263,75 @@ TEST_F(ExportWindowTest, ClosingTheMainWindowDuringAnExportAsksAndCancels)
     EXPECT_EQ(quit.count(), 1);
     EXPECT_EQ(controller->session().moviePaths(), (std::vector<std::string>{longA, b}));
     EXPECT_EQ(filesIn(moviesDir), (std::vector<std::string>{"A.MP4", "B.MP4", "LA.MP4"}));
+}
+
+// What the export window blocks for the pointer it blocks for every input: a
+// screen reader's actions on the main window's controls change nothing while
+// it is up, and the controls show themselves disabled; after it they act again.
+TEST_F(ExportWindowTest, AccessibilityActionsDuringAnExportChangeNothing)
+{
+    ASSERT_EQ(open({a, b}), OpeningOutcome::Opened);
+    RightPanelContent* panel = controller->rightPanelPart()->panel();
+    std::vector<std::pair<const char*, QWidget*>> controls = {
+        {"swap", panel->swapMovieButton},
+        {"mirror", panel->selectMirrorView1->mirrorButton()},
+        {"playback point", panel->btnAdjustPlayback},
+        {"add reverse segment", controller->segmentPanel()->button(segmentbuttons::Id::PlayBack)},
+    };
+    for (ThemeThumbnailButton* thumbnail : controller->themeStrip()->thumbnails())
+        if (!thumbnail->isChecked())
+            controls.emplace_back("theme", thumbnail);
+    for (const auto& [what, control] : controls) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(control);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(face && face->actionInterface());
+        EXPECT_FALSE(face->state().disabled);
+    }
+    const ProjectChoices before = controller->session().choices();
+    const int edits = controller->session().undoStack()->count();
+
+    std::atomic<bool> buildStarted{false};
+    part()->setRunMaker([&](ProjectSession& session) {
+        auto run = smallRun(session);
+        run->setSoundBuilder([&](const std::atomic<bool>& forceClose) -> std::optional<std::string> {
+            buildStarted = true;
+            while (!forceClose)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return std::nullopt;
+        });
+        return run;
+    });
+    part()->setBeforeWindowShown([&](ExportRun&) {
+        QTimer::singleShot(0, part(), [&] {
+            ASSERT_TRUE(waitUntil([&] { return buildStarted.load(); }));
+            ASSERT_TRUE(part()->window()->isVisible());
+            for (const auto& [what, control] : controls) {
+                SCOPED_TRACE(what);
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+                EXPECT_TRUE(face->state().disabled);
+                for (const QString& action : {QAccessibleActionInterface::pressAction(),
+                                              QAccessibleActionInterface::toggleAction()})
+                    face->actionInterface()->doAction(action);
+            }
+            // A press through the accessibility tree clicks after 100 ms: let it come.
+            QTest::qWait(400);
+            EXPECT_TRUE(controller->session().choices() == before);
+            EXPECT_EQ(controller->session().undoStack()->count(), edits);
+            EXPECT_FALSE(controller->startPointPart()->isAdjusting());
+            QTest::mouseClick(part()->window()->cancelButton(), Qt::LeftButton);
+        });
+    });
+    controller->performExport();
+    ASSERT_TRUE(part()->lastResult());
+    EXPECT_TRUE(part()->lastResult()->cancelled);
+    EXPECT_TRUE(controller->session().choices() == before);
+
+    // The window is free again: the same action acts.
+    QAccessibleInterface* swap = QAccessible::queryAccessibleInterface(panel->swapMovieButton);
+    EXPECT_FALSE(swap->state().disabled);
+    swap->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(waitUntil([&] { return controller->session().undoStack()->count() == edits + 1; }));
 }
 
 TEST(ExportWindowLayout, CancelIsFittedToItsCaption)

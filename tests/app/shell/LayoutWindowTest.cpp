@@ -14,6 +14,7 @@
 #include "app/views/ORBRightPanelView.h"
 #include "session/ProjectSession.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -161,6 +162,51 @@ TEST_F(ShellTest, CancelAfterSeveralDragsAndMirroringRestoresTheArrangement)
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isOpen());
     EXPECT_EQ(session.choices(), start);
+}
+
+// A tile's buttons act the same whatever reaches them: a screen reader's
+// "Press" and "Toggle" choose the sound and mirror like a click, the other
+// tile's tick goes, and OK applies them.
+TEST_F(ShellTest, TileButtonsActOnAccessibilityActionsAsOnClicks)
+{
+    const std::vector<std::string> movies = {makeMovie(dir / "A.MP4"), makeMovie(dir / "B.MP4")};
+    ASSERT_EQ(open(movies), OpeningOutcome::Opened);
+    controller->showWindow();
+    ProjectSession& session = controller->session();
+    ASSERT_EQ(session.mainSound(), 0u);
+    ASSERT_FALSE(session.isMirrored(1));
+    for (const QString& action : {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+        SCOPED_TRACE(action.toStdString());
+        controller->layoutButtonClicked();
+        LayoutWindow* window = controller->layoutWindow();
+        ASSERT_TRUE(window->isOpen());
+        const size_t other = session.mainSound() == 0 ? 1 : 0;
+        const bool mirrored = session.isMirrored(other);
+        const auto act = [&](QToolButton* button) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+            ASSERT_TRUE(face && face->actionInterface());
+            if (face->actionInterface()->actionNames().contains(action))
+                face->actionInterface()->doAction(action);
+            else // a checkable button offers "Toggle" alone
+                face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        act(window->tiles()[other]->soundButton());
+        act(window->tiles()[other]->mirrorButton());
+        ASSERT_TRUE(waitUntil([&] { return window->arrangement().soundMovie == other; }));
+        EXPECT_TRUE(window->tiles()[other]->soundButton()->isChecked());
+        EXPECT_FALSE(window->tiles()[1 - other]->soundButton()->isChecked()); // one tick only
+        EXPECT_EQ(window->tiles()[other]->look().mirrored, !mirrored);
+        EXPECT_EQ(window->tiles()[other]->mirrorButton()->isChecked(), !mirrored);
+        // Toggling the main sound's button again keeps it the main sound, ticked.
+        act(window->tiles()[other]->soundButton());
+        QTest::qWait(300); // a press clicks after 100 ms
+        EXPECT_EQ(window->arrangement().soundMovie, other);
+        EXPECT_TRUE(window->tiles()[other]->soundButton()->isChecked());
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+        EXPECT_FALSE(window->isOpen());
+        EXPECT_EQ(session.mainSound(), other);
+        EXPECT_EQ(session.isMirrored(other), !mirrored);
+    }
 }
 
 TEST_F(ShellTest, TheLayoutWindowRefusesDropsFromElsewhere)
