@@ -90,15 +90,13 @@ TEST_F(SoundMatchingRunTest, SoundLaterInTheFirstFileGivesAPositiveOffset)
     // quieter, other noise), of different lengths.
     const QStringList files = {writeWav(dir / "first.wav", mic(1.0, 20.0)),
                                writeWav(dir / "second.wav", stereo(mic(3.0, 16.0, 0.4, 2)), 2)};
-    // The result table is an informative line of the log (standard error), never the standard output.
+    // The result table is a debug line of the log, never the standard output.
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(gen->quavelSyncFile(files, 60.0f), 0);
     const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_NE(out.find("-------------------------------------------------------\ndelay(sec)\tscore\tconfidence\n"
-                       "-------------------------------------------------------\n"),
-              std::string::npos);
+    EXPECT_EQ(out.find("delay(sec)"), std::string::npos) << out;
     ASSERT_TRUE(gen->startTimeInSeconds());
     EXPECT_NEAR((*gen->startTimeInSeconds())[0], 2.0, 0.032);
 
