@@ -153,9 +153,9 @@ TEST_F(ProjectExportTest, AStillOfASavedProjectIsTheSessionsAndOptionsOverrideIt
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(QImage(QString::fromStdString(png)).convertToFormat(expected.format()), expected);
 
-    // The theme given beside the project wins, and the user is told.
+    // The theme given beside the project wins, and the user is told (the picture before replaced as asked).
     r = runCommand({cliPath().string(), "still", "--project", projectPath, "--setting", "2", "--units", "metric",
-                    "--theme", "C", "--at", "2.2", png});
+                    "--theme", "C", "--force", "--at", "2.2", png});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("--theme overrides the project's theme"), std::string::npos) << r.output;
     ProjectChoices c = session.choices();
