@@ -100,7 +100,7 @@ TEST(StretchCommandTest, ReportsBadArgumentsAndUnreadableInput)
 
     const auto help = runCommand({cli, "stretch", "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("Usage: orbalo-cli stretch --speed S IN.wav OUT.wav"), std::string::npos);
+    EXPECT_NE(help.output.find("Usage: orbalo-cli stretch [--force] --speed S IN.wav OUT.wav"), std::string::npos);
 }
 
 } // namespace
