@@ -118,12 +118,4 @@ std::unique_ptr<QGuiApplication> makeGuiApplication()
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-std::filesystem::path partialPathFor(const std::filesystem::path& target)
-{
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".part";
-    return target.parent_path() / name;
-}
-
 } // namespace cli

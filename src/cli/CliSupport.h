@@ -26,10 +26,6 @@ std::optional<int> parseInt(const std::string& text);
 // it draws offscreen.
 std::unique_ptr<QGuiApplication> makeGuiApplication();
 
-// The hidden file beside target that a result is written to before it is
-// moved over target: ".NAME.part".
-std::filesystem::path partialPathFor(const std::filesystem::path& target);
-
 // Walks an argument list of options ("--name value" or "--flag") and
 // positional arguments, in any order: the positional ones are set aside on the
 // way and come back from rest(), in their order. After "--" everything is

@@ -1,6 +1,7 @@
 // orbalo-cli demo: camera footage made by the project, for trying the export.
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
+#include "cli/OutputFile.h"
 
 #include "demo/DemoFootage.h"
 
@@ -23,7 +24,8 @@ int runDemo(const std::vector<std::string>& args)
                          "sound heard by every camera from its own start), their GPS logs and the folder's\n"
                          "tag table into DIR. Default: two 10-second 1920x1080 movies.\n"
                          "Files of the same names already in DIR are kept and nothing is written\n"
-                         "(exit status 73), unless --force replaces them.\n";
+                         "(exit status 73), unless --force replaces them; a link or a folder of such\n"
+                         "a name is never replaced.\n";
             return cli::kExitOk;
         }
         if (reader.take("--force")) {
@@ -57,13 +59,10 @@ int runDemo(const std::vector<std::string>& args)
     const auto rest = reader.rest();
     if (rest.size() != 1)
         return cli::usageError("demo needs one folder");
-    if (!options.replaceExisting) {
-        const auto existing = demo::existingDemoFootageFiles(rest.front(), options);
-        if (!existing.empty()) {
-            std::cerr << "orbalo-cli: " << existing.front() << " already exists; nothing was written "
-                      << "(--force replaces the demo's files)\n";
-            return cli::kExitCannotCreate;
-        }
+    // Each file the demo writes follows the rules of every command's output.
+    for (const auto& file : demo::existingDemoFootageFiles(rest.front(), options)) {
+        if (auto refused = cli::refuseOutput(file, {{}, options.replaceExisting}))
+            return *refused;
     }
     const auto app = cli::makeGuiApplication();
     std::string error;

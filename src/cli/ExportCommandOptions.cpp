@@ -34,6 +34,18 @@ std::optional<double> parseSeconds(const std::string& text)
     }
 }
 
+const char* const kValueOptions[] = {"--project", "--slow", "--reverse", "--theme",   "--layout", "--title",
+                                     "--gps",     "--sound", "--mirror",  "--sync",    "--start",  "--setting",
+                                     "--units",   "--out",   "--preset",  "--at"};
+
+// True for "--" and the names of the options of the command.
+bool isOptionName(const std::string& text, bool still)
+{
+    if (text == "--" || text == "--no-gps" || text == (still ? "--force" : "--stats"))
+        return true;
+    return std::find(std::begin(kValueOptions), std::end(kValueOptions), text) != std::end(kValueOptions);
+}
+
 } // namespace
 
 std::string exportOptionsHelp()
@@ -61,8 +73,9 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
 {
     size_t i = 0;
     // The option's value, the next argument; none when the list ends.
+    // Another option or "--" in its place is a value left out, whatever the form.
     auto value = [&]() -> std::optional<std::string> {
-        if (i + 1 >= args.size())
+        if (i + 1 >= args.size() || isOptionName(args[i + 1], still))
             return std::nullopt;
         i += 1;
         return args[i];
@@ -82,6 +95,10 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         }
         if (!still && a == "--stats") {
             o.stats = true;
+            continue;
+        }
+        if (still && a == "--force") {
+            o.force = true;
             continue;
         }
         auto v = value();
@@ -146,6 +163,8 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         } else if (a == "--project") {
             if (v->empty())
                 return std::string("--project needs a project file");
+            if (o.project)
+                return "--project is given twice (" + *o.project + " and " + *v + "); give one project";
             o.project = *v;
         } else if (a == "--preset") {
             o.preset = *v;

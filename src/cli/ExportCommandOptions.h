@@ -32,6 +32,7 @@ struct ExportCommandOptions {
     // still only
     std::optional<double> at;
     std::string outPicture;
+    bool force = false; // an existing picture may be replaced
 };
 
 // The option lines of the help text (shared by both commands).

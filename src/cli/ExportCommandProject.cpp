@@ -85,12 +85,10 @@ std::optional<std::string> overrideChoices(ProjectChoices& c, const ExportComman
         }
         says("--start", "start points");
     }
+    // The segments given are checked on the timeline of these choices once they
+    // are taken, as without a project (openSavedProject).
     if (!options.segments.empty()) {
-        std::string error;
-        auto segments = options.segments.build(session.timelineLength() + 1e9, error);
-        if (!segments)
-            return error;
-        c.segments = segmentsFrom(*segments);
+        c.segments.clear();
         says(given(options, "--slow") ? "--slow" : "--reverse", "segments");
     }
     return std::nullopt;
@@ -143,6 +141,15 @@ std::optional<std::string> openSavedProject(ProjectSession& session, const Expor
     }
     if (auto refusal = session.startFrom(choices))
         return "cannot use the project " + path + ": " + *refusal;
+    if (!options.segments.empty()) {
+        std::string error;
+        auto segments = options.segments.build(session.timelineLength(), error);
+        if (!segments) {
+            *usageError = true;
+            return error;
+        }
+        session.setSegments(segments);
+    }
     // The folder given is the export folder of the movie that is first now.
     if (options.outDir)
         session.setExportDir(options.outDir);
@@ -239,4 +246,16 @@ std::optional<std::string> missingProjectMovie(const std::string& projectPath)
                 " (neither beside the project nor at " + former + ")";
     }
     return std::nullopt;
+}
+
+std::vector<std::string> projectMoviePaths(const std::string& projectPath)
+{
+    std::vector<std::string> paths;
+    const projectfile::Reading reading = projectfile::read(projectPath);
+    if (!reading.project)
+        return paths;
+    for (const auto& where : projectfile::locateMovies(*reading.project, projectPath))
+        if (!where.missing)
+            paths.push_back(where.path);
+    return paths;
 }

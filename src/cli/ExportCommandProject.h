@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ProjectSession;
 
@@ -21,3 +22,7 @@ std::optional<std::string> openExportProject(ProjectSession& session, const Expo
 // where it was (its file name and former path); none when all are there or the
 // project cannot be read (opening it says why).
 std::optional<std::string> missingProjectMovie(const std::string& projectPath);
+
+// The files the movies of a saved project are found at (beside the project or
+// where they were); empty when the project cannot be read.
+std::vector<std::string> projectMoviePaths(const std::string& projectPath);

@@ -3,6 +3,7 @@
 // and trims sound.
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
+#include "cli/OutputFile.h"
 
 #include "common/CommonUtility.h"
 #include "extract/ZQAACAudioConverter.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kSynopsis = "extract [--rate HZ] [--start S] [--end S] SOURCE OUT.wav";
+const char* kSynopsis = "extract [--rate HZ] [--start S] [--end S] [--force] SOURCE OUT.wav";
 constexpr int kMinRate = 8000;
 constexpr int kMaxRate = 192000;
 
@@ -33,7 +34,8 @@ void printHelp()
               << "in blocks of 128 frames (so up to 128 frames more on each side).\n"
               << "  --rate HZ   output sample rate, 8000 to 192000 (default 48000)\n"
               << "  --start S   first second to keep (default 0)\n"
-              << "  --end S     last second to keep (default: the end)\n";
+              << "  --end S     last second to keep (default: the end)\n"
+              << "  --force     replace OUT.wav when it is there already (never SOURCE, never a link)\n";
 }
 
 // A private working folder inside the run's own, removed with its content.
@@ -57,13 +59,13 @@ private:
     fs::path path_;
 };
 
-int extract(const fs::path& source, const fs::path& out, int rate, double start, std::optional<double> end)
+int extract(const fs::path& source, const fs::path& out, int rate, double start, std::optional<double> end, bool force)
 {
     std::error_code ec;
     if (!fs::is_regular_file(source, ec))
         return cli::failure("cannot read " + source.string());
-    if (fs::exists(out, ec) && fs::equivalent(source, out, ec))
-        return cli::failure("OUT.wav must not be the source file");
+    if (auto refused = cli::refuseOutput(out, {{{source, "the source"}}, force}))
+        return *refused;
     WorkFolder work;
     if (work.path().empty())
         return cli::failure("cannot create a working folder");
@@ -88,30 +90,27 @@ int extract(const fs::path& source, const fs::path& out, int rate, double start,
         }
     }
 
-    // The result is made beside OUT.wav and moved over it only when complete.
-    const fs::path partial = cli::partialPathFor(out);
-    fs::remove(partial, ec);
+    // The result is made beside OUT.wav and moved into place only when complete.
+    std::string error;
+    auto pending = cli::PendingOutput::create(out, &error);
+    if (!pending)
+        return cli::failure(error);
+    const fs::path& partial = pending->path();
     if (start > 0 || end) {
         auto trim = ZQAACAudioConverter::initWithDelegate({}, wav, partial.string());
         trim->sampleRate = rate;
         trim->startTime = static_cast<float>(start);
         trim->endTime = end ? static_cast<float>(*end) : std::numeric_limits<float>::max();
         trim->startTrimAudio();
-        if (!fs::exists(partial, ec))
+        if (fs::file_size(partial, ec) == 0 || ec)
             return cli::failure("cannot write " + out.string());
     } else {
         fs::copy_file(wav, partial, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            fs::remove(partial, ec);
+        if (ec)
             return cli::failure("cannot write " + out.string() + ": " + ec.message());
-        }
     }
-    fs::rename(partial, out, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        return cli::failure("cannot write " + out.string() + ": " + ec.message());
-    }
+    if (auto failed = pending->commit(force))
+        return *failed;
     return cli::kExitOk;
 }
 
@@ -121,12 +120,15 @@ int run(const std::vector<std::string>& args)
     int rate = 48000;
     double start = 0;
     std::optional<double> end;
+    bool force = false;
     while (!reader.atEnd() && reader.peek().rfind("--", 0) == 0) {
         if (reader.take("--help")) {
             printHelp();
             return cli::kExitOk;
         }
-        if (reader.take("--rate")) {
+        if (reader.take("--force")) {
+            force = true;
+        } else if (reader.take("--rate")) {
             auto v = reader.value("--rate");
             auto n = v ? cli::parseInt(*v) : std::nullopt;
             if (!n || *n < kMinRate || *n > kMaxRate)
@@ -153,7 +155,7 @@ int run(const std::vector<std::string>& args)
         return cli::usageError(std::string("usage: orbalo-cli ") + kSynopsis);
     if (end && *end <= start)
         return cli::usageError("--end must be after --start");
-    return extract(rest[0], rest[1], rate, start, end);
+    return extract(rest[0], rest[1], rate, start, end, force);
 }
 
 cli::CommandRegistration registration("extract", kSynopsis,

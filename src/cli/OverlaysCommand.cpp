@@ -2,6 +2,7 @@
 // over a dark checkerboard (so that transparency shows), for review.
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
+#include "cli/OutputFile.h"
 
 #include "gps/GPSDataParser.h"
 #include "overlay/ORBOverlayScene.h"
@@ -18,7 +19,7 @@
 namespace {
 
 const char* kSynopsis = "overlays --theme A|B|C --layout N [--width W --height H] [--speed V --max M] [--title TEXT] "
-                        "[--track LOG] [--time T] [--no-gps] OUT.png";
+                        "[--track LOG] [--time T] [--no-gps] [--force] OUT.png";
 
 void printHelp()
 {
@@ -33,7 +34,8 @@ void printHelp()
               << "  --title TEXT      title text\n"
               << "  --track LOG       a GPS log (RMC sentences); a made-up route of 600 fixes otherwise\n"
               << "  --time T          seconds into the track (default: 60 % of it)\n"
-              << "  --no-gps          lay out as without GPS: the meters are hidden\n";
+              << "  --no-gps          lay out as without GPS: the meters are hidden\n"
+              << "  --force           replace OUT.png when it is there already (never LOG, never a link)\n";
 }
 
 QImage checkerboard(QSize size)
@@ -57,6 +59,7 @@ int run(const std::vector<std::string>& args)
     std::optional<double> speed, maxSpeed, time;
     std::string title, trackPath;
     bool gps = true;
+    bool force = false;
     while (!reader.atEnd() && reader.peek().rfind("--", 0) == 0) {
         if (reader.take("--help")) {
             printHelp();
@@ -65,6 +68,10 @@ int run(const std::vector<std::string>& args)
         const std::string option = reader.peek();
         if (reader.take("--no-gps")) {
             gps = false;
+            continue;
+        }
+        if (reader.take("--force")) {
+            force = true;
             continue;
         }
         reader.next();
@@ -106,6 +113,14 @@ int run(const std::vector<std::string>& args)
     const auto rest = reader.rest();
     if (theme < 0 || layout < 0 || rest.size() != 1) {
         return cli::usageError(std::string("usage: orbalo-cli ") + kSynopsis);
+    }
+    cli::OutputRules rules;
+    rules.replace = force;
+    if (!trackPath.empty()) {
+        rules.inputs.push_back({trackPath, "the GPS log"});
+    }
+    if (auto refused = cli::refuseOutput(rest.front(), rules)) {
+        return *refused;
     }
 
     const auto app = cli::makeGuiApplication();
@@ -156,8 +171,16 @@ int run(const std::vector<std::string>& args)
 
     QImage picture = checkerboard(size);
     scene.render(picture);
-    if (!picture.save(QString::fromStdString(rest.front()), "PNG")) {
+    std::string error;
+    auto pending = cli::PendingOutput::create(rest.front(), &error);
+    if (!pending) {
+        return cli::failure(error);
+    }
+    if (!picture.save(QString::fromStdString(pending->path().string()), "PNG")) {
         return cli::failure("cannot write " + rest.front());
+    }
+    if (auto failed = pending->commit(force)) {
+        return *failed;
     }
     return cli::kExitOk;
 }

@@ -2,6 +2,7 @@
 // the preview plays, and tells how long it took.
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
+#include "cli/OutputFile.h"
 
 #include "media/PreviewCopyWriter.h"
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kSynopsis =
-    "preview-copy [--size WxH] [--format h264|mjpeg] [--quality Q] [--threads N] [--out FILE] SOURCE";
+    "preview-copy [--size WxH] [--format h264|mjpeg] [--quality Q] [--threads N] [--out FILE] [--force] SOURCE";
 
 // One copy per run; a stop signal cancels it (the flag is lock-free).
 media::PreviewCopyControl gControl;
@@ -38,7 +39,8 @@ void printHelp()
               << "  --format F       h264 (default, every picture a key frame) or mjpeg\n"
               << "  --quality Q      JPEG quantiser 2 (best) to 31 (default 4), or the H.264 CRF (default 20)\n"
               << "  --threads N      decoder threads (default: one more than the cores)\n"
-              << "  --out FILE       the copy (default: SOURCE's name with \"-preview.mov\", in this folder)\n";
+              << "  --out FILE       the copy (default: SOURCE's name with \"-preview.mov\", in this folder)\n"
+              << "  --force          replace the copy's file when it is there already (never SOURCE, never a link)\n";
 }
 
 std::optional<QSize> parseSize(const std::string& text)
@@ -52,11 +54,13 @@ std::optional<QSize> parseSize(const std::string& text)
     return QSize(*w, *h);
 }
 
-int makeCopy(const fs::path& source, const fs::path& out, const media::PreviewCopyOptions& options)
+int makeCopy(const fs::path& source, const fs::path& out, const media::PreviewCopyOptions& options, bool force)
 {
     std::error_code ec;
     if (!fs::is_regular_file(source, ec))
         return cli::failure("cannot read " + source.string());
+    if (auto refused = cli::refuseOutput(out, {{{source, "the source"}}, force}))
+        return *refused;
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         std::signal(signal, onInterrupt);
     const auto started = std::chrono::steady_clock::now();
@@ -82,12 +86,15 @@ int run(const std::vector<std::string>& args)
     media::PreviewCopyOptions options;
     std::optional<int> quality;
     std::optional<std::string> out;
+    bool force = false;
     while (!reader.atEnd()) {
         if (reader.take("--help") || reader.take("-h")) {
             printHelp();
             return cli::kExitOk;
         }
-        if (reader.take("--size")) {
+        if (reader.take("--force")) {
+            force = true;
+        } else if (reader.take("--size")) {
             auto v = reader.value("--size");
             auto size = v ? parseSize(*v) : std::nullopt;
             if (!size)
@@ -131,7 +138,7 @@ int run(const std::vector<std::string>& args)
     }
     const fs::path source(rest[0]);
     const fs::path target = out ? fs::path(*out) : fs::path(source.stem().string() + "-preview.mov");
-    return makeCopy(source, target, options);
+    return makeCopy(source, target, options, force);
 }
 
 const cli::CommandRegistration registration("preview-copy", kSynopsis,

@@ -3,6 +3,7 @@
 // pitch kept up to x2, every n-th sample frame kept above.
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
+#include "cli/OutputFile.h"
 
 #include "audio/WavStretch.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-const char* kSynopsis = "stretch --speed S IN.wav OUT.wav";
+const char* kSynopsis = "stretch [--force] --speed S IN.wav OUT.wav";
 constexpr double kMinSpeed = 0.125;
 constexpr double kMaxSpeed = 16.0;
 
@@ -25,61 +26,26 @@ void printHelp()
               << "Plays IN.wav at speed S (0.125 to 16) into OUT.wav, keeping the pitch up to 2;\n"
               << "above 2 every S-th sample frame is kept. PCM WAV files of 16, 24 or 32 bits,\n"
               << "1 to 8 channels, 8000 to 192000 Hz. The output has the format of the input.\n"
-              << "  --speed S   input duration / output duration (0.5 makes it twice as long)\n";
+              << "  --speed S   input duration / output duration (0.5 makes it twice as long)\n"
+              << "  --force     replace OUT.wav when it is there already (never IN.wav, never a link)\n";
 }
 
-// The file being written, replaced into place only when it is complete.
-class PendingOutput {
-public:
-    explicit PendingOutput(std::filesystem::path target)
-        : target_(std::move(target)), temporary_(cli::partialPathFor(target_))
-    {
-    }
-    ~PendingOutput()
-    {
-        if (!committed_) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary_, ignored);
-        }
-    }
-    const std::filesystem::path& path() const { return temporary_; }
-    bool commit(std::string* error)
-    {
-        std::error_code ec;
-        std::filesystem::rename(temporary_, target_, ec);
-        if (ec) {
-            *error = ec.message();
-            return false;
-        }
-        committed_ = true;
-        return true;
-    }
-
-private:
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
-    bool committed_ = false;
-};
-
-bool samePlace(const std::filesystem::path& a, const std::filesystem::path& b)
+int stretch(double speed, const std::filesystem::path& inPath, const std::filesystem::path& outPath, bool force)
 {
-    std::error_code ec;
-    return std::filesystem::exists(b, ec) && std::filesystem::equivalent(a, b, ec);
-}
-
-int stretch(double speed, const std::filesystem::path& inPath, const std::filesystem::path& outPath)
-{
-    if (samePlace(inPath, outPath)) {
-        return cli::failure("OUT.wav must not be the input file");
+    if (auto refused = cli::refuseOutput(outPath, {{{inPath, "the input"}}, force})) {
+        return *refused;
     }
-    PendingOutput pending(outPath);
-    const WavStretchResult r = stretchWavFile(inPath, pending.path(), speed, outPath.string());
+    std::string error;
+    auto pending = cli::PendingOutput::create(outPath, &error);
+    if (!pending) {
+        return cli::failure(error);
+    }
+    const WavStretchResult r = stretchWavFile(inPath, pending->path(), speed, outPath.string());
     if (!r.ok) {
         return cli::failure(r.error);
     }
-    std::string error;
-    if (!pending.commit(&error)) {
-        return cli::failure("cannot write " + outPath.string() + ": " + error);
+    if (auto failed = pending->commit(force)) {
+        return *failed;
     }
     std::cout << inPath.string() << ": " << r.framesIn << " frames -> " << outPath.string() << ": " << r.framesOut
               << " frames at speed " << speed << "\n";
@@ -90,10 +56,15 @@ int run(const std::vector<std::string>& args)
 {
     cli::ArgReader reader(args);
     std::optional<double> speed;
+    bool force = false;
     while (!reader.atEnd() && reader.peek().rfind("--", 0) == 0) {
         if (reader.take("--help")) {
             printHelp();
             return cli::kExitOk;
+        }
+        if (reader.take("--force")) {
+            force = true;
+            continue;
         }
         if (reader.take("--speed")) {
             const auto text = reader.value("--speed");
@@ -118,7 +89,7 @@ int run(const std::vector<std::string>& args)
     if (files.size() != 2) {
         return cli::usageError(std::string("usage: orbalo-cli ") + kSynopsis);
     }
-    return stretch(*speed, files[0], files[1]);
+    return stretch(*speed, files[0], files[1], force);
 }
 
 const cli::CommandRegistration registration("stretch", kSynopsis,

@@ -1,5 +1,6 @@
 #include "session/ProjectFile.h"
 
+#include "common/MessageNumber.h"
 #include "session/MovieFiles.h"
 #include "common/DeadProcessLeftovers.h"
 #include "timeline/ORBRateTable.h"
@@ -345,7 +346,7 @@ Reading fromJson(const QByteArray& document)
         f.fail("the file is not a project (no \"format\": \"orbalo-project\")");
     const double version = f.number(root, "version", "the project");
     if (!f.failed() && version > kFormatVersion)
-        f.fail("the project was written by a newer Orbalo (format " + std::to_string(int64_t(version)) +
+        f.fail("the project was written by a newer Orbalo (format " + messageNumber(version) +
                "; this one reads up to " + std::to_string(kFormatVersion) + ")");
     else if (!f.failed() && (version < 1 || std::floor(version) != version))
         f.fail("the project has no valid format version");

@@ -2,6 +2,7 @@
 
 #include "session/SessionOpening.h"
 
+#include "common/MessageNumber.h"
 #include "common/ORBUtility.h"
 #include "common/RunFolder.h"
 #include "common/UserDefaults.h"
@@ -393,8 +394,8 @@ std::optional<std::string> ProjectSession::refuseChoices(const ProjectChoices& c
     const double length = commonPartFor(c.startTimes, durations);
     for (size_t i = 0; i < c.segments.size(); ++i)
         if (c.segments[i].span.end > length + 1e-6)
-            return "segment " + std::to_string(i + 1) + " ends at " + std::to_string(c.segments[i].span.end) +
-                   " s, past the end of the movies (" + std::to_string(length) + " s)";
+            return "segment " + std::to_string(i + 1) + " ends at " + messageNumber(c.segments[i].span.end) +
+                   " s, past the end of the movies (" + messageNumber(length) + " s)";
     auto currentPlace = [&](size_t place) {
         return size_t(std::find(d->order.begin(), d->order.end(), c.order[place]) - d->order.begin());
     };

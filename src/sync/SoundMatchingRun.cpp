@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -249,8 +250,17 @@ int SoundMatchingRun::collectResults()
         rc != 0) {
         return fail("QUAVEL_sync_get_result error", false, rc);
     }
-    const char* rule = "-------------------------------------------------------";
-    orblog::write(LogLevel::Info, "sync", std::string(rule) + "\ndelay(sec)\tscore\tconfidence\n" + rule);
+    // The table of the results, one row per movie after the first: a debug line.
+    {
+        std::string table = "delay(sec)\tscore\tconfidence";
+        for (size_t i = 0; i < count; ++i) {
+            char row[96];
+            std::snprintf(row, sizeof row, "\n%.4f\t%.4g\t%.4g", double(delays[i]) / double(samplingRate_), scores[i],
+                          confidences[i]);
+            table += row;
+        }
+        orblog::write(LogLevel::Debug, "sync", table);
+    }
 
     owner_.lastScores_ = scores;
     std::vector<float> offsets;

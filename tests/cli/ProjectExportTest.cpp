@@ -153,9 +153,9 @@ TEST_F(ProjectExportTest, AStillOfASavedProjectIsTheSessionsAndOptionsOverrideIt
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(QImage(QString::fromStdString(png)).convertToFormat(expected.format()), expected);
 
-    // The theme given beside the project wins, and the user is told.
+    // The theme given beside the project wins, and the user is told (the picture before replaced as asked).
     r = runCommand({cliPath().string(), "still", "--project", projectPath, "--setting", "2", "--units", "metric",
-                    "--theme", "C", "--at", "2.2", png});
+                    "--theme", "C", "--force", "--at", "2.2", png});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("--theme overrides the project's theme"), std::string::npos) << r.output;
     ProjectChoices c = session.choices();
@@ -197,6 +197,40 @@ TEST_F(ProjectExportTest, AProjectThatCannotBeUsedIsNamedWithItsProblem)
     r = runCommand({cliPath().string(), "export", "--project", soloProject});
     EXPECT_EQ(r.exitCode, 5) << r.output; // a movie is missing, as for movies given by name
     EXPECT_NE(r.output.find("missing: solo.MP4"), std::string::npos) << r.output;
+}
+
+TEST_F(ProjectExportTest, AnOptionErrorIsTheSameWithAndWithoutAProject)
+{
+    const struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* says;
+    } cases[] = {
+        {"a segment outside the timeline", {"--slow", "100-110:x1/2"}, "--slow 100-110:x1/2 lies outside the timeline"},
+        {"a segment ending at 1e300 s", {"--reverse", "1-1e300"}, "--reverse 1-1e300 lies outside the timeline"},
+        {"a value left out at the end", {"--title"}, "--title needs a value"},
+        {"a value left out before another option", {"--title", "--setting", "2"}, "--title needs a value"},
+        {"a second project", {"--project", "other.orbalo"}, "--project is given twice"},
+    };
+    for (const Case& c : cases) {
+        for (const bool withProject : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (withProject ? " with --project" : " with movies"));
+            std::vector<std::string> argv{cliPath().string(), "export"};
+            if (withProject) {
+                argv.insert(argv.end(), {"--project", projectPath});
+            } else {
+                argv.insert(argv.end(), movies_.begin(), movies_.end());
+                // The rule of a second project holds whatever came first.
+                if (std::string(c.name) == "a second project")
+                    argv.insert(argv.end(), {"--project", projectPath});
+            }
+            argv.insert(argv.end(), c.options.begin(), c.options.end());
+            const auto r = runCommand(argv);
+            EXPECT_EQ(r.exitCode, 64) << r.output;
+            EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+            EXPECT_LT(r.output.size(), 2000u) << "no number of 300 digits";
+        }
+    }
 }
 
 TEST_F(ProjectExportTest, BatchExportMakesEveryMovieAndNamesTheProjectThatFailed)

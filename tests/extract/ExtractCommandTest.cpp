@@ -58,7 +58,7 @@ TEST_F(ExtractCommandTest, UsageAndFailures)
         {{"--colour", "a", "b"}, 64},
         {{file("missing.mp4").string(), (*dir / "x.wav").string()}, 1},
         {{file("silent.mp4").string(), (*dir / "x.wav").string()}, 1},
-        {{file("ramp.wav").string(), file("ramp.wav").string()}, 1},
+        {{file("ramp.wav").string(), file("ramp.wav").string()}, 73},
         // The 25 s ramp has nothing from 25 s on: no empty file, a refusal.
         {{"--start", "26", file("ramp.wav").string(), (*dir / "x.wav").string()}, 64},
         {{"--start", "30", "--end", "40", file("ramp.wav").string(), (*dir / "x.wav").string()}, 64},

@@ -61,7 +61,7 @@ TEST_F(PreviewCopyCommandTest, UsageAndFailures)
         {{"--threads", "0", movie}, 64},
         {{"--out", out, movie, movie}, 64},
         {{"--out", out, (*dir / "missing.mp4").string()}, 1},
-        {{"--out", movie, movie}, 1},
+        {{"--out", movie, movie}, 73},
     };
     for (const auto& c : cases) {
         std::string line;

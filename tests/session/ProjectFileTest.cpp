@@ -114,6 +114,8 @@ TEST(ProjectFileTest, BadDocumentsAreRefusedWithTheProblemNamed)
         {"a list, not an object", [] { return QByteArray("[1, 2]"); }, "not a project"},
         {"another format", edited([](QJsonObject& o) { o["format"] = "something-else"; }), "not a project"},
         {"newer version", edited([](QJsonObject& o) { o["version"] = kFormatVersion + 1; }), "newer"},
+        {"version 1.5", edited([](QJsonObject& o) { o["version"] = 1.5; }), "(format 1.5;"},
+        {"version 1e300", edited([](QJsonObject& o) { o["version"] = 1e300; }), "(format 1e+300;"},
         {"version not a number", edited([](QJsonObject& o) { o["version"] = "1"; }), "\"version\" is not a number"},
         {"no title", edited([](QJsonObject& o) { o.remove("title"); }), "has no \"title\""},
         {"no movies", edited([](QJsonObject& o) { o.remove("movies"); }), "has no \"movies\""},
@@ -426,6 +428,11 @@ TEST_F(ProjectRoundTripTest, ChoicesTheMoviesCannotHaveAreRefusedAndChangeNothin
              c.segments = {Segment::speed({length - 0.5, length + 1}, {2.0f, "x2"})};
          },
          "past the end"},
+        {"segment ending at 1e300 s",
+         [&](ProjectChoices& c) {
+             c.segments = {Segment::speed({1, 1e300}, {2.0f, "x2"})};
+         },
+         "ends at 1e+300 s, past the end"},
         {"start point past the end",
          [&](ProjectChoices& c) {
              c.startTimes = {length + 5, 0};

@@ -5,10 +5,13 @@
 #include "sync/SoundMatchingGenerator.h"
 
 #include "audio/WavFile.h"
+#include "common/LogSink.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 using testsupport::TempDir;
@@ -52,21 +55,48 @@ TEST_F(SoundMatchingRunTest, IdenticalStereoFilesGiveOffsetZero)
     EXPECT_GT(gen->lastScores()[0], 1.1);
 }
 
+TEST_F(SoundMatchingRunTest, TheTableOfResultsIsADebugLineWithARowPerMovie)
+{
+    const auto s = stereo(mic(3.0, 14.0));
+    const QStringList files = {writeWav(dir / "a.wav", s, 2), writeWav(dir / "b.wav", s, 2),
+                               writeWav(dir / "c.wav", s, 2)};
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    orblog::setSink([&lines](LogLevel level, const char*, const std::string& line) { lines.emplace_back(level, line); });
+    EXPECT_EQ(gen->quavelSyncFile(files, 300.0f), 0);
+    orblog::setSink({});
+    bool table = false;
+    for (const auto& [level, line] : lines) {
+        if (line.find("delay(sec)") == std::string::npos)
+            continue;
+        table = true;
+        EXPECT_EQ(level, LogLevel::Debug) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 2) << "a row per movie after the first: " << line;
+        EXPECT_NE(line.find("\n0.0000\t"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(table);
+
+    // Without ORBALO_VERBOSE nothing of it reaches the standard error.
+    unsetenv("ORBALO_VERBOSE");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gen->quavelSyncFile(files, 300.0f), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("delay(sec)"), std::string::npos) << said;
+    EXPECT_EQ(said.find("-----"), std::string::npos) << said;
+}
+
 TEST_F(SoundMatchingRunTest, SoundLaterInTheFirstFileGivesAPositiveOffset)
 {
     // The common sound comes 2 s later in file 0 (mono) than in file 1 (stereo,
     // quieter, other noise), of different lengths.
     const QStringList files = {writeWav(dir / "first.wav", mic(1.0, 20.0)),
                                writeWav(dir / "second.wav", stereo(mic(3.0, 16.0, 0.4, 2)), 2)};
-    // The result table is an informative line of the log (standard error), never the standard output.
+    // The result table is a debug line of the log, never the standard output.
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(gen->quavelSyncFile(files, 60.0f), 0);
     const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_NE(out.find("-------------------------------------------------------\ndelay(sec)\tscore\tconfidence\n"
-                       "-------------------------------------------------------\n"),
-              std::string::npos);
+    EXPECT_EQ(out.find("delay(sec)"), std::string::npos) << out;
     ASSERT_TRUE(gen->startTimeInSeconds());
     EXPECT_NEAR((*gen->startTimeInSeconds())[0], 2.0, 0.032);
 

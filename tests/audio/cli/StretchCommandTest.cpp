@@ -82,7 +82,7 @@ TEST(StretchCommandTest, ReportsBadArgumentsAndUnreadableInput)
         {{"--speed", "0.1", in, out}, 64, "from 0.125 to 16"},
         {{"--speed", "1", (dir / "missing.wav").string(), out}, 1, "cannot read"},
         {{"--speed", "1", (dir / "text.wav").string(), out}, 1, "this is not RIFF header"},
-        {{"--speed", "1", in, in}, 1, "must not be the input"},
+        {{"--speed", "1", in, in}, 73, "is the input"},
         {{"--speed", "1", (dir / "eight.wav").string(), out},
          1,
          "unsupported sound format (1 channels, 8000 Hz, 8 bits)"},
@@ -100,7 +100,7 @@ TEST(StretchCommandTest, ReportsBadArgumentsAndUnreadableInput)
 
     const auto help = runCommand({cli, "stretch", "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.output.find("Usage: orbalo-cli stretch --speed S IN.wav OUT.wav"), std::string::npos);
+    EXPECT_NE(help.output.find("Usage: orbalo-cli stretch [--force] --speed S IN.wav OUT.wav"), std::string::npos);
 }
 
 } // namespace
