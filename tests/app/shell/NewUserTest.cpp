@@ -243,9 +243,11 @@ TEST_F(ShellTest, ASetOpenedByAnotherNameIsListedOnce)
     WelcomeView* welcome = controller->welcome();
     welcome->setRecentSets(recentmoviesets::load());
     welcome->setRecentSets(recentmoviesets::load());
+    // Shown, or to be shown by the layout once the event loop runs: not hidden on purpose.
     int shown = 0;
     for (const QPushButton* button : welcome->findChildren<QPushButton*>())
-        if (button->accessibleName().startsWith(QStringLiteral("Reopen")) && button->isVisibleTo(welcome))
+        if (button->accessibleName().startsWith(QStringLiteral("Reopen")) &&
+            !(button->isHidden() && button->testAttribute(Qt::WA_WState_ExplicitShowHide)))
             ++shown;
     EXPECT_EQ(shown, 1);
     QSettings().remove("RecentMovieSets");
