@@ -47,17 +47,45 @@ std::string folder()
     return projects.toStdString();
 }
 
-std::string pathFor(const std::vector<std::string>& movies)
+namespace {
+
+// The file in the folder named from the lines given.
+std::string hashedPath(const std::vector<std::string>& lines)
 {
     const std::string projects = folder();
-    if (projects.empty() || movies.empty())
+    if (projects.empty() || lines.empty())
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const auto& movie : movieSet(movies)) {
-        hash.addData(QByteArray::fromStdString(movie));
+    for (const auto& line : lines) {
+        hash.addData(QByteArray::fromStdString(line));
         hash.addData(QByteArrayView("\n", 1));
     }
     return projects + "/" + hash.result().toHex().left(32).toStdString() + projectfile::kSuffix;
+}
+
+bool sameMoviesAndChoices(const projectfile::Project& a, const projectfile::Project& b)
+{
+    if (a.movies.size() != b.movies.size())
+        return false;
+    for (size_t i = 0; i < a.movies.size(); ++i)
+        if (sameFile(a.movies[i].absolutePath) != sameFile(b.movies[i].absolutePath))
+            return false;
+    ProjectChoices choices = a.choices;
+    choices.metric = b.choices.metric;
+    return choices == b.choices;
+}
+
+} // namespace
+
+std::string pathFor(const std::vector<std::string>& movies)
+{
+    return movies.empty() ? std::string() : hashedPath(movieSet(movies));
+}
+
+std::string pathForProject(const std::string& projectPath)
+{
+    // A line no movie set has: a project's kept edit is never a set's.
+    return projectPath.empty() ? std::string() : hashedPath({"project", sameFile(projectPath)});
 }
 
 std::string setAside(const std::string& path)
@@ -91,6 +119,33 @@ Found find(const std::vector<std::string>& movies)
         return found;
     }
     found.project = std::move(reading.project);
+    return found;
+}
+
+Found findForProject(const std::string& projectPath, const projectfile::Project& saved)
+{
+    Found found;
+    const std::string path = pathForProject(projectPath);
+    std::error_code ec;
+    if (path.empty() || !fs::exists(fs::symlink_status(path, ec)))
+        return found;
+    std::error_code keptError, savedError;
+    const auto keptTime = fs::last_write_time(path, keptError);
+    const auto savedTime = fs::last_write_time(projectPath, savedError);
+    if (!keptError && !savedError && keptTime <= savedTime)
+        return found; // the project was saved after it: nothing newer to offer
+    projectfile::Reading reading = projectfile::read(path);
+    if (reading.project && reading.project->movies.size() != saved.movies.size()) {
+        reading.project.reset();
+        reading.problem = "it is not an edit of this project's movies";
+    }
+    if (!reading.project) {
+        found.problem = reading.problem;
+        found.setAside = setAside(path);
+        return found;
+    }
+    if (!sameMoviesAndChoices(*reading.project, saved))
+        found.project = std::move(reading.project);
     return found;
 }
 
@@ -156,11 +211,34 @@ void ProjectKeeper::flush()
     }
 }
 
+void ProjectKeeper::keepSoon()
+{
+    if (!timer_.isActive())
+        timer_.start();
+}
+
+void ProjectKeeper::forget()
+{
+    timer_.stop();
+    const std::string path = keptPath();
+    std::error_code ec;
+    if (!path.empty())
+        fs::remove(path, ec);
+}
+
+std::string ProjectKeeper::keptPath() const
+{
+    if (session_.movieCount() == 0)
+        return {};
+    return projectPath_.empty() ? keptprojects::pathFor(session_.moviesInOpeningOrder())
+                                : keptprojects::pathForProject(projectPath_);
+}
+
 void ProjectKeeper::write()
 {
     if (session_.movieCount() == 0)
         return;
-    const std::string path = keptprojects::pathFor(session_.moviesInOpeningOrder());
+    const std::string path = keptPath();
     if (path.empty()) {
         emit writeFailed(QStringLiteral("no folder for kept projects could be made"));
         return;

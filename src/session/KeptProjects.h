@@ -4,6 +4,13 @@
 // location), named from the set of movies, so that opening the same movies
 // again (in any order, by any route) finds the last edit of them. A crash or a
 // kill loses at most the last second of editing.
+//
+// A named project (one opened from or saved as a project file) keeps its edit
+// apart, in a file named from the project file's path alone, holding its
+// movies where they are now and its choices as any project does. Opening the
+// project file again offers that edit when it is newer than the file and
+// differs from it; its movies tell where movies that moved since are. Saving
+// the project, or leaving it without saving when asked, removes it.
 #include "session/ProjectFile.h"
 
 #include <QObject>
@@ -25,6 +32,8 @@ inline constexpr std::chrono::hours kKeptWithoutMovies{24 * 90};
 std::string folder();
 // The kept project's file for a set of movies: the same for the same movies in any order.
 std::string pathFor(const std::vector<std::string>& movies);
+// The kept edit's file of a named project: the same for the same project file by any name.
+std::string pathForProject(const std::string& projectPath);
 
 struct Found {
     std::optional<projectfile::Project> project;
@@ -34,6 +43,11 @@ struct Found {
 // The kept project of these movies, if any. One that cannot be read, or that
 // is not of these very movies, is set aside and none is answered.
 Found find(const std::vector<std::string>& movies);
+// The kept edit of a named project, when one is there, newer than the project
+// file and not what the file holds (the same movies at the same places with the
+// same choices, the units aside). One that cannot be read, or is not of the
+// project's movies, is set aside and none is answered.
+Found findForProject(const std::string& projectPath, const projectfile::Project& saved);
 // Sets a kept project aside (renamed with ".bad"); answers the new name.
 std::string setAside(const std::string& path);
 // Removes kept projects (and set-aside ones) not written for maxAge whose
@@ -54,6 +68,19 @@ public:
     // Writes a pending edit now (before quitting, before other movies open).
     void flush();
     bool pending() const { return timer_.isActive(); }
+    // Writes the project within the gathering time though nothing was edited
+    // (the movies of a named project were found at other places).
+    void keepSoon();
+    // Drops a pending write (what is pending is what the saved project holds).
+    void dropPending() { timer_.stop(); }
+    // Drops a pending write and removes the kept edit of what is open (saved, or left unsaved on purpose).
+    void forget();
+    // The project file the open movies belong to (empty: none): its kept edit is
+    // written apart from the movies' (see pathForProject).
+    void setProjectPath(const std::string& projectPath) { projectPath_ = projectPath; }
+    const std::string& projectPath() const { return projectPath_; }
+    // Where the kept edit of what is open is written (empty when nothing is open or no folder can be made).
+    std::string keptPath() const;
     // The gathering time (1 s; shorter in tests).
     void setDelay(std::chrono::milliseconds delay) { timer_.setInterval(int(delay.count())); }
 
@@ -67,4 +94,5 @@ private:
 
     ProjectSession& session_;
     QTimer timer_;
+    std::string projectPath_;
 };

@@ -1,5 +1,7 @@
 #include "session/ProjectChoices.h"
 
+#include <algorithm>
+
 ProjectChanges ProjectChoices::changesTo(const ProjectChoices& o) const
 {
     ProjectChanges c;
@@ -71,5 +73,51 @@ std::optional<ProjectChoices> reorderedChoices(const ProjectChoices& now, const 
         if (from == now.mainGPS)
             c.mainGPS = place;
     }
+    return c;
+}
+
+std::optional<ProjectChoices> choicesForRemaining(const ProjectChoices& project, const std::vector<bool>& kept,
+                                                  const ProjectChoices& asOpened)
+{
+    const size_t n = project.order.size();
+    if (kept.size() != n || project.mirrored.size() != n || project.startTimes.size() != n)
+        return std::nullopt;
+    // The opening index of each movie left among the movies left.
+    std::vector<size_t> newIndex(n, 0);
+    size_t left = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (kept[i])
+            newIndex[i] = left++;
+    if (left == 0 || asOpened.order.size() != left)
+        return std::nullopt;
+    ProjectChoices c = project;
+    c.order.clear();
+    c.mirrored.clear();
+    c.startTimes.clear();
+    std::optional<size_t> mainSound, mainGPS;
+    for (size_t place = 0; place < n; ++place) {
+        const size_t opened = project.order[place];
+        if (opened >= n || !kept[opened])
+            continue;
+        if (place == project.mainSound)
+            mainSound = c.order.size();
+        if (place == project.mainGPS)
+            mainGPS = c.order.size();
+        c.order.push_back(newIndex[opened]);
+        c.mirrored.push_back(project.mirrored[place]);
+        c.startTimes.push_back(project.startTimes[place]);
+    }
+    if (c.order.size() != left)
+        return std::nullopt; // the order was not one of the project's movies
+    // asOpened's places are opening indexes: find where those movies are now.
+    const auto placeOf = [&](size_t openedIndex) {
+        const auto at = std::find(c.order.begin(), c.order.end(), openedIndex);
+        return at == c.order.end() ? size_t(0) : size_t(at - c.order.begin());
+    };
+    c.mainSound = mainSound ? *mainSound : placeOf(asOpened.order.at(asOpened.mainSound % left));
+    c.mainGPS = mainGPS ? *mainGPS : placeOf(asOpened.order.at(asOpened.mainGPS % left));
+    const auto offered = offeredMovieLayouts(left);
+    if (std::find(offered.begin(), offered.end(), c.layout) == offered.end())
+        c.layout = asOpened.layout;
     return c;
 }

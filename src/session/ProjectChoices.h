@@ -77,3 +77,13 @@ std::vector<MovieLayout> offeredMovieLayouts(size_t movieCount);
 // with its movie, and the main sound and track follow theirs. None when order
 // is not a permutation of the places.
 std::optional<ProjectChoices> reorderedChoices(const ProjectChoices& now, const std::vector<size_t>& order);
+
+// The choices for the movies left when some of a project's movies cannot open:
+// kept[i] says whether the movie opened i-th stays. What is kept per place goes
+// with the movies dropped and the others keep theirs (the opening indexes
+// counted again among the movies left); a main sound or track whose movie went
+// becomes that of asOpened (the movies left as they opened), and so does a
+// layout not offered for that many movies. None when nothing stays or kept
+// does not match the choices' movies.
+std::optional<ProjectChoices> choicesForRemaining(const ProjectChoices& project, const std::vector<bool>& kept,
+                                                  const ProjectChoices& asOpened);

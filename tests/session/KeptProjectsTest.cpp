@@ -1,6 +1,8 @@
 // Projects kept as the user goes: one file per set of movies whatever their
 // order, the edits of a second gathered into one write, an unreadable kept
-// project set aside, and old kept projects whose movies are gone removed.
+// project set aside, and old kept projects whose movies are gone removed. A
+// named project keeps its edit apart, found only when it is newer than the
+// project file and not what the file holds; the keeper writes it there.
 #include "session/KeptProjects.h"
 #include "session/ProjectSession.h"
 
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <utime.h>
 
@@ -132,6 +135,69 @@ TEST_F(KeptProjectsTest, OldKeptProjectsWhoseMoviesAreGoneAreRemoved)
     age(setAside, keptprojects::kKeptWithoutMovies + std::chrono::hours(1));
     EXPECT_EQ(keptprojects::removeStale(), 1);
     EXPECT_FALSE(fs::exists(setAside));
+}
+
+TEST_F(KeptProjectsTest, ANamedProjectsEditIsKeptApartAndOfferedOnlyWhenNewerAndDifferent)
+{
+    open({a, b});
+    const std::string ride = (dir / "ride.orbalo").string();
+    const projectfile::Project saved = session.project(ride);
+    ASSERT_EQ(projectfile::write(ride, saved), std::nullopt);
+    const std::string kept = keptprojects::pathForProject(ride);
+    EXPECT_EQ(keptprojects::pathForProject((dir / "." / "ride.orbalo").string()), kept);
+    EXPECT_NE(kept, keptprojects::pathFor({a, b})) << "the movies without the project have their own";
+    EXPECT_NE(kept, keptprojects::pathForProject((dir / "other.orbalo").string()));
+
+    // The keeper writes where the window says the movies belong.
+    ProjectKeeper keeper(session);
+    keeper.setProjectPath(ride);
+    keeper.setDelay(std::chrono::milliseconds(1));
+    QSignalSpy written(&keeper, &ProjectKeeper::written);
+    session.setMirrored(0, true);
+    ASSERT_TRUE(written.wait(10000));
+    EXPECT_EQ(written.at(0).at(0).toString().toStdString(), kept);
+    EXPECT_FALSE(fs::exists(keptprojects::pathFor({a, b})));
+
+    const auto offered = keptprojects::findForProject(ride, saved);
+    ASSERT_TRUE(offered.project);
+    EXPECT_TRUE(offered.project->choices.mirrored[0]);
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        bool found;
+        bool setAside;
+    };
+    const std::string edit = testsupport::readFile(kept);
+    const auto restore = [&] { testsupport::writeFile(kept, edit); };
+    const Case cases[] = {
+        {"newer and different", restore, true, false},
+        {"the project saved after it", [&] { restore(); age(kept, std::chrono::hours(1)); }, false, false},
+        {"what the project holds", [&] { ASSERT_EQ(projectfile::write(kept, saved), std::nullopt); }, false, false},
+        {"unreadable", [&] { testsupport::writeFile(kept, "{ not"); }, false, true},
+        {"another number of movies", [&] {
+             projectfile::Project one = saved;
+             one.movies.pop_back();
+             ASSERT_EQ(projectfile::write(kept, one), std::nullopt);
+         }, false, true},
+        {"none", [&] { fs::remove(kept); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(kept + ".bad");
+        c.arrange();
+        const auto found = keptprojects::findForProject(ride, saved);
+        EXPECT_EQ(bool(found.project), c.found);
+        EXPECT_EQ(!found.setAside.empty(), c.setAside);
+        EXPECT_EQ(fs::exists(kept + ".bad"), c.setAside);
+    }
+
+    // Forgetting removes the project's kept edit.
+    restore();
+    ProjectKeeper other(session);
+    other.setProjectPath(ride);
+    other.forget();
+    EXPECT_FALSE(fs::exists(kept));
 }
 
 } // namespace

@@ -148,4 +148,57 @@ TEST_F(ProjectEditsTest, TheTrackAndMeterChoicesReachTheExport)
     EXPECT_EQ(session.choices(), before);
 }
 
+// A project's choices for the movies left when some cannot open: per-place values
+// go with their movies, the rest are counted again, and what belonged to a movie
+// that went falls back to the movies as they opened.
+TEST(ChoicesForRemaining, WhatBelongsToTheMoviesLeftStaysWithThem)
+{
+    ProjectChoices three;
+    three.order = {2, 0, 1}; // C, A, B
+    three.mirrored = {true, false, true};
+    three.startTimes = {0.5, 0.0, 1.0};
+    three.mainSound = 2; // B
+    three.mainGPS = 0;   // C
+    three.layout = MovieLayout::TwoInsets;
+    three.title = "Ride";
+    three.segments = {Segment::speed({0.2, 0.8}, {0.5f, "x1/2"})};
+    ProjectChoices asOpened; // two movies as they opened: the first gives sound and track
+    asOpened.order = {0, 1};
+    asOpened.mirrored = {false, false};
+    asOpened.startTimes = {0, 0};
+    asOpened.layout = MovieLayout::SideBySide;
+
+    struct Case {
+        const char* what;
+        std::vector<bool> kept;
+        std::vector<size_t> order;
+        std::vector<bool> mirrored;
+        std::vector<double> startTimes;
+        size_t mainSound, mainGPS;
+    };
+    const Case cases[] = {
+        // A stays at its place; B and C (opened 1 and 2) are now the first and second movies.
+        {"without A", {false, true, true}, {1, 0}, {true, true}, {0.5, 1.0}, 1, 0},
+        // C's track goes with it: the first movie opened (A) gives it now.
+        {"without C", {true, true, false}, {0, 1}, {false, true}, {0.0, 1.0}, 1, 0},
+        // B's sound goes with it: A gives it.
+        {"without B", {true, false, true}, {1, 0}, {true, false}, {0.5, 0.0}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto left = choicesForRemaining(three, c.kept, asOpened);
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->order, c.order);
+        EXPECT_EQ(left->mirrored, c.mirrored);
+        EXPECT_EQ(left->startTimes, c.startTimes);
+        EXPECT_EQ(left->mainSound, c.mainSound);
+        EXPECT_EQ(left->mainGPS, c.mainGPS);
+        EXPECT_EQ(left->layout, MovieLayout::SideBySide) << "three movies' layout is not offered for two";
+        EXPECT_EQ(left->title, "Ride");
+        EXPECT_EQ(left->segments, three.segments);
+    }
+    EXPECT_FALSE(choicesForRemaining(three, {false, false, false}, asOpened));
+    EXPECT_FALSE(choicesForRemaining(three, {true, true}, asOpened)) << "not the project's movies";
+}
+
 } // namespace

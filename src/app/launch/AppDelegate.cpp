@@ -13,6 +13,7 @@
 #include "common/ORBUtility.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QTimer>
 
 namespace {
@@ -27,6 +28,14 @@ AppDelegate::AppDelegate(MainWindowController* controller, QObject* parent) : QO
     orbController_->setServiceAvailable([this] { return isKEWServiceAvailable(); });
     connect(orbController_, &MainWindowController::quitRequested, this, &AppDelegate::terminate);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    // The desktop session ending: the same question as quitting, when the session lets the program ask.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        const bool mayAsk = manager.allowsInteraction();
+        if (!orbController_->mayEndSession(mayAsk))
+            manager.cancel();
+        if (mayAsk)
+            manager.release();
+    });
 }
 
 AppDelegate::~AppDelegate()

@@ -136,10 +136,7 @@ void MainWindowController::buildMenus()
     viewMenu_ = new ViewMenu(*session_, menus_->viewMenu);
     segmentPart_->addMenuItems(menus_->editMenu);
     connect(menus_->open, &QAction::triggered, this, &MainWindowController::openDocument);
-    connect(menus_->quit, &QAction::triggered, this, [this] {
-        rememberWindowFrame();
-        emit quitRequested();
-    });
+    connect(menus_->quit, &QAction::triggered, this, &MainWindowController::requestQuit);
     connect(menus_->minimize, &QAction::triggered, window_, &QWidget::showMinimized);
     connect(menus_->zoom, &QAction::triggered, this,
             [this] { window_->isMaximized() ? window_->showNormal() : window_->showMaximized(); });
@@ -273,6 +270,19 @@ bool MainWindowController::mayClose()
         exportPart_->cancelQuietly();
     }
     return false;
+}
+
+bool MainWindowController::requestQuit()
+{
+    // The close event asks (the close guard) and, once agreed, says the window closes (windowWillClose).
+    return window_ && window_->close();
+}
+
+bool MainWindowController::mayEndSession(bool mayAsk)
+{
+    if (projectPart_)
+        projectPart_->flush();
+    return !mayAsk || mayClose();
 }
 
 void MainWindowController::showWindow()

@@ -57,6 +57,15 @@ public:
     // Help > Orbalo Help.
     void menuHelpClicked();
     void setServiceAvailable(std::function<bool()> query) { serviceAvailable_ = std::move(query); }
+    // Every way of quitting from the window (File > Quit and Ctrl+Q, the close
+    // box) comes here: the window closes as the close box closes it, after the
+    // same question about a named project's unsaved changes (and about a
+    // running export). False when the user chose to stay.
+    bool requestQuit();
+    // The desktop session is about to end: the kept edit is written, and when
+    // the session lets the program ask, the user is asked as when quitting.
+    // False when the user chose to stay (the session is then asked to go on).
+    bool mayEndSession(bool mayAsk);
     // Stops running work (an opening, the preview) and removes the session's
     // temporary files; the window stays, and nothing new starts from it.
     void shutdown();

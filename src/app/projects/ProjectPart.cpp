@@ -6,11 +6,13 @@
 #include "app/notices/NoticeBar.h"
 #include "common/Localization.h"
 #include "common/ORBUtility.h"
+#include "session/MovieFiles.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -97,7 +99,23 @@ std::optional<std::vector<std::string>> ProjectPart::prepareProjectOpening(const
         return std::nullopt;
     }
     const projectfile::Project& project = *reading.project;
+    const keptprojects::Found kept = keptprojects::findForProject(projectPath, project);
+    if (!kept.setAside.empty())
+        pending_.notices << ORBLocalizedString("KEPT_EDIT_SET_ASIDE_NOTICE");
     auto where = projectfile::locateMovies(project, projectPath);
+    std::vector<bool> wasMissing;
+    for (const auto& location : where)
+        wasMissing.push_back(location.missing);
+    const auto foundAt = [&](size_t i, const std::string& path) {
+        const projectfile::ProjectMovie now = projectfile::describeMovie(path, projectPath);
+        where[i].path = path;
+        where[i].missing = false;
+        where[i].changed = now.size != project.movies[i].size || now.modifiedMs != project.movies[i].modifiedMs;
+    };
+    // A newer kept edit knows where movies that moved since went.
+    for (size_t i = 0; kept.project && i < where.size(); ++i)
+        if (where[i].missing && moviefiles::isRegularFile(kept.project->movies[i].absolutePath))
+            foundAt(i, kept.project->movies[i].absolutePath);
     for (size_t i = 0; i < where.size(); ++i) {
         if (!where[i].missing)
             continue;
@@ -110,12 +128,9 @@ std::optional<std::vector<std::string>> ProjectPart::prepareProjectOpening(const
                                       QString::fromStdString(fs::path(projectPath).parent_path().string()), false);
         if (found.isEmpty())
             return std::nullopt;
-        where[i].path = found.toStdString();
-        where[i].missing = false;
-        const QFileInfo info(found);
-        where[i].changed = info.size() != project.movies[i].size;
+        foundAt(i, found.toStdString());
         // The other missing movies are looked for in the same folder, as they were likely moved together.
-        projectfile::lookForMissingIn(where, project, info.absolutePath().toStdString());
+        projectfile::lookForMissingIn(where, project, QFileInfo(found).absolutePath().toStdString());
     }
     std::vector<std::string> movies;
     for (size_t i = 0; i < where.size(); ++i) {
@@ -124,54 +139,133 @@ std::optional<std::vector<std::string>> ProjectPart::prepareProjectOpening(const
             pending_.notices << withArguments("PROJECT_MOVIE_CHANGED_NOTICE", fileName(where[i].path));
     }
     pending_.choices = project.choices;
+    if (kept.project)
+        pending_.keptChoices = kept.project->choices;
     pending_.projectPath = projectPath;
+    pending_.movies = movies;
+    pending_.moved = std::find(wasMissing.begin(), wasMissing.end(), true) != wasMissing.end();
     return movies;
 }
 
 void ProjectPart::openingEnded(const OpeningResult& result)
 {
     if (result.outcome != OpeningOutcome::Opened) {
-        pending_ = {};
+        Pending failed = std::exchange(pending_, {});
+        // "Open the Others" may follow: the project's edits are to go with the movies that can open.
+        if (failed.choices && !failed.projectPath.empty() && !result.usable.empty()) {
+            std::vector<bool> opens;
+            for (const std::string& movie : failed.movies) {
+                opens.push_back(std::find(result.usable.begin(), result.usable.end(), movie) != result.usable.end());
+                if (!opens.back())
+                    pending_.notOpened << fileName(movie);
+            }
+            pending_.choices = failed.choices;
+            pending_.projectPath = failed.projectPath;
+            pending_.movies = result.usable;
+            pending_.others = opens;
+        }
         return;
     }
     Pending pending = std::exchange(pending_, {});
     projectPath_.clear();
-    // A kept edit that was undone back to the start has nothing to restore.
-    ProjectChoices asOpened = session_.openedChoices();
-    if (pending.choices && pending.projectPath.empty()) {
+    keeper_.setProjectPath({});
+    savedChoices_.reset();
+    moviesMoved_ = false;
+    const bool forTheseMovies = pending.movies.empty() || session_.moviesInOpeningOrder() == pending.movies;
+    if (pending.others) {
+        if (forTheseMovies)
+            openedOthers(pending);
+    } else if (pending.choices && !pending.projectPath.empty()) {
+        openedProject(pending);
+    } else if (pending.choices) {
+        // A kept edit that was undone back to the start has nothing to restore.
+        ProjectChoices asOpened = session_.openedChoices();
         asOpened.metric = pending.choices->metric;
-        if (*pending.choices == asOpened)
-            pending.choices.reset();
-    }
-    if (pending.choices) {
-        if (auto refusal = session_.startFrom(*pending.choices)) {
-            if (!pending.projectPath.empty()) {
-                alerts::showAlertText(window_, "PROJECT_UNREADABLE_MSG",
-                                      withArguments("PROJECT_UNREADABLE_MSG", fileName(pending.projectPath),
-                                                    QString::fromStdString(*refusal)));
+        if (*pending.choices != asOpened) {
+            if (!session_.startFrom(*pending.choices)) {
+                restoredNotice();
             } else {
                 keptprojects::setAside(keptprojects::pathFor(session_.moviesInOpeningOrder()));
                 if (notices_)
                     notices_->addNotice(ORBLocalizedString("KEPT_EDIT_SET_ASIDE_NOTICE"));
             }
-        } else if (!pending.projectPath.empty()) {
-            projectPath_ = pending.projectPath;
-        } else if (notices_) {
-            notices_->addNotice(ORBLocalizedString("KEPT_EDIT_RESTORED_NOTICE"));
-            notices_->setAction(ORBLocalizedString("START_OVER_BTN"), [this] { startOver(); });
-            apptrace::note(QStringLiteral("kept edit restored"));
         }
     }
     if (notices_)
         for (const QString& notice : pending.notices)
             notices_->addNotice(notice);
-    session_.undoStack()->setClean();
+    if (projectPath_.empty())
+        session_.undoStack()->setClean();
     updateTitle();
+}
+
+void ProjectPart::openedProject(const Pending& pending)
+{
+    if (auto refusal = session_.startFrom(*pending.choices)) {
+        alerts::showAlertText(
+            window_, "PROJECT_UNREADABLE_MSG",
+            withArguments("PROJECT_UNREADABLE_MSG", fileName(pending.projectPath), QString::fromStdString(*refusal)));
+        return;
+    }
+    projectPath_ = pending.projectPath;
+    keeper_.setProjectPath(projectPath_);
+    session_.undoStack()->setClean(); // the project as saved
+    savedChoices_ = session_.choices();
+    if (pending.keptChoices)
+        offerKeptEdit(*pending.keptChoices);
+    moviesMoved_ = pending.moved;
+    // Where the movies are now is kept at once, should the program end before anything is edited;
+    // after the opening's own change, which stops what the keeper had pending.
+    if (moviesMoved_)
+        QTimer::singleShot(0, &keeper_, [this] { keeper_.keepSoon(); });
+}
+
+void ProjectPart::offerKeptEdit(const ProjectChoices& kept)
+{
+    ProjectChoices edit = kept;
+    edit.metric = session_.choices().metric;
+    if (edit == session_.choices())
+        return;
+    if (session_.refuseChoices(edit)) {
+        keptprojects::setAside(keptprojects::pathForProject(projectPath_));
+        if (notices_)
+            notices_->addNotice(ORBLocalizedString("KEPT_EDIT_SET_ASIDE_NOTICE"));
+        return;
+    }
+    // One edit over the project as saved: the project shows unsaved changes, and Undo gives the saved one back.
+    session_.edit(QStringLiteral("Restore Last Edit"), edit);
+    restoredNotice();
+}
+
+void ProjectPart::openedOthers(const Pending& pending)
+{
+    const QString project = QFileInfo(QString::fromStdString(pending.projectPath)).completeBaseName();
+    const QString left = pending.notOpened.join(QStringLiteral(", "));
+    const auto choices = choicesForRemaining(*pending.choices, *pending.others, session_.openedChoices());
+    std::optional<std::string> refusal =
+        choices ? session_.startFrom(*choices) : std::optional<std::string>("they are not the project's movies");
+    if (!notices_)
+        return;
+    if (refusal) {
+        QString text = withArguments("PROJECT_OTHERS_WITHOUT_EDITS_NOTICE", project, left);
+        notices_->addNotice(text.replace(QStringLiteral("%3"), QString::fromStdString(*refusal)));
+    } else {
+        notices_->addNotice(withArguments("PROJECT_OTHERS_KEPT_NOTICE", project, left));
+    }
+}
+
+void ProjectPart::restoredNotice()
+{
+    if (!notices_)
+        return;
+    notices_->addNotice(ORBLocalizedString("KEPT_EDIT_RESTORED_NOTICE"));
+    notices_->setAction(ORBLocalizedString("START_OVER_BTN"), [this] { startOver(); });
+    apptrace::note(QStringLiteral("kept edit restored"));
 }
 
 void ProjectPart::startOver()
 {
-    session_.edit(QStringLiteral("Start Over"), session_.openedChoices());
+    session_.edit(QStringLiteral("Start Over"), savedChoices_ ? *savedChoices_ : session_.openedChoices());
     if (notices_)
         notices_->clear();
 }
@@ -197,7 +291,16 @@ bool ProjectPart::saveProject(const std::string& path)
                               withArguments("PROJECT_NOT_SAVED_MSG", fileName(path), QString::fromStdString(*error)));
         return false;
     }
+    // The kept edit of a named project is what its file holds now; that of movies without a project stays theirs.
+    if (projectPath_.empty())
+        keeper_.flush();
+    else
+        keeper_.forget();
     projectPath_ = path;
+    keeper_.setProjectPath(path);
+    keeper_.forget(); // an older kept edit of the file saved over
+    savedChoices_ = session_.choices();
+    moviesMoved_ = false;
     session_.undoStack()->setClean();
     updateTitle();
     return true;
@@ -205,7 +308,7 @@ bool ProjectPart::saveProject(const std::string& path)
 
 bool ProjectPart::hasUnsavedChanges() const
 {
-    return !projectPath_.empty() && !session_.undoStack()->isClean();
+    return !projectPath_.empty() && (moviesMoved_ || !session_.undoStack()->isClean());
 }
 
 bool ProjectPart::mayLeaveProject()
@@ -233,6 +336,8 @@ bool ProjectPart::mayLeaveProject()
     }
     if (answer == SaveAnswer::Save)
         return saveProject(projectPath_);
+    if (answer == SaveAnswer::Discard)
+        keeper_.forget(); // the user let the changes go: nothing to offer next time
     return answer == SaveAnswer::Discard;
 }
 

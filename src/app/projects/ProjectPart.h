@@ -54,7 +54,8 @@ public:
     const std::string& projectPath() const { return projectPath_; }
     bool hasUnsavedChanges() const;
     ProjectKeeper& keeper() { return keeper_; }
-    // "Start Over": back to the movies as they opened, as one edit.
+    // "Start Over": back to the movies as they opened (a named project: as it
+    // was saved), as one edit.
     void startOver();
 
     // Test hooks: the answers of the file dialogs and of the save question.
@@ -68,9 +69,18 @@ signals:
 private:
     struct Pending {
         std::optional<ProjectChoices> choices;
-        std::string projectPath; // a named project; empty for a kept edit
-        QStringList notices;     // said once the movies opened
+        std::optional<ProjectChoices> keptChoices; // a named project's newer kept edit, to be offered
+        std::string projectPath;                   // a named project; empty for a kept edit
+        std::vector<std::string> movies;           // what the opening opens
+        bool moved = false;                        // a movie of the named project was found elsewhere
+        std::optional<std::vector<bool>> others;   // "Open the Others": which of the project's movies open
+        QStringList notOpened;                     // the file names of those that do not
+        QStringList notices;                       // said once the movies opened
     };
+    void openedProject(const Pending& pending);
+    void offerKeptEdit(const ProjectChoices& kept);
+    void openedOthers(const Pending& pending);
+    void restoredNotice();
     void updateTitle();
     QString askFile(const QString& caption, const QString& start, bool saving);
 
@@ -80,6 +90,8 @@ private:
     ProjectKeeper keeper_;
     Pending pending_;
     std::string projectPath_;
+    std::optional<ProjectChoices> savedChoices_; // what "Start Over" goes back to for a named project
+    bool moviesMoved_ = false;                   // unsaved: a movie of the named project is elsewhere now
     FileQuestion askFile_;
     SaveQuestion askToSave_;
     bool keepFailureShown_ = false;

@@ -8,11 +8,33 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace recentmoviesets {
 namespace {
 
 const char* const kKey = "RecentMovieSets";
+
+// One name per file: absolute, without "." or "..", links followed.
+std::string samePath(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec)
+        return path;
+    const fs::path canonical = fs::weakly_canonical(absolute, ec);
+    return (ec ? absolute.lexically_normal() : canonical).string();
+}
+
+MovieSet normalized(const MovieSet& set)
+{
+    MovieSet same;
+    for (const auto& path : set)
+        same.push_back(samePath(path));
+    return same;
+}
 
 bool sameSet(MovieSet a, MovieSet b)
 {
@@ -23,11 +45,13 @@ bool sameSet(MovieSet a, MovieSet b)
 
 } // namespace
 
-std::vector<MovieSet> withOpened(std::vector<MovieSet> sets, const MovieSet& opened)
+std::vector<MovieSet> withOpened(std::vector<MovieSet> sets, const MovieSet& openedByAnyName)
 {
-    if (opened.empty())
+    if (openedByAnyName.empty())
         return sets;
-    sets.erase(std::remove_if(sets.begin(), sets.end(), [&](const MovieSet& s) { return sameSet(s, opened); }),
+    const MovieSet opened = normalized(openedByAnyName);
+    sets.erase(std::remove_if(sets.begin(), sets.end(),
+                              [&](const MovieSet& s) { return sameSet(normalized(s), opened); }),
                sets.end());
     sets.insert(sets.begin(), opened);
     if (sets.size() > kMostSets)
@@ -52,8 +76,11 @@ std::vector<MovieSet> load()
         MovieSet set;
         for (const QString& path : entry.toStringList())
             if (!path.isEmpty())
-                set.push_back(path.toStdString());
-        if (!set.empty() && sets.size() < kMostSets)
+                set.push_back(samePath(path.toStdString()));
+        // Lists kept before the names were made one per file may hold a set twice.
+        const bool listed =
+            std::any_of(sets.begin(), sets.end(), [&](const MovieSet& s) { return sameSet(s, set); });
+        if (!set.empty() && !listed && sets.size() < kMostSets)
             sets.push_back(std::move(set));
     }
     return sets;

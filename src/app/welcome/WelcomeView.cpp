@@ -84,8 +84,13 @@ QString WelcomeView::captionOf(const recentmoviesets::MovieSet& set)
 
 void WelcomeView::setRecentSets(const std::vector<recentmoviesets::MovieSet>& sets)
 {
-    for (QPushButton* b : recentButtons_)
+    // Gone from the window at once: the deletion itself waits for the event loop,
+    // which a modal window running meanwhile (an alert at start) holds up.
+    for (QPushButton* b : recentButtons_) {
+        recentList_->removeWidget(b);
+        b->hide();
         b->deleteLater();
+    }
     recentButtons_.clear();
     for (const auto& set : sets) {
         const QString caption = captionOf(set);

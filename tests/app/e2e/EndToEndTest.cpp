@@ -55,6 +55,40 @@ std::pair<fs::path, fs::path> twoMovies(const TempDir& work, int seconds = 2)
     return {a, b};
 }
 
+// A project file of the movies as they are, nothing chosen yet, as the program saves one.
+void writeProject(const fs::path& path, const std::vector<fs::path>& movies)
+{
+    std::string list, order, mirrored, starts;
+    for (size_t i = 0; i < movies.size(); ++i) {
+        const fs::path& m = movies[i];
+        const auto modified = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::file_clock::to_sys(fs::last_write_time(m)).time_since_epoch())
+                                  .count();
+        const std::string comma = i == 0 ? "" : ", ";
+        list += comma + "{\"absolutePath\": \"" + m.string() + "\", \"path\": \"" + m.filename().string() +
+            "\", \"size\": " + std::to_string(fs::file_size(m)) + ", \"modified\": " + std::to_string(modified) + "}";
+        order += comma + std::to_string(i);
+        mirrored += comma + "false";
+        starts += comma + "0";
+    }
+    testsupport::writeFile(path, "{\"format\": \"orbalo-project\", \"version\": 1, \"movies\": [" + list +
+                                     "], \"order\": [" + order + "], \"mirrored\": [" + mirrored +
+                                     "], \"startTimes\": [" + starts +
+                                     "], \"mainSound\": 0, \"mainGPS\": 0, \"routeShown\": true, "
+                                     "\"overlaysShown\": true, \"theme\": \"A\", \"layout\": 0, \"title\": \"\", "
+                                     "\"segments\": []}");
+}
+
+// Whether the first movie is mirrored in a project file's text.
+bool firstMirrored(const std::string& project)
+{
+    const auto at = project.find("\"mirrored\"");
+    if (at == std::string::npos)
+        return false;
+    const auto yes = project.find("true", at), no = project.find("false", at);
+    return yes != std::string::npos && (no == std::string::npos || yes < no);
+}
+
 // The "timeline" values of the playback statistics lines written so far.
 std::vector<double> timelineTimes(const fs::path& stats)
 {
@@ -358,4 +392,53 @@ TEST_F(AccessibleEndToEnd, AKilledProgramLosesNoEditOfTheMoviesReopened)
     const auto code = second.wait(120s);
     ASSERT_TRUE(code.has_value()) << testsupport::readFile(log2);
     EXPECT_EQ(*code, 0) << testsupport::readFile(log2);
+}
+
+TEST_F(AccessibleEndToEnd, ANamedProjectsEditOutlivesAQuitSignalAndAKill)
+{
+    const fs::path ride = work / "ride.orbalo";
+    writeProject(ride, {a, b});
+    const auto start = [&](e2e::Child& app, const fs::path& log) {
+        return app.start({ORBALO_APP_PATH, ride.string()}, environment, log);
+    };
+
+    // Ended by a quit signal right after an edit: the edit is kept on the way out.
+    const fs::path log = work / "orbalo.log";
+    e2e::Child app;
+    ASSERT_TRUE(start(app, log));
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << testsupport::readFile(log);
+    ASSERT_TRUE(drive("mirror", work / "driver.log"));
+    kill(app.pid(), SIGTERM);
+    const auto code = app.wait(120s);
+    ASSERT_TRUE(code.has_value()) << testsupport::readFile(log);
+    EXPECT_EQ(*code, 0) << testsupport::readFile(log);
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::recursive_directory_iterator(folders.home / "data"))
+        if (e.path().extension() == ".orbalo" && firstMirrored(testsupport::readFile(e.path())))
+            kept.push_back(e.path());
+    EXPECT_EQ(kept.size(), 1u) << testsupport::readFile(log);
+    EXPECT_FALSE(firstMirrored(testsupport::readFile(ride))) << "the project file is the user's to save";
+
+    // Opened again: the kept edit is offered. Another edit, then the program is killed.
+    const fs::path log2 = work / "orbalo-2.log";
+    e2e::Child second;
+    ASSERT_TRUE(start(second, log2));
+    ASSERT_TRUE(e2e::waitForLine(log2, "orbalo: kept edit restored", 300s, &second)) << testsupport::readFile(log2);
+    EXPECT_TRUE(drive("restored", work / "checker.log"));
+    ASSERT_TRUE(e2e::waitForLine(log2, "orbalo: players ready", 300s, &second)) << testsupport::readFile(log2);
+    ASSERT_TRUE(drive("mirror-b", work / "driver-2.log"));
+    ASSERT_TRUE(e2e::waitForLine(log2, "orbalo: kept edit written", 120s, &second)) << testsupport::readFile(log2);
+    kill(second.pid(), SIGKILL);
+    ASSERT_TRUE(second.wait(60s).has_value());
+
+    // Opened again after the kill: the edit is offered again, with the notice.
+    const fs::path log3 = work / "orbalo-3.log";
+    e2e::Child third;
+    ASSERT_TRUE(start(third, log3));
+    ASSERT_TRUE(e2e::waitForLine(log3, "orbalo: kept edit restored", 300s, &third)) << testsupport::readFile(log3);
+    EXPECT_TRUE(drive("restored", work / "checker-3.log"));
+    kill(third.pid(), SIGTERM);
+    const auto code3 = third.wait(120s);
+    ASSERT_TRUE(code3.has_value()) << testsupport::readFile(log3);
+    EXPECT_EQ(*code3, 0) << testsupport::readFile(log3);
 }

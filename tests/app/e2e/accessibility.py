@@ -5,8 +5,8 @@ window has a name, pressing "Mirror Movie A" mirrors movie A's picture, and
 Edit > "Undo Mirror Movie A" gives it back. With the argument "welcome" (the
 program started with nothing to open): the empty window offers "Open Movies"
 and hides the editing controls, and pressing "Reopen ZNTA0001.MP4,
-ZNTB0001.MP4" opens that set again. With "mirror": presses "Mirror Movie A"
-and nothing else (an edit for the program to keep). With "restored": the notice
+ZNTB0001.MP4" opens that set again. With "mirror" (or "mirror-b"): presses
+"Mirror Movie A" (or B) and nothing else (an edit for the program to keep). With "restored": the notice
 "Your last edit of these movies was restored" is shown with "Start Over".
 
 Run by the end-to-end test with DISPLAY and DBUS_SESSION_BUS_ADDRESS set to the
@@ -170,13 +170,13 @@ def main():
     wait_for(lambda: difference(grab(tile), before) < 2.0, "Undo did not give movie A's picture back")
 
 
-def mirror():
+def mirror(movie="A"):
     window = main_window()
-    mirror_a = find(window, "Mirror Movie A", showing) if window is not None else None
-    if mirror_a is None:
-        fail("no mirror button of movie A")
+    button = find(window, "Mirror Movie " + movie, showing) if window is not None else None
+    if button is None:
+        fail("no mirror button of movie " + movie)
         return
-    press(mirror_a)
+    press(button)
 
 
 def restored():
@@ -191,6 +191,6 @@ def restored():
 
 
 if __name__ == "__main__":
-    modes = {"welcome": welcome, "mirror": mirror, "restored": restored}
+    modes = {"welcome": welcome, "mirror": mirror, "mirror-b": lambda: mirror("B"), "restored": restored}
     modes.get(sys.argv[1] if len(sys.argv) > 1 else "", main)()
     sys.exit(1 if failures else 0)

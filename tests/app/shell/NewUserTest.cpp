@@ -223,6 +223,36 @@ TEST_F(ShellTest, TheEmptyWindowOffersTheSetsOpenedLately)
     UserDefaults::removeObjectForKey("RecentMovieSets");
 }
 
+TEST_F(ShellTest, ASetOpenedByAnotherNameIsListedOnce)
+{
+    QSettings().remove("RecentMovieSets");
+    const std::string a = makeMovie(dir / "A.MP4");
+    // Opened from a terminal in the movie's folder, then by its full name.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    recentmoviesets::remember({"A.MP4"});
+    fs::current_path(before);
+    recentmoviesets::remember({a});
+    EXPECT_EQ(recentmoviesets::load(), std::vector<recentmoviesets::MovieSet>{{fs::weakly_canonical(a).string()}});
+    // A list kept with the set twice (by earlier runs) shows it once.
+    QSettings().setValue("RecentMovieSets", QVariantList{QStringList{QString::fromStdString(a)},
+                                                         QStringList{QString::fromStdString((dir / "." / "A.MP4").string())}});
+    EXPECT_EQ(recentmoviesets::load().size(), 1u);
+
+    // Listed again while an alert holds up the event loop: the former buttons are gone at once.
+    WelcomeView* welcome = controller->welcome();
+    welcome->setRecentSets(recentmoviesets::load());
+    welcome->setRecentSets(recentmoviesets::load());
+    // Shown, or to be shown by the layout once the event loop runs: not hidden on purpose.
+    int shown = 0;
+    for (const QPushButton* button : welcome->findChildren<QPushButton*>())
+        if (button->accessibleName().startsWith(QStringLiteral("Reopen")) &&
+            !(button->isHidden() && button->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            ++shown;
+    EXPECT_EQ(shown, 1);
+    QSettings().remove("RecentMovieSets");
+}
+
 TEST(RecentMovieSets, NewestFirstWithoutRepeatsAndOnlyWhatIsThere)
 {
     using recentmoviesets::MovieSet;

@@ -353,6 +353,8 @@ TEST_F(ShellTest, QuitShortcutAndClosingTheWindowAskToQuit)
     QSignalSpy quit(controller.get(), &MainWindowController::quitRequested);
     controller->menus().quit->trigger();
     EXPECT_EQ(quit.count(), 1);
+    EXPECT_FALSE(controller->orbWindow()->isVisible()) << "quitting closes the window as the close box does";
+    controller->showWindow();
     controller->orbWindow()->close();
     EXPECT_EQ(quit.count(), 2);
     EXPECT_EQ(controller->menus().quit->shortcut(), QKeySequence("Ctrl+Q"));
