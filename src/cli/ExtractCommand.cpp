@@ -99,8 +99,8 @@ int extract(const fs::path& source, const fs::path& out, int rate, double start,
     if (start > 0 || end) {
         auto trim = ZQAACAudioConverter::initWithDelegate({}, wav, partial.string());
         trim->sampleRate = rate;
-        trim->startTime = static_cast<float>(start);
-        trim->endTime = end ? static_cast<float>(*end) : std::numeric_limits<float>::max();
+        trim->startTime = start;
+        trim->endTime = end ? *end : std::numeric_limits<double>::max();
         trim->startTrimAudio();
         if (fs::file_size(partial, ec) == 0 || ec)
             return cli::failure("cannot write " + out.string());

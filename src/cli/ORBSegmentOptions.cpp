@@ -8,13 +8,13 @@
 #include <sstream>
 
 #include "timeline/ORBRateTable.h"
+#include "timeline/SegmentRules.h"
 
 namespace {
 
 const char* const kSlowOption = "--slow";
 const char* const kReverseOption = "--reverse";
 const char* const kSlowRates = "x2, x4, x8, x16, x1/2, x1/4, x1/8";
-constexpr double kMinSegmentLength = 1.0 / 30.0;
 
 // A whole string as a non-negative finite number.
 std::optional<double> parseNumber(const std::string& text)
@@ -209,23 +209,19 @@ bool ORBSegmentOptions::add(const std::string& name, const std::string& value, s
 
 ORBSlowListPtr ORBSegmentOptions::build(double timelineDuration, std::string& error) const
 {
-    for (size_t i = 0; i < specs_.size(); ++i) {
-        const ORBSegmentSpec& segment = specs_[i];
-        if (segment.end > timelineDuration) {
-            error = segment.text + " lies outside the timeline (0-" + formatSeconds(timelineDuration) + " s)";
-            return nullptr;
+    // The rules of the segment list, with the options in the order given.
+    std::vector<Segment> given;
+    for (const ORBSegmentSpec& spec : specs_)
+        given.push_back(Segment::speed({spec.start, spec.end}, {spec.rate, spec.rateStr}));
+    using Kind = segmentrules::ListProblem::Kind;
+    if (const auto problem = segmentrules::listProblem(given, timelineDuration)) {
+        const std::string& text = specs_[problem->index].text;
+        switch (problem->kind) {
+        case Kind::Overlaps: error = text + " overlaps " + specs_[problem->other].text; break;
+        case Kind::TooShort: error = text + " is shorter than 1/30 s"; break;
+        default: error = text + " lies outside the timeline (0-" + formatSeconds(timelineDuration) + " s)"; break;
         }
-        if (segment.end - segment.start < kMinSegmentLength) {
-            error = segment.text + " is shorter than 1/30 s";
-            return nullptr;
-        }
-        for (size_t j = 0; j < i; ++j) {
-            const ORBSegmentSpec& other = specs_[j];
-            if (segment.start < other.end && other.start < segment.end) {
-                error = segment.text + " overlaps " + other.text;
-                return nullptr;
-            }
-        }
+        return nullptr;
     }
     auto list = std::make_shared<ORBSlowList>();
     for (const ORBSegmentSpec& segment : specs_)

@@ -47,16 +47,6 @@ bool nameHoldsFile(const std::string& path, int fd)
 
 } // namespace
 
-double ExportJobDescription::minDuration() const
-{
-    if (movies.empty())
-        return 3.4028235e38;
-    double shortest = movies.front().durationSoundMatching;
-    for (const auto& m : movies)
-        shortest = std::min(shortest, m.durationSoundMatching);
-    return shortest;
-}
-
 namespace ExportOutputFile {
 
 std::string outputFolder(const ExportMovieSource& firstMovie)

@@ -15,7 +15,7 @@
 #include "common/CommonUtility.h"
 #include "export/ExportSoundSource.h"
 #include "extract/ZQAACAudioConverter.h"
-#include "timeline/ORBSpeedPasses.h"
+#include "timeline/SpeedMap.h"
 
 namespace {
 
@@ -255,20 +255,23 @@ ExportSoundResult ExportSoundTrack::exportWaveFile(ExportSoundSource& source, co
     if (input_.durationSoundMatching > 0)
         timeline = std::min(timeline, input_.durationSoundMatching);
     PassWriter writer(format, bytesPerFrame, output);
-    const std::vector<ORBSpeedPass> passes = ORBSpeedPasses::passesOfTimeline(listSlowObject_, timeline, sampleRate);
-    for (size_t index = 0; index < passes.size(); ++index) {
-        const ORBSpeedPass& pass = passes[index];
+    const timeline::SpeedMap map(segmentsFrom(listSlowObject_), timeline);
+    const std::vector<timeline::Piece>& pieces = map.pieces();
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        const timeline::Piece& pass = pieces[index];
         if (cancelled())
             break;
-        const float passesDone = static_cast<float>(index) / static_cast<float>(passes.size());
+        const float passesDone = static_cast<float>(index) / static_cast<float>(pieces.size());
         reportProgress(passesFrom_ + (1.0f - passesFrom_) * passesDone);
-        const int64_t from = std::llround(pass.sourceStart * sampleRate);
-        int64_t to =
-            pass.isOpenEnded() ? std::numeric_limits<int64_t>::max() : std::llround(pass.sourceEnd * sampleRate);
+        // The last piece, at normal speed, runs on to the end of the sound.
+        const bool last = index + 1 == pieces.size();
+        const int64_t from = std::llround(pass.source.start * sampleRate);
+        int64_t to = last ? std::numeric_limits<int64_t>::max() : std::llround(pass.source.end * sampleRate);
         if (known >= 0)
             to = std::min(to, known);
-        const int64_t length = pass.isOpenEnded() ? -1 : pass.unitEnd - writer.framesWritten();
-        if (!writer.begin(pass.inSegment, pass.rate, length))
+        const int64_t length =
+            last ? -1 : timeline::SpeedMap::unitAt(pass.result.end, sampleRate) - writer.framesWritten();
+        if (!writer.begin(pass.segment.has_value(), float(pass.rate), length))
             return fail("the speed control cannot take the sample format of the sound");
         if (!pass.backward) {
             if (!source.seekToFrame(from))
@@ -322,8 +325,8 @@ bool ExportSoundTrack::trimMainSound(const std::string& trimmedPath)
     std::shared_ptr<ZQAACAudioConverter> converter =
         ZQAACAudioConverter::initWithDelegate({}, input_.wavFile, trimmedPath);
     converter->sampleRate = kSoundSampleRate;
-    converter->startTime = static_cast<float>(input_.startTime);
-    converter->endTime = static_cast<float>(input_.startTime + input_.durationSoundMatching);
+    converter->startTime = input_.startTime;
+    converter->endTime = input_.startTime + input_.durationSoundMatching;
     converter->shouldStop = [this] { return cancelled(); };
     if (progressHandler_)
         converter->progressBlock = [this](float read, std::atomic<bool>*) { reportProgress(read * passesFrom_); };

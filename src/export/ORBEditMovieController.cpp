@@ -112,7 +112,7 @@ void ORBEditMovieController::convertWavFiles()
     input.moviePath = main.path;
     input.wavFile = main.wavFile.value_or("");
     input.startTime = main.startTime;
-    input.durationSoundMatching = main.durationSoundMatching;
+    input.durationSoundMatching = job_.timelineLength;
     input.workingFolder = soundFolder();
     ExportSoundTrack track(input, job_.segments, &forceClose_);
     if (soundProgressHandler_) {
@@ -262,7 +262,7 @@ void ORBEditMovieController::startReading()
     bool ok = true;
     for (size_t i = 0; i < count && ok; ++i) {
         const auto& m = job_.movies[i];
-        auto source = std::make_unique<MoviePictureSource>(m.asset, m.startTime, m.durationSoundMatching,
+        auto source = std::make_unique<MoviePictureSource>(m.asset, m.startTime, job_.timelineLength,
                                                            composer_->yuvPictureSizeFor(i), true);
         // Several movies fill the cores already: one decoder thread each spends
         // less CPU than frame threads contending with each other and the encoder.
@@ -278,7 +278,7 @@ void ORBEditMovieController::startReading()
         movies.push_back({source.get(), m.startTime});
         sources.push_back(std::move(source));
     }
-    ExportFrameReader reader(movies, segmentsOf(job_), job_.minDuration(), settings_.frameRate);
+    ExportFrameReader reader(movies, segmentsOf(job_), job_.timelineLength, settings_.frameRate);
     if (!ok || !reader.isValid()) {
         exportResult_ = kExportGeneralFailure;
         forceClose_ = true;
@@ -355,7 +355,7 @@ void ORBEditMovieController::startWriting()
     if (!media::VolumeInfo::isWritableDirectory(folder))
         return failSetUp(kExportNotWritable);
 
-    const double timeline = job_.minDuration();
+    const double timeline = job_.timelineLength;
     const double fps = settings_.fps();
     const ORBSlowList& segments = segmentsOf(job_);
     const int64_t estimatedFrames = std::max<int64_t>(1, TimelineWalk::estimatedFrameCount(segments, timeline, fps));

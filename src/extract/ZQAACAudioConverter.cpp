@@ -156,8 +156,12 @@ void ZQAACAudioConverter::trimAudioThread()
     const int64_t bytesPerSecond = static_cast<int64_t>(client.channelCount) * client.sampleRate * 16 / 8;
     int64_t totalFrames = in->fileLengthFrames() * client.sampleRate / std::max(1, in->fileFormat().sampleRate);
     // The trim reads up to the end of the span, not to the end of the file.
-    if (endTime > 0)
-        totalFrames = std::min(totalFrames, static_cast<int64_t>(std::ceil(double(endTime) * client.sampleRate)));
+    if (endTime > 0) {
+        // Compared before the conversion: an end far past the file leaves the count as it is.
+        const double endFrames = std::ceil(endTime * double(client.sampleRate));
+        if (endFrames < double(totalFrames))
+            totalFrames = static_cast<int64_t>(endFrames);
+    }
     const bool reports = (!delegate.expired() || progressBlock) && totalFrames > 0;
 
     std::vector<uint8_t> buffer(kBufferBytes);

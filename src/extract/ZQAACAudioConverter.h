@@ -34,8 +34,8 @@ public:
     std::string source;
     std::string destination;
     int64_t sampleRate = 0;
-    float startTime = 0;
-    float endTime = 0;
+    double startTime = 0; // seconds
+    double endTime = 0;   // seconds
     ProgressBlock progressBlock;
     std::weak_ptr<ZQAACAudioConverterDelegate> delegate; // not owned
     // Where convertFile puts its WAV files; the extraction folder when empty.

@@ -55,14 +55,14 @@ ORBGPSContentParser& ORBGPSContentParser::getGPSContentParser()
 }
 
 std::optional<ORBGPSPositionList>
-ORBGPSContentParser::gpsPositionListFromContentLog(const std::optional<std::string>& block, float startTime,
-                                                   float duration, int64_t dateTakenInSeconds,
+ORBGPSContentParser::gpsPositionListFromContentLog(const std::optional<std::string>& block, double startTime,
+                                                   double duration, int64_t dateTakenInSeconds,
                                                    std::optional<QDateTime>& displayDate) const
 {
     if (!block)
         return std::nullopt;
     const std::string_view text = *block;
-    const float end = startTime + duration;
+    const double end = startTime + duration;
 
     ORBGPSPositionList fixes;
     std::optional<ClockCorrection> correction;
@@ -95,7 +95,7 @@ ORBGPSContentParser::gpsPositionListFromContentLog(const std::optional<std::stri
 
     ORBGPSPositionList track;
     for (auto& fix : fixes) {
-        const float relative = static_cast<float>(fix->timeInSecond() - dateTakenInSeconds);
+        const double relative = static_cast<double>(fix->timeInSecond() - dateTakenInSeconds);
         if (startTime <= relative && relative <= end)
             track.push_back(std::move(fix));
     }

@@ -17,7 +17,7 @@ public:
     // wrap). A clock option line in the block corrects the later fixes and
     // sets displayDate. None when there is no block.
     std::optional<ORBGPSPositionList> gpsPositionListFromContentLog(const std::optional<std::string>& block,
-                                                                    float startTime, float duration,
+                                                                    double startTime, double duration,
                                                                     int64_t dateTakenInSeconds,
                                                                     std::optional<QDateTime>& displayDate) const;
 };

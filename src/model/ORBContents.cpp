@@ -3,9 +3,11 @@
 #include "common/CommonUtility.h"
 #include "gps/GPSDateText.h"
 #include "host/PropertyList.h"
+#include "timeline/CommonPart.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -134,12 +136,22 @@ bool ORBContents::hasGPSForAll() const
     return false;
 }
 
-float ORBContents::minDuration() const
+double ORBContents::timelineLength() const
 {
-    float shortest = std::numeric_limits<float>::max();
-    for (const auto& item : itemList_)
-        shortest = std::min(shortest, static_cast<float>(item->durationSoundMatching()));
-    return shortest;
+    std::vector<double> startTimes;
+    std::vector<double> durations;
+    for (const auto& item : itemList_) {
+        startTimes.push_back(item->startTime());
+        durations.push_back(item->duration());
+    }
+    return timeline::commonPart(startTimes, durations);
+}
+
+void ORBContents::updateCommonPart()
+{
+    const double length = std::max(0.0, timelineLength());
+    for (auto& item : itemList_)
+        item->setDurationSoundMatching(length);
 }
 
 int64_t ORBContents::getMainDateTakenInSecondsForItemIndex(int64_t index) const

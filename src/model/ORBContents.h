@@ -17,7 +17,7 @@
 // Each movie's start point from the sound matching's offsets (entry i - 1 for
 // movie i): every movie starts where the common sound lines up with that of
 // the movie in which it comes earliest. Not limited to the movies' lengths.
-std::vector<float> startPointsForOffsets(const std::vector<float>& offsets, size_t movieCount);
+std::vector<double> startPointsForOffsets(const std::vector<float>& offsets, size_t movieCount);
 
 class ORBContents {
 public:
@@ -57,8 +57,12 @@ public:
 
     // True as soon as one item has a GPS track.
     bool hasGPSForAll() const;
-    // The smallest durationSoundMatching; the largest float for no items.
-    float minDuration() const;
+    // The timeline's length: the movies' common part from their start points
+    // on (timeline::commonPart); 0 for no items.
+    double timelineLength() const;
+    // Gives every item the timeline's length as its durationSoundMatching (not
+    // below 0), after start points changed.
+    void updateCommonPart();
     // Seconds of the day (UTC) of the item's recording date; 0 when there is none.
     int64_t getMainDateTakenInSecondsForItemIndex(int64_t index) const;
     // Exchanges items 0 and 1 and negates the three main indexes (0 <-> 1).

@@ -47,7 +47,7 @@ ORBContents::TrackSearch ORBContents::trackForItem(size_t index)
     result.hasLog = true;
     std::optional<QDateTime> displayDate = item->dateTaken();
     result.track = ORBGPSContentParser::getGPSContentParser().gpsPositionListFromContentLog(
-        log->blockForKey(*key), static_cast<float>(item->startTime()), minDuration(),
+        log->blockForKey(*key), item->startTime(), item->durationSoundMatching(),
         getMainDateTakenInSecondsForItemIndex(static_cast<int64_t>(index)), displayDate);
     item->setDisplayDate(displayDate);
     return result;

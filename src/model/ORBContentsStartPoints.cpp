@@ -2,27 +2,26 @@
 #include "model/ORBContents.h"
 
 #include <cmath>
-#include <limits>
 
-std::vector<float> startPointsForOffsets(const std::vector<float>& offsets, size_t movieCount)
+std::vector<double> startPointsForOffsets(const std::vector<float>& offsets, size_t movieCount)
 {
     // The movie in whose own file the common sound comes earliest.
-    float largest = 0.0f;
+    double largest = 0.0;
     size_t earliest = 0;
     for (size_t i = 0; i < offsets.size(); ++i) {
-        if (offsets[i] > largest) {
-            largest = offsets[i];
+        if (static_cast<double>(offsets[i]) > largest) {
+            largest = static_cast<double>(offsets[i]);
             earliest = i + 1;
         }
     }
-    std::vector<float> starts(movieCount, 0.0f);
+    std::vector<double> starts(movieCount, 0.0);
     for (size_t i = 0; i < movieCount; ++i) {
         if (i == earliest)
-            starts[i] = 0.0f;
+            starts[i] = 0.0;
         else if (i == 0)
             starts[i] = largest;
         else if (i - 1 < offsets.size())
-            starts[i] = std::fabs(largest - offsets[i - 1]);
+            starts[i] = std::fabs(largest - static_cast<double>(offsets[i - 1]));
     }
     return starts;
 }
@@ -33,13 +32,13 @@ void ORBContents::adjustStartPointForItemList(bool apply)
     if (offsets) {
         if (itemList_.size() == 1) {
             itemList_[0]->setStartTime(0);
-            itemList_[0]->setDurationSoundMatching(itemList_[0]->duration());
+            updateCommonPart();
             return;
         }
-        const std::vector<float> starts = startPointsForOffsets(*offsets, itemList_.size());
+        const std::vector<double> starts = startPointsForOffsets(*offsets, itemList_.size());
         for (size_t i = 0; i < itemList_.size(); ++i) {
             auto& item = itemList_[i];
-            item->setStartTime(apply ? starts[i] : 0.0f);
+            item->setStartTime(apply ? starts[i] : 0.0);
             if (item->startTime() > item->duration())
                 item->setStartTime(0);
         }
@@ -47,10 +46,5 @@ void ORBContents::adjustStartPointForItemList(bool apply)
         for (auto& item : itemList_)
             item->setStartTime(0);
     }
-
-    float common = std::numeric_limits<float>::max();
-    for (const auto& item : itemList_)
-        common = std::min(common, static_cast<float>(item->duration() - item->startTime()));
-    for (auto& item : itemList_)
-        item->setDurationSoundMatching(common);
+    updateCommonPart();
 }

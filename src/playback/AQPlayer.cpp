@@ -14,10 +14,8 @@
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
-// The rate pieces carry 32-bit float times: two units of their last place, and
-// a frame or two more for the rounding to frames.
-constexpr double kFloatSlack = 2.4e-7;
-constexpr std::int64_t kFloatSlackFrames = 2;
+// A frame or two for the rounding of the rate pieces' times to frames.
+constexpr std::int64_t kSlackFrames = 2;
 
 void reportError(const std::string& what)
 {
@@ -104,7 +102,7 @@ void AQPlayer::ResumeQueue()
     post([this] { resume(); });
 }
 
-void AQPlayer::Seek(float time)
+void AQPlayer::Seek(double time)
 {
     post([this, time] { seek(time); });
 }
@@ -327,7 +325,7 @@ std::int64_t AQPlayer::frameForTime(double seconds) const
     return std::min<std::int64_t>(static_cast<std::int64_t>(frames), audioFile_.frameCount());
 }
 
-void AQPlayer::seek(float time)
+void AQPlayer::seek(double time)
 {
     if (!audioFile_.isOpen() || !ring_)
         return;
@@ -432,7 +430,7 @@ void AQPlayer::refillForward()
     }
     if (segments_.empty())
         segments_.push_back(
-            {static_cast<float>(firstFrame / sampleRate), static_cast<float>(endFrame / sampleRate), 1});
+            {static_cast<double>(firstFrame) / sampleRate, static_cast<double>(endFrame) / sampleRate, 1});
 
     // The pieces follow each other from the buffer's start. Their bounds are
     // taken in whole frames and kept inside what was read; the rest of the
@@ -442,9 +440,8 @@ void AQPlayer::refillForward()
     for (const SlowSegment& piece : segments_) {
         const double endSeconds = piece.end;
         std::int64_t pieceEnd = static_cast<std::int64_t>(std::floor(endSeconds * sampleRate));
-        // A piece ending within a frame or two of the buffer's end (32-bit float times) ends with it.
-        if (std::llabs(pieceEnd - endFrame) <=
-            kFloatSlackFrames + static_cast<std::int64_t>(endSeconds * sampleRate * kFloatSlack))
+        // A piece ending within a frame or two of the buffer's end ends with it.
+        if (std::llabs(pieceEnd - endFrame) <= kSlackFrames)
             pieceEnd = endFrame;
         pieceEnd = std::clamp(pieceEnd, cursor, endFrame);
         rate = piece.rate;

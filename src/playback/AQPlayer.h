@@ -73,7 +73,7 @@ public:
     // Drops what the output holds and plays on.
     void ResumeQueue();
     // Moves the read position to time (seconds of the file) and empties the ring.
-    void Seek(float time);
+    void Seek(double time);
     // 0..1, applied to the output at once.
     void SetVolume(float volume);
     void DisposeQueue(bool withFile);
@@ -122,7 +122,7 @@ private:
     void resume();
     // Starts the output, emptied first unless a seek just did.
     void restartOutput();
-    void seek(float time);
+    void seek(double time);
     void playBackward(double spanStart, double spanEnd, double rate);
     // Refills, on the worker thread.
     void refillForward();

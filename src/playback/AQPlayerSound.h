@@ -20,7 +20,7 @@ public:
     // The WAV file played (empty for a player made without one).
     const std::string& wavFile() const { return wavFile_; }
 
-    void seek(float sourceTime) override { player_->Seek(sourceTime); }
+    void seek(double sourceTime) override { player_->Seek(sourceTime); }
     void start() override { player_->StartQueue(); }
     void resume() override { player_->ResumeQueue(); }
     void pause() override { player_->PauseQueue(); }

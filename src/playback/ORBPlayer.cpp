@@ -250,7 +250,7 @@ void ORBPlayer::updateSound(double timelineTime)
         audioPlayer_->playBackward(startTime_ + p.startTime, startTime_ + timelineTime, p.rate2);
     } else {
         const long long packet = audioPlayer_->currentPacket();
-        audioPlayer_->seek(float(startTime_ + timelineTime));
+        audioPlayer_->seek(startTime_ + timelineTime);
         if (packet <= 0)
             audioPlayer_->start();
         else
@@ -335,7 +335,7 @@ void ORBPlayer::getRateTimeForBuffer(double start, double end, std::vector<SlowS
     std::lock_guard lock(segmentsLock_);
     auto append = [&](double a, double b, float rate) {
         if (b > a)
-            slowSegments.push_back({float(a), float(b), rate});
+            slowSegments.push_back({a, b, rate});
     };
     // Every piece of the buffer gets the rate of the segment it lies in, also
     // a segment that starts and ends inside the buffer.

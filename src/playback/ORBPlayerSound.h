@@ -9,7 +9,7 @@ class ORBPlayerSound {
 public:
     virtual ~ORBPlayerSound() = default;
     // Moves the read position to a source time (seconds of the movie's sound).
-    virtual void seek(float sourceTime) = 0;
+    virtual void seek(double sourceTime) = 0;
     // Starts from the read position (the first time), or plays on after a seek.
     virtual void start() = 0;
     virtual void resume() = 0;

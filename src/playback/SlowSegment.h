@@ -4,7 +4,7 @@
 // player's rate question for one buffer.
 
 struct SlowSegment {
-    float start = 0;
-    float end = 0;
+    double start = 0;
+    double end = 0;
     float rate = 1;
 };

@@ -17,7 +17,6 @@ struct ExportMovieSource {
     std::string path;
     std::shared_ptr<media::MediaAsset> asset;
     double startTime = 0;             // the movie's own time at timeline time 0
-    double durationSoundMatching = 0; // the timeline's length as seen from this movie
     bool isPortrait = false;
     bool isMirrored = false; // shown mirrored left to right
     std::optional<std::string> exportDir;
@@ -26,6 +25,7 @@ struct ExportMovieSource {
 
 struct ExportJobDescription {
     std::vector<ExportMovieSource> movies; // content-list order
+    double timelineLength = 0;             // seconds: the movies' common part (timeline::commonPart)
     ORBSlowListPtr segments;               // the timeline's segment list
     int mainSoundContentIndex = 0;
     int64_t layoutDirection = 0; // the theme controller's parameter layout
@@ -43,8 +43,6 @@ struct ExportJobDescription {
     // x264 preset of the output; empty for the media layer's default.
     std::string encoderPreset;
 
-    // The timeline's length: the smallest durationSoundMatching.
-    double minDuration() const;
     // The layout direction a frame is composed with: 2 (the horizontal band
     // of overlays) with one movie, else the chosen one.
     int64_t composedDirection() const { return movies.size() == 1 ? 2 : layoutDirection; }

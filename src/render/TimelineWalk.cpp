@@ -12,35 +12,45 @@ double usableFps(double fps)
 } // namespace
 
 TimelineWalk::TimelineWalk(const ORBSlowList& segments, double timelineSeconds, double fps)
-    : passes_(ORBSpeedPasses::passesOfTimeline(segments, timelineSeconds, usableFps(fps))), fps_(usableFps(fps))
+    : map_(segmentsFrom(segments), timelineSeconds), fps_(usableFps(fps))
 {
+}
+
+int64_t TimelineWalk::endFrame(size_t piece) const
+{
+    return timeline::SpeedMap::unitAt(map_.pieces()[piece].result.end, fps_);
 }
 
 double TimelineWalk::beginFrame()
 {
-    // Passes too short to take a frame of their own are stepped over.
-    while (current_ + 1 < passes_.size() && frame_ >= passes_[current_].unitEnd)
+    // Pieces too short to take a frame of their own are stepped over; the last
+    // one runs on until the movies end.
+    while (current_ + 1 < map_.pieces().size() && frame_ >= endFrame(current_))
         ++current_;
-    time_ = passes_.empty() ? double(frame_) / fps_ : passes_[current_].sourceTimeAt(double(frame_) / fps_);
+    time_ = map_.sourceTimeIn(current_, double(frame_) / fps_);
     return time_;
 }
 
 float TimelineWalk::rate() const
 {
-    if (passes_.empty())
-        return 1.0f;
-    const ORBSpeedPass& p = passes_[current_];
-    return p.backward ? -p.rate : p.rate;
+    const timeline::Piece& p = map_.pieces()[current_];
+    return float(p.backward ? -p.rate : p.rate);
 }
 
 ORBReversePlaybackStatus TimelineWalk::pass() const
 {
-    return passes_.empty() ? kReversePlaybackNone : passes_[current_].reversePass;
+    const std::optional<Segment::Pass> pass = map_.pieces()[current_].pass;
+    if (!pass)
+        return kReversePlaybackNone;
+    switch (*pass) {
+    case Segment::kBackwardPass: return kReversePlaybackBackward;
+    case Segment::kForwardAgainPass: return kReversePlaybackThird;
+    default: return kReversePlaybackFirst;
+    }
 }
 
 int64_t TimelineWalk::estimatedFrameCount(const ORBSlowList& segments, double timelineSeconds, double fps)
 {
-    fps = usableFps(fps);
-    return ORBSpeedPasses::totalUnits(ORBSpeedPasses::passesOfTimeline(segments, timelineSeconds, fps), timelineSeconds,
-                                      fps);
+    const timeline::SpeedMap map(segmentsFrom(segments), timelineSeconds);
+    return std::max<int64_t>(0, timeline::SpeedMap::unitAt(map.resultLength(), usableFps(fps)));
 }

@@ -1,13 +1,16 @@
 #pragma once
-// The walk over the speed segments that both export threads run: for every
-// output frame it tells which source timeline time the frame shows. It cuts the
-// edited result at the same passes, rounded the same way, as the sound track,
-// so that each pass's pictures last exactly as long as its sound.
+// The walk over the speed map that both export threads run: for every output
+// frame it tells which source timeline time the frame shows. It cuts the
+// edited result at the map's pieces, each boundary rounded to the frame grid as
+// the sound track rounds it to the sample grid, so that each piece's pictures
+// last exactly as long as its sound.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "timeline/ORBSpeedPasses.h"
+#include "timeline/ORBReversePlaybackStatus.h"
+#include "timeline/ORBSlowObject.h"
+#include "timeline/SpeedMap.h"
 
 class TimelineWalk {
 public:
@@ -36,7 +39,10 @@ public:
     static int64_t estimatedFrameCount(const ORBSlowList& segments, double timelineSeconds, double fps);
 
 private:
-    std::vector<ORBSpeedPass> passes_;
+    // The first frame after the piece.
+    int64_t endFrame(size_t piece) const;
+
+    timeline::SpeedMap map_;
     double fps_;
     size_t current_ = 0;
     int64_t frame_ = 0;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,8 +205,6 @@ Segment readSegment(Fields& f, const QJsonValue& value, int i)
     const Span span{f.number(o, "start", where), f.number(o, "end", where)};
     if (f.failed())
         return {};
-    if (span.start < 0 || span.end - span.start < segmentrules::kMinimumLength - 1e-9)
-        f.fail(where + " has no length or starts before 0");
     if (kind == "speed")
         return Segment::speed(span, f.rate(f.field(o, "rate", where), where));
     if (kind != "reverse") {
@@ -260,10 +259,19 @@ void checkChoices(Fields& f, const ProjectChoices& c, size_t count)
     const auto layouts = offeredMovieLayouts(count);
     if (std::find(layouts.begin(), layouts.end(), c.layout) == layouts.end())
         return f.fail("\"layout\" is not offered for " + std::to_string(count) + " movies");
-    for (size_t i = 1; i < c.segments.size(); ++i)
-        if (c.segments[i].span.start < c.segments[i - 1].span.end - 1e-9)
-            return f.fail("segment " + std::to_string(i + 1) + " overlaps segment " + std::to_string(i) +
-                          " or comes before it");
+    // The movies' length is not known here: the session checks the ends when it takes the choices.
+    using Kind = segmentrules::ListProblem::Kind;
+    const auto problem = segmentrules::listProblem(c.segments, std::numeric_limits<double>::infinity());
+    if (problem && problem->kind != Kind::Overlaps)
+        return f.fail("segment " + std::to_string(problem->index + 1) + " has no length or starts before 0");
+    auto overlapping = [&f](size_t at, size_t other) {
+        f.fail("segment " + std::to_string(at + 1) + " overlaps segment " + std::to_string(other + 1) +
+               " or comes before it");
+    };
+    if (problem)
+        return overlapping(problem->index, problem->other);
+    if (const auto at = segmentrules::firstOutOfOrder(c.segments))
+        return overlapping(*at, *at - 1);
 }
 
 } // namespace

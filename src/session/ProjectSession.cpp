@@ -9,6 +9,7 @@
 #include "export/ORBEditMovieController.h"
 #include "extract/ZQAACAudioConverter.h"
 #include "model/ORBContents.h"
+#include "timeline/CommonPart.h"
 #include "timeline/SegmentRules.h"
 
 #include <QEventLoop>
@@ -291,9 +292,33 @@ bool ProjectSession::anyMovieHasSound() const
     return false;
 }
 
+namespace {
+
+// What makes the segments unusable on a timeline of this length, in a sentence; none when nothing does.
+std::optional<std::string> segmentsProblem(const std::vector<Segment>& segments, double length)
+{
+    using Kind = segmentrules::ListProblem::Kind;
+    auto named = [](size_t index) { return "segment " + std::to_string(index + 1); };
+    if (const auto problem = segmentrules::listProblem(segments, length)) {
+        const size_t i = problem->index;
+        switch (problem->kind) {
+        case Kind::PastEnd:
+            return named(i) + " ends at " + messageNumber(segments[i].span.end) + " s, past the end of the movies (" +
+                messageNumber(length) + " s)";
+        case Kind::Overlaps: return named(i) + " overlaps " + named(problem->other);
+        default: return named(i) + " has no length or starts before 0";
+        }
+    }
+    if (const auto at = segmentrules::firstOutOfOrder(segments))
+        return named(*at) + " comes before " + named(*at - 1);
+    return std::nullopt;
+}
+
+} // namespace
+
 double ProjectSession::timelineLength() const
 {
-    return movieCount() == 0 ? 0.0 : double(d->contents().minDuration());
+    return std::max(0.0, d->contents().timelineLength());
 }
 
 void ProjectSession::close()
@@ -391,11 +416,9 @@ std::optional<std::string> ProjectSession::refuseChoices(const ProjectChoices& c
         default: return std::string("the start points are not numbers of seconds");
         }
     }
-    const double length = commonPartFor(c.startTimes, durations);
-    for (size_t i = 0; i < c.segments.size(); ++i)
-        if (c.segments[i].span.end > length + 1e-6)
-            return "segment " + std::to_string(i + 1) + " ends at " + messageNumber(c.segments[i].span.end) +
-                   " s, past the end of the movies (" + messageNumber(length) + " s)";
+    const double length = timeline::commonPart(c.startTimes, durations);
+    if (auto problem = segmentsProblem(c.segments, length))
+        return problem;
     auto currentPlace = [&](size_t place) {
         return size_t(std::find(d->order.begin(), d->order.end(), c.order[place]) - d->order.begin());
     };
@@ -459,14 +482,9 @@ void ProjectSession::applyChoices(const ProjectChoices& c)
             items[i]->setMirrored(c.mirrored[i]);
     }
     if (what & ProjectChange::StartPoints) {
-        double common = std::numeric_limits<double>::max();
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (i < c.startTimes.size())
-                items[i]->setStartTime(c.startTimes[i]);
-            common = std::min(common, items[i]->duration() - items[i]->startTime());
-        }
-        for (const auto& item : items)
-            item->setDurationSoundMatching(std::max(0.0, common));
+        for (size_t i = 0; i < items.size() && i < c.startTimes.size(); ++i)
+            items[i]->setStartTime(c.startTimes[i]);
+        contents.updateCommonPart();
     }
     if (contents.isValidMovieIndex(int64_t(c.mainSound)))
         contents.setMainSoundContentIndex(int32_t(c.mainSound));
@@ -649,7 +667,7 @@ std::optional<StartPointRefusal> ProjectSession::setStartTimes(const std::vector
         return refusal;
     ProjectChoices c = choices();
     c.startTimes = startTimes;
-    segmentrules::clipToLength(c.segments, commonPartFor(startTimes, durations));
+    segmentrules::clipToLength(c.segments, timeline::commonPart(startTimes, durations));
     edit(editName, c);
     return std::nullopt;
 }
@@ -740,13 +758,13 @@ ExportJobDescription ProjectSession::exportDescription() const
         s.path = i < contents.contentList().size() ? contents.contentList()[i] : item->url();
         s.asset = item->asset();
         s.startTime = item->startTime();
-        s.durationSoundMatching = item->durationSoundMatching();
         s.isPortrait = item->isPortrait();
         s.isMirrored = item->isMirrored();
         s.exportDir = item->exportDir();
         s.wavFile = item->wavFile();
         job.movies.push_back(std::move(s));
     }
+    job.timelineLength = timelineLength();
     job.segments = ORBSlowObject::deepCopyList(*d->segments);
     job.mainSoundContentIndex = contents.mainSoundContentIndex();
     job.overlays = overlayState();

@@ -2,6 +2,7 @@
 
 #include "session/ProjectSession.h"
 #include "timeline/SegmentRules.h"
+#include "timeline/SpeedMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ double SegmentEditing::timelineLength() const
 
 double SegmentEditing::resultLength() const
 {
-    return segmentrules::resultLength(segments(), timelineLength());
+    return timeline::SpeedMap(segments(), timelineLength()).resultLength();
 }
 
 void SegmentEditing::setMarker(double time)
@@ -86,7 +87,10 @@ bool SegmentEditing::canAdd() const
 bool SegmentEditing::commit(const QString& name, std::vector<Segment> after, std::optional<size_t> newCurrent)
 {
     ProjectChoices choices = session_.choices();
-    const bool changes = choices.segments != after;
+    // Every command keeps to the rules; a list that breaks them is no edit.
+    const bool usable =
+        !segmentrules::listProblem(after, timelineLength()) && !segmentrules::firstOutOfOrder(after);
+    const bool changes = usable && choices.segments != after;
     if (changes) {
         choices.segments = std::move(after);
         applying_ = true;

@@ -196,19 +196,15 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
             if (size_t(index) < items.size())
                 items[size_t(index)]->setStartTime(s);
         }
-        double common = std::numeric_limits<double>::max();
-        for (const auto& item : items)
-            common = std::min(common, item->duration() - item->startTime());
-        if (!(common > 0)) {
+        if (!(contents->timelineLength() > 0)) {
             removeFiles(outcome.temporaryFiles);
             return failed(OpeningFailure::NoCommonPart, "the start points leave no common part of the movies");
         }
-        for (const auto& item : items)
-            item->setDurationSoundMatching(common);
     }
+    contents->updateCommonPart();
 
     if (request.checkTimeline) {
-        if (auto refusal = request.checkTimeline(double(contents->minDuration())))
+        if (auto refusal = request.checkTimeline(contents->timelineLength()))
             return failed(OpeningFailure::Refused, *refusal);
     }
 

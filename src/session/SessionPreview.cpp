@@ -9,7 +9,7 @@
 #include "playback/ORBPlayer.h"
 #include "playback/PlaybackStatistics.h"
 #include "playback/PreviewClock.h"
-#include "timeline/ORBSpeedPasses.h"
+#include "timeline/SpeedMap.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -194,7 +194,7 @@ void SessionPreview::buildTiles()
         const ExportMovieSource& movie = job.movies[i];
         ORBPlayer& player = *tiles_[i]->player;
         player.playMovieWithPlayerItem(movie.asset ? movie.asset : media::MediaAsset::assetWithPath(movie.path),
-                                       movie.startTime, movie.durationSoundMatching);
+                                       movie.startTime, job.timelineLength);
         if (auto copy = copies.find(movie.path); copy != copies.end())
             player.usePreviewCopy(copy->second);
     }
@@ -334,11 +334,15 @@ double SessionPreview::resultTime() const
     const ORBSlowListPtr segments = session_.segments();
     if (!segments)
         return currentTime_;
-    const auto passes = ORBSpeedPasses::passesOfTimeline(*segments, session_.timelineLength(), 1.0);
+    const timeline::SpeedMap map(segmentsFrom(*segments), session_.timelineLength());
+    // A playing player in the backward or third pass of a reverse segment is there.
     ORBPlayer* shown = tile(0);
-    const ORBReversePlaybackStatus pass =
+    const ORBReversePlaybackStatus status =
         playing_ && shown ? shown->reversePlaybackStatus() : kReversePlaybackNone;
-    return ORBSpeedPasses::resultTimeAt(passes, currentTime_, pass);
+    const Segment::Pass pass = status == kReversePlaybackBackward ? Segment::kBackwardPass
+        : status == kReversePlaybackThird                         ? Segment::kForwardAgainPass
+                                                                  : Segment::kForwardPass;
+    return map.resultTimeAt(currentTime_, pass);
 }
 
 double SessionPreview::resultLength() const
@@ -347,7 +351,7 @@ double SessionPreview::resultLength() const
     const ORBSlowListPtr segments = session_.segments();
     if (!segments)
         return length;
-    return ORBSpeedPasses::resultLength(ORBSpeedPasses::passesOfTimeline(*segments, length, 1.0), length);
+    return timeline::SpeedMap(segmentsFrom(*segments), length).resultLength();
 }
 
 void SessionPreview::setOverlaySize(QSize pixels)

@@ -122,8 +122,7 @@ void StartPointAdjustment::apply(const std::optional<std::vector<float>>& offset
         r.failure = R::Failure::NoMatch;
         return finish(r);
     }
-    for (float s : startPointsForOffsets(*offsets, movies_.size()))
-        r.startTimes.push_back(double(s));
+    r.startTimes = startPointsForOffsets(*offsets, movies_.size());
     const QString name = search_ == StartPointSearch::None ? QStringLiteral("Start Movies Together")
                                                            : QStringLiteral("Align Movies by Sound");
     if ((r.refusal = session_.setStartTimes(r.startTimes, name))) {

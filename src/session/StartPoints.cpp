@@ -1,16 +1,10 @@
 #include "session/StartPoints.h"
 
+#include "timeline/CommonPart.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-double commonPartFor(const std::vector<double>& startTimes, const std::vector<double>& durations)
-{
-    double common = std::numeric_limits<double>::max();
-    for (size_t i = 0; i < durations.size() && i < startTimes.size(); ++i)
-        common = std::min(common, durations[i] - startTimes[i]);
-    return durations.empty() ? 0.0 : common;
-}
 
 std::optional<StartPointRefusal> refuseStartPoints(const std::vector<double>& startTimes,
                                                    const std::vector<double>& durations)
@@ -23,7 +17,7 @@ std::optional<StartPointRefusal> refuseStartPoints(const std::vector<double>& st
         if (startTimes[i] >= durations[i])
             return StartPointRefusal::PastEnd;
     }
-    if (commonPartFor(startTimes, durations) < kShortestCommonPart)
+    if (timeline::commonPart(startTimes, durations) < kShortestCommonPart)
         return StartPointRefusal::ShortCommonPart;
     return std::nullopt;
 }

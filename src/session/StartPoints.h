@@ -15,9 +15,6 @@ enum class StartPointRefusal {
     ShortCommonPart, // the movies would share less than kShortestCommonPart
 };
 
-// The common part start points leave: the shortest remaining part of any movie.
-double commonPartFor(const std::vector<double>& startTimes, const std::vector<double>& durations);
-
 // Why a set of start points cannot be used for movies of these durations; none when it can.
 std::optional<StartPointRefusal> refuseStartPoints(const std::vector<double>& startTimes,
                                                    const std::vector<double>& durations);

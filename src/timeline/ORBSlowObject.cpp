@@ -17,11 +17,6 @@ ORBSlowObjectPtr makeSegment(double start, double end, float rate, const std::st
     return slow;
 }
 
-double lengthAtRate(double length, float rate)
-{
-    return rate != 0.0f ? length / static_cast<double>(rate) : 0.0;
-}
-
 } // namespace
 
 ORBSlowObjectPtr ORBSlowObject::initSlowWithTime(double start, double end, float rate, const std::string& rateStr)
@@ -84,17 +79,6 @@ std::optional<float> ORBSlowObject::passRate(size_t pass) const
     if (pass >= slowAndReverseList_.size() || !slowAndReverseList_[pass])
         return std::nullopt;
     return slowAndReverseList_[pass]->rate;
-}
-
-double ORBSlowObject::resultLengthOfSpan(double length) const
-{
-    if (!isPlayBack)
-        return lengthAtRate(length, rate);
-    double total = 0.0;
-    for (const ORBSlowObjectPtr& pass : slowAndReverseList_)
-        if (pass)
-            total += lengthAtRate(length, pass->rate);
-    return total;
 }
 
 ORBSlowObjectPtr ORBSlowObject::deepCopy() const

@@ -55,11 +55,6 @@ public:
     // endSlowTime - startSlowTime.
     double span() const { return endSlowTime - startSlowTime; }
 
-    // How long the span lasts in the edited result: span / rate for a slow or
-    // fast segment, the sum of span / pass rate over the passes for a reverse
-    // segment (0 when it has no passes). A rate of 0 adds nothing.
-    double resultLength() const { return resultLengthOfSpan(span()); }
-    double resultLengthOfSpan(double length) const;
 
     double startSlowTime = 0.0; // timeline seconds
     double endSlowTime = 0.0;   // timeline seconds

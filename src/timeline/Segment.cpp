@@ -2,15 +2,6 @@
 
 #include <utility>
 
-namespace {
-
-double lengthAtRate(double length, float rate)
-{
-    return rate != 0.0f ? length / static_cast<double>(rate) : 0.0;
-}
-
-} // namespace
-
 Segment Segment::speed(Span span, SegmentRate rate)
 {
     Segment segment;
@@ -25,16 +16,6 @@ Segment Segment::reverse(Span span)
     segment.kind = Kind::Reverse;
     segment.span = span;
     return segment;
-}
-
-double Segment::resultLength() const
-{
-    if (!isReverse())
-        return lengthAtRate(length(), rate.value);
-    double total = 0.0;
-    for (const SegmentRate& pass : passes)
-        total += lengthAtRate(length(), pass.value);
-    return total;
 }
 
 bool Segment::operator==(const Segment& other) const

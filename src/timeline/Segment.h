@@ -41,9 +41,6 @@ struct Segment {
 
     bool isReverse() const { return kind == Kind::Reverse; }
     double length() const { return span.length(); }
-    // How long the span lasts in the edited result: length / rate for a speed
-    // segment, the sum of length / pass rate for a reverse one. A rate of 0 adds nothing.
-    double resultLength() const;
 
     // Equal kind and span, and equal rate (speed) or pass rates (reverse); the
     // fields the other kind does not use are not compared.

@@ -8,11 +8,13 @@ namespace segmentrules {
 
 namespace {
 
-// Lengths computed from times that were themselves computed (a frame before an
-// end, say) may miss kMinimumLength by a rounding step; such a length still counts.
+// Times computed from other times (a frame before an end, say) may miss a
+// bound by a rounding step; such a time still counts as within it.
+constexpr double kRoundingStep = 1e-9;
+
 bool isShorterThanMinimum(double length)
 {
-    return length < kMinimumLength - 1e-9;
+    return length < kMinimumLength - kRoundingStep;
 }
 
 // [low, high], or only `stay` when the range is empty.
@@ -149,16 +151,32 @@ std::optional<size_t> nearestSegment(const std::vector<Segment>& segments, Span 
     return nearest;
 }
 
-double resultLength(const std::vector<Segment>& segments, double timelineLength)
+std::optional<ListProblem> listProblem(const std::vector<Segment>& segments, double timelineLength)
 {
-    double total = timelineLength;
-    for (const Segment& segment : segments) {
-        Segment onTimeline = segment;
-        onTimeline.span = {std::max(segment.span.start, 0.0), std::min(segment.span.end, timelineLength)};
-        if (onTimeline.length() > 0.0)
-            total += onTimeline.resultLength() - onTimeline.length();
+    using Kind = ListProblem::Kind;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Span& span = segments[i].span;
+        if (!(span.start >= 0.0))
+            return ListProblem{Kind::StartsBeforeZero, i, 0};
+        if (!(span.end <= timelineLength + kRoundingStep))
+            return ListProblem{Kind::PastEnd, i, 0};
+        if (isShorterThanMinimum(span.length()))
+            return ListProblem{Kind::TooShort, i, 0};
+        for (size_t j = 0; j < i; ++j) {
+            const Span& other = segments[j].span;
+            if (span.start < other.end - kRoundingStep && other.start < span.end - kRoundingStep)
+                return ListProblem{Kind::Overlaps, i, j};
+        }
     }
-    return total;
+    return std::nullopt;
+}
+
+std::optional<size_t> firstOutOfOrder(const std::vector<Segment>& segments)
+{
+    for (size_t i = 1; i < segments.size(); ++i)
+        if (segments[i].span.start < segments[i - 1].span.end - kRoundingStep)
+            return i;
+    return std::nullopt;
 }
 
 } // namespace segmentrules

@@ -1,8 +1,10 @@
 #pragma once
 // The rules of the segment list as plain functions over segment values: where
 // a segment may go, where its edges may move, what a shorter timeline leaves
-// of it, and how long the edited result is. The list is taken to be in start
-// order without overlaps, as these rules keep it.
+// of it, and what makes a list unusable (listProblem: the one check that the
+// window's editing, the project file and the command line all make). The list
+// is taken to be in start order without overlaps, as these rules keep it; the
+// edited result's times are the speed map's (SpeedMap.h).
 //
 // A segment holds the times from its start up to, not including, its end:
 // two segments may touch, and a time at a segment's end is free.
@@ -73,8 +75,22 @@ void clipToLength(std::vector<Segment>& segments, double timelineLength);
 // that gets selected.
 std::optional<size_t> nearestSegment(const std::vector<Segment>& segments, Span span);
 
-// The length of the edited result: the timeline's length with every
-// segment's span (as far as it lies on the timeline) replaced by its result length.
-double resultLength(const std::vector<Segment>& segments, double timelineLength);
+// The first thing that makes a segment list unusable on a timeline of the
+// given length, looking at the segments in the list's order: a segment must
+// start at 0 or later, end by the timeline's end, last at least kMinimumLength
+// and overlap no segment listed before it (touching is fine). Times computed
+// from other times may miss a bound by a rounding step; that still counts as
+// within it. The list's order is not looked at (firstOutOfOrder does).
+struct ListProblem {
+    enum class Kind { StartsBeforeZero, PastEnd, TooShort, Overlaps };
+    Kind kind = Kind::StartsBeforeZero;
+    size_t index = 0; // the segment at fault
+    size_t other = 0; // Overlaps: the segment listed before it that it overlaps
+};
+std::optional<ListProblem> listProblem(const std::vector<Segment>& segments, double timelineLength);
+// The first segment that starts before the end of the one before it; none
+// when the list is in start order without overlaps, as the other rules keep it.
+std::optional<size_t> firstOutOfOrder(const std::vector<Segment>& segments);
+
 
 } // namespace segmentrules

@@ -189,9 +189,10 @@ TEST(ExportFrameReader, ManyReverseSegmentsLastExactlyTheirResultLength)
     ORBSlowList list;
     for (int i = 0; i < 16; ++i)
         list.push_back(reverse(0.5 + i * 0.6, 0.8 + i * 0.6 + (i % 3) * 0.01));
-    double result = 10.0;
-    for (const auto& s : list)
-        result += s->resultLength() - s->span();
+    // Each lasts five times its length (x1, x1/2 backward, x1/2): 4 more. The
+    // lengths are 0.3 s and 0.01 s for every second and 0.02 s for every third
+    // of i % 3, together 16 x 0.3 + 5 x 0.03 = 4.95 s.
+    const double result = 10.0 + 4 * 4.95;
     ExportFrameReader reader({{&movie, 0}}, list, 10.0, 3000);
     const auto shown = run(reader);
     EXPECT_NEAR(double(shown.size()), result * 30, 1.0);

@@ -56,8 +56,8 @@ protected:
         ExportMovieSource s;
         s.path = path;
         s.asset = media::MediaAsset::assetWithPath(path);
-        s.durationSoundMatching = s.asset->duration();
         j.movies = {s};
+        j.timelineLength = s.asset->duration();
         return j;
     }
 

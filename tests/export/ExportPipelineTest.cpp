@@ -4,6 +4,7 @@
 
 #include "render/MoviePictureSource.h"
 #include "export/ORBEditMovieController.h"
+#include "timeline/CommonPart.h"
 
 #include "TestSupport.h"
 
@@ -29,13 +30,20 @@ protected:
         return path;
     }
 
-    ExportMovieSource source(const std::string& path)
+    // A job of the movies, each starting at 0: the timeline lasts as long as the shortest.
+    static ExportJobDescription jobOf(const std::vector<std::string>& paths)
     {
-        ExportMovieSource s;
-        s.path = path;
-        s.asset = media::MediaAsset::assetWithPath(path);
-        s.durationSoundMatching = s.asset->duration();
-        return s;
+        ExportJobDescription job;
+        std::vector<double> durations;
+        for (const std::string& path : paths) {
+            ExportMovieSource s;
+            s.path = path;
+            s.asset = media::MediaAsset::assetWithPath(path);
+            durations.push_back(s.asset->duration());
+            job.movies.push_back(s);
+        }
+        job.timelineLength = timeline::commonPart(std::vector<double>(paths.size(), 0.0), durations);
+        return job;
     }
 
     // Exports at the given output size and rate; answers the result code.
@@ -80,8 +88,7 @@ protected:
 TEST_F(ExportPipeline, SameRateIsFrameForFrame)
 {
     const auto path = movie("same.mp4", 45, 30000, 1001);
-    ExportJobDescription job;
-    job.movies = {source(path)};
+    ExportJobDescription job = jobOf({path});
     ASSERT_EQ(run(job, {320, 180}, 2997), kExportSucceeded);
     const auto shown = readNumbers(controller->outputFilePath());
     ASSERT_EQ(shown.size(), 45u);
@@ -95,8 +102,7 @@ TEST_F(ExportPipeline, SameRateIsFrameForFrame)
 TEST_F(ExportPipeline, SixtyToTwentyNineNinetySevenShowsEveryOtherAfterTheFirst)
 {
     const auto path = movie("sixty.mp4", 60, 60, 1);
-    ExportJobDescription job;
-    job.movies = {source(path)};
+    ExportJobDescription job = jobOf({path});
     ASSERT_EQ(run(job, {320, 180}, 2997), kExportSucceeded);
     const auto shown = readNumbers(controller->outputFilePath());
     ASSERT_GE(shown.size(), 8u);
@@ -106,8 +112,7 @@ TEST_F(ExportPipeline, SixtyToTwentyNineNinetySevenShowsEveryOtherAfterTheFirst)
 TEST_F(ExportPipeline, SlowRepeatsAndFastSkips)
 {
     const auto path = movie("speeds.mp4", 120, 30, 1);
-    ExportJobDescription job;
-    job.movies = {source(path)};
+    ExportJobDescription job = jobOf({path});
     job.segments = std::make_shared<ORBSlowList>(ORBSlowList{ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.5f, "x1/2"),
                                                              ORBSlowObject::initSlowWithTime(2.5, 3.5, 2.0f, "x2")});
     ASSERT_EQ(run(job, {320, 180}, 3000), kExportSucceeded);
@@ -126,8 +131,7 @@ TEST_F(ExportPipeline, SlowRepeatsAndFastSkips)
 TEST_F(ExportPipeline, ReverseGoesForwardBackwardForward)
 {
     const auto path = movie("reverse.mp4", 90, 30, 1);
-    ExportJobDescription job;
-    job.movies = {source(path)};
+    ExportJobDescription job = jobOf({path});
     job.segments = std::make_shared<ORBSlowList>(ORBSlowList{ORBSlowObject::initReverseWithTime(1.0, 2.0)});
     ASSERT_EQ(run(job, {320, 180}, 3000), kExportSucceeded);
     const auto shown = readNumbers(controller->outputFilePath());
@@ -148,8 +152,7 @@ TEST_F(ExportPipeline, TwoMoviesEndWithTheShorterAndSitSideBySide)
 {
     const auto longer = movie("long.mp4", 60, 30, 1);
     const auto shorter = movie("short.mp4", 40, 30, 1);
-    ExportJobDescription job;
-    job.movies = {source(longer), source(shorter)};
+    ExportJobDescription job = jobOf({longer, shorter});
     job.layoutDirection = 0;
     job.movies[1].isMirrored = true; // mirrored
     ASSERT_EQ(run(job, {640, 360}, 3000), kExportSucceeded);
@@ -168,9 +171,8 @@ TEST_F(ExportPipeline, ASourceCutShortFailsNamingTheMovieAndWhere)
         GTEST_SKIP() << "needs the ffmpeg command-line tool";
     const auto intact = movie("intact.mp4", 120, 30, 1);
     const auto cut = indexedMovie("cut.mp4");
-    ExportJobDescription job;
-    job.movies = {source(intact), source(cut)};
-    ASSERT_NEAR(job.movies[1].durationSoundMatching, 4.0, 0.1);
+    ExportJobDescription job = jobOf({intact, cut});
+    ASSERT_NEAR(job.timelineLength, 4.0, 0.1);
     // Cut after it was opened: the description still counts on its whole length.
     fs::resize_file(cut, fs::file_size(cut) / 2);
     EXPECT_EQ(run(job, {640, 240}, 3000), kExportGeneralFailure);

@@ -14,7 +14,6 @@
 #include "common/CommonUtility.h"
 #include "export/ExportSoundSource.h"
 #include "export/ExportSoundTrack.h"
-#include "timeline/ORBSlowRegionList.h"
 
 namespace {
 
@@ -256,9 +255,9 @@ TEST_F(ExportSoundTrackTest, LengthFollowsTheEditedResultForMixedSegments)
     ORBSlowList list{ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.5f, "x1/2"),
                      ORBSlowObject::initSlowWithTime(2.5, 4.5, 8.0f, "x8"), reverse,
                      ORBSlowObject::initSlowWithTime(7.0, 7.5, 0.125f, "x1/8")};
-    double expected = 9.0;
-    for (const ORBSlowObjectPtr& slow : list)
-        expected += slow->resultLength() - slow->span();
+    // 9 s, +1 for the x1/2 second, -1.75 for the x8 two seconds, +4 for the
+    // reverse second (1 + 2 + 2), +3.5 for the x1/8 half second.
+    const double expected = 9.0 + 1.0 - 1.75 + 4.0 + 3.5;
     Frames out = build(sawtooth(9.0), std::make_shared<ORBSlowList>(list));
     EXPECT_NEAR(seconds(out), expected, 0.05);
 }
@@ -270,9 +269,10 @@ TEST_F(ExportSoundTrackTest, ManyReverseSegmentsLastExactlyTheirResultLength)
     ORBSlowList list;
     for (int i = 0; i < 16; ++i)
         list.push_back(ORBSlowObject::initReverseWithTime(0.5 + i * 0.6, 0.8 + i * 0.6 + (i % 3) * 0.01));
-    double expected = 10.0;
-    for (const ORBSlowObjectPtr& slow : list)
-        expected += slow->resultLength() - slow->span();
+    // Each lasts five times its length (x1, x1/2 backward, x1/2): 4 more. The
+    // lengths are 0.3 s and 0.01 s for every second and 0.02 s for every third
+    // of i % 3, together 16 x 0.3 + 5 x 0.03 = 4.95 s.
+    const double expected = 10.0 + 4 * 4.95;
     Frames out = build(sawtooth(10.0), std::make_shared<ORBSlowList>(list));
     EXPECT_NEAR(static_cast<double>(out.size() / kChannels), expected * kRate, 1.0);
 }
@@ -429,9 +429,7 @@ TEST_F(ExportSoundBuildTest, WithoutSegmentsTheSoundIsTheTrimmedSpan)
 TEST_F(ExportSoundBuildTest, LengthMatchesTheEditedResult)
 {
     writeWav(dir / "ZEN_0001.wav", sawtooth(12.0));
-    ORBSlowRegionList timeline;
-    timeline.setDuration(9.0);
-    ORBSlowListPtr list = timeline.slowRegionLst();
+    auto list = std::make_shared<ORBSlowList>();
     // Added out of order: the build orders them itself.
     list->push_back(ORBSlowObject::initSlowWithTime(6.0, 7.0, 16.0f, "x16"));
     list->push_back(ORBSlowObject::initSlowWithTime(0.5, 1.5, 0.125f, "x1/8"));
@@ -441,8 +439,10 @@ TEST_F(ExportSoundBuildTest, LengthMatchesTheEditedResult)
 
     ExportSoundTrack track(input(2.0, 9.0), list, &forceClose);
     ASSERT_TRUE(track.convertWavFiles()) << track.error();
-    EXPECT_NEAR(seconds(readWav(track.finalSoundWavPath())), timeline.getCurrentDuration(), 0.05);
-    EXPECT_DOUBLE_EQ(list->front()->startSlowTime, 6.0); // the timeline's own list is left as it was
+    // 9 s, -0.9375 for the x16 second, +7 for the x1/8 second, +4 for the
+    // reverse second, -0.5 for the x2 second, +1.5 for the x1/4 half second.
+    EXPECT_NEAR(seconds(readWav(track.finalSoundWavPath())), 9.0 - 0.9375 + 7.0 + 4.0 - 0.5 + 1.5, 0.05);
+    EXPECT_DOUBLE_EQ(list->front()->startSlowTime, 6.0); // the list given is left as it was
 }
 
 TEST_F(ExportSoundBuildTest, MissingSoundGivesNoSoundFile)

@@ -177,10 +177,10 @@ TEST_P(ExportSync, FlashesStayOnTheirBeepsThroughEverySegmentKind)
     ExportMovieSource movie;
     movie.path = path;
     movie.asset = media::MediaAsset::assetWithPath(path);
-    movie.durationSoundMatching = movie.asset->duration();
     movie.wavFile = wav;
     ExportJobDescription job;
     job.movies = {movie};
+    job.timelineLength = movie.asset->duration();
     // Slow and fast, then three reverse segments: each of them used to move the
     // picture later than its sound, and the error added up.
     job.segments = std::make_shared<ORBSlowList>(ORBSlowList{

@@ -10,7 +10,6 @@
 
 #include <QFile>
 
-#include <cfloat>
 #include <filesystem>
 
 using testsupport::TempDir;
@@ -123,12 +122,9 @@ TEST_F(ContentsTest, IndexesAndSwap)
 
 TEST_F(ContentsTest, DurationsAndGPSFlags)
 {
-    EXPECT_EQ(contents.minDuration(), FLT_MAX);
+    EXPECT_EQ(contents.timelineLength(), 0.0);
     EXPECT_FALSE(contents.hasGPSForAll());
     contents.initContentList(std::vector<std::string>{path("one.mp4"), path("two.mp4")}, std::nullopt);
-    contents.itemList()[0]->setDurationSoundMatching(12.5);
-    contents.itemList()[1]->setDurationSoundMatching(9.25);
-    EXPECT_EQ(contents.minDuration(), 9.25f);
     EXPECT_FALSE(contents.hasGPSForAll());
     contents.itemList()[1]->setHasGPS(true);
     EXPECT_TRUE(contents.hasGPSForAll());

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 
 using testsupport::TempDir;
 
@@ -40,7 +39,7 @@ TEST_P(StartPoints, FollowTheOffsets)
         EXPECT_FLOAT_EQ(contents.itemList()[i]->startTime(), c.starts[i]) << c.name << " movie " << i;
         EXPECT_FLOAT_EQ(contents.itemList()[i]->durationSoundMatching(), c.common) << c.name << " movie " << i;
     }
-    EXPECT_FLOAT_EQ(contents.minDuration(), static_cast<float>(c.common)) << c.name;
+    EXPECT_DOUBLE_EQ(contents.timelineLength(), c.common) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "fewerOffsetsThanMovies", {20, 20, 20}, std::vector<float>{3.0f}, true, {3.0, 0, 0}, 17.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StartPoints, EmptyListKeepsTheLargestCommonLength)
+TEST(StartPoints, EmptyListHasNoTimeline)
 {
     ORBContents contents;
     contents.adjustStartPointForItemList(true);
-    EXPECT_EQ(contents.minDuration(), FLT_MAX);
+    EXPECT_EQ(contents.timelineLength(), 0.0);
 }
 
 } // namespace

@@ -304,7 +304,7 @@ TEST_F(AQPlayerTest, AHandOverLosesNoSoundReadBetweenItsSeekAndItsResume)
     out->consume(4 * kBufferBytes);
     out->takeWritten();
     const std::int64_t to = 2 * kRate; // a time a float holds exactly
-    player->Seek(float(double(to) / kRate));
+    player->Seek(double(to) / kRate);
     player->waitUntilIdle();
     std::vector<char> written = out->takeWritten();
     player->ResumeQueue();

@@ -19,7 +19,7 @@ struct RecordingSound : ORBPlayerSound {
     std::vector<std::string> calls;
     long long packet = 0;
     float lastVolume = -1;
-    void seek(float t) override
+    void seek(double t) override
     {
         std::ostringstream s;
         s.precision(3);
@@ -245,11 +245,11 @@ TEST(ORBPlayerRates, EachPieceOfABufferGetsTheRateOfItsSegment)
         std::vector<SlowSegment> pieces;
     };
     const Case cases[] = {
-        {0.0, 0.5, {{0.0f, 0.5f, 1.0f}}},                                         // before every segment
-        {2.2, 2.7, {{2.2f, 2.7f, 0.5f}}},                                         // inside x1/2
-        {1.5, 2.5, {{1.5f, 2.0f, 1.0f}, {2.0f, 2.5f, 0.5f}}},                     // across a start
-        {2.5, 3.5, {{2.5f, 3.0f, 0.5f}, {3.0f, 3.5f, 1.0f}}},                     // across an end
-        {3.8, 4.5, {{3.8f, 4.0f, 1.0f}, {4.0f, 4.2f, 4.0f}, {4.2f, 4.5f, 1.0f}}}, // a whole segment inside
+        {0.0, 0.5, {{0.0, 0.5, 1.0f}}},                                     // before every segment
+        {2.2, 2.7, {{2.2, 2.7, 0.5f}}},                                     // inside x1/2
+        {1.5, 2.5, {{1.5, 2.0, 1.0f}, {2.0, 2.5, 0.5f}}},                   // across a start
+        {2.5, 3.5, {{2.5, 3.0, 0.5f}, {3.0, 3.5, 1.0f}}},                   // across an end
+        {3.8, 4.5, {{3.8, 4.0, 1.0f}, {4.0, 4.2, 4.0f}, {4.2, 4.5, 1.0f}}}, // a whole segment inside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a);
@@ -257,8 +257,8 @@ TEST(ORBPlayerRates, EachPieceOfABufferGetsTheRateOfItsSegment)
         ORBPlayer::GetRateTimeForBuffer(c.a, c.b, got, &player);
         ASSERT_EQ(got.size(), c.pieces.size());
         for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_FLOAT_EQ(got[i].start, c.pieces[i].start);
-            EXPECT_FLOAT_EQ(got[i].end, c.pieces[i].end);
+            EXPECT_DOUBLE_EQ(got[i].start, c.pieces[i].start);
+            EXPECT_DOUBLE_EQ(got[i].end, c.pieces[i].end);
             EXPECT_FLOAT_EQ(got[i].rate, c.pieces[i].rate);
         }
     }

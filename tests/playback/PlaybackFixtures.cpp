@@ -46,15 +46,15 @@ void RateMap::answer(double start, double end, std::vector<SlowSegment>& pieces,
         if (segment.end <= cursor || segment.start >= end)
             continue;
         if (segment.start > cursor) {
-            pieces.push_back({static_cast<float>(cursor), segment.start, 1});
+            pieces.push_back({cursor, segment.start, 1});
             cursor = segment.start;
         }
         const double pieceEnd = std::min<double>(segment.end, end);
-        pieces.push_back({static_cast<float>(cursor), static_cast<float>(pieceEnd), segment.rate});
+        pieces.push_back({cursor, pieceEnd, segment.rate});
         cursor = pieceEnd;
     }
     if (end > cursor)
-        pieces.push_back({static_cast<float>(cursor), static_cast<float>(end), 1});
+        pieces.push_back({cursor, end, 1});
 }
 
 double zeroCrossingFrequency(const std::int16_t* samples, std::size_t frames, int channels, int sampleRate)

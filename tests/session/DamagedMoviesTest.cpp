@@ -101,7 +101,7 @@ TEST_F(DamagedMoviesTest, AMovieCutShortOpensWithANoteAndTheTimelineEndsWithItsD
     const double readable = media::MediaAsset::assetWithPath(path("cut.mp4"))->duration();
     EXPECT_NEAR(session.timelineLength(), readable, 1e-6);
     EXPECT_LT(session.timelineLength(), kSeconds - 0.5);
-    EXPECT_LE(session.exportDescription().minDuration(), readable + 1e-6);
+    EXPECT_LE(session.exportDescription().timelineLength, readable + 1e-6);
     // Its sound, as far as it goes, is there to be heard.
     EXPECT_TRUE(session.contents().itemList()[1]->wavFile());
 }

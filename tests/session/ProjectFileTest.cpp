@@ -409,8 +409,8 @@ TEST_F(ProjectRoundTripTest, ASessionWithEveryEditSavedAndOpenedAgainIsTheSame)
         EXPECT_EQ(b.movies[i].path, a.movies[i].path);
         EXPECT_EQ(b.movies[i].isMirrored, a.movies[i].isMirrored);
         EXPECT_DOUBLE_EQ(b.movies[i].startTime, a.movies[i].startTime);
-        EXPECT_DOUBLE_EQ(b.movies[i].durationSoundMatching, a.movies[i].durationSoundMatching);
     }
+    EXPECT_DOUBLE_EQ(b.timelineLength, a.timelineLength);
 }
 
 TEST_F(ProjectRoundTripTest, ChoicesTheMoviesCannotHaveAreRefusedAndChangeNothing)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -233,27 +234,40 @@ TEST(SegmentRules, OrderKeepsEqualStartsInTheirOrder)
     EXPECT_EQ(unordered, segments);
 }
 
-TEST(SegmentRules, ResultLength)
+TEST(SegmentRules, TheFirstProblemOfAList)
 {
-    Segment fastReverse = Segment::reverse({2, 4});
-    for (SegmentRate& pass : fastReverse.passes)
-        pass = {2.0f, "x2"};
+    using Kind = ListProblem::Kind;
     struct Case {
         const char* name;
         std::vector<Segment> segments;
-        double expected;
+        std::optional<ListProblem> expected;
     };
+    const double frame = 1.0 / 30.0;
     const Case cases[] = {
-        {"no segments", {}, 10.0},
-        {"x1/2 over 2 s", listOf({{2, 4}}), 12.0},
-        {"new reverse over 2 s", {Segment::reverse({2, 4})}, 18.0},
-        {"reverse at x2", {fastReverse}, 11.0},
-        {"x4 and x1/2", {Segment::speed({0, 4}, {4.0f, "x4"}), Segment::speed({5, 6}, {0.5f, "x1/2"})}, 8.0},
-        {"only the part from 0 counts", listOf({{-1, 1}}), 11.0},
-        {"only the part up to the end counts", listOf({{9, 11}}), 11.0},
+        {"none", {}, std::nullopt},
+        {"touching, up to the end", listOf({{0, 2}, {2, 4}, {9, 10}}), std::nullopt},
+        {"one frame long", listOf({{4, 4 + frame}}), std::nullopt},
+        {"a frame computed back from an end", listOf({{10 - frame, 10}}), std::nullopt},
+        {"in any order", listOf({{6, 7}, {2, 4}}), std::nullopt},
+        {"before 0", listOf({{1, 2}, {-0.5, 0.5}}), ListProblem{Kind::StartsBeforeZero, 1, 0}},
+        {"not a number", listOf({{std::nan(""), 2}}), ListProblem{Kind::StartsBeforeZero, 0, 0}},
+        {"past the end", listOf({{9, 10.001}}), ListProblem{Kind::PastEnd, 0, 0}},
+        {"shorter than a frame", listOf({{1, 1.03}}), ListProblem{Kind::TooShort, 0, 0}},
+        {"overlaps an earlier one", listOf({{1, 3}, {5, 6}, {2.5, 4}}), ListProblem{Kind::Overlaps, 2, 0}},
+        {"the first problem in the list's order", listOf({{1, 3}, {2, 4}, {9, 11}}),
+         ListProblem{Kind::Overlaps, 1, 0}},
     };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(resultLength(c.segments, kTimeline), c.expected) << c.name;
+    for (const Case& c : cases) {
+        const std::optional<ListProblem> got = listProblem(c.segments, kTimeline);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.name;
+        if (!got)
+            continue;
+        EXPECT_EQ(got->kind, c.expected->kind) << c.name;
+        EXPECT_EQ(got->index, c.expected->index) << c.name;
+        EXPECT_EQ(got->other, c.expected->other) << c.name;
+    }
+    EXPECT_EQ(firstOutOfOrder(listOf({{0, 2}, {2, 4}})), std::nullopt);
+    EXPECT_EQ(firstOutOfOrder(listOf({{0, 2}, {3, 4}, {1, 1.5}})), std::optional<size_t>(2));
 }
 
 } // namespace

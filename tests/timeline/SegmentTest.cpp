@@ -50,7 +50,6 @@ TEST(Segment, RoundTripThroughRecords)
         for (size_t i = 0; segment.isReverse() && i < 3; ++i)
             made->slowAndReverseList()[i]->updateValue(segment.passes[i].value, segment.passes[i].title);
         expectSameRecord(*record, *made);
-        EXPECT_DOUBLE_EQ(segment.resultLength(), record->resultLength());
     }
 
     const std::vector<Segment> list(std::begin(cases), std::end(cases));

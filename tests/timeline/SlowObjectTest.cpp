@@ -83,17 +83,6 @@ TEST(SlowObject, NewReverseSegmentHasThreePassesOverItsSpan)
         EXPECT_DOUBLE_EQ(passes[i]->startSlowTime, 2.0);
         EXPECT_DOUBLE_EQ(passes[i]->endSlowTime, 4.0);
     }
-    // L + 2L + 2L for L = 2.
-    EXPECT_DOUBLE_EQ(reverse->resultLength(), 10.0);
-}
-
-TEST(SlowObject, ResultLengthOfEachKind)
-{
-    EXPECT_DOUBLE_EQ(ORBSlowObject::initSlowWithTime(2, 4, 0.5f, "x1/2")->resultLength(), 4.0);
-    EXPECT_DOUBLE_EQ(ORBSlowObject::initSlowWithTime(0, 4, 4.0f, "x4")->resultLength(), 1.0);
-    // A reverse segment without passes adds nothing; a zero rate never divides.
-    EXPECT_DOUBLE_EQ(ORBSlowObject::initPlayBackWithTime(0, 4, 1.0f, "x1")->resultLength(), 0.0);
-    EXPECT_DOUBLE_EQ(ORBSlowObject::initSlowWithTime(0, 4, 0.0f, "")->resultLength(), 0.0);
 }
 
 TEST(SlowObject, SortKeepsOrderOfEqualStarts)

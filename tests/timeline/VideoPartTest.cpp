@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "timeline/ORBVideoPart.h"
+#include "timeline/SpeedMap.h"
+
+#include "SpeedMapCases.h"
 
 namespace {
 
@@ -58,6 +61,58 @@ TEST(VideoParts, ShortGapsGetNoStretch)
                     {2.025, 9.97, true, false, 4, 0, 0},
                 });
     EXPECT_NEAR(ORBVideoPart::partsForSlowList(list, 10.0)[1].duration(), 7.945, 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+// The preview's plan plays what the speed map gives, row by row of the worked
+// table: each segment as one part with the rates of its pieces, the normal
+// stretches between them within the map's normal pieces.
+TEST(VideoParts, ThePlanPlaysTheMapsPieces)
+{
+    using namespace speedmapcases;
+    for (const MapCase& c : mapCases()) {
+        SCOPED_TRACE(c.name);
+        const timeline::SpeedMap map(c.segments, kTimeline);
+        const std::vector<ORBVideoPart> plan = ORBVideoPart::partsForSlowList(*slowListFrom(c.segments), kTimeline);
+        size_t piece = 0;
+        for (const ORBVideoPart& part : plan) {
+            SCOPED_TRACE(part.startTime);
+            // Normal pieces left out of the plan are at most a frame long.
+            while (piece < map.pieces().size() && map.pieces()[piece].source.end <= part.startTime &&
+                   !(map.pieces()[piece].segment && map.pieces()[piece].source.start == part.startTime)) {
+                EXPECT_LE(map.pieces()[piece].source.length(), kFrame + 1e-9);
+                ++piece;
+            }
+            ASSERT_LT(piece, map.pieces().size());
+            const timeline::Piece& p = map.pieces()[piece];
+            EXPECT_EQ(part.isPlaySlow, p.segment.has_value());
+            if (!part.isPlaySlow) {
+                EXPECT_GE(part.startTime, p.source.start - 1e-12);
+                EXPECT_LE(part.endTime, p.source.end + 1e-12);
+                EXPECT_GE(part.endTime, p.source.end - 0.01 - 1e-12);
+                EXPECT_EQ(part.rate1, 1.0f);
+                ++piece;
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(part.startTime, p.source.start);
+            EXPECT_DOUBLE_EQ(part.endTime, p.source.end);
+            EXPECT_EQ(part.rate1, float(p.rate));
+            ++piece;
+            if (part.isPlayReverse) {
+                ASSERT_LT(piece + 1, map.pieces().size());
+                EXPECT_EQ(part.rate2, float(map.pieces()[piece].rate));
+                EXPECT_TRUE(map.pieces()[piece].backward);
+                EXPECT_EQ(part.rate3, float(map.pieces()[piece + 1].rate));
+                piece += 2;
+            }
+        }
+        // What the plan leaves at the end is at most a frame.
+        for (; piece < map.pieces().size(); ++piece)
+            EXPECT_LE(map.pieces()[piece].source.length(), kFrame + 1e-9);
+    }
 }
 
 } // namespace

@@ -52,6 +52,6 @@ QImage renderThemeThumbnail(const ExportJobDescription& base, const std::vector<
     }
     auto overlays = OverlayRenderer::forJob(job, output);
     if (overlays)
-        overlays->update(job.minDuration() / 2);
+        overlays->update(job.timelineLength / 2);
     return composer->compose(frame, overlays.get());
 }
