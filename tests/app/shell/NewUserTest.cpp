@@ -225,7 +225,7 @@ TEST_F(ShellTest, TheEmptyWindowOffersTheSetsOpenedLately)
 
 TEST_F(ShellTest, ASetOpenedByAnotherNameIsListedOnce)
 {
-    QSettings().remove("RecentMovieSets");
+    UserDefaults::removeObjectForKey("RecentMovieSets");
     const std::string a = makeMovie(dir / "A.MP4");
     // Opened from a terminal in the movie's folder, then by its full name.
     const fs::path before = fs::current_path();
@@ -235,8 +235,8 @@ TEST_F(ShellTest, ASetOpenedByAnotherNameIsListedOnce)
     recentmoviesets::remember({a});
     EXPECT_EQ(recentmoviesets::load(), std::vector<recentmoviesets::MovieSet>{{fs::weakly_canonical(a).string()}});
     // A list kept with the set twice (by earlier runs) shows it once.
-    QSettings().setValue("RecentMovieSets", QVariantList{QStringList{QString::fromStdString(a)},
-                                                         QStringList{QString::fromStdString((dir / "." / "A.MP4").string())}});
+    UserDefaults::setValue("RecentMovieSets", QVariantList{QStringList{QString::fromStdString(a)},
+                                                           QStringList{QString::fromStdString((dir / "." / "A.MP4").string())}});
     EXPECT_EQ(recentmoviesets::load().size(), 1u);
 
     // Listed again while an alert holds up the event loop: the former buttons are gone at once.
@@ -250,7 +250,7 @@ TEST_F(ShellTest, ASetOpenedByAnotherNameIsListedOnce)
             !(button->isHidden() && button->testAttribute(Qt::WA_WState_ExplicitShowHide)))
             ++shown;
     EXPECT_EQ(shown, 1);
-    QSettings().remove("RecentMovieSets");
+    UserDefaults::removeObjectForKey("RecentMovieSets");
 }
 
 TEST(RecentMovieSets, NewestFirstWithoutRepeatsAndOnlyWhatIsThere)
