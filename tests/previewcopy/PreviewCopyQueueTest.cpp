@@ -55,11 +55,12 @@ public:
         std::lock_guard lock(mutex);
         finished = true;
     }
-    // Waits until the movie's copy is at least this far; false after 60 s.
+    // Waits until the movie's copy is at least this far; false after 300 s (the
+    // copy is made at the lowest priority, so a loaded machine gives it little time).
     bool waitFor(const std::string& movie, double fraction)
     {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(60), [&] {
+        return changed.wait_for(lock, std::chrono::seconds(300), [&] {
             auto it = progress.find(movie);
             return it != progress.end() && !it->second.empty() && it->second.back() >= fraction;
         });

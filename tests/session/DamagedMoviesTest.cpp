@@ -144,7 +144,13 @@ TEST_F(DamagedMoviesTest, ThePreviewPlaysAMovieCutShortToItsEnd)
     EXPECT_FALSE(preview.isTileFailed(0));
 
     const double end = session.timelineLength();
-    preview.seek(std::max(0.0, end - 0.6));
+    const double from = std::max(0.0, end - 0.6);
+    preview.seek(from);
+    // Played from the picture sought, once it is shown (a loaded machine may take a while).
+    QDeadlineTimer shown(kWaitMs);
+    while (lastFrame < int(from * 25) - 1 && !shown.hasExpired())
+        QTest::qWait(20);
+    ASSERT_GE(lastFrame, int(from * 25) - 1);
     preview.play();
     ASSERT_TRUE(preview.isPlaying());
     QDeadlineTimer deadline(kWaitMs);

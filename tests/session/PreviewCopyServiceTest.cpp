@@ -49,12 +49,13 @@ protected:
     static std::string movie() { return (*dir / "counter.mp4").string(); }
     static std::string cacheFolder() { return (*dir / "copies").string(); }
 
-    // Runs the event loop until the condition holds; false after 60 s.
+    // Runs the event loop until the condition holds; false after 300 s (the copies
+    // are made at the lowest priority, so a loaded machine gives them little time).
     static bool waitUntil(const std::function<bool()>& condition)
     {
         QElapsedTimer timer;
         timer.start();
-        while (!condition() && timer.elapsed() < 60000)
+        while (!condition() && timer.elapsed() < 300000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return condition();
     }
