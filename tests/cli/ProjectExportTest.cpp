@@ -86,9 +86,11 @@ protected:
         return kept;
     }
     // The lowest picture-to-picture PSNR of two movies of the same number of
-    // frames (none when the numbers differ): the export's encoder may round a
-    // few values otherwise from run to run (about 64 dB), another picture is
-    // far below 40 dB.
+    // frames (none when the numbers differ). The encoder's rate control, run on
+    // several threads under a bit-rate ceiling, is not repeatable to the bit: on
+    // a loaded machine two exports of the same pictures differ by 48-64 dB. A
+    // picture that is really another (a frame early, a meter's digit changed)
+    // lies below 40 dB.
     static std::optional<double> lowestPsnr(const std::string& a, const std::string& b)
     {
         const auto count = [](const std::string& sums) { return std::count(sums.begin(), sums.end(), '\n'); };
@@ -136,7 +138,7 @@ TEST_F(ProjectExportTest, TheExportOfASavedProjectIsTheExportOfItsSession)
     ASSERT_FALSE(frameSums(fromWindow.outputPath, "v").empty());
     const auto psnr = lowestPsnr(fromWindow.outputPath, fromCli);
     ASSERT_TRUE(psnr) << "not as many frames";
-    EXPECT_GT(*psnr, 50.0);
+    EXPECT_GT(*psnr, 45.0);
     const std::string sound = frameSums(fromWindow.outputPath, "a");
     ASSERT_FALSE(sound.empty());
     EXPECT_EQ(frameSums(fromCli, "a"), sound);
