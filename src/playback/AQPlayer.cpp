@@ -428,9 +428,11 @@ void AQPlayer::refillForward()
             rateTimeCallback_(static_cast<double>(firstFrame) / sampleRate, static_cast<double>(endFrame) / sampleRate,
                               segments_, userData_);
     }
-    if (segments_.empty())
-        segments_.push_back(timeline::Piece{
-            {static_cast<double>(firstFrame) / sampleRate, static_cast<double>(endFrame) / sampleRate}});
+    if (segments_.empty()) {
+        timeline::Piece whole;
+        whole.source = {static_cast<double>(firstFrame) / sampleRate, static_cast<double>(endFrame) / sampleRate};
+        segments_.push_back(whole);
+    }
 
     // The pieces follow each other from the buffer's start. Their bounds are
     // taken in whole frames and kept inside what was read; the rest of the

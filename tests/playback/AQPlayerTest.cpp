@@ -241,7 +241,9 @@ struct BlockingRate {
         self->inside = true;
         self->changed.notify_all();
         self->changed.wait(guard, [&] { return self->release; });
-        pieces.push_back(timeline::Piece{{start, end}});
+        timeline::Piece whole;
+        whole.source = {start, end};
+        pieces.push_back(whole);
     }
 };
 
