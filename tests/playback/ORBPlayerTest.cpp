@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,8 +125,10 @@ TEST_F(ORBPlayerTest, PlaysNormalSlowFastAndReversePartsInTurn)
     const double expectedLength = 0.5 + 0.5 / 0.5 + 0.5 + 1.0 / 2 + 0.5 + (0.5 + 0.5 / 0.5 + 0.5 / 0.5) + 0.5;
     EXPECT_NEAR(clock->now(), expectedLength, 0.05);
     // During the backward pass the reported times run backward through the segment.
-    auto top = std::max_element(reports.times.begin(), reports.times.end(),
-                                [](double a, double b) { return a < b && b < 3.51; });
+    // The first fall starts the backward pass.
+    auto top = std::adjacent_find(reports.times.begin(), reports.times.end(), [](double a, double b) { return b < a; });
+    ASSERT_NE(top, reports.times.end());
+    EXPECT_NEAR(*top, 3.5, 0.02);
     int falling = 0;
     for (auto it = top; it + 1 != reports.times.end() && *(it + 1) < *it; ++it)
         ++falling;
