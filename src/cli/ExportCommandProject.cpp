@@ -148,7 +148,7 @@ std::optional<std::string> openSavedProject(ProjectSession& session, const Expor
             *usageError = true;
             return error;
         }
-        session.setSegments(segments);
+        session.setSegments(*segments);
     }
     // The folder given is the export folder of the movie that is first now.
     if (options.outDir)
@@ -227,7 +227,7 @@ std::optional<std::string> openExportProject(ProjectSession& session, const Expo
         *usageError = true;
         return error;
     }
-    session.setSegments(segments);
+    session.setSegments(*segments);
     if (session.overlaysShown())
         status("GPS overlays from movie " + std::to_string(session.mainGPS()));
     return std::nullopt;

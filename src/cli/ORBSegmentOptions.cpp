@@ -126,14 +126,13 @@ bool parseReverse(const std::string& value, ORBSegmentSpec& segment, std::string
 
 } // namespace
 
-ORBSlowObjectPtr ORBSegmentSpec::makeSegment() const
+Segment ORBSegmentSpec::makeSegment() const
 {
     if (!isReverse)
-        return ORBSlowObject::initSlowWithTime(start, end, rate, rateStr);
-    ORBSlowObjectPtr segment = ORBSlowObject::initReverseWithTime(start, end);
-    ORBSlowList& passes = segment->slowAndReverseList();
-    for (size_t i = 0; i < passes.size() && i < passRates.size(); ++i)
-        passes[i]->updateValue(passRates[i], orbrates::forRate(passRates[i])->label);
+        return Segment::speed({start, end}, {rate, rateStr});
+    Segment segment = Segment::reverse({start, end});
+    for (size_t i = 0; i < segment.passes.size(); ++i)
+        segment.passes[i] = {passRates[i], orbrates::forRate(passRates[i])->label};
     return segment;
 }
 
@@ -207,12 +206,12 @@ bool ORBSegmentOptions::add(const std::string& name, const std::string& value, s
     return true;
 }
 
-ORBSlowListPtr ORBSegmentOptions::build(double timelineDuration, std::string& error) const
+std::optional<std::vector<Segment>> ORBSegmentOptions::build(double timelineDuration, std::string& error) const
 {
     // The rules of the segment list, with the options in the order given.
     std::vector<Segment> given;
     for (const ORBSegmentSpec& spec : specs_)
-        given.push_back(Segment::speed({spec.start, spec.end}, {spec.rate, spec.rateStr}));
+        given.push_back(spec.makeSegment());
     using Kind = segmentrules::ListProblem::Kind;
     if (const auto problem = segmentrules::listProblem(given, timelineDuration)) {
         const std::string& text = specs_[problem->index].text;
@@ -221,11 +220,8 @@ ORBSlowListPtr ORBSegmentOptions::build(double timelineDuration, std::string& er
         case Kind::TooShort: error = text + " is shorter than 1/30 s"; break;
         default: error = text + " lies outside the timeline (0-" + formatSeconds(timelineDuration) + " s)"; break;
         }
-        return nullptr;
+        return std::nullopt;
     }
-    auto list = std::make_shared<ORBSlowList>();
-    for (const ORBSegmentSpec& segment : specs_)
-        list->push_back(segment.makeSegment());
-    ORBSlowObject::sortByStartTime(*list);
-    return list;
+    segmentrules::sortByStart(given);
+    return given;
 }

@@ -17,7 +17,7 @@
 //           if (!segments.add(name, *value, error)) return cli::usageError(error);
 //       } ...
 //   }
-//   ORBSlowListPtr list = segments.build(timelineDuration, error);
+//   std::optional<std::vector<Segment>> list = segments.build(timelineDuration, error);
 //   if (!list) return cli::usageError(error);
 //
 // Every error message names the offending option as it was given, for example
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "timeline/ORBSlowObject.h"
+#include "timeline/Segment.h"
 
 // One parsed --slow or --reverse option.
 struct ORBSegmentSpec {
@@ -40,7 +40,7 @@ struct ORBSegmentSpec {
     std::string text;                                 // the option as given: "--slow 2-4:x1/2"
 
     // The segment this option describes (a reverse one with its three passes).
-    ORBSlowObjectPtr makeSegment() const;
+    Segment makeSegment() const;
 };
 
 class ORBSegmentOptions {
@@ -61,7 +61,7 @@ public:
     // The segment list, ordered by start time, for a timeline of the given
     // length in seconds. None, with error naming the option, when a segment
     // overlaps another, ends beyond the timeline or is shorter than 1/30 s.
-    ORBSlowListPtr build(double timelineDuration, std::string& error) const;
+    std::optional<std::vector<Segment>> build(double timelineDuration, std::string& error) const;
 
     // Parses a time: seconds or [h:]mm:ss[.ff]. None when unreadable or negative.
     static std::optional<double> parseTime(const std::string& text);

@@ -35,11 +35,6 @@ QString mediumTimeFormat(const QLocale& locale)
 
 } // namespace
 
-std::string ORBUtility::timeInReadableUnit(float seconds)
-{
-    return hoursMinutesSeconds(std::llround(static_cast<double>(seconds)));
-}
-
 std::string ORBUtility::stringFromTime(double seconds)
 {
     return hoursMinutesSeconds(std::llround(seconds));

@@ -15,9 +15,7 @@
 class ORBUtility : public CommonUtility {
 public:
     // "%02d:%02d:%02d" of the seconds rounded half away from zero (hours may
-    // have more digits).
-    static std::string timeInReadableUnit(float seconds);
-    // The same text for a double; the elapsed-time overlay uses it.
+    // have more digits): the transport bar's times and the elapsed-time overlay.
     static std::string stringFromTime(double seconds);
     // The date alone, in the user's locale (short style), in the given zone.
     static QString dateStringFromDateTaken(const QDateTime& date, const QTimeZone& zone);

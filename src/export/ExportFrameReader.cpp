@@ -2,8 +2,8 @@
 
 #include "render/FrameChoice.h"
 
-ExportFrameReader::ExportFrameReader(std::vector<Movie> movies, const ORBSlowList& segments, double timelineSeconds,
-                                     float frameRate)
+ExportFrameReader::ExportFrameReader(std::vector<Movie> movies, const std::vector<Segment>& segments,
+                                     double timelineSeconds, float frameRate)
     : movies_(std::move(movies)), walk_(segments, timelineSeconds, double(frameRate) / 100.0), frameRate_(frameRate)
 {
     if (movies_.size() > ORBBuffer::kSlots)

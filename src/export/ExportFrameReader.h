@@ -24,7 +24,8 @@ public:
 
     // frameRate: output frames per second x 100; timelineSeconds: the timeline's
     // length (infinite: the segments are not clipped). At most four movies are used.
-    ExportFrameReader(std::vector<Movie> movies, const ORBSlowList& segments, double timelineSeconds, float frameRate);
+    ExportFrameReader(std::vector<Movie> movies, const std::vector<Segment>& segments, double timelineSeconds,
+                      float frameRate);
 
     // False when a movie has no usable frame rate (the export cannot start).
     bool isValid() const;

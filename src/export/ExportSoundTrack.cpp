@@ -183,14 +183,10 @@ private:
 
 } // namespace
 
-ExportSoundTrack::ExportSoundTrack(ExportSoundInput input, ORBSlowListPtr listSlowObject,
+ExportSoundTrack::ExportSoundTrack(ExportSoundInput input, std::vector<Segment> segments,
                                    const std::atomic<bool>* forceClose)
-    : input_(std::move(input)), forceClose_(forceClose)
+    : input_(std::move(input)), segments_(std::move(segments)), forceClose_(forceClose)
 {
-    if (listSlowObject)
-        for (const ORBSlowObjectPtr& slow : *listSlowObject)
-            if (slow)
-                listSlowObject_.push_back(slow);
 }
 
 std::string ExportSoundTrack::exportSoundDirectory()
@@ -255,7 +251,7 @@ ExportSoundResult ExportSoundTrack::exportWaveFile(ExportSoundSource& source, co
     if (input_.durationSoundMatching > 0)
         timeline = std::min(timeline, input_.durationSoundMatching);
     PassWriter writer(format, bytesPerFrame, output);
-    const timeline::SpeedMap map(segmentsFrom(listSlowObject_), timeline);
+    const timeline::SpeedMap map(segments_, timeline);
     const std::vector<timeline::Piece>& pieces = map.pieces();
     for (size_t index = 0; index < pieces.size(); ++index) {
         const timeline::Piece& pass = pieces[index];
@@ -363,7 +359,6 @@ bool ExportSoundTrack::convertWavFiles()
         return false;
     }
 
-    ORBSlowObject::sortByStartTime(listSlowObject_);
     const std::string soundPath = CommonUtility::generateUniqueNameWithSuggestedName(kSoundFileName, folder);
     if (exportWaveFile(trimmedPath, soundPath) != ExportSoundResult::Finished)
         return false;

@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "timeline/ORBSlowObject.h"
+#include "timeline/Segment.h"
 
 class ExportSoundSource;
 
@@ -32,7 +33,7 @@ enum class ExportSoundResult {
 class ExportSoundTrack {
 public:
     // The segments are read, not changed; forceClose (may be null) is polled between chunks.
-    ExportSoundTrack(ExportSoundInput input, ORBSlowListPtr listSlowObject, const std::atomic<bool>* forceClose);
+    ExportSoundTrack(ExportSoundInput input, std::vector<Segment> segments, const std::atomic<bool>* forceClose);
 
     // Folder name inside the application's temporary folder.
     static constexpr const char* kFolderName = "ZentraExportSound";
@@ -71,7 +72,7 @@ private:
     void reportProgress(float done) const;
 
     ExportSoundInput input_;
-    ORBSlowList listSlowObject_;
+    std::vector<Segment> segments_;
     const std::atomic<bool>* forceClose_;
     std::string finalSoundWavPath_;
     std::string error_;

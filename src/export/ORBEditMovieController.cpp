@@ -49,12 +49,6 @@ void logLine(int line, const char* text)
     TILLog::getLog().logFunction(kWriterFunction, line, now.toStdString() + " - Orbalo - " + text);
 }
 
-const ORBSlowList& segmentsOf(const ExportJobDescription& job)
-{
-    static const ORBSlowList none;
-    return job.segments ? *job.segments : none;
-}
-
 } // namespace
 
 ORBEditMovieController::ORBEditMovieController(ExportJobDescription job) : job_(std::move(job))
@@ -278,7 +272,7 @@ void ORBEditMovieController::startReading()
         movies.push_back({source.get(), m.startTime});
         sources.push_back(std::move(source));
     }
-    ExportFrameReader reader(movies, segmentsOf(job_), job_.timelineLength, settings_.frameRate);
+    ExportFrameReader reader(movies, job_.segments, job_.timelineLength, settings_.frameRate);
     if (!ok || !reader.isValid()) {
         exportResult_ = kExportGeneralFailure;
         forceClose_ = true;
@@ -357,7 +351,7 @@ void ORBEditMovieController::startWriting()
 
     const double timeline = job_.timelineLength;
     const double fps = settings_.fps();
-    const ORBSlowList& segments = segmentsOf(job_);
+    const std::vector<Segment>& segments = job_.segments;
     const int64_t estimatedFrames = std::max<int64_t>(1, TimelineWalk::estimatedFrameCount(segments, timeline, fps));
 
     const auto free = media::VolumeInfo::freeSpaceForPath(folder);

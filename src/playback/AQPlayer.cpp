@@ -428,23 +428,25 @@ void AQPlayer::refillForward()
             rateTimeCallback_(static_cast<double>(firstFrame) / sampleRate, static_cast<double>(endFrame) / sampleRate,
                               segments_, userData_);
     }
-    if (segments_.empty())
-        segments_.push_back(
-            {static_cast<double>(firstFrame) / sampleRate, static_cast<double>(endFrame) / sampleRate, 1});
+    if (segments_.empty()) {
+        timeline::Piece whole;
+        whole.source = {static_cast<double>(firstFrame) / sampleRate, static_cast<double>(endFrame) / sampleRate};
+        segments_.push_back(whole);
+    }
 
     // The pieces follow each other from the buffer's start. Their bounds are
     // taken in whole frames and kept inside what was read; the rest of the
     // buffer after the last piece keeps that piece's rate.
     std::int64_t cursor = firstFrame;
     float rate = 1;
-    for (const SlowSegment& piece : segments_) {
-        const double endSeconds = piece.end;
+    for (const timeline::Piece& piece : segments_) {
+        const double endSeconds = piece.source.end;
         std::int64_t pieceEnd = static_cast<std::int64_t>(std::floor(endSeconds * sampleRate));
         // A piece ending within a frame or two of the buffer's end ends with it.
         if (std::llabs(pieceEnd - endFrame) <= kSlackFrames)
             pieceEnd = endFrame;
         pieceEnd = std::clamp(pieceEnd, cursor, endFrame);
-        rate = piece.rate;
+        rate = float(piece.rate);
         if (pieceEnd == cursor)
             continue;
         process(scratch_.data() + (cursor - firstFrame) * bytesPerPacket,

@@ -24,12 +24,12 @@
 #include "playback/AudioOutput.h"
 #include "playback/PieceStretcher.h"
 #include "playback/RingBuffer.h"
-#include "playback/SlowSegment.h"
 #include "playback/SourceSpanMap.h"
+#include "timeline/SpeedMap.h"
 
-// Appends to segments the pieces of [start, end] (seconds of the sound file)
-// with the speed of each; called on the player's worker thread.
-using RateTimeCallback = void (*)(double start, double end, std::vector<SlowSegment>& segments, void* userData);
+// Appends to pieces the pieces of [start, end] (their sources in seconds of the
+// sound file) with the speed of each; called on the player's worker thread.
+using RateTimeCallback = void (*)(double start, double end, std::vector<timeline::Piece>& pieces, void* userData);
 
 // The PCM layout the file is read in.
 struct StreamFormat {
@@ -180,7 +180,7 @@ private:
     SourceSpanQueue ringSpans_;
     std::vector<std::uint8_t> scratch_;
     std::vector<std::uint8_t> outBuffer_;
-    std::vector<SlowSegment> segments_;
+    std::vector<timeline::Piece> segments_;
     std::uint32_t bufferBytes_ = 0;
     std::int64_t readerFrame_ = 0;
     bool outputRunning_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -16,7 +17,10 @@ double hundredths(double seconds)
 } // namespace
 
 ORBPlayer::ORBPlayer(std::shared_ptr<media::PlaybackClock> clock, int decoderThreads)
-    : clock_(std::move(clock)), avPlayer_(clock_, decoderThreads), slowObjectList_(std::make_shared<ORBSlowList>())
+    : clock_(std::move(clock)),
+      avPlayer_(clock_, decoderThreads),
+      map_(std::make_shared<timeline::SpeedMap>()),
+      soundMap_(std::make_shared<timeline::SpeedMap>(std::vector<Segment>{}, std::numeric_limits<double>::infinity()))
 {
     avPlayer_.setObserver(this);
 }
@@ -39,10 +43,10 @@ void ORBPlayer::playMovieWithPlayerItem(std::shared_ptr<media::MediaAsset> asset
     prepared_ = false;
     failed_ = false;
     readyReported_ = false;
-    updateVideoParts();
+    updatePlan();
     currentVideoPartIndex_ = 0;
     reversePlaybackStatus_ = kReversePlaybackNone;
-    if (!videoParts_.empty()) {
+    if (!parts_.empty()) {
         loadPart(0);
     } else {
         // Nothing to play; the first picture is still shown.
@@ -57,58 +61,79 @@ void ORBPlayer::updateAudioPlayer(std::unique_ptr<ORBPlayerSound> sound)
     applyVolume();
 }
 
-void ORBPlayer::setSlowObjectList(ORBSlowListPtr list)
+void ORBPlayer::setSegments(std::vector<Segment> segments)
 {
-    slowObjectList_ = list ? std::move(list) : std::make_shared<ORBSlowList>();
-    publishPassState();
+    segments_ = std::move(segments);
+    // The sound asks about the segments as they are at once; the plan follows at the next seek.
+    auto map = std::make_shared<const timeline::SpeedMap>(segments_, std::numeric_limits<double>::infinity());
+    std::lock_guard lock(soundLock_);
+    soundMap_ = std::move(map);
 }
 
-void ORBPlayer::updateVideoParts()
+void ORBPlayer::updatePlan()
 {
-    videoParts_ = ORBVideoPart::partsForSlowList(*slowObjectList_, durationSoundMatching_);
-    currentVideoPartIndex_ = std::clamp(currentVideoPartIndex_, 0, std::max(0, int(videoParts_.size()) - 1));
+    map_ = std::make_shared<timeline::SpeedMap>(segments_, durationSoundMatching_);
+    parts_.clear();
+    const std::vector<timeline::Piece>& pieces = map_->pieces();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const bool laterPass = i > 0 && pieces[i].segment && pieces[i].segment == pieces[i - 1].segment;
+        if (!laterPass && hundredths(pieces[i].source.length()) > 0)
+            parts_.push_back(i);
+    }
+    currentVideoPartIndex_ = std::clamp(currentVideoPartIndex_, 0, std::max(0, int(parts_.size()) - 1));
     publishPassState();
 }
 
 std::optional<std::pair<int, double>> ORBPlayer::partForTime(double time) const
 {
-    if (videoParts_.empty())
+    if (parts_.empty())
         return std::nullopt;
-    for (size_t i = 0; i < videoParts_.size(); ++i) {
-        const ORBVideoPart& p = videoParts_[i];
-        if (p.startTime <= time && time <= p.endTime)
-            return std::make_pair(int(i), time - p.startTime);
-        if (time < p.startTime)
-            return std::make_pair(int(i), 0.0); // in the hole before this part
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        const Span& p = part(i).source;
+        if (p.start <= time && time <= p.end)
+            return std::make_pair(int(i), time - p.start);
+        if (time < p.start)
+            return std::make_pair(int(i), 0.0); // in a stretch too short to play, before this part
     }
-    const ORBVideoPart& last = videoParts_.back();
-    return std::make_pair(int(videoParts_.size()) - 1, last.duration());
+    return std::make_pair(int(parts_.size()) - 1, part(parts_.size() - 1).source.length());
 }
 
 void ORBPlayer::loadPart(int index, double position)
 {
     currentVideoPartIndex_ = index;
-    const ORBVideoPart& p = videoParts_[size_t(index)];
-    avPlayer_.replaceItem(shownAsset(), hundredths(startTime_ + p.startTime), hundredths(p.endTime - p.startTime),
-                          position);
+    const Span& p = part(size_t(index)).source;
+    avPlayer_.replaceItem(shownAsset(), hundredths(startTime_ + p.start), hundredths(p.length()), position);
 }
 
-float ORBPlayer::rateForState() const
+double ORBPlayer::passRate(Segment::Pass pass) const
 {
-    const ORBVideoPart& p = videoParts_[size_t(currentVideoPartIndex_)];
+    const std::vector<timeline::Piece>& pieces = map_->pieces();
+    const size_t first = parts_[size_t(currentVideoPartIndex_)];
+    if (!pieces[first].pass)
+        return pass == Segment::kForwardPass ? pieces[first].rate : 0.0;
+    for (size_t i = first; i < pieces.size() && pieces[i].segment == pieces[first].segment; ++i)
+        if (pieces[i].pass == pass)
+            return pieces[i].rate;
+    return 0.0;
+}
+
+double ORBPlayer::currentRate() const
+{
+    if (parts_.empty())
+        return 0;
     if (reversePlaybackStatus_ == kReversePlaybackThird)
-        return p.rate3;
+        return passRate(Segment::kForwardAgainPass);
     if (reversePlaybackStatus_ == kReversePlaybackBackward)
-        return -p.rate2;
-    return p.rate1;
+        return -passRate(Segment::kBackwardPass);
+    return part(size_t(currentVideoPartIndex_)).rate;
 }
 
 void ORBPlayer::play()
 {
-    if (videoParts_.empty() || !avPlayer_.hasItem())
+    if (parts_.empty() || !avPlayer_.hasItem())
         return;
     needPlayeAudio_ = true;
-    avPlayer_.setRate(rateForState());
+    avPlayer_.setRate(float(currentRate()));
 }
 
 void ORBPlayer::pause()
@@ -123,14 +148,14 @@ void ORBPlayer::pause()
 void ORBPlayer::seekToTime(double time)
 {
     const float wasRate = avPlayer_.rate();
-    updateVideoParts();
+    updatePlan();
     const auto found = partForTime(time);
     if (!found)
         return;
     auto [index, offset] = *found;
-    const ORBVideoPart& p = videoParts_[size_t(index)];
-    const double d = hundredths(p.endTime - p.startTime);
-    const double guard = double(p.rate1) * kEndGuard;
+    const timeline::Piece& p = part(size_t(index));
+    const double d = hundredths(p.source.length());
+    const double guard = p.rate * kEndGuard;
     bool seek = true;
     if (guard > d - offset) {
         if (d - guard > 0)
@@ -144,13 +169,13 @@ void ORBPlayer::seekToTime(double time)
     loadPart(index, seek && offset > 0 ? std::floor(offset * 1000.0) / 1000.0 : 0.0);
     reversePlaybackStatus_ = kReversePlaybackNone;
     if (delegate_)
-        delegate_->orbPlayerDidPlayToFrameAtTime(this, p.startTime + offset, p.isPlaySlow);
-    if (p.rate1 != 0) {
-        if (p.isPlayReverse)
+        delegate_->orbPlayerDidPlayToFrameAtTime(this, p.source.start + offset, p.segment.has_value());
+    if (p.rate != 0) {
+        if (p.pass)
             reversePlaybackStatus_ = kReversePlaybackFirst;
         if (wasRate != 0) {
             needPlayeAudio_ = true;
-            avPlayer_.setRate(p.rate1);
+            avPlayer_.setRate(float(p.rate));
         } else {
             needPlayeAudio_ = false;
         }
@@ -160,39 +185,38 @@ void ORBPlayer::seekToTime(double time)
 
 void ORBPlayer::updatePlayingStatus(double stopClock)
 {
-    const ORBVideoPart& current = videoParts_[size_t(currentVideoPartIndex_)];
     switch (reversePlaybackStatus_) {
     case kReversePlaybackNone:
     case kReversePlaybackThird:
-        if (currentVideoPartIndex_ + 1 < int(videoParts_.size())) {
+        if (currentVideoPartIndex_ + 1 < int(parts_.size())) {
             loadPart(currentVideoPartIndex_ + 1);
             reversePlaybackStatus_ = kReversePlaybackNone;
-            const ORBVideoPart& next = videoParts_[size_t(currentVideoPartIndex_)];
-            if (next.rate1 != 0) {
-                if (next.isPlayReverse)
+            const timeline::Piece& next = part(size_t(currentVideoPartIndex_));
+            if (next.rate != 0) {
+                if (next.pass)
                     reversePlaybackStatus_ = kReversePlaybackFirst;
                 // The sound runs on through the part change by itself: only a
                 // sound that is not running is handed over.
                 needPlayeAudio_ = needPlayeAudio_ || !soundRunning_;
                 publishPassState();
-                avPlayer_.setRate(next.rate1, stopClock);
+                avPlayer_.setRate(float(next.rate), stopClock);
             }
         }
         break;
     case kReversePlaybackFirst:
-        if (current.isPlayReverse) {
+        if (currentIsReverse()) {
             reversePlaybackStatus_ = kReversePlaybackBackward;
             needPlayeAudio_ = true;
             publishPassState();
-            avPlayer_.setRate(-current.rate2, stopClock);
+            avPlayer_.setRate(float(currentRate()), stopClock);
         }
         break;
     case kReversePlaybackBackward:
-        if (current.isPlayReverse) {
+        if (currentIsReverse()) {
             reversePlaybackStatus_ = kReversePlaybackThird;
             needPlayeAudio_ = true;
             publishPassState();
-            avPlayer_.setRate(current.rate3, stopClock);
+            avPlayer_.setRate(float(currentRate()), stopClock);
         }
         break;
     }
@@ -200,32 +224,32 @@ void ORBPlayer::updatePlayingStatus(double stopClock)
 
 double ORBPlayer::currentTimelineTime() const
 {
-    if (videoParts_.empty())
+    if (parts_.empty())
         return 0;
-    return videoParts_[size_t(currentVideoPartIndex_)].startTime + avPlayer_.currentTime();
+    return part(size_t(currentVideoPartIndex_)).source.start + avPlayer_.currentTime();
 }
 
 std::optional<double> ORBPlayer::shownSourceTime() const
 {
     const auto t = avPlayer_.currentPictureTime();
-    if (!t || videoParts_.empty())
+    if (!t || parts_.empty())
         return std::nullopt;
-    return hundredths(startTime_ + videoParts_[size_t(currentVideoPartIndex_)].startTime) + *t;
+    return hundredths(startTime_ + part(size_t(currentVideoPartIndex_)).source.start) + *t;
 }
 
 void ORBPlayer::tick()
 {
     avPlayer_.update();
-    if (videoParts_.empty())
+    if (parts_.empty())
         return;
     const double x = avPlayer_.currentTime();
-    const ORBVideoPart& p = videoParts_[size_t(currentVideoPartIndex_)];
+    const timeline::Piece& p = part(size_t(currentVideoPartIndex_));
     if (needPlayeAudio_) {
-        updateSound(p.startTime + x);
+        updateSound(p.source.start + x);
         needPlayeAudio_ = false;
     }
     if (x >= 0 && x <= avPlayer_.itemDuration() && delegate_)
-        delegate_->orbPlayerDidPlayToFrameAtTime(this, p.startTime + x, p.isPlaySlow);
+        delegate_->orbPlayerDidPlayToFrameAtTime(this, p.source.start + x, p.segment.has_value());
 }
 
 void ORBPlayer::refresh()
@@ -245,9 +269,10 @@ void ORBPlayer::updateSound(double timelineTime)
     }
     // A muted main sound runs on silently, so that unmuting is heard at once.
     audioPlayer_->setVolume(isMute_ ? 0.0f : volumeSet_);
-    const ORBVideoPart& p = videoParts_[size_t(currentVideoPartIndex_)];
+    const timeline::Piece& p = part(size_t(currentVideoPartIndex_));
     if (reversePlaybackStatus_ == kReversePlaybackBackward) {
-        audioPlayer_->playBackward(startTime_ + p.startTime, startTime_ + timelineTime, p.rate2);
+        audioPlayer_->playBackward(startTime_ + p.source.start, startTime_ + timelineTime,
+                                   passRate(Segment::kBackwardPass));
     } else {
         const long long packet = audioPlayer_->currentPacket();
         audioPlayer_->seek(startTime_ + timelineTime);
@@ -312,65 +337,31 @@ void ORBPlayer::setIsPortrait(bool portrait)
 void ORBPlayer::publishPassState()
 {
     avPlayer_.setKeepsPicturesForBackward(reversePlaybackStatus_ == kReversePlaybackFirst);
-    std::vector<SegmentSpan> spans;
-    for (const ORBSlowObjectPtr& s : *slowObjectList_) {
-        if (!s)
-            continue;
-        float rate = s->rate;
-        if (s->isPlayBack) {
-            if (reversePlaybackStatus_ == kReversePlaybackThird)
-                rate = s->passRate(2).value_or(s->rate);
-            else if (reversePlaybackStatus_ == kReversePlaybackFirst)
-                rate = s->passRate(0).value_or(s->rate);
-        }
-        spans.push_back({s->startSlowTime, s->endSlowTime, rate});
-    }
-    std::lock_guard lock(segmentsLock_);
-    segmentSpans_ = std::move(spans);
-    segmentsOffset_ = startTime_;
+    std::lock_guard lock(soundLock_);
+    soundPass_ = reversePlaybackStatus_ == kReversePlaybackThird ? Segment::kForwardAgainPass : Segment::kForwardPass;
+    soundOffset_ = startTime_;
 }
 
-void ORBPlayer::getRateTimeForBuffer(double start, double end, std::vector<SlowSegment>& slowSegments) const
+void ORBPlayer::getRateTimeForBuffer(double start, double end, std::vector<timeline::Piece>& pieces) const
 {
-    std::lock_guard lock(segmentsLock_);
-    auto append = [&](double a, double b, float rate) {
-        if (b > a)
-            slowSegments.push_back({a, b, rate});
-    };
-    // Every piece of the buffer gets the rate of the segment it lies in, also
-    // a segment that starts and ends inside the buffer.
-    double cursor = start;
-    for (const SegmentSpan& s : segmentSpans_) {
-        const double S = segmentsOffset_ + s.start;
-        const double E = segmentsOffset_ + s.end;
-        if (E <= cursor)
-            continue;
-        if (S >= end)
-            break;
-        if (S > cursor) {
-            append(cursor, S, 1.0f);
-            cursor = S;
-        }
-        const double pieceEnd = std::min(E, end);
-        append(cursor, pieceEnd, s.rate);
-        cursor = pieceEnd;
-        if (cursor >= end)
-            break;
+    std::lock_guard lock(soundLock_);
+    for (timeline::Piece piece : soundMap_->passOver({start - soundOffset_, end - soundOffset_}, soundPass_)) {
+        piece.source = {piece.source.start + soundOffset_, piece.source.end + soundOffset_};
+        pieces.push_back(piece);
     }
-    append(cursor, end, 1.0f);
 }
 
-void ORBPlayer::GetRateTimeForBuffer(double start, double end, std::vector<SlowSegment>& slowSegments, void* userData)
+void ORBPlayer::GetRateTimeForBuffer(double start, double end, std::vector<timeline::Piece>& pieces, void* userData)
 {
     if (userData)
-        static_cast<const ORBPlayer*>(userData)->getRateTimeForBuffer(start, end, slowSegments);
+        static_cast<const ORBPlayer*>(userData)->getRateTimeForBuffer(start, end, pieces);
 }
 
 void ORBPlayer::moviePlayerRateDidChange(media::MoviePlayer*, float, media::RateChangeReason reason)
 {
     if (reason != media::RateChangeReason::ReachedEnd && reason != media::RateChangeReason::ReachedStart)
         return; // changes the program made itself
-    if (!videoParts_.empty())
+    if (!parts_.empty())
         updatePlayingStatus(avPlayer_.stopClock());
     if (delegate_)
         delegate_->orbPlayerUpdatePlayingStatus(this);

@@ -1,9 +1,10 @@
 #pragma once
-// Plays one movie of the preview with the speed segments applied: turns the
-// segment list into play parts, plays one part at a time through its movie
-// player at the part's speed, a reverse part as its three passes (forward,
-// backward, forward), reports the timeline time to its delegate on every tick,
-// and hands the sound over to its sound player, whose speeds it answers.
+// Plays one movie of the preview with the speed segments applied: plays the
+// speed map's pieces (SpeedMap.h) one timeline stretch at a time through its
+// movie player at the piece's speed, a reverse segment as its three passes
+// (forward, backward, forward again), reports the timeline time to its delegate
+// on every tick, and hands the sound over to its sound player, whose speeds it
+// answers from the same map.
 //
 // No widgets and no timers: the owner calls tick() every 1/30 s while playing
 // and refresh() often (every few milliseconds) to bring pictures on display.
@@ -13,10 +14,9 @@
 #include "media/MoviePlayer.h"
 #include "playback/ORBPlayerDelegate.h"
 #include "playback/ORBPlayerSound.h"
-#include "playback/SlowSegment.h"
 #include "timeline/ORBReversePlaybackStatus.h"
-#include "timeline/ORBSlowObject.h"
-#include "timeline/ORBVideoPart.h"
+#include "timeline/Segment.h"
+#include "timeline/SpeedMap.h"
 
 #include <QImage>
 #include <QSize>
@@ -44,11 +44,17 @@ public:
     // The sound player of this movie (none: silent).
     void updateAudioPlayer(std::unique_ptr<ORBPlayerSound> sound);
     ORBPlayerSound* audioPlayer() const { return audioPlayer_.get(); }
-    // The timeline's segment list (shared, not copied); the plan follows it at the next seek.
-    void setSlowObjectList(ORBSlowListPtr list);
-    // Rebuilds the play plan from the segment list.
-    void updateVideoParts();
-    const std::vector<ORBVideoPart>& videoParts() const { return videoParts_; }
+    // The timeline's segment list; the plan follows it at the next seek.
+    void setSegments(std::vector<Segment> segments);
+    // Builds the speed map and the play plan again from the segment list.
+    void updatePlan();
+    // The play plan: one part per stretch of the timeline, each the first of
+    // its pieces in the map (a reverse segment's forward pass, whose other two
+    // passes follow it there). Stretches shorter than a hundredth of a second,
+    // the movie player's grid, are not played.
+    size_t partCount() const { return parts_.size(); }
+    const timeline::Piece& part(size_t index) const { return map_->pieces()[parts_[index]]; }
+    const timeline::SpeedMap& speedMap() const { return *map_; }
 
     void play();
     void pause();
@@ -77,13 +83,16 @@ public:
     // Brings the due picture on display and runs the state machine at a part's end.
     void refresh();
 
-    // The speeds of a stretch of sound [start, end] (movie source seconds).
-    void getRateTimeForBuffer(double start, double end, std::vector<SlowSegment>& slowSegments) const;
+    // The speeds of a stretch of sound [start, end] (movie source seconds): the
+    // map's pieces of the pass playing (passOver), their sources in movie seconds.
+    void getRateTimeForBuffer(double start, double end, std::vector<timeline::Piece>& pieces) const;
     // The callback handed to the sound player; userData is the ORBPlayer.
-    static void GetRateTimeForBuffer(double start, double end, std::vector<SlowSegment>& slowSegments, void* userData);
+    static void GetRateTimeForBuffer(double start, double end, std::vector<timeline::Piece>& pieces, void* userData);
 
     int currentVideoPartIndex() const { return currentVideoPartIndex_; }
     ORBReversePlaybackStatus reversePlaybackStatus() const { return reversePlaybackStatus_; }
+    // The speed the current pass plays at; negative while it runs backward, 0 without a plan.
+    double currentRate() const;
     // Timeline time of the position (part start plus the position in the part).
     double currentTimelineTime() const;
     const QImage& picture() const { return avPlayer_.currentPicture(); }
@@ -111,7 +120,10 @@ private:
     // at its end. None when the plan is empty.
     std::optional<std::pair<int, double>> partForTime(double time) const;
     void loadPart(int index, double position = 0);
-    float rateForState() const;
+    // The speed of a pass of the current part: its piece of that pass in the
+    // map; 0 when the part has no such pass.
+    double passRate(Segment::Pass pass) const;
+    bool currentIsReverse() const { return part(size_t(currentVideoPartIndex_)).pass.has_value(); }
     void updatePlayingStatus(double stopClock);
     void updateSound(double timelineTime);
     void applyVolume();
@@ -128,8 +140,9 @@ private:
     const std::shared_ptr<media::MediaAsset>& shownAsset() const { return previewCopy_ ? previewCopy_ : asset_; }
     double startTime_ = 0;
     double durationSoundMatching_ = 0;
-    ORBSlowListPtr slowObjectList_;
-    std::vector<ORBVideoPart> videoParts_;
+    std::vector<Segment> segments_;
+    std::shared_ptr<const timeline::SpeedMap> map_; // of the plan, over the timeline
+    std::vector<size_t> parts_;                     // the plan: index of each part's piece in map_
     int currentVideoPartIndex_ = 0;
     ORBReversePlaybackStatus reversePlaybackStatus_ = kReversePlaybackNone;
     bool needPlayeAudio_ = false;
@@ -142,11 +155,8 @@ private:
     bool readyReported_ = false;
 
     // What the sound player's question reads on its own thread.
-    struct SegmentSpan {
-        double start = 0, end = 0; // timeline seconds
-        float rate = 1;            // the sound's rate in the current state
-    };
-    mutable std::mutex segmentsLock_;
-    std::vector<SegmentSpan> segmentSpans_;
-    double segmentsOffset_ = 0;
+    mutable std::mutex soundLock_;
+    std::shared_ptr<const timeline::SpeedMap> soundMap_; // of the segments, on an endless timeline
+    Segment::Pass soundPass_ = Segment::kForwardPass;
+    double soundOffset_ = 0;
 };

@@ -3,7 +3,7 @@
 // starts: changes made afterwards do not reach it.
 #include "media/MediaAsset.h"
 #include "overlay/OverlayState.h"
-#include "timeline/ORBSlowObject.h"
+#include "timeline/Segment.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -26,7 +26,7 @@ struct ExportMovieSource {
 struct ExportJobDescription {
     std::vector<ExportMovieSource> movies; // content-list order
     double timelineLength = 0;             // seconds: the movies' common part (timeline::commonPart)
-    ORBSlowListPtr segments;               // the timeline's segment list
+    std::vector<Segment> segments;         // the timeline's segment list, in start order
     int mainSoundContentIndex = 0;
     int64_t layoutDirection = 0; // the theme controller's parameter layout
     bool overlaysShown = false;  // hasGPS and not notDisplayGPS: the meters

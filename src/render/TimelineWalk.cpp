@@ -11,8 +11,8 @@ double usableFps(double fps)
 
 } // namespace
 
-TimelineWalk::TimelineWalk(const ORBSlowList& segments, double timelineSeconds, double fps)
-    : map_(segmentsFrom(segments), timelineSeconds), fps_(usableFps(fps))
+TimelineWalk::TimelineWalk(const std::vector<Segment>& segments, double timelineSeconds, double fps)
+    : map_(segments, timelineSeconds), fps_(usableFps(fps))
 {
 }
 
@@ -49,8 +49,8 @@ ORBReversePlaybackStatus TimelineWalk::pass() const
     }
 }
 
-int64_t TimelineWalk::estimatedFrameCount(const ORBSlowList& segments, double timelineSeconds, double fps)
+int64_t TimelineWalk::estimatedFrameCount(const std::vector<Segment>& segments, double timelineSeconds, double fps)
 {
-    const timeline::SpeedMap map(segmentsFrom(segments), timelineSeconds);
+    const timeline::SpeedMap map(segments, timelineSeconds);
     return std::max<int64_t>(0, timeline::SpeedMap::unitAt(map.resultLength(), usableFps(fps)));
 }

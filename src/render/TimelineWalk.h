@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "timeline/ORBReversePlaybackStatus.h"
-#include "timeline/ORBSlowObject.h"
+#include "timeline/Segment.h"
 #include "timeline/SpeedMap.h"
 
 class TimelineWalk {
 public:
     // fps: output frames per second (frameRate / 100); timelineSeconds: the
     // timeline's length (segments are clipped to it; infinite for no clipping).
-    TimelineWalk(const ORBSlowList& segments, double timelineSeconds, double fps);
+    TimelineWalk(const std::vector<Segment>& segments, double timelineSeconds, double fps);
 
     // Picks the pass of the current frame and answers the source timeline
     // time t the frame shows.
@@ -36,7 +36,7 @@ public:
     double fps() const { return fps_; }
 
     // Output frames of the edited result for a timeline of the given length.
-    static int64_t estimatedFrameCount(const ORBSlowList& segments, double timelineSeconds, double fps);
+    static int64_t estimatedFrameCount(const std::vector<Segment>& segments, double timelineSeconds, double fps);
 
 private:
     // The first frame after the piece.

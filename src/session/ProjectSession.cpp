@@ -109,7 +109,7 @@ struct ProjectSession::Impl {
     std::vector<size_t> order; // per place, the index at opening
     std::optional<int64_t> exportSetting;
     std::string encoderPreset;
-    ORBSlowListPtr segments = std::make_shared<ORBSlowList>();
+    std::vector<Segment> segments;
     ProjectChoices opened; // the choices right after the opening
     QUndoStack* undo = nullptr;
     bool editsHeld = false;
@@ -197,7 +197,7 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
                     d->track = outcome->track;
                     d->temporaryFiles = outcome->temporaryFiles;
                     d->soundFolder = soundFolder;
-                    d->segments = std::make_shared<ORBSlowList>();
+                    d->segments.clear();
                     d->layout = offeredMovieLayouts(movies.size()).front();
                     d->routeShown = true;
                     d->title.clear(); // a title belongs to the movies it was typed for
@@ -348,7 +348,7 @@ ProjectChoices ProjectSession::choices() const
     c.layout = d->layout;
     c.title = d->title;
     c.metric = d->metric;
-    c.segments = segmentsFrom(*d->segments);
+    c.segments = d->segments;
     return c;
 }
 
@@ -501,7 +501,7 @@ void ProjectSession::applyChoices(const ProjectChoices& c)
     d->title = c.title;
     d->metric = c.metric;
     if (what & ProjectChange::Segments)
-        d->segments = slowListFrom(c.segments);
+        d->segments = c.segments;
     if (what) {
         emit changed(what);
         emit projectChanged();
@@ -704,15 +704,14 @@ void ProjectSession::setEncoderPreset(const std::string& preset)
     d->encoderPreset = preset;
 }
 
-const ORBSlowListPtr& ProjectSession::segments() const
+const std::vector<Segment>& ProjectSession::segments() const
 {
     return d->segments;
 }
 
-void ProjectSession::setSegments(const ORBSlowListPtr& segments, const QString& editName)
+void ProjectSession::setSegments(std::vector<Segment> segments, const QString& editName)
 {
-    editChoices(*this, editName,
-                [&](ProjectChoices& c) { c.segments = segments ? segmentsFrom(*segments) : std::vector<Segment>{}; });
+    editChoices(*this, editName, [&](ProjectChoices& c) { c.segments = std::move(segments); });
 }
 
 OverlayState ProjectSession::overlayState() const
@@ -765,7 +764,7 @@ ExportJobDescription ProjectSession::exportDescription() const
         job.movies.push_back(std::move(s));
     }
     job.timelineLength = timelineLength();
-    job.segments = ORBSlowObject::deepCopyList(*d->segments);
+    job.segments = d->segments;
     job.mainSoundContentIndex = contents.mainSoundContentIndex();
     job.overlays = overlayState();
     job.layoutDirection = job.overlays->paramLayout;

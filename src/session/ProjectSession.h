@@ -13,7 +13,7 @@
 
 #include "render/ExportJobDescription.h"
 #include "export/ExportSettings.h"
-#include "timeline/ORBSlowObject.h"
+#include "timeline/Segment.h"
 
 #include <QObject>
 #include <QString>
@@ -202,10 +202,9 @@ public:
     void setExportDir(const std::optional<std::string>& dir);
     void setEncoderPreset(const std::string& preset);
 
-    // The timeline's segment list. The session keeps a copy of its own: a list
-    // handed over is copied, and a list read here must not be changed.
-    const ORBSlowListPtr& segments() const;
-    void setSegments(const ORBSlowListPtr& segments, const QString& editName = QStringLiteral("Change Segments"));
+    // The timeline's segment list, in start order.
+    const std::vector<Segment>& segments() const;
+    void setSegments(std::vector<Segment> segments, const QString& editName = QStringLiteral("Change Segments"));
 
     // The overlays' values at a timeline time, from one place for the preview,
     // still pictures and the export.

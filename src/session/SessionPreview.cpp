@@ -167,7 +167,7 @@ void SessionPreview::buildTiles()
         t->player = std::make_unique<ORBPlayer>(clock_, decoderThreads);
         ORBPlayer& player = *t->player;
         player.setDelegate(t->delegate.get());
-        player.setSlowObjectList(job.segments);
+        player.setSegments(job.segments);
         player.setMirrored(movie.isMirrored);
         player.setIsPortrait(movie.isPortrait);
         player.setVolume(volume_);
@@ -231,9 +231,8 @@ void SessionPreview::giveSound()
 
 void SessionPreview::applySegments()
 {
-    const ORBSlowListPtr segments = ORBSlowObject::deepCopyList(*session_.segments());
     for (const auto& t : tiles_)
-        t->player->setSlowObjectList(segments);
+        t->player->setSegments(session_.segments());
     // Each tile plans its parts again from where it is.
     seek(std::min(currentTime_, session_.timelineLength()));
 }
@@ -331,10 +330,7 @@ void SessionPreview::setTime(double time)
 
 double SessionPreview::resultTime() const
 {
-    const ORBSlowListPtr segments = session_.segments();
-    if (!segments)
-        return currentTime_;
-    const timeline::SpeedMap map(segmentsFrom(*segments), session_.timelineLength());
+    const timeline::SpeedMap map(session_.segments(), session_.timelineLength());
     // A playing player in the backward or third pass of a reverse segment is there.
     ORBPlayer* shown = tile(0);
     const ORBReversePlaybackStatus status =
@@ -348,10 +344,7 @@ double SessionPreview::resultTime() const
 double SessionPreview::resultLength() const
 {
     const double length = session_.timelineLength();
-    const ORBSlowListPtr segments = session_.segments();
-    if (!segments)
-        return length;
-    return timeline::SpeedMap(segmentsFrom(*segments), length).resultLength();
+    return timeline::SpeedMap(session_.segments(), length).resultLength();
 }
 
 void SessionPreview::setOverlaySize(QSize pixels)
@@ -519,13 +512,7 @@ void SessionPreview::writeStatistics()
         audio.underruns = sound->underruns();
     }
     ORBPlayer* first = tile(0);
-    double rate = 0;
-    if (first && !first->videoParts().empty()) {
-        const ORBVideoPart& part = first->videoParts()[size_t(first->currentVideoPartIndex())];
-        rate = first->reversePlaybackStatus() == kReversePlaybackBackward ? -part.rate2
-            : first->reversePlaybackStatus() == kReversePlaybackThird     ? part.rate3
-                                                                          : part.rate1;
-    }
+    const double rate = first ? first->currentRate() : 0;
     std::optional<PlaybackStatistics::Overlays> overlays;
     const PreviewOverlays::Work work = overlays_.takeWork();
     if (overlays_.isShown() && work.updates > 0)

@@ -2,16 +2,12 @@
 // One speed segment as a plain value: a span of timeline seconds played at
 // another speed (a speed segment) or shown forward, backward and forward again
 // (a reverse segment). Copies share nothing, and two segments compare equal
-// when they would play the same way.
-//
-// The shared ORBSlowObject records are still what the players and the export
-// read; segmentsFrom() and slowListFrom() convert between the two.
+// when they would play the same way. The speed map (SpeedMap.h) answers the
+// times of the edited result made from a list of them.
 #include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include "timeline/ORBSlowObject.h"
 
 // A speed and the title shown for it ("x1/2", see ORBRateTable.h).
 struct SegmentRate {
@@ -52,14 +48,3 @@ struct Segment {
     std::array<SegmentRate, 3> passes{// a reverse segment's passes, in playing order
                                       SegmentRate{1.0f, "x1"}, SegmentRate{0.5f, "x1/2"}, SegmentRate{0.5f, "x1/2"}};
 };
-
-// The value of a segment record. A record with isPlayBack set is a reverse
-// segment; a pass it lacks plays at x1, as the export plays it.
-Segment segmentFrom(const ORBSlowObject& slow);
-// The values of a list, in its order; empty entries are left out.
-std::vector<Segment> segmentsFrom(const ORBSlowList& list);
-
-// A new record for a segment (a reverse segment gets its three pass records).
-ORBSlowObjectPtr slowObjectFrom(const Segment& segment);
-// New records for every segment, in a list of their own.
-ORBSlowListPtr slowListFrom(const std::vector<Segment>& segments);

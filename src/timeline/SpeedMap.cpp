@@ -121,6 +121,38 @@ double SpeedMap::resultTimeAt(double t, Segment::Pass pass) const
     return found->result.start + travelled / found->rate;
 }
 
+std::vector<Piece> SpeedMap::passOver(Span span, Segment::Pass pass) const
+{
+    const Segment::Pass wanted = pass == Segment::kForwardAgainPass ? pass : Segment::kForwardPass;
+    std::vector<Piece> row;
+    double cursor = span.start;
+    auto add = [&](const Piece& from, double end) {
+        Piece piece = from;
+        piece.source = {cursor, end};
+        piece.result = {from.result.start + (cursor - from.source.start) / from.rate,
+                        from.result.start + (end - from.source.start) / from.rate};
+        row.push_back(piece);
+        cursor = end;
+    };
+    // Off the timeline (and where a pass takes no time): normal speed.
+    auto addNormal = [&](double end) {
+        if (end > cursor)
+            add(Piece{{cursor, end}, 1.0, false, std::nullopt, std::nullopt, {resultTimeAt(cursor), 0.0}}, end);
+    };
+    for (const Piece& piece : pieces_) {
+        if (cursor >= span.end)
+            break;
+        if ((piece.pass && *piece.pass != wanted) || piece.source.end <= cursor)
+            continue;
+        if (piece.source.start >= span.end)
+            break;
+        addNormal(piece.source.start);
+        add(piece, std::min(piece.source.end, span.end));
+    }
+    addNormal(span.end);
+    return row;
+}
+
 int64_t SpeedMap::unitAt(double resultTime, double unitsPerSecond)
 {
     return static_cast<int64_t>(std::llround(resultTime * (unitsPerSecond > 0 ? unitsPerSecond : 1.0)));

@@ -68,6 +68,14 @@ public:
     // is answered as it is, one past the timeline's end after the result's end.
     double resultTimeAt(double t, Segment::Pass pass = Segment::kForwardPass) const;
 
+    // The pieces of one pass over the timeline stretch from span.start to
+    // span.end, in timeline order and cut to the stretch: every stretch once,
+    // a reverse segment in the pass given (the first pass when asked for the
+    // backward one, which runs the other way). Before 0 and past the timeline's
+    // end the stretch plays at normal speed. A forward player asks this for the
+    // speeds of what it is about to play.
+    std::vector<Piece> passOver(Span span, Segment::Pass pass = Segment::kForwardPass) const;
+
     // A result time on an output grid of unitsPerSecond (frames or sample
     // frames): the nearest unit. Piece boundaries are put on a grid this way.
     static int64_t unitAt(double resultTime, double unitsPerSecond);

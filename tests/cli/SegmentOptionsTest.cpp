@@ -79,12 +79,9 @@ TEST(SegmentOptions, ReversePassesDefaultOrGiven)
     auto given = ORBSegmentOptions::parse("--reverse", "00:00:02-00:00:04:1,x1/4,2", error);
     ASSERT_TRUE(given) << error;
     EXPECT_EQ(given->passRates, (std::array<float, 3>{1.0f, 0.25f, 2.0f}));
-    ORBSlowObjectPtr segment = given->makeSegment();
-    EXPECT_TRUE(segment->isPlayBack);
-    EXPECT_EQ(segment->rateStr, "x1");
-    EXPECT_EQ(segment->slowAndReverseList()[1]->rateStr, "x1/4");
-    EXPECT_TRUE(segment->slowAndReverseList()[1]->isPlayBack);
-    EXPECT_TRUE(segment->slowAndReverseList()[2]->isFast);
+    Segment expected = Segment::reverse({2.0, 4.0});
+    expected.passes = {SegmentRate{1.0f, "x1"}, SegmentRate{0.25f, "x1/4"}, SegmentRate{2.0f, "x2"}};
+    EXPECT_EQ(given->makeSegment(), expected);
 
     for (const char* bad : {"2-4:1,1", "2-4:1,1,3", "2-4:1,1,1,1", "2-4:,,", "2"}) {
         EXPECT_FALSE(ORBSegmentOptions::parse("--reverse", bad, error)) << bad;
@@ -102,13 +99,11 @@ TEST(SegmentOptions, BuildsAnOrderedListOrNamesTheOffendingSegment)
     ASSERT_TRUE(options.add("--reverse", "6-7", error));
     ASSERT_TRUE(options.add("--slow", "2-4:x1/2", error));
     ASSERT_TRUE(options.add("--slow", "4-5:x4", error)); // touching is fine
-    ORBSlowListPtr list = options.build(10.0, error);
+    const auto list = options.build(10.0, error);
     ASSERT_TRUE(list) << error;
-    ASSERT_EQ(list->size(), 3u);
-    EXPECT_DOUBLE_EQ((*list)[0]->startSlowTime, 2.0);
-    EXPECT_DOUBLE_EQ((*list)[1]->startSlowTime, 4.0);
-    EXPECT_TRUE((*list)[2]->isPlayBack);
-    EXPECT_EQ((*list)[2]->slowAndReverseList().size(), 3u);
+    const std::vector<Segment> expected{Segment::speed({2.0, 4.0}, {0.5f, "x1/2"}),
+                                        Segment::speed({4.0, 5.0}, {4.0f, "x4"}), Segment::reverse({6.0, 7.0})};
+    EXPECT_EQ(*list, expected);
 
     struct Case {
         std::vector<std::pair<std::string, std::string>> options;

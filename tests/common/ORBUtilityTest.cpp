@@ -11,10 +11,8 @@ TEST(TimeTexts, RoundHalvesAwayFromZeroAndKeepLongHours)
         {0, "00:00:00"},    {0.49, "00:00:00"},   {0.5, "00:00:01"},     {59.5, "00:01:00"},
         {3600, "01:00:00"}, {3599.4, "00:59:59"}, {360000, "100:00:00"}, {7325, "02:02:05"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ORBUtility::timeInReadableUnit(static_cast<float>(c.seconds)), c.expected) << c.seconds;
+    for (const auto& c : cases)
         EXPECT_EQ(ORBUtility::stringFromTime(c.seconds), c.expected) << c.seconds;
-    }
 }
 
 TEST(TimeTexts, DateAndTimeFollowTheZone)

@@ -96,16 +96,16 @@ std::vector<int> drawn(const std::vector<int>& shown)
     return out;
 }
 
-ORBSlowObjectPtr segment(double start, double end, float rate)
+Segment segment(double start, double end, float rate)
 {
-    return ORBSlowObject::initSlowWithTime(start, end, rate, "");
+    return Segment::speed({start, end}, {rate, ""});
 }
 
-ORBSlowObjectPtr reverse(double start, double end, std::vector<float> passes = {1, 0.5f, 0.5f})
+Segment reverse(double start, double end, std::vector<float> passes = {1, 0.5f, 0.5f})
 {
-    auto s = ORBSlowObject::initReverseWithTime(start, end);
+    Segment s = Segment::reverse({start, end});
     for (size_t i = 0; i < passes.size(); ++i)
-        s->slowAndReverseList()[i]->updateValue(passes[i], "");
+        s.passes[i] = {passes[i], ""};
     return s;
 }
 
@@ -186,7 +186,7 @@ TEST(ExportFrameReader, ManyReverseSegmentsLastExactlyTheirResultLength)
     // Sixteen short reverse segments: each pass takes its exact share of the
     // result, so the frame count is the result length on the frame grid.
     FakeSource movie(300, 30);
-    ORBSlowList list;
+    std::vector<Segment> list;
     for (int i = 0; i < 16; ++i)
         list.push_back(reverse(0.5 + i * 0.6, 0.8 + i * 0.6 + (i % 3) * 0.01));
     // Each lasts five times its length (x1, x1/2 backward, x1/2): 4 more. The

@@ -113,8 +113,7 @@ TEST_F(ExportPipeline, SlowRepeatsAndFastSkips)
 {
     const auto path = movie("speeds.mp4", 120, 30, 1);
     ExportJobDescription job = jobOf({path});
-    job.segments = std::make_shared<ORBSlowList>(ORBSlowList{ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.5f, "x1/2"),
-                                                             ORBSlowObject::initSlowWithTime(2.5, 3.5, 2.0f, "x2")});
+    job.segments = {Segment::speed({1.0, 2.0}, {0.5f, "x1/2"}), Segment::speed({2.5, 3.5}, {2.0f, "x2"})};
     ASSERT_EQ(run(job, {320, 180}, 3000), kExportSucceeded);
     const auto shown = readNumbers(controller->outputFilePath());
     // 30 + ~60 (slow) + 15 + ~15 (fast) + 15 frames.
@@ -132,7 +131,7 @@ TEST_F(ExportPipeline, ReverseGoesForwardBackwardForward)
 {
     const auto path = movie("reverse.mp4", 90, 30, 1);
     ExportJobDescription job = jobOf({path});
-    job.segments = std::make_shared<ORBSlowList>(ORBSlowList{ORBSlowObject::initReverseWithTime(1.0, 2.0)});
+    job.segments = {Segment::reverse({1.0, 2.0})};
     ASSERT_EQ(run(job, {320, 180}, 3000), kExportSucceeded);
     const auto shown = readNumbers(controller->outputFilePath());
     // 30 before, 30 + 60 + 60 for the segment, 30 after.

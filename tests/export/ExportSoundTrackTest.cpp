@@ -9,6 +9,7 @@
 #include <vector>
 #include <sys/resource.h>
 
+#include "../timeline/SpeedMapCases.h"
 #include "TestSupport.h"
 #include "audio/WavFile.h"
 #include "common/CommonUtility.h"
@@ -88,9 +89,18 @@ Frames tone(double length, double frequency)
     return out;
 }
 
-ORBSlowListPtr segments(std::initializer_list<ORBSlowObjectPtr> list)
+std::vector<Segment> segments(std::initializer_list<Segment> list)
 {
-    return std::make_shared<ORBSlowList>(list);
+    return list;
+}
+
+// A reverse segment whose three passes play at normal speed.
+Segment replayAtNormalSpeed(double start, double end)
+{
+    Segment reverse = Segment::reverse({start, end});
+    for (SegmentRate& pass : reverse.passes)
+        pass = {1.0f, "x1"};
+    return reverse;
 }
 
 // A source that fails, or raises a flag, on a chosen call.
@@ -128,7 +138,7 @@ protected:
     std::filesystem::path source() const { return dir / "source.wav"; }
     std::filesystem::path output() const { return dir / "sound.wav"; }
 
-    Frames build(const Frames& input, ORBSlowListPtr list)
+    Frames build(const Frames& input, std::vector<Segment> list)
     {
         writeWav(source(), input);
         ExportSoundTrack track({}, std::move(list), &forceClose);
@@ -145,13 +155,12 @@ TEST_F(ExportSoundTrackTest, WithoutSegmentsTheSamplesAreCopiedExactly)
 {
     Frames input = counting(1.3);
     EXPECT_EQ(build(input, segments({})), input);
-    EXPECT_EQ(build(input, nullptr), input);
 }
 
 TEST_F(ExportSoundTrackTest, HalfSpeedOverTwoSecondsAddsAboutTwoSecondsAndStaysInStep)
 {
     Frames input = counting(6.0);
-    Frames out = build(input, segments({ORBSlowObject::initSlowWithTime(2.0, 4.0, 0.5f, "x1/2")}));
+    Frames out = build(input, segments({Segment::speed({2.0, 4.0}, {0.5f, "x1/2"})}));
     EXPECT_EQ(out.size(), input.size() + 2 * kRate * kChannels);
     // The sound from 2 s to 4 s is stretched to exactly twice its length; the
     // sound after it continues unchanged right there, at 6 s.
@@ -167,7 +176,7 @@ TEST_F(ExportSoundTrackTest, HalfSpeedOverTwoSecondsAddsAboutTwoSecondsAndStaysI
 TEST_F(ExportSoundTrackTest, QuarterOfFourSecondsKeepsEveryFourthFrameOfBothChannels)
 {
     Frames input = counting(6.0);
-    Frames out = build(input, segments({ORBSlowObject::initSlowWithTime(1.0, 5.0, 4.0f, "x4")}));
+    Frames out = build(input, segments({Segment::speed({1.0, 5.0}, {4.0f, "x4"})}));
     EXPECT_NEAR(seconds(out), 3.0, 0.05);
     // The first second is copied; from 1 s on, output frame 48000 + k is source frame 48000 + 4k.
     for (size_t k = 0; k < kRate * 2; ++k)
@@ -195,9 +204,7 @@ double fallingShare(const Frames& samples, double from, double to)
 
 TEST_F(ExportSoundTrackTest, ReplayAtNormalSpeedPlaysForwardBackwardForward)
 {
-    ORBSlowObjectPtr reverse = ORBSlowObject::initReverseWithTime(1.0, 2.0);
-    for (const ORBSlowObjectPtr& pass : reverse->slowAndReverseList())
-        pass->updateValue(1.0f, "x1");
+    const Segment reverse = replayAtNormalSpeed(1.0, 2.0);
     Frames out = build(sawtooth(3.0), segments({reverse}));
     EXPECT_NEAR(seconds(out), 5.0, 0.05);
 
@@ -214,9 +221,7 @@ TEST_F(ExportSoundTrackTest, ReplayAtNormalSpeedPlaysForwardBackwardForward)
 
 TEST_F(ExportSoundTrackTest, ReplayReachingPastTheEndTurnsBackBeforeTheEnd)
 {
-    ORBSlowObjectPtr reverse = ORBSlowObject::initReverseWithTime(1.0, 5.0);
-    for (const ORBSlowObjectPtr& pass : reverse->slowAndReverseList())
-        pass->updateValue(1.0f, "x1");
+    const Segment reverse = replayAtNormalSpeed(1.0, 5.0);
     Frames out = build(sawtooth(2.0), segments({reverse}));
     // 1 s plain, then the last second forward, backward and forward again.
     EXPECT_NEAR(seconds(out), 4.0, 0.05);
@@ -225,9 +230,7 @@ TEST_F(ExportSoundTrackTest, ReplayReachingPastTheEndTurnsBackBeforeTheEnd)
 
 TEST_F(ExportSoundTrackTest, ReplayFromTheVeryStartEndsItsBackwardPassAtTheStart)
 {
-    ORBSlowObjectPtr reverse = ORBSlowObject::initReverseWithTime(0.0, 1.0);
-    for (const ORBSlowObjectPtr& pass : reverse->slowAndReverseList())
-        pass->updateValue(1.0f, "x1");
+    const Segment reverse = replayAtNormalSpeed(0.0, 1.0);
     Frames out = build(sawtooth(2.0), segments({reverse}));
     EXPECT_NEAR(seconds(out), 4.0, 0.05);
     EXPECT_GT(fallingShare(out, 1.1, 1.9), 0.98);
@@ -237,7 +240,7 @@ TEST_F(ExportSoundTrackTest, ReplayFromTheVeryStartEndsItsBackwardPassAtTheStart
 TEST_F(ExportSoundTrackTest, ToneKeepsItsPitchInAQuarterSpeedSegment)
 {
     const double frequency = 1000.0;
-    Frames out = build(tone(3.0, frequency), segments({ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.25f, "x1/4")}));
+    Frames out = build(tone(3.0, frequency), segments({Segment::speed({1.0, 2.0}, {0.25f, "x1/4"})}));
     EXPECT_NEAR(seconds(out), 6.0, 0.05);
     // Count rising zero crossings of the left channel inside the stretched second (1 s to 5 s of output).
     const auto from = static_cast<size_t>(1.5 * kRate), to = static_cast<size_t>(4.5 * kRate);
@@ -251,29 +254,40 @@ TEST_F(ExportSoundTrackTest, ToneKeepsItsPitchInAQuarterSpeedSegment)
 
 TEST_F(ExportSoundTrackTest, LengthFollowsTheEditedResultForMixedSegments)
 {
-    ORBSlowObjectPtr reverse = ORBSlowObject::initReverseWithTime(5.0, 6.0);
-    ORBSlowList list{ORBSlowObject::initSlowWithTime(1.0, 2.0, 0.5f, "x1/2"),
-                     ORBSlowObject::initSlowWithTime(2.5, 4.5, 8.0f, "x8"), reverse,
-                     ORBSlowObject::initSlowWithTime(7.0, 7.5, 0.125f, "x1/8")};
+    const Segment reverse = Segment::reverse({5.0, 6.0});
+    std::vector<Segment> list{Segment::speed({1.0, 2.0}, {0.5f, "x1/2"}),
+                     Segment::speed({2.5, 4.5}, {8.0f, "x8"}), reverse,
+                     Segment::speed({7.0, 7.5}, {0.125f, "x1/8"})};
     // 9 s, +1 for the x1/2 second, -1.75 for the x8 two seconds, +4 for the
     // reverse second (1 + 2 + 2), +3.5 for the x1/8 half second.
     const double expected = 9.0 + 1.0 - 1.75 + 4.0 + 3.5;
-    Frames out = build(sawtooth(9.0), std::make_shared<ORBSlowList>(list));
+    Frames out = build(sawtooth(9.0), list);
     EXPECT_NEAR(seconds(out), expected, 0.05);
+}
+
+TEST_F(ExportSoundTrackTest, EveryRowOfTheWorkedTableLastsItsResultLength)
+{
+    // The sound is cut at the speed map's pieces on the sample grid: as many
+    // sample frames as the worked result length.
+    for (const speedmapcases::MapCase& c : speedmapcases::mapCases()) {
+        SCOPED_TRACE(c.name);
+        Frames out = build(sawtooth(speedmapcases::kTimeline), c.segments);
+        EXPECT_NEAR(static_cast<double>(out.size() / kChannels), c.resultLength * kRate, 1.0);
+    }
 }
 
 TEST_F(ExportSoundTrackTest, ManyReverseSegmentsLastExactlyTheirResultLength)
 {
     // Each pass takes its exact share of the result: no chunk of any pass
     // spills over, so sixteen segments add nothing up.
-    ORBSlowList list;
+    std::vector<Segment> list;
     for (int i = 0; i < 16; ++i)
-        list.push_back(ORBSlowObject::initReverseWithTime(0.5 + i * 0.6, 0.8 + i * 0.6 + (i % 3) * 0.01));
+        list.push_back(Segment::reverse({0.5 + i * 0.6, 0.8 + i * 0.6 + (i % 3) * 0.01}));
     // Each lasts five times its length (x1, x1/2 backward, x1/2): 4 more. The
     // lengths are 0.3 s and 0.01 s for every second and 0.02 s for every third
     // of i % 3, together 16 x 0.3 + 5 x 0.03 = 4.95 s.
     const double expected = 10.0 + 4 * 4.95;
-    Frames out = build(sawtooth(10.0), std::make_shared<ORBSlowList>(list));
+    Frames out = build(sawtooth(10.0), list);
     EXPECT_NEAR(static_cast<double>(out.size() / kChannels), expected * kRate, 1.0);
 }
 
@@ -288,7 +302,7 @@ TEST_F(ExportSoundTrackTest, CancellingLeavesNoFile)
         if (reads == 100)
             forceClose = true;
     };
-    ExportSoundTrack track({}, segments({ORBSlowObject::initSlowWithTime(0.1, 1.0, 0.5f, "x1/2")}), &forceClose);
+    ExportSoundTrack track({}, segments({Segment::speed({0.1, 1.0}, {0.5f, "x1/2"})}), &forceClose);
     EXPECT_EQ(track.exportWaveFile(faulty, output().string()), ExportSoundResult::Cancelled);
     EXPECT_FALSE(std::filesystem::exists(output()));
 }
@@ -296,7 +310,7 @@ TEST_F(ExportSoundTrackTest, CancellingLeavesNoFile)
 TEST_F(ExportSoundTrackTest, ReadOrSeekErrorDeletesTheUnfinishedFile)
 {
     writeWav(source(), sawtooth(2.0));
-    ORBSlowObjectPtr reverse = ORBSlowObject::initReverseWithTime(0.5, 1.0);
+    const Segment reverse = Segment::reverse({0.5, 1.0});
     struct Case {
         const char* what;
         int failingRead;
@@ -429,20 +443,19 @@ TEST_F(ExportSoundBuildTest, WithoutSegmentsTheSoundIsTheTrimmedSpan)
 TEST_F(ExportSoundBuildTest, LengthMatchesTheEditedResult)
 {
     writeWav(dir / "ZEN_0001.wav", sawtooth(12.0));
-    auto list = std::make_shared<ORBSlowList>();
+    std::vector<Segment> list;
     // Added out of order: the build orders them itself.
-    list->push_back(ORBSlowObject::initSlowWithTime(6.0, 7.0, 16.0f, "x16"));
-    list->push_back(ORBSlowObject::initSlowWithTime(0.5, 1.5, 0.125f, "x1/8"));
-    list->push_back(ORBSlowObject::initReverseWithTime(2.0, 3.0));
-    list->push_back(ORBSlowObject::initSlowWithTime(4.0, 5.0, 2.0f, "x2"));
-    list->push_back(ORBSlowObject::initSlowWithTime(8.0, 8.5, 0.25f, "x1/4"));
+    list.push_back(Segment::speed({6.0, 7.0}, {16.0f, "x16"}));
+    list.push_back(Segment::speed({0.5, 1.5}, {0.125f, "x1/8"}));
+    list.push_back(Segment::reverse({2.0, 3.0}));
+    list.push_back(Segment::speed({4.0, 5.0}, {2.0f, "x2"}));
+    list.push_back(Segment::speed({8.0, 8.5}, {0.25f, "x1/4"}));
 
     ExportSoundTrack track(input(2.0, 9.0), list, &forceClose);
     ASSERT_TRUE(track.convertWavFiles()) << track.error();
     // 9 s, -0.9375 for the x16 second, +7 for the x1/8 second, +4 for the
     // reverse second, -0.5 for the x2 second, +1.5 for the x1/4 half second.
     EXPECT_NEAR(seconds(readWav(track.finalSoundWavPath())), 9.0 - 0.9375 + 7.0 + 4.0 - 0.5 + 1.5, 0.05);
-    EXPECT_DOUBLE_EQ(list->front()->startSlowTime, 6.0); // the list given is left as it was
 }
 
 TEST_F(ExportSoundBuildTest, MissingSoundGivesNoSoundFile)

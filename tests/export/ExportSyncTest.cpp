@@ -183,13 +183,13 @@ TEST_P(ExportSync, FlashesStayOnTheirBeepsThroughEverySegmentKind)
     job.timelineLength = movie.asset->duration();
     // Slow and fast, then three reverse segments: each of them used to move the
     // picture later than its sound, and the error added up.
-    job.segments = std::make_shared<ORBSlowList>(ORBSlowList{
-        ORBSlowObject::initSlowWithTime(0.8, 1.6, 0.5f, "x1/2"),
-        ORBSlowObject::initSlowWithTime(1.9, 2.9, 2.0f, "x2"),
-        ORBSlowObject::initReverseWithTime(3.2, 3.8),
-        ORBSlowObject::initReverseWithTime(4.2, 4.8),
-        ORBSlowObject::initReverseWithTime(5.1, 5.6),
-    });
+    job.segments = {
+        Segment::speed({0.8, 1.6}, {0.5f, "x1/2"}),
+        Segment::speed({1.9, 2.9}, {2.0f, "x2"}),
+        Segment::reverse({3.2, 3.8}),
+        Segment::reverse({4.2, 4.8}),
+        Segment::reverse({5.1, 5.6}),
+    };
 
     ORBEditMovieController controller(job);
     ExportOutputSettings out;

@@ -90,7 +90,7 @@ TEST_F(AQPlayerTest, WithoutSegmentsEachRefillPlaysOneBufferUnchanged)
 
 TEST_F(AQPlayerTest, BufferInsideHalfSpeedPlaysTwoBuffersAndTheSecondComesFromTheRing)
 {
-    RateMap map{{{0, 100, 0.5f}}};
+    RateMap map{{rateSegment(0, 100, 0.5f)}};
     open(4 * kBufferFrames, &map);
     out->setCapacityLimit(kBufferBytes);
     player->StartQueue();
@@ -127,7 +127,7 @@ std::vector<char> playOneBuffer(AQPlayer& player, TestAudioOutput& out)
 TEST_F(AQPlayerTest, BufferAcrossASegmentEdgeIsSplit)
 {
     const std::int64_t edge = 14400; // 0.3 s
-    RateMap map{{{0.3f, 100, 0.5f}}};
+    RateMap map{{rateSegment(0.3, 100, 0.5f)}};
     open(kBufferFrames, &map);
     const std::vector<char> written = playOneBuffer(*player, *out);
     EXPECT_EQ(map.questions, 1);
@@ -140,7 +140,7 @@ TEST_F(AQPlayerTest, BufferAcrossASegmentEdgeIsSplit)
 TEST_F(AQPlayerTest, PieceInsideOneBufferGetsItsOwnRate)
 {
     const std::int64_t from = 4800, to = 9600; // 0.1 s to 0.2 s at x1/4
-    RateMap map{{{0.1f, 0.2f, 0.25f}}};
+    RateMap map{{rateSegment(0.1, 0.2, 0.25f)}};
     open(kBufferFrames, &map);
     const std::vector<char> written = playOneBuffer(*player, *out);
     const std::int64_t writtenFrames = std::int64_t(written.size()) / kFrameBytes;
@@ -234,14 +234,16 @@ struct BlockingRate {
     std::condition_variable changed;
     bool inside = false;
     bool release = false;
-    static void answer(double start, double end, std::vector<SlowSegment>& pieces, void* userData)
+    static void answer(double start, double end, std::vector<timeline::Piece>& pieces, void* userData)
     {
         auto* self = static_cast<BlockingRate*>(userData);
         std::unique_lock guard(self->lock);
         self->inside = true;
         self->changed.notify_all();
         self->changed.wait(guard, [&] { return self->release; });
-        pieces.push_back({float(start), float(end), 1});
+        timeline::Piece whole;
+        whole.source = {start, end};
+        pieces.push_back(whole);
     }
 };
 

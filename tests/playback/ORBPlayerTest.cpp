@@ -1,10 +1,12 @@
 #include "playback/ORBPlayer.h"
 
+#include "../timeline/SpeedMapCases.h"
 #include "MediaFixtures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,7 +64,7 @@ protected:
         if (!startSuite())
             return;
         mediatest::MovieRecipe counter;
-        counter.seconds = 4.5;
+        counter.seconds = 10.5;
         counter.audio = false;
         mediatest::makeCounterMovie(*dir / "movie.mp4", counter);
     }
@@ -83,11 +85,8 @@ protected:
     // Segments: x1/2 over [0.5, 1], x2 over [1.5, 2.5], a reverse replay over [3, 3.5].
     void openWithSegments(double length = 4.0)
     {
-        auto list = std::make_shared<ORBSlowList>();
-        list->push_back(ORBSlowObject::initSlowWithTime(0.5, 1.0, 0.5f, "x1/2"));
-        list->push_back(ORBSlowObject::initSlowWithTime(1.5, 2.5, 2.0f, "x2"));
-        list->push_back(ORBSlowObject::initReverseWithTime(3.0, 3.5));
-        player->setSlowObjectList(list);
+        player->setSegments({Segment::speed({0.5, 1.0}, {0.5f, "x1/2"}), Segment::speed({1.5, 2.5}, {2.0f, "x2"}),
+                             Segment::reverse({3.0, 3.5})});
         player->playMovieWithPlayerItem(MediaAsset::assetWithPath((*dir / "movie.mp4").string()), 0.2, length);
     }
     // Runs the clock in steps with a tick each, until the player stops; the
@@ -114,7 +113,7 @@ protected:
 TEST_F(ORBPlayerTest, PlaysNormalSlowFastAndReversePartsInTurn)
 {
     openWithSegments();
-    ASSERT_EQ(player->videoParts().size(), 7u);
+    ASSERT_EQ(player->partCount(), 7u);
     player->play();
     const auto passes = runToStop();
     const std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0},
@@ -123,11 +122,13 @@ TEST_F(ORBPlayerTest, PlaysNormalSlowFastAndReversePartsInTurn)
     EXPECT_FALSE(player->isPlayingMovie());
     EXPECT_GE(reports.statusUpdates, 1);
     // Each part lasts its length over its rate; the reverse part its three passes.
-    const double expectedLength = 0.49 + 0.5 / 0.5 + 0.48 + 1.0 / 2 + 0.48 + (0.5 + 0.5 / 0.5 + 0.5 / 0.5) + 0.49;
+    const double expectedLength = 0.5 + 0.5 / 0.5 + 0.5 + 1.0 / 2 + 0.5 + (0.5 + 0.5 / 0.5 + 0.5 / 0.5) + 0.5;
     EXPECT_NEAR(clock->now(), expectedLength, 0.05);
     // During the backward pass the reported times run backward through the segment.
-    auto top = std::max_element(reports.times.begin(), reports.times.end(),
-                                [](double a, double b) { return a < b && b < 3.51; });
+    // The first fall starts the backward pass.
+    auto top = std::adjacent_find(reports.times.begin(), reports.times.end(), [](double a, double b) { return b < a; });
+    ASSERT_NE(top, reports.times.end());
+    EXPECT_NEAR(*top, 3.5, 0.02);
     int falling = 0;
     for (auto it = top; it + 1 != reports.times.end() && *(it + 1) < *it; ++it)
         ++falling;
@@ -188,7 +189,7 @@ TEST_F(ORBPlayerTest, PlayDuringTheRestartAtAPartEndKeepsPlayingThroughTheNextEn
     EXPECT_TRUE(player->isPlayingMovie());
 }
 
-TEST_F(ORBPlayerTest, SeeksIntoHolesBeyondTheEndAndIntoReverseParts)
+TEST_F(ORBPlayerTest, SeeksNearPartEndsBeyondTheEndAndIntoReverseParts)
 {
     openWithSegments();
     struct Case {
@@ -199,9 +200,10 @@ TEST_F(ORBPlayerTest, SeeksIntoHolesBeyondTheEndAndIntoReverseParts)
     };
     const Case cases[] = {
         {1.0, 1, 0, 1.0 - 0.5 * 0.125}, // near a part's end: kept 0.125 x rate away from it
-        {0.495, 1, 0, 0.5},             // in the hole before a segment: the segment's start
+        {0.6, 1, 0, 0.6},               // inside a segment
+        {0.5, 0, 0, 0.5 - 0.125},       // at a segment's start: the end of the part before it
         {1.005, 2, 0, 1.005},           // the part after a segment starts at its end
-        {2.995, 5, 1, 3.0},             // in the hole before a reverse segment
+        {2.995, 4, 0, 3.0 - 0.125},     // just before a reverse segment
         {3.2, 5, 1, 3.2},               // a reverse part starts with its first pass
         {2.0, 3, 0, 2.0},
         {99.0, 6, 0, 4.0 - 0.125}, // beyond the end: the end
@@ -217,12 +219,53 @@ TEST_F(ORBPlayerTest, SeeksIntoHolesBeyondTheEndAndIntoReverseParts)
     }
 }
 
+TEST_F(ORBPlayerTest, PlanSoundAndPlayingFollowTheWorkedTable)
+{
+    using namespace speedmapcases;
+    for (const MapCase& c : mapCases()) {
+        SCOPED_TRACE(c.name);
+        // One part per stretch of the timeline: the table's pieces without a
+        // reverse segment's later passes (over the same stretch as the piece
+        // before) and without the empty stretch after a segment at the end.
+        std::vector<ExpectedPiece> stretches;
+        for (size_t i = 0; i < c.pieces.size(); ++i) {
+            const ExpectedPiece& p = c.pieces[i];
+            const bool laterPass = i > 0 && p.sourceStart == c.pieces[i - 1].sourceStart &&
+                p.sourceEnd == c.pieces[i - 1].sourceEnd;
+            if (!laterPass && p.sourceEnd > p.sourceStart)
+                stretches.push_back(p);
+        }
+        player->setSegments(c.segments);
+        player->playMovieWithPlayerItem(MediaAsset::assetWithPath((*dir / "movie.mp4").string()), 0.0, kTimeline);
+        ASSERT_EQ(player->partCount(), stretches.size());
+        std::vector<timeline::Piece> sound;
+        ORBPlayer::GetRateTimeForBuffer(0.0, kTimeline, sound, player.get());
+        ASSERT_EQ(sound.size(), stretches.size());
+        for (size_t i = 0; i < stretches.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(player->part(i).source.start, stretches[i].sourceStart, 1e-12);
+            EXPECT_NEAR(player->part(i).source.end, stretches[i].sourceEnd, 1e-12);
+            EXPECT_EQ(player->part(i).rate, stretches[i].rate);
+            // The sound of a forward pass plays each stretch at the same speed.
+            EXPECT_NEAR(sound[i].source.start, stretches[i].sourceStart, 1e-12);
+            EXPECT_NEAR(sound[i].source.end, stretches[i].sourceEnd, 1e-12);
+            EXPECT_EQ(sound[i].rate, stretches[i].rate);
+        }
+        // Played through, the preview lasts the result's length (its parts
+        // are cut on the movie player's grid of hundredths of a second).
+        const double from = clock->now();
+        player->play();
+        runToStop(0.01, 3000);
+        EXPECT_FALSE(player->isPlayingMovie());
+        EXPECT_NEAR(clock->now() - from, c.resultLength, 0.1);
+    }
+}
+
 TEST_F(ORBPlayerTest, AnEmptyPlanPlaysNothing)
 {
-    auto list = std::make_shared<ORBSlowList>();
-    player->setSlowObjectList(list);
-    player->playMovieWithPlayerItem(MediaAsset::assetWithPath((*dir / "movie.mp4").string()), 0.0, 1.0 / 30.0);
-    EXPECT_TRUE(player->videoParts().empty());
+    player->setSegments({});
+    player->playMovieWithPlayerItem(MediaAsset::assetWithPath((*dir / "movie.mp4").string()), 0.0, 0.004);
+    EXPECT_EQ(player->partCount(), 0u);
     player->play();
     EXPECT_FALSE(player->isPlayingMovie());
     player->seekToTime(0.5);
@@ -232,17 +275,18 @@ TEST_F(ORBPlayerTest, AnEmptyPlanPlaysNothing)
     EXPECT_TRUE(sound->calls.empty());
 }
 
+struct ExpectedRate {
+    double start, end, rate;
+};
+
 TEST(ORBPlayerRates, EachPieceOfABufferGetsTheRateOfItsSegment)
 {
     auto clock = std::make_shared<ManualClock>();
     ORBPlayer player(clock, 1);
-    auto list = std::make_shared<ORBSlowList>();
-    list->push_back(ORBSlowObject::initSlowWithTime(2.0, 3.0, 0.5f, "x1/2"));
-    list->push_back(ORBSlowObject::initSlowWithTime(4.0, 4.2, 4.0f, "x4"));
-    player.setSlowObjectList(list);
+    player.setSegments({Segment::speed({2.0, 3.0}, {0.5f, "x1/2"}), Segment::speed({4.0, 4.2}, {4.0f, "x4"})});
     struct Case {
         double a, b;
-        std::vector<SlowSegment> pieces;
+        std::vector<ExpectedRate> pieces;
     };
     const Case cases[] = {
         {0.0, 0.5, {{0.0, 0.5, 1.0f}}},                                     // before every segment
@@ -253,20 +297,20 @@ TEST(ORBPlayerRates, EachPieceOfABufferGetsTheRateOfItsSegment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a);
-        std::vector<SlowSegment> got;
+        std::vector<timeline::Piece> got;
         ORBPlayer::GetRateTimeForBuffer(c.a, c.b, got, &player);
         ASSERT_EQ(got.size(), c.pieces.size());
         for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_DOUBLE_EQ(got[i].start, c.pieces[i].start);
-            EXPECT_DOUBLE_EQ(got[i].end, c.pieces[i].end);
-            EXPECT_FLOAT_EQ(got[i].rate, c.pieces[i].rate);
+            EXPECT_DOUBLE_EQ(got[i].source.start, c.pieces[i].start);
+            EXPECT_DOUBLE_EQ(got[i].source.end, c.pieces[i].end);
+            EXPECT_DOUBLE_EQ(got[i].rate, c.pieces[i].rate);
         }
     }
-    std::vector<SlowSegment> none;
+    std::vector<timeline::Piece> none;
     ORBPlayer empty(clock, 1);
     ORBPlayer::GetRateTimeForBuffer(1.0, 2.0, none, &empty);
     ASSERT_EQ(none.size(), 1u);
-    EXPECT_FLOAT_EQ(none[0].rate, 1.0f);
+    EXPECT_DOUBLE_EQ(none[0].rate, 1.0);
 }
 
 } // namespace

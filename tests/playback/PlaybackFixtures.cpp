@@ -1,6 +1,7 @@
 #include "PlaybackFixtures.h"
 
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "audio/WavFile.h"
@@ -37,24 +38,13 @@ void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>
     ASSERT_TRUE(writer.finish());
 }
 
-void RateMap::answer(double start, double end, std::vector<SlowSegment>& pieces, void* userData)
+void RateMap::answer(double start, double end, std::vector<timeline::Piece>& pieces, void* userData)
 {
     auto* map = static_cast<RateMap*>(userData);
     ++map->questions;
-    double cursor = start;
-    for (const SlowSegment& segment : map->segments) {
-        if (segment.end <= cursor || segment.start >= end)
-            continue;
-        if (segment.start > cursor) {
-            pieces.push_back({cursor, segment.start, 1});
-            cursor = segment.start;
-        }
-        const double pieceEnd = std::min<double>(segment.end, end);
-        pieces.push_back({cursor, pieceEnd, segment.rate});
-        cursor = pieceEnd;
-    }
-    if (end > cursor)
-        pieces.push_back({cursor, end, 1});
+    const timeline::SpeedMap speeds(map->segments, std::numeric_limits<double>::infinity());
+    for (const timeline::Piece& piece : speeds.passOver({start, end}))
+        pieces.push_back(piece);
 }
 
 double zeroCrossingFrequency(const std::int16_t* samples, std::size_t frames, int channels, int sampleRate)

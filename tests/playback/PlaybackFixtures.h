@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "playback/SlowSegment.h"
+#include "timeline/Segment.h"
+#include "timeline/SpeedMap.h"
 
 namespace playbacktest {
 
@@ -20,13 +21,19 @@ std::vector<std::int16_t> counterSamples(std::int64_t frames);
 std::vector<std::int16_t> toneSamples(double seconds, double frequency);
 void writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>& samples);
 
-// Segments on the sound file's time with a rate each; answers the sound
-// player's question by cutting [start, end] at their edges.
+// Speed segments on the sound file's time; answers the sound player's
+// question with the speed map's pieces over [start, end].
 struct RateMap {
-    std::vector<SlowSegment> segments;
+    std::vector<Segment> segments;
     int questions = 0;
-    static void answer(double start, double end, std::vector<SlowSegment>& pieces, void* userData);
+    static void answer(double start, double end, std::vector<timeline::Piece>& pieces, void* userData);
 };
+
+// A speed segment over [start, end] of the sound file's time.
+inline Segment rateSegment(double start, double end, float rate)
+{
+    return Segment::speed({start, end}, {rate, ""});
+}
 
 // Zero crossings per second of the first channel of interleaved 16-bit samples.
 double zeroCrossingFrequency(const std::int16_t* samples, std::size_t frames, int channels, int sampleRate);

@@ -124,7 +124,7 @@ Recording playAndRecord(const std::filesystem::path& wav, float rate)
 
     Recording result;
     {
-        RateMap map{{{0, 1000, rate}}};
+        RateMap map{{rateSegment(0, 1000, rate)}};
         AQPlayer player(std::make_unique<QtAudioOutput>());
         player.CreateQueueForFile(wav.string());
         player.SetRateTimeCallback(&RateMap::answer, &map);

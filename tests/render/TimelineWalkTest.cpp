@@ -20,10 +20,9 @@ TEST(TimelineWalk, EveryFrameShowsTheMapsTime)
     for (const MapCase& c : mapCases()) {
         SCOPED_TRACE(c.name);
         const timeline::SpeedMap map(c.segments, kTimeline);
-        const ORBSlowListPtr records = slowListFrom(c.segments);
-        const int64_t frames = TimelineWalk::estimatedFrameCount(*records, kTimeline, fps);
+        const int64_t frames = TimelineWalk::estimatedFrameCount(c.segments, kTimeline, fps);
         EXPECT_EQ(frames, std::llround(c.resultLength * fps));
-        TimelineWalk walk(*records, kTimeline, fps);
+        TimelineWalk walk(c.segments, kTimeline, fps);
         int64_t checked = 0;
         for (int64_t k = 0; k < frames; ++k) {
             const double at = double(k) / fps;

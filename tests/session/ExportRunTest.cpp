@@ -10,7 +10,7 @@
 #include "common/NotificationCenter.h"
 #include "export/ExportDesktopServices.h"
 #include "export/ExportSoundTrack.h"
-#include "timeline/ORBSlowObject.h"
+#include "timeline/Segment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -90,9 +90,7 @@ protected:
         fs::create_directories(out);
         ASSERT_EQ(session.openAndWait(request, nullptr, nullptr).outcome, OpeningOutcome::Opened);
         // A reverse segment gives the sound build several passes.
-        auto segments = std::make_shared<ORBSlowList>();
-        segments->push_back(ORBSlowObject::initReverseWithTime(0.4, 0.8));
-        session.setSegments(segments);
+        session.setSegments({Segment::reverse({0.4, 0.8})});
     }
 
     // A run of the session's snapshot at a small size.

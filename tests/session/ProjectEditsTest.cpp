@@ -37,11 +37,9 @@ protected:
     ProjectSession session{SessionServices::own()};
 };
 
-ORBSlowListPtr slowSegment(double start, double end)
+std::vector<Segment> slowSegment(double start, double end)
 {
-    auto list = std::make_shared<ORBSlowList>();
-    list->push_back(ORBSlowObject::initSlowWithTime(start, end, 0.5f, "x1/2"));
-    return list;
+    return {Segment::speed({start, end}, {0.5f, "x1/2"})};
 }
 
 TEST_F(ProjectEditsTest, EachEditReportsItsChangeAndUndoingAllGivesBackTheStart)

@@ -6,7 +6,7 @@
 
 #include "common/CommonUtility.h"
 #include "model/ORBContents.h"
-#include "timeline/ORBSlowObject.h"
+#include "timeline/Segment.h"
 
 #include <gtest/gtest.h>
 
@@ -150,24 +150,20 @@ TEST_F(ProjectSessionTest, ExportDescriptionIsASnapshot)
     OpeningRequest request;
     request.movies = {makeMovie(dir / "a.mp4", 2.0)};
     ASSERT_EQ(session.openAndWait(request, nullptr, nullptr).outcome, OpeningOutcome::Opened);
-    auto segments = std::make_shared<ORBSlowList>();
-    segments->push_back(ORBSlowObject::initSlowWithTime(0.5, 1.0, 0.5f, "x1/2"));
-    segments->push_back(ORBSlowObject::initReverseWithTime(1.2, 1.6));
-    session.setSegments(segments);
+    const std::vector<Segment> before{Segment::speed({0.5, 1.0}, {0.5f, "x1/2"}), Segment::reverse({1.2, 1.6})};
+    session.setSegments(before);
     session.setTitle("before");
     const ExportJobDescription job = session.exportDescription();
 
-    (*segments)[0]->updateValue(4.0f, "x4");
-    (*segments)[0]->endSlowTime = 1.1;
-    (*segments)[1]->slowAndReverseList()[1]->rate = 0.25f;
-    segments->push_back(ORBSlowObject::initSlowWithTime(1.7, 1.9, 2.0f, "x2"));
+    std::vector<Segment> after = before;
+    after[0] = Segment::speed({0.5, 1.1}, {4.0f, "x4"});
+    after[1].passes[1] = {0.25f, "x1/4"};
+    after.push_back(Segment::speed({1.7, 1.9}, {2.0f, "x2"}));
+    session.setSegments(after);
     session.setTitle("after");
     session.setMirrored(0, true);
 
-    ASSERT_EQ(job.segments->size(), 2u);
-    EXPECT_EQ((*job.segments)[0]->rate, 0.5f);
-    EXPECT_EQ((*job.segments)[0]->endSlowTime, 1.0);
-    EXPECT_EQ((*job.segments)[1]->slowAndReverseList()[1]->rate, 0.5f);
+    EXPECT_EQ(job.segments, before);
     ASSERT_TRUE(job.overlays);
     EXPECT_EQ(job.overlays->title, "before");
     EXPECT_FALSE(job.movies[0].isMirrored);

@@ -5,7 +5,7 @@
 #include "session/ProjectSession.h"
 
 #include "export/ORBEditMovieController.h"
-#include "timeline/ORBSlowObject.h"
+#include "timeline/Segment.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,7 @@ protected:
         request.exportDir = (dir / "out").string();
         fs::create_directories(dir / "out");
         ASSERT_EQ(session.openAndWait(request, nullptr, nullptr).outcome, OpeningOutcome::Opened);
-        auto segments = std::make_shared<ORBSlowList>();
-        segments->push_back(ORBSlowObject::initReverseWithTime(0.4, 0.8));
-        session.setSegments(segments);
+        session.setSegments({Segment::reverse({0.4, 0.8})});
         session.setExportSetting(2); // 720p, quick
     }
 

@@ -148,19 +148,17 @@ TEST_F(SessionPreviewTest, EditsWhilePlayingReachTheTilesAndTheSound)
     EXPECT_TRUE(preview->isPlaying());
 
     // A new segment: every tile plans its parts from it.
-    const size_t partsBefore = preview->tile(0)->videoParts().size();
-    auto list = std::make_shared<ORBSlowList>();
-    list->push_back(ORBSlowObject::initSlowWithTime(1.5, 2.0, 0.5f, "x1/2"));
-    session.setSegments(list);
+    const size_t partsBefore = preview->tile(0)->partCount();
+    session.setSegments({Segment::speed({1.5, 2.0}, {0.5f, "x1/2"})});
     for (size_t i = 0; i < 2; ++i)
-        EXPECT_GT(preview->tile(i)->videoParts().size(), partsBefore) << i;
+        EXPECT_GT(preview->tile(i)->partCount(), partsBefore) << i;
 
     // Undo reaches the preview too.
     session.undoStack()->undo(); // the segment
     session.undoStack()->undo(); // the main sound
     EXPECT_NE(soundOf(0), nullptr);
     EXPECT_EQ(preview->tile(1)->audioPlayer(), nullptr);
-    EXPECT_EQ(preview->tile(0)->videoParts().size(), partsBefore);
+    EXPECT_EQ(preview->tile(0)->partCount(), partsBefore);
     preview->pause();
 }
 

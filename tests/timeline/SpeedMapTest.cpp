@@ -99,6 +99,48 @@ TEST(SpeedMap, TheBackwardPassRunsFromTheEndToTheStart)
     EXPECT_DOUBLE_EQ(map.resultTimeAt(1.0, Segment::kBackwardPass), 5.5);
 }
 
+TEST(SpeedMap, OnePassOverAStretch)
+{
+    // x1/2 over 2-4, a reverse segment over 6-8 (x1, x1/2 back, x1/4 again).
+    const SpeedMap map({speed(2, 4, 0.5f), reverse(6, 8, 1.0f, 0.5f, 0.25f)}, kTimeline);
+    struct Case {
+        const char* what;
+        Span stretch;
+        Segment::Pass pass;
+        std::vector<ExpectedPiece> pieces; // result spans worked too
+    };
+    const Case cases[] = {
+        {"across a segment into the first pass",
+         {1, 7},
+         kFwd,
+         {{1, 2, 1, false, 1, 2}, {2, 4, 0.5, false, 2, 6}, {4, 6, 1, false, 6, 8}, {6, 7, 1, false, 8, 9}}},
+        // The reverse segment's third pass starts at 8 + 2 + 4 = 14 in the result.
+        {"the third pass and past the end",
+         {6.5, 12},
+         kAgain,
+         {{6.5, 8, 0.25, false, 16, 22}, {8, 10, 1, false, 22, 24}, {10, 12, 1, false, 24, 26}}},
+        {"the backward pass is answered with the first",
+         {7, 8},
+         kBack,
+         {{7, 8, 1, false, 9, 10}}},
+        {"before 0", {-1, 1}, kFwd, {{-1, 0, 1, false, -1, 0}, {0, 1, 1, false, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Piece> got = map.passOver(c.stretch, c.pass);
+        ASSERT_EQ(got.size(), c.pieces.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(got[i].source.start, c.pieces[i].sourceStart, 1e-12);
+            EXPECT_NEAR(got[i].source.end, c.pieces[i].sourceEnd, 1e-12);
+            EXPECT_EQ(got[i].rate, c.pieces[i].rate);
+            EXPECT_FALSE(got[i].backward);
+            EXPECT_NEAR(got[i].result.start, c.pieces[i].resultStart, 1e-12);
+            EXPECT_NEAR(got[i].result.end, c.pieces[i].resultEnd, 1e-12);
+        }
+    }
+}
+
 TEST(SpeedMap, SegmentsAreOrderedClippedAndKeptApart)
 {
     struct Case {

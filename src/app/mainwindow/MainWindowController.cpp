@@ -335,7 +335,7 @@ bool MainWindowController::mayOpenOtherMovies()
     if (!projectPart_->projectPath().empty()) {
         if (quitting_ || !projectPart_->mayLeaveProject())
             return false;
-    } else if (quitting_ || (session_->movieCount() > 0 && segments && !segments->empty() &&
+    } else if (quitting_ || (session_->movieCount() > 0 && !segments.empty() &&
                              !alerts::askQuestion(window_, "REPLACE_PROJECT_MSG"))) {
         return false;
     }
@@ -393,9 +393,7 @@ void MainWindowController::addSegmentsForMeasuring()
     const double start = bounds[0].toDouble(&okStart), end = bounds[1].toDouble(&okEnd);
     if (!okStart || !okEnd || start < 0 || end <= start || end > session_->timelineLength())
         return;
-    auto list = std::make_shared<ORBSlowList>();
-    list->push_back(ORBSlowObject::initReverseWithTime(start, end));
-    session_->setSegments(list);
+    session_->setSegments({Segment::reverse({start, end})});
     session_->undoStack()->clear(); // part of the opening, not an edit to undo
 }
 

@@ -111,8 +111,8 @@ void TransportBar::showPlaying(bool playing)
 
 void TransportBar::showTimes(double elapsed, double total)
 {
-    const QString elapsedText = QString::fromStdString(ORBUtility::timeInReadableUnit(float(elapsed)));
-    const QString totalText = QString::fromStdString(ORBUtility::timeInReadableUnit(float(total)));
+    const QString elapsedText = QString::fromStdString(ORBUtility::stringFromTime(elapsed));
+    const QString totalText = QString::fromStdString(ORBUtility::stringFromTime(total));
     elapsedTimeTextField->setText(elapsedText);
     durationTimeTextField->setText(totalText);
     // A label's value is read by its name: both say what they are and carry the time.

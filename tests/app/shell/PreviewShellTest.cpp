@@ -85,9 +85,7 @@ TEST_F(ShellTest, TheTimesAreThoseOfTheEditedResult)
     const double length = session.timelineLength();
     ASSERT_NEAR(length, 3.0, 0.1);
     // Half speed from 0.5 to 2.5: the result lasts two seconds longer.
-    auto segments = std::make_shared<ORBSlowList>();
-    segments->push_back(ORBSlowObject::initSlowWithTime(0.5, 2.5, 0.5f, "x1/2"));
-    session.setSegments(segments);
+    session.setSegments({Segment::speed({0.5, 2.5}, {0.5f, "x1/2"})});
     TransportBar* bar = controller->transportPart()->bar();
     SessionPreview& preview = controller->preview();
     EXPECT_NEAR(preview.resultLength(), length + 2.0, 1e-6);

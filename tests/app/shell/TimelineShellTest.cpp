@@ -50,9 +50,10 @@ protected:
     std::vector<Span> plannedSegments(size_t tile) const
     {
         std::vector<Span> spans;
-        for (const ORBVideoPart& p : controller->preview().tile(tile)->videoParts())
-            if (p.isPlaySlow)
-                spans.push_back({p.startTime, p.endTime});
+        const ORBPlayer& player = *controller->preview().tile(tile);
+        for (size_t i = 0; i < player.partCount(); ++i)
+            if (player.part(i).segment)
+                spans.push_back(player.part(i).source);
         return spans;
     }
 
