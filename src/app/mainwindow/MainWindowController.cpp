@@ -92,6 +92,9 @@ void MainWindowController::buildWindow()
     segmentPart_ = new SegmentPart(*session_, *preview_, content);
     segmentPanel_ = segmentPart_->panel();
     rightPanelPart_ = new RightPanelPart(*session_, content);
+    // The title plate follows the title as it is typed.
+    connect(rightPanelPart_->panel()->titleTextField, &TitleField::titleTyped, preview_.get(),
+            [this](const QString& title) { preview_->showTitleDraft(title.toStdString()); });
     startPointPart_ = new StartPointPart(*session_, *rightPanelPart_->panel(), window_);
     content->setParts(previewPart_->container(), transportPart_->bar(), segmentPart_->timeline(), segmentPanel_,
                       rightPanelPart_->view(), rightPanelPart_->oneMoviePanel());
@@ -148,6 +151,7 @@ void MainWindowController::buildMenus()
 void MainWindowController::buildThemesAndLayoutWindow()
 {
     stills_ = new MovieStills(*session_, this);
+    rightPanelPart_->showStills(*stills_);
     RightPanelContent* panel = rightPanelPart_->panel();
     themeStrip_ = new ThemeStrip(*session_, *stills_, panel);
     themeStrip_->setGeometry(widgetgeometry::toQt(rightpanel::defaultFrames().themeStrip, panel));

@@ -4,9 +4,11 @@
 // the title, the GPS and sound choices, settings and save. Placed by the
 // frames of RightPanelLayout and shown per the movies opened.
 #include "app/rightpanel/RightPanelLayout.h"
+#include "app/rightpanel/TitleField.h"
 #include "app/views/TILColoredView.h"
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
 class QAbstractButton;
@@ -24,20 +26,28 @@ QColor rightPanelColor();
 
 // One movie of two: its picture above a band with the mirror button (the
 // button the panel's plan calls the reverse button: it mirrors the picture
-// left to right, it does not play backward).
+// left to right, it does not play backward). The picture is a button named
+// "Main Movie A": pressing it makes that movie the main one; the main movie's
+// picture is framed.
 class MirrorView : public QWidget {
 public:
     MirrorView(const QString& letter, QWidget* parent);
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
+    // The movie's still as shown (mirrored when the movie is); null shows the letter.
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+    const QString& letter() const { return letter_; }
+    QPushButton* mainButton() const { return mainButton_; }
     QPushButton* mirrorButton() const { return mirrorButton_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString letter_;
+    QImage picture_;
+    QPushButton* mainButton_;
     QPushButton* mirrorButton_;
     bool selected_ = false;
 };
@@ -63,7 +73,7 @@ public:
     QCheckBox* adjustStartPointCheckbox = nullptr;
     QLineEdit* adjustStartPointTextField = nullptr;
     QLabel* titleImageView = nullptr;
-    QLineEdit* titleTextField = nullptr;
+    TitleField* titleTextField = nullptr;
     QFrame* titleSeperateLine = nullptr;
     QLabel* gpsIconImageView = nullptr;
     QWidget* gpsMatrix = nullptr;

@@ -1,5 +1,7 @@
 #include "app/rightpanel/RightPanelPart.h"
 
+#include "app/layout/MovieStills.h"
+#include "app/layout/ShownStill.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/views/ORBRightPanelView.h"
 #include "common/Localization.h"
@@ -39,6 +41,10 @@ void RightPanelPart::connectControls()
     for (auto [button, index] : mirrors)
         connect(button, &QPushButton::toggled, this,
                 [this, index = index](bool checked) { session_.setMirrored(index, checked); });
+    const std::pair<MirrorView*, size_t> views[] = {{p->selectMirrorView1, 0}, {p->selectMirrorView2, 1}};
+    for (auto [view, index] : views)
+        connect(view->mainButton(), &QPushButton::clicked, this,
+                [this, index = index] { session_.chooseMainMovie(index); });
     connect(p->swapMovieButton, &QToolButton::clicked, this, [this] { session_.swapMovies(); });
     const auto whenChosen = [this](QRadioButton* cell, std::function<void()> choose) {
         connect(cell, &QRadioButton::toggled, this, [choose = std::move(choose)](bool on) {
@@ -55,6 +61,22 @@ void RightPanelPart::connectControls()
             [this](bool checked) { session_.setOverlaysShown(checked); });
     connect(p->titleTextField, &QLineEdit::editingFinished, this,
             [this] { session_.setTitle(panel_->titleTextField->text().toStdString()); });
+}
+
+void RightPanelPart::showStills(MovieStills& stills)
+{
+    stills_ = &stills;
+    connect(stills_, &MovieStills::stillsChanged, this, &RightPanelPart::showPictures);
+    showPictures();
+}
+
+void RightPanelPart::showPictures()
+{
+    const std::pair<MirrorView*, size_t> views[] = {{panel_->selectMirrorView1, 0}, {panel_->selectMirrorView2, 1}};
+    for (auto [view, index] : views)
+        view->setPicture(stills_ && index < session_.movieCount()
+                             ? shownStill(*stills_, session_, index, session_.isMirrored(index))
+                             : QImage());
 }
 
 void RightPanelPart::sessionChanged(ProjectChanges what)
@@ -103,6 +125,11 @@ void RightPanelPart::showChoices()
     p->selectMirrorView1->mirrorButton()->setChecked(n > 0 && session_.isMirrored(0));
     p->selectMirrorView2->mirrorButton()->setChecked(n > 1 && session_.isMirrored(1));
     p->swapMovieButton->setEnabled(n >= 2);
+    // The main movie: the one heard, or without sound the one whose track is used.
+    const size_t main = session_.anyMovieHasSound() ? session_.mainSound() : session_.mainGPS();
+    p->selectMirrorView1->setSelected(n > 0 && main == 0);
+    p->selectMirrorView2->setSelected(n > 1 && main == 1);
+    showPictures();
     // Only a movie with sound can be heard; a silent one says why its cell is off.
     const std::pair<QRadioButton*, size_t> soundCells[] = {{p->soundCellA, 0}, {p->soundCellB, 1}};
     for (auto [cell, index] : soundCells) {
@@ -119,6 +146,5 @@ void RightPanelPart::showChoices()
     p->selectGPSWithIndex(!session_.routeShown() ? 2 : int64_t(std::min<size_t>(session_.mainGPS(), 2)));
     p->displayGPSCheckbox->setChecked(session_.overlaysShown() || !session_.anyMovieHasGPS());
     const QString title = QString::fromStdString(session_.title());
-    if (p->titleTextField->text() != title)
-        p->titleTextField->setText(title);
+    p->titleTextField->showTitle(title);
 }
