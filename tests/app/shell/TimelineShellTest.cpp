@@ -128,10 +128,10 @@ TEST_F(TimelineShellTest, DraggingAnEdgeIsOneEditThatThePreviewPlays)
     EXPECT_NEAR(plannedSegments(0)[0].end, added.end, 1e-9);
     undo->redo();
 
-    // Edit > Speed Scenes offers the commands as the buttons do.
+    // Edit > Segments offers the commands as the buttons do.
     QMenu* scenes = nullptr;
     for (QAction* a : controller->menus().editMenu->actions())
-        if (a->menu() && a->text() == "Speed Scenes")
+        if (a->menu() && a->text() == "Segments")
             scenes = a->menu();
     ASSERT_NE(scenes, nullptr);
     QAction* addItem = nullptr;
@@ -139,7 +139,7 @@ TEST_F(TimelineShellTest, DraggingAnEdgeIsOneEditThatThePreviewPlays)
     for (QAction* a : scenes->actions()) {
         if (a->text() == "Add Speed Scene")
             addItem = a;
-        if (a->text() == "Delete Speed Scene")
+        if (a->text() == "Delete Segment")
             deleteItem = a;
     }
     ASSERT_TRUE(addItem && deleteItem);
