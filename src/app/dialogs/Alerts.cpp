@@ -48,7 +48,7 @@ void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& informativ
 void run(QMessageBox& box, const char* key)
 {
     apptrace::note(QStringLiteral("alert shown %1").arg(QLatin1String(key)));
-    run(box, key);
+    box.exec();
     apptrace::note(QStringLiteral("alert closed %1").arg(QLatin1String(key)));
 }
 
