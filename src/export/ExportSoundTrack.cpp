@@ -321,7 +321,7 @@ ExportSoundResult ExportSoundTrack::exportWaveFile(ExportSoundSource& source, co
 
 bool ExportSoundTrack::writeSilence(const std::string& path)
 {
-    WavFileWriter output;
+    audio::WavFileWriter output;
     if (!output.create(path, 2, kSoundSampleRate, 16))
         return false;
     const int64_t frames = std::max<int64_t>(0, std::llround(input_.durationSoundMatching * kSoundSampleRate));

@@ -104,9 +104,10 @@ protected:
             target.moveCenter(area.center());
             p.drawImage(target, view_->picture());
             // The letter on a dark badge, readable on any picture.
-            f.setPixelSize(11);
+            const int side = std::min(15, target.height() / 2 + 2);
+            f.setPixelSize(side * 3 / 4);
             p.setFont(f);
-            const QRect badge(target.left() + 3, target.top() + 3, 15, 15);
+            const QRect badge(target.left() + 2, target.top() + 2, side, side);
             p.fillRect(badge, QColor(0, 0, 0, 170));
             p.setPen(Qt::white);
             p.drawText(badge, Qt::AlignCenter, view_->letter());
@@ -154,11 +155,46 @@ void MirrorView::setPicture(const QImage& picture)
     mainButton_->update();
 }
 
+void MirrorView::setCompact(bool compact)
+{
+    compact_ = compact;
+    resizeEvent(nullptr);
+}
+
 void MirrorView::resizeEvent(QResizeEvent*)
 {
+    if (compact_) {
+        // A 16:9 picture as high as the row, the button beside it.
+        const int pictureWidth = std::min(width() / 2, height() * 16 / 9 + 4);
+        mainButton_->setGeometry(0, 0, pictureWidth, height());
+        mirrorButton_->setGeometry(pictureWidth + 4, 0, width() - pictureWidth - 4, height());
+        return;
+    }
     // The picture above the 35-unit band, the button spanning the band.
     mainButton_->setGeometry(0, 0, width(), height() - 35);
     mirrorButton_->setGeometry(0, height() - 30, width(), 26);
+}
+
+MovieRow::MovieRow(const QString& letter, QWidget* parent)
+    : QWidget(parent), view_(new MirrorView(letter, this)), sound_(new QRadioButton(ORBLocalizedString("SOUND_CELL"), this)),
+      track_(new QRadioButton(ORBLocalizedString("TRACK_CELL"), this))
+{
+    view_->setCompact(true);
+    sound_->setAccessibleName(QStringLiteral("Sound of Movie %1").arg(letter));
+    track_->setAccessibleName(QStringLiteral("Track of Movie %1").arg(letter));
+    sound_->setToolTip(ORBLocalizedString("AUDIO_BTN"));
+    track_->setToolTip(ORBLocalizedString("TRACK_CAPTION_BTN"));
+    setAccessibleName(QStringLiteral("Movie %1").arg(letter));
+}
+
+void MovieRow::resizeEvent(QResizeEvent*)
+{
+    // Picture and mirror button on the left half, the two cells on the right.
+    const int half = width() * 47 / 100;
+    view_->setGeometry(0, 0, half, height());
+    const int cell = (width() - half - 6) / 2;
+    sound_->setGeometry(half + 6, 0, cell, height());
+    track_->setGeometry(half + 6 + cell, 0, width() - half - 6 - cell, height());
 }
 
 QColor rightPanelColor()
@@ -206,6 +242,15 @@ RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
     soundMatrix->setToolTip(ORBLocalizedString("AUDIO_BTN"));
     settingBtn = new QPushButton(ORBLocalizedString("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
     saveButton = new QPushButton(ORBLocalizedString("SAVE_BTN"), this);
+    auto* rowSounds = new QButtonGroup(this);
+    for (size_t i = 0; i < movieRows.size(); ++i) {
+        MovieRow* row = new MovieRow(QString(QChar(char16_t(u'A' + i))), this);
+        rowSounds->addButton(row->soundCell());
+        gpsGroup_->addButton(row->trackCell(), int(3 + i));
+        place(row, rightpanel::movieRowFrame(i));
+        row->hide();
+        movieRows[i] = row;
+    }
     // Off until their parts enable them: the start-point part, saving and
     // settings once movies are open; the layout window is still to come.
     for (QWidget* w : std::initializer_list<QWidget*>{btnChangeLayout, btnAdjustPlayback, settingBtn, saveButton,
@@ -288,6 +333,8 @@ void RightPanelContent::applyState(const rightpanel::State& s)
     gpsIconImageView->setVisible(s.gpsIcon);
     displayGPSCheckbox->setVisible(s.displayGPSCheckbox);
     swapMovieButton->setVisible(s.swapButton);
+    for (size_t i = 0; i < movieRows.size(); ++i)
+        movieRows[i]->setVisible(i < s.movieRows);
     selectMirrorView1->setVisible(s.mirrorView1);
     selectMirrorView2->setVisible(s.mirrorView2);
     horizonLine1->setVisible(s.horizonLine1);

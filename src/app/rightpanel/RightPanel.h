@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
+
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -40,6 +42,8 @@ public:
     const QString& letter() const { return letter_; }
     QPushButton* mainButton() const { return mainButton_; }
     QPushButton* mirrorButton() const { return mirrorButton_; }
+    // Compact: the picture on the left of the mirror button, for a row of the panel.
+    void setCompact(bool compact);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -50,6 +54,25 @@ private:
     QPushButton* mainButton_;
     QPushButton* mirrorButton_;
     bool selected_ = false;
+    bool compact_ = false;
+};
+
+// One compact row per movie for three and four movies: the movie's picture
+// and mirror button, and its sound and track cells.
+class MovieRow : public QWidget {
+public:
+    MovieRow(const QString& letter, QWidget* parent);
+    MirrorView* view() const { return view_; }
+    QRadioButton* soundCell() const { return sound_; }
+    QRadioButton* trackCell() const { return track_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    MirrorView* view_;
+    QRadioButton* sound_;
+    QRadioButton* track_;
 };
 
 class RightPanelContent : public TILColoredView {
@@ -88,6 +111,8 @@ public:
     QRadioButton* soundCellB = nullptr;
     QPushButton* settingBtn = nullptr;
     QPushButton* saveButton = nullptr;
+    // Movies A to D for three and four movies.
+    std::array<MovieRow*, 4> movieRows{};
 
 private:
     void place(QWidget* w, const ORBRect& frame);

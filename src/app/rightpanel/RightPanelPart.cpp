@@ -57,6 +57,15 @@ void RightPanelPart::connectControls()
     whenChosen(p->gpsCellA, [this] { session_.setMainGPS(0); });
     whenChosen(p->gpsCellB, [this] { session_.setMainGPS(1); });
     whenChosen(p->noGPSCell, [this] { session_.setRouteShown(false); });
+    // The rows of three and four movies: the same edits for every movie.
+    for (size_t i = 0; i < p->movieRows.size(); ++i) {
+        MovieRow* row = p->movieRows[i];
+        connect(row->view()->mainButton(), &QPushButton::clicked, this, [this, i] { session_.chooseMainMovie(i); });
+        connect(row->view()->mirrorButton(), &QPushButton::toggled, this,
+                [this, i](bool checked) { session_.setMirrored(i, checked); });
+        whenChosen(row->soundCell(), [this, i] { session_.setMainSound(i); });
+        whenChosen(row->trackCell(), [this, i] { session_.setMainGPS(i); });
+    }
     connect(p->displayGPSCheckbox, &QCheckBox::toggled, this,
             [this](bool checked) { session_.setOverlaysShown(checked); });
     connect(p->titleTextField, &QLineEdit::editingFinished, this,
@@ -72,7 +81,10 @@ void RightPanelPart::showStills(MovieStills& stills)
 
 void RightPanelPart::showPictures()
 {
-    const std::pair<MirrorView*, size_t> views[] = {{panel_->selectMirrorView1, 0}, {panel_->selectMirrorView2, 1}};
+    std::vector<std::pair<MirrorView*, size_t>> views = {{panel_->selectMirrorView1, 0},
+                                                         {panel_->selectMirrorView2, 1}};
+    for (size_t i = 0; i < panel_->movieRows.size(); ++i)
+        views.emplace_back(panel_->movieRows[i]->view(), i);
     for (auto [view, index] : views)
         view->setPicture(stills_ && index < session_.movieCount()
                              ? shownStill(*stills_, session_, index, session_.isMirrored(index))
@@ -114,6 +126,10 @@ std::vector<std::unique_ptr<QSignalBlocker>> RightPanelPart::quietControls() con
              p->selectMirrorView1->mirrorButton(), p->selectMirrorView2->mirrorButton(), p->soundCellA, p->soundCellB,
              p->gpsCellA, p->gpsCellB, p->noGPSCell, p->displayGPSCheckbox, p->titleTextField})
         quiet.push_back(std::make_unique<QSignalBlocker>(control));
+    for (MovieRow* row : p->movieRows)
+        for (QObject* control : std::initializer_list<QObject*>{row->view()->mirrorButton(), row->soundCell(),
+                                                               row->trackCell()})
+            quiet.push_back(std::make_unique<QSignalBlocker>(control));
     return quiet;
 }
 
@@ -145,6 +161,18 @@ void RightPanelPart::showChoices()
     p->gpsCellB->setEnabled(n > 1 && session_.movieHasGPS(1));
     p->selectGPSWithIndex(!session_.routeShown() ? 2 : int64_t(std::min<size_t>(session_.mainGPS(), 2)));
     p->displayGPSCheckbox->setChecked(session_.overlaysShown() || !session_.anyMovieHasGPS());
+    for (size_t i = 0; i < p->movieRows.size(); ++i) {
+        MovieRow* row = p->movieRows[i];
+        const bool open = i < n;
+        row->view()->mirrorButton()->setChecked(open && session_.isMirrored(i));
+        row->view()->setSelected(open && main == i);
+        row->soundCell()->setEnabled(open && session_.movieHasSound(i));
+        row->soundCell()->setChecked(open && session_.mainSound() == i);
+        row->trackCell()->setEnabled(open && session_.movieHasGPS(i));
+        row->trackCell()->setVisible(session_.anyMovieHasGPS());
+        if (open && session_.routeShown() && session_.mainGPS() == i)
+            row->trackCell()->setChecked(true);
+    }
     const QString title = QString::fromStdString(session_.title());
     p->titleTextField->showTitle(title);
 }

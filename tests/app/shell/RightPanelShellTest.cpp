@@ -1,6 +1,7 @@
 // The right-hand panel on opened movies: the mirror views show the movies'
 // stills, follow the mirroring and the swap, and make the pressed one main.
 #include "ShellFixture.h"
+#include "DemoMovies.h"
 
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
@@ -195,4 +196,80 @@ TEST_F(ShellTest, TheTitleFieldStopsAtThePlatesWidthAndThePlateFollowsIt)
     // Undo shows the title before, and the field keeps counting from it.
     session.undoStack()->undo();
     EXPECT_EQ(title->text(), "Col du Galibier");
+}
+
+// Three and four movies: a compact row per movie with the names the two-movie
+// panel uses, each control acting on its own movie.
+TEST_F(ShellTest, ThreeMoviesGetARowEachInThePanel)
+{
+    const std::vector<std::string> movies = {makeMovie(dir / "A.MP4"), makeMovie(dir / "B.MP4"),
+                                             makeColourMovie(dir / "C.MP4", "red")};
+    ASSERT_EQ(open(movies), OpeningOutcome::Opened);
+    controller->showWindow();
+    ProjectSession& session = controller->session();
+    RightPanelContent* panel = controller->rightPanelPart()->panel();
+    EXPECT_FALSE(panel->selectMirrorView1->isVisible());
+    EXPECT_FALSE(panel->swapMovieButton->isVisible());
+    EXPECT_FALSE(panel->soundMatrix->isVisible());
+    ASSERT_TRUE(panel->movieRows[2]->isVisible());
+    EXPECT_FALSE(panel->movieRows[3]->isVisible());
+    MovieRow* c = panel->movieRows[2];
+    EXPECT_EQ(c->view()->mirrorButton()->accessibleName(), "Mirror Movie C");
+    EXPECT_EQ(c->view()->mainButton()->accessibleName(), "Main Movie C");
+    EXPECT_EQ(c->soundCell()->accessibleName(), "Sound of Movie C");
+    EXPECT_FALSE(c->trackCell()->isVisible()); // no movie has a track
+    ASSERT_TRUE(waitUntil([&] { return isRed(c->view()->picture()); }));
+    // Every control is whole inside the panel.
+    for (MovieRow* row : {panel->movieRows[0], panel->movieRows[1], c})
+        for (QWidget* w : std::initializer_list<QWidget*>{row->view()->mainButton(), row->view()->mirrorButton(),
+                                                          row->soundCell()}) {
+            const QRect inPanel(w->mapTo(panel, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(panel->rect().contains(inPanel)) << w->accessibleName().toStdString();
+            EXPECT_GE(w->width(), w->minimumSizeHint().width() - 4) << w->accessibleName().toStdString();
+        }
+
+    QTest::mouseClick(c->soundCell(), Qt::LeftButton);
+    EXPECT_EQ(session.mainSound(), 2u);
+    EXPECT_TRUE(c->view()->isSelected());
+    EXPECT_FALSE(panel->movieRows[0]->view()->isSelected());
+    QTest::mouseClick(c->view()->mirrorButton(), Qt::LeftButton);
+    EXPECT_TRUE(session.isMirrored(2));
+    EXPECT_FALSE(session.isMirrored(0));
+    // A screen reader's Press on Main Movie A, and its Toggle on Mirror Movie C.
+    pressAccessibly(panel->movieRows[0]->view()->mainButton());
+    ASSERT_TRUE(waitUntil([&] { return session.mainSound() == 0; }));
+    EXPECT_TRUE(panel->movieRows[0]->soundCell()->isChecked());
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c->view()->mirrorButton());
+    ASSERT_TRUE(face && face->actionInterface());
+    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(session.isMirrored(2));
+    EXPECT_FALSE(c->view()->mirrorButton()->isChecked());
+    // Undo shows the choice before in the rows.
+    session.undoStack()->undo();
+    EXPECT_TRUE(c->view()->mirrorButton()->isChecked());
+}
+
+TEST_F(ShellTest, FourMoviesWithTracksChooseTheTrackInTheirRows)
+{
+    const auto movies = testsupport::demoMovies(dir / "footage", 4, 2, QSize(160, 90));
+    if (movies.size() < 4)
+        GTEST_SKIP() << "the camera footage could not be made";
+    ASSERT_EQ(open(movies), OpeningOutcome::Opened);
+    ProjectSession& session = controller->session();
+    RightPanelContent* panel = controller->rightPanelPart()->panel();
+    MovieRow* d = panel->movieRows[3];
+    ASSERT_TRUE(session.movieHasGPS(3));
+    EXPECT_EQ(d->trackCell()->accessibleName(), "Track of Movie D");
+    EXPECT_EQ(d->soundCell()->accessibleName(), "Sound of Movie D");
+    EXPECT_TRUE(panel->movieRows[0]->trackCell()->isChecked());
+    QTest::mouseClick(d->trackCell(), Qt::LeftButton);
+    EXPECT_EQ(session.mainGPS(), 3u);
+    QTest::mouseClick(panel->noGPSCell, Qt::LeftButton);
+    EXPECT_FALSE(session.routeShown());
+    EXPECT_FALSE(d->trackCell()->isChecked());
+    QTest::mouseClick(panel->movieRows[1]->view()->mainButton(), Qt::LeftButton);
+    EXPECT_EQ(session.mainGPS(), 1u);
+    EXPECT_EQ(session.mainSound(), 1u);
+    EXPECT_TRUE(session.routeShown());
+    EXPECT_TRUE(panel->movieRows[1]->trackCell()->isChecked());
 }
