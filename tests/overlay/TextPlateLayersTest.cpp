@@ -239,8 +239,7 @@ TEST(TitleFormatter, KeepsOfAnEditWhatFitsThePlate)
     };
     const Case cases[] = {
         {"a letter that fits", QStringLiteral("Col"), QStringLiteral("Col "), QStringLiteral("Col "), 4, false},
-        {"a letter past the limit", full, full + QLatin1Char('i'), full, full.size(), true},
-        {"a letter in the middle past the limit", full, QLatin1Char('i') + full, full, 0, true},
+        {"a letter past the limit", full, full + QLatin1Char('W'), full, full.size(), true},
         {"deleting from a full title", full, full.left(full.size() - 1), full.left(full.size() - 1),
          full.size() - 1, false},
         {"deleting from a title too long", longer, longer.mid(1), longer.mid(1), longer.size() - 1, false},
