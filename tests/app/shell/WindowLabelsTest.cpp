@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/ORBMainWindow.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/segments/SegmentPanel.h"
