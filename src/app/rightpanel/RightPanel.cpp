@@ -158,6 +158,19 @@ void MirrorView::setPicture(const QImage& picture)
 void MirrorView::setCompact(bool compact)
 {
     compact_ = compact;
+    if (compact) {
+        // The mirror artwork of the layout window's tiles instead of the caption.
+        QIcon icon;
+        const qreal dpr = devicePixelRatioF();
+        icon.addPixmap(orbart::pixmap(QStringLiteral("btn_mirror_normal_normal"), QSize(18, 18), dpr), QIcon::Normal,
+                       QIcon::Off);
+        icon.addPixmap(orbart::pixmap(QStringLiteral("btn_mirror_selected_normal"), QSize(18, 18), dpr),
+                       QIcon::Normal, QIcon::On);
+        mirrorButton_->setText(QString());
+        mirrorButton_->setIcon(icon);
+        mirrorButton_->setIconSize(QSize(18, 18));
+        mirrorButton_->setStyleSheet(mirrorButton_->styleSheet() + QStringLiteral(" QPushButton { padding: 0px; }"));
+    }
     resizeEvent(nullptr);
 }
 
@@ -165,9 +178,9 @@ void MirrorView::resizeEvent(QResizeEvent*)
 {
     if (compact_) {
         // A 16:9 picture as high as the row, the button beside it.
-        const int pictureWidth = std::min(width() / 2, height() * 16 / 9 + 4);
+        const int pictureWidth = std::max(0, width() - height() - 4);
         mainButton_->setGeometry(0, 0, pictureWidth, height());
-        mirrorButton_->setGeometry(pictureWidth + 4, 0, width() - pictureWidth - 4, height());
+        mirrorButton_->setGeometry(pictureWidth + 4, 0, height(), height());
         return;
     }
     // The picture above the 35-unit band, the button spanning the band.
@@ -189,8 +202,8 @@ MovieRow::MovieRow(const QString& letter, QWidget* parent)
 
 void MovieRow::resizeEvent(QResizeEvent*)
 {
-    // Picture and mirror button on the left half, the two cells on the right.
-    const int half = width() * 47 / 100;
+    // The 16:9 picture and the square mirror button on the left, the two cells on the right.
+    const int half = height() * 16 / 9 + 4 + 4 + height();
     view_->setGeometry(0, 0, half, height());
     const int cell = (width() - half - 6) / 2;
     sound_->setGeometry(half + 6, 0, cell, height());

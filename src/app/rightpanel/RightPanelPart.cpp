@@ -170,7 +170,8 @@ void RightPanelPart::showChoices()
         row->soundCell()->setChecked(open && session_.mainSound() == i);
         row->trackCell()->setEnabled(open && session_.movieHasGPS(i));
         row->trackCell()->setVisible(session_.anyMovieHasGPS());
-        if (open && session_.routeShown() && session_.mainGPS() == i)
+        // The rows' track cells share the group of the A/B cells: only shown rows take the choice.
+        if (n >= 3 && open && session_.routeShown() && session_.mainGPS() == i)
             row->trackCell()->setChecked(true);
     }
     const QString title = QString::fromStdString(session_.title());

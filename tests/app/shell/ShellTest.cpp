@@ -112,7 +112,9 @@ TEST_F(ShellTest, OpensOneTwoAndFourMoviesWithoutTracks)
             EXPECT_EQ(controller->rightPanelPart()->oneMoviePanel()->rightPanelViewText->text(),
                       ORBLocalizedString("EDITDIALOG_DESCRIPTIONABOUTVIDEOWITHTRACKINGINFO"));
         }
-        EXPECT_EQ(controller->rightPanelPart()->panel()->soundMatrix->isVisible(), !one);
+        // Two movies: the A/B sound cells; four: a row per movie.
+        EXPECT_EQ(controller->rightPanelPart()->panel()->soundMatrix->isVisible(), n == 2);
+        EXPECT_EQ(controller->rightPanelPart()->panel()->movieRows[3]->isVisible(), n == 4);
         EXPECT_FALSE(controller->rightPanelPart()->panel()->gpsMatrix->isVisible());
         EXPECT_TRUE(controller->previewPart()->container()->routeMapView()->picture().isNull());
     }
