@@ -129,15 +129,15 @@ TEST_F(TimelineShellTest, DraggingAnEdgeIsOneEditThatThePreviewPlays)
     undo->redo();
 
     // Edit > Segments offers the commands as the buttons do.
-    QMenu* scenes = nullptr;
+    QMenu* segmentsMenu = nullptr;
     for (QAction* a : controller->menus().editMenu->actions())
         if (a->menu() && a->text() == "Segments")
-            scenes = a->menu();
-    ASSERT_NE(scenes, nullptr);
+            segmentsMenu = a->menu();
+    ASSERT_NE(segmentsMenu, nullptr);
     QAction* addItem = nullptr;
     QAction* deleteItem = nullptr;
-    for (QAction* a : scenes->actions()) {
-        if (a->text() == "Add Speed Scene")
+    for (QAction* a : segmentsMenu->actions()) {
+        if (a->text() == "Add Speed Segment")
             addItem = a;
         if (a->text() == "Delete Segment")
             deleteItem = a;
