@@ -11,6 +11,7 @@
 
 #include "audio/BufferInfo.h"
 #include "audio/TSXWrapper.h"
+#include "audio/WavFile.h"
 #include "audio/WavHeader.h"
 #include "common/CommonUtility.h"
 #include "export/ExportSoundSource.h"
@@ -314,8 +315,33 @@ ExportSoundResult ExportSoundTrack::exportWaveFile(ExportSoundSource& source, co
     return ExportSoundResult::Finished;
 }
 
+bool ExportSoundTrack::writeSilence(const std::string& path)
+{
+    audio::WavFileWriter output;
+    if (!output.create(path, 2, kSoundSampleRate, 16))
+        return false;
+    const int64_t frames = std::max<int64_t>(0, std::llround(input_.durationSoundMatching * kSoundSampleRate));
+    const std::vector<int16_t> chunk(size_t(kSoundSampleRate / 10) * 2, 0); // a tenth of a second
+    bool ok = true;
+    for (int64_t done = 0; ok && done < frames;) {
+        const int64_t n = std::min<int64_t>(frames - done, int64_t(chunk.size() / 2));
+        ok = !cancelled() && output.writeFrames(chunk.data(), n);
+        done += n;
+        reportProgress(float(double(done) / double(frames)) * passesFrom_);
+    }
+    ok = output.finish() && ok;
+    if (!ok) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    return ok;
+}
+
 bool ExportSoundTrack::trimMainSound(const std::string& trimmedPath)
 {
+    // A movie without sound gives silence as long as the exported span.
+    if (input_.silent)
+        return writeSilence(trimmedPath);
     // The trim runs on this thread, stops between chunks when the build is
     // cancelled, and leaves no file when it fails or stops.
     std::shared_ptr<ZQAACAudioConverter> converter =

@@ -19,6 +19,7 @@ class ExportSoundSource;
 struct ExportSoundInput {
     std::string moviePath;              // the movie file; its name names the trimmed copy
     std::string wavFile;                // its extracted 48000 Hz sound
+    bool silent = false;                // the movie has no sound: the track is silence
     double startTime = 0.0;             // offset of timeline 0 in the movie, seconds
     double durationSoundMatching = 0.0; // length of the exported timeline, seconds
     std::string workingFolder;          // the job's "ZentraExportSound"; empty: the shared one
@@ -69,6 +70,8 @@ public:
 private:
     bool cancelled() const { return forceClose_ && forceClose_->load(); }
     bool trimMainSound(const std::string& trimmedPath);
+    // Silence of the exported span's length, 48000 Hz stereo, for a main movie without sound.
+    bool writeSilence(const std::string& path);
     void reportProgress(float done) const;
 
     ExportSoundInput input_;

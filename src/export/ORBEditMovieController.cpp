@@ -20,6 +20,7 @@
 #include "host/KEWHashGenerator.h"
 #include "host/TILLog.h"
 #include "media/DecoderThreads.h"
+#include "media/MediaAsset.h"
 #include "media/MovieWriter.h"
 #include "media/VolumeInfo.h"
 #include "model/MP4DateTimeExtractor.h"
@@ -105,6 +106,10 @@ void ORBEditMovieController::convertWavFiles()
     ExportSoundInput input;
     input.moviePath = main.path;
     input.wavFile = main.wavFile.value_or("");
+    if (!main.wavFile) {
+        const auto asset = main.asset ? main.asset : media::MediaAsset::assetWithPath(main.path);
+        input.silent = asset && !asset->firstTrack(media::MediaType::Audio);
+    }
     input.startTime = main.startTime;
     input.durationSoundMatching = job_.timelineLength;
     input.workingFolder = soundFolder();

@@ -2,6 +2,7 @@
 
 #include "overlay/ORBOverlayFonts.h"
 
+#include <algorithm>
 #include <cmath>
 
 float ORBTitleFieldFormatter::widthAtTitleLineHeight(const QString& text)
@@ -20,4 +21,32 @@ bool ORBTitleFieldFormatter::isPartialStringValid(const QString& proposed) const
         return true;
     }
     return !(w67 > maxWidth_);
+}
+
+ORBTitleFieldFormatter::Fit ORBTitleFieldFormatter::fit(const QString& before, const QString& proposed) const
+{
+    // The edit as one replacement: what both share at the start and the end.
+    const qsizetype shorter = std::min(before.size(), proposed.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == proposed[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == proposed[proposed.size() - 1 - tail])
+        ++tail;
+    const QString inserted = proposed.mid(head, proposed.size() - head - tail);
+    if (inserted.isEmpty() || isPartialStringValid(proposed))
+        return {proposed, head + inserted.size(), false};
+    const QString start = before.left(head), end = before.right(tail);
+    // The longest part of the insertion that fits: widths grow with the length.
+    qsizetype fits = 0, fails = inserted.size();
+    while (fails - fits > 1) {
+        const qsizetype middle = (fits + fails) / 2;
+        if (isPartialStringValid(start + inserted.left(middle) + end))
+            fits = middle;
+        else
+            fails = middle;
+    }
+    if (fits > 0 && inserted[fits - 1].isHighSurrogate())
+        --fits;
+    return {start + inserted.left(fits) + end, head + fits, true};
 }

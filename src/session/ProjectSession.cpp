@@ -604,6 +604,20 @@ size_t ProjectSession::mainGPS() const
     return size_t(std::max<int64_t>(0, d->contents().mainGPSContentIndex()));
 }
 
+void ProjectSession::chooseMainMovie(size_t index)
+{
+    if (index >= movieCount())
+        return;
+    editChoices(*this, QStringLiteral("Make %1 the Main Movie").arg(movieName(index)), [&](ProjectChoices& c) {
+        if (movieHasSound(index))
+            c.mainSound = index;
+        if (movieHasGPS(index))
+            c.mainGPS = index;
+        if (anyMovieHasGPS())
+            c.routeShown = movieHasGPS(index);
+    });
+}
+
 void ProjectSession::setRouteShown(bool shown)
 {
     editChoices(*this, shown ? QStringLiteral("Show Route Map") : QStringLiteral("Hide Track"),

@@ -178,6 +178,9 @@ public:
     size_t mainSound() const;
     void setMainGPS(size_t index); // a movie with a track; shows the route map
     size_t mainGPS() const;
+    // Makes a movie the main one: its sound when it has sound, its track when it
+    // has one (else the route map goes while another has a track); one edit.
+    void chooseMainMovie(size_t index);
     void setRouteShown(bool shown);
     bool routeShown() const; // a track exists and the user shows the route map
     void setOverlaysShown(bool shown);

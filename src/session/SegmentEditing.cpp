@@ -114,7 +114,7 @@ bool SegmentEditing::add(Segment segment)
     const bool reverse = segment.isReverse();
     const size_t index = segmentrules::insertSorted(after, std::move(segment));
     pass_ = Segment::kForwardPass;
-    if (!commit(reverse ? QStringLiteral("Add Reverse Segment") : QStringLiteral("Add Speed Segment"), std::move(after),
+    if (!commit(reverse ? QStringLiteral("Add Replay Segment") : QStringLiteral("Add Speed Segment"), std::move(after),
                 index))
         return false;
     marker_ = span->start;

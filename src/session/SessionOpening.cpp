@@ -214,13 +214,21 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
         for (size_t i = 0; i < items.size(); ++i)
             toExtract.push_back(i);
     } else if (request.sound == SoundExtraction::MainSoundOnly) {
-        const auto& asset = items[soundIndex]->asset();
-        if (!asset || !asset->firstTrack(media::MediaType::Audio))
+        const auto hasSound = [&items](size_t i) {
+            return items[i]->asset() && items[i]->asset()->firstTrack(media::MediaType::Audio);
+        };
+        // Movies without any sound are exported with a silent track; a silent
+        // movie chosen while another has sound is a mistake worth telling.
+        bool anyHasSound = false;
+        for (size_t i = 0; i < items.size(); ++i)
+            anyHasSound = anyHasSound || hasSound(i);
+        if (hasSound(soundIndex))
+            toExtract.push_back(soundIndex);
+        else if (anyHasSound)
             return failed(OpeningFailure::NoSound,
                           request.movies[soundIndex] +
                               " has no sound: the exported movie takes its sound from one "
                               "movie (--sound INDEX)");
-        toExtract.push_back(soundIndex);
     }
     // Without a folder of its own the sound cannot be extracted: say so rather than play silently.
     const bool anySound = std::any_of(toExtract.begin(), toExtract.end(), [&items](size_t i) {

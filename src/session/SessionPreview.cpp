@@ -116,6 +116,8 @@ void SessionPreview::setTileSize(size_t index, QSize pixels)
 
 void SessionPreview::sessionChanged(ProjectChanges what)
 {
+    if (what & (ProjectChange::Movies | ProjectChange::Title))
+        titleDraft_.reset();
     if (what & (ProjectChange::Movies | ProjectChange::Order | ProjectChange::StartPoints | ProjectChange::MainGPS |
                 ProjectChange::RouteShown | ProjectChange::OverlaysShown | ProjectChange::Title |
                 ProjectChange::Theme | ProjectChange::Layout | ProjectChange::Units))
@@ -355,12 +357,21 @@ void SessionPreview::setOverlaySize(QSize pixels)
     setUpOverlays();
 }
 
+void SessionPreview::showTitleDraft(const std::string& title)
+{
+    titleDraft_ = title;
+    setUpOverlays();
+}
+
 void SessionPreview::setUpOverlays()
 {
     if (overlaySize_.isEmpty() || session_.movieCount() == 0) {
         overlays_.clear();
     } else {
-        overlays_.setUp(session_.exportDescription(), overlaySize_);
+        ExportJobDescription job = session_.exportDescription();
+        if (titleDraft_ && job.overlays)
+            job.overlays->title = *titleDraft_;
+        overlays_.setUp(job, overlaySize_);
         overlays_.update(currentTime_);
     }
     emit overlaysChanged(QRegion(QRect(QPoint(0, 0), overlaySize_)));

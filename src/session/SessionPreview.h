@@ -32,6 +32,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class ORBPlayer;
@@ -96,6 +98,9 @@ public:
     void setOverlaySize(QSize pixels);
     PreviewOverlays& overlays() { return overlays_; }
     const PreviewOverlays& overlays() const { return overlays_; }
+    // The title plate shows this text while the title is being typed, until
+    // the title (or the set of movies) changes.
+    void showTitleDraft(const std::string& title);
 
     // Preview copies for the tiles, each for the largest box it gets on a
     // screen of this many pixels.
@@ -151,6 +156,7 @@ private:
     PreviewCopyService* copies_;
     PreviewOverlays overlays_;
     QSize overlaySize_;
+    std::optional<std::string> titleDraft_;
     QTimer* tickTimer_;
     QTimer* refreshTimer_;
     QTimer* restartTimer_; // single shot: the delayed restart

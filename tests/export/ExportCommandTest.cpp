@@ -284,11 +284,28 @@ TEST_F(ExportCommand, DemoKeepsTheUsersFiles)
     EXPECT_TRUE(fs::exists(folder / "ZNTB0001.LOG"));
 }
 
-TEST_F(ExportCommand, MovieWithoutSoundIsExplained)
+// Movies without sound (drones, time-lapses) are exported with a silent
+// track; a silent movie chosen for the sound beside one with sound is explained.
+TEST_F(ExportCommand, MoviesWithoutSoundExportWithASilentTrack)
 {
-    const fs::path silent = home_->path() / "SILENT01.MP4";
-    ASSERT_TRUE(testsupport::ffmpeg({"-i", movie('A'), "-an", "-c", "copy", silent.string()}));
-    auto r = runCommand({cliPath().string(), "export", "--setting", "2", silent.string()});
+    const fs::path silent = home_->path() / "SILENT01.MP4", silent2 = home_->path() / "SILENT02.MP4";
+    for (const auto& path : {silent, silent2})
+        ASSERT_TRUE(testsupport::ffmpeg({"-i", movie('A'), "-an", "-c", "copy", path.string()}));
+    const fs::path out = home_->path() / "out";
+    fs::create_directories(out);
+    auto r = runCommand({cliPath().string(), "export", "--setting", "2", "--slow", "0.5-1:x1/2", "--out",
+                         out.string(), silent.string(), silent2.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string path = testsupport::lastLine(r.output);
+    ASSERT_TRUE(fs::exists(path)) << r.output;
+    const auto probe = testsupport::runCommand({"ffprobe", "-v", "error", "-show_entries", "stream=codec_type",
+                                                "-of", "default=nw=1", path});
+    EXPECT_NE(probe.output.find("codec_type=audio"), std::string::npos) << probe.output;
+    const auto level = testsupport::runCommand(
+        {"ffmpeg", "-hide_banner", "-nostats", "-i", path, "-af", "volumedetect", "-vn", "-f", "null", "-"});
+    EXPECT_NE(level.output.find("max_volume: -91"), std::string::npos) << level.output; // digital silence
+
+    r = runCommand({cliPath().string(), "export", "--setting", "2", "--sound", "1", movie('A'), silent.string()});
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("has no sound"), std::string::npos) << r.output;
     // A still picture needs no sound.

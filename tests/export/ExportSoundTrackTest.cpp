@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cmath>
@@ -465,6 +466,23 @@ TEST_F(ExportSoundBuildTest, MissingSoundGivesNoSoundFile)
     EXPECT_TRUE(track.finalSoundWavPath().empty());
     EXPECT_FALSE(track.error().empty());
     EXPECT_FALSE(std::filesystem::exists(folder() / "sound.wav"));
+}
+
+// A main movie without sound gives a silent track as long as the edited result.
+TEST_F(ExportSoundBuildTest, AMovieWithoutSoundGivesSilenceOfTheResultsLength)
+{
+    auto list = std::make_shared<ORBSlowList>();
+    list->push_back(ORBSlowObject::initSlowWithTime(0.5, 1.5, 0.125f, "x1/8"));
+    list->push_back(ORBSlowObject::initReverseWithTime(2.0, 3.0));
+    ExportSoundInput in = input(0.0, 4.0);
+    in.wavFile.clear();
+    in.silent = true;
+    ExportSoundTrack track(in, list, &forceClose);
+    ASSERT_TRUE(track.convertWavFiles()) << track.error();
+    const Frames sound = readWav(track.finalSoundWavPath());
+    // 4 s, +7 for the x1/8 second, +4 for the reverse second.
+    EXPECT_NEAR(seconds(sound), 4.0 + 7.0 + 4.0, 0.05);
+    EXPECT_TRUE(std::all_of(sound.begin(), sound.end(), [](int16_t v) { return v == 0; }));
 }
 
 TEST_F(ExportSoundBuildTest, CancelledBeforeTheBuildLeavesNoSoundFile)

@@ -218,3 +218,59 @@ TEST(TextLayer, DrawsAlignedAndClippedWithAShadowBelow)
 }
 
 } // namespace
+
+// What a title field keeps of an edit: typed and pasted text up to the
+// plate's width, whatever comes before and after it; deletions always.
+TEST(TitleFormatter, KeepsOfAnEditWhatFitsThePlate)
+{
+    ORBTitleFieldFormatter formatter;
+    formatter.setMaxWidth(1160);
+    QString full; // the longest title of W's
+    while (formatter.isPartialStringValid(full + QLatin1Char('W')))
+        full += QLatin1Char('W');
+    const QString longer = full + QStringLiteral("WWWW"); // a title too long, as an old project may hold
+
+    struct Case {
+        const char* what;
+        QString before, proposed;
+        QString kept;
+        qsizetype cursor;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a letter that fits", QStringLiteral("Col"), QStringLiteral("Col "), QStringLiteral("Col "), 4, false},
+        {"a letter past the limit", full, full + QLatin1Char('W'), full, full.size(), true},
+        {"deleting from a full title", full, full.left(full.size() - 1), full.left(full.size() - 1),
+         full.size() - 1, false},
+        {"deleting from a title too long", longer, longer.mid(1), longer.mid(1), longer.size() - 1, false},
+        {"a paste cut at the limit", QString(), longer, full, full.size(), true},
+        {"a selection replaced by a shorter text", QStringLiteral("Col du Galibier"), QStringLiteral("Col de Galibier"),
+         QStringLiteral("Col de Galibier"), 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto fit = formatter.fit(c.before, c.proposed);
+        EXPECT_EQ(fit.text, c.kept);
+        EXPECT_EQ(fit.cursor, c.cursor);
+        EXPECT_EQ(fit.cut, c.cut);
+    }
+
+    // A paste between two letters keeps both and as much of itself as fits.
+    const auto between = formatter.fit(QStringLiteral("ab"), QLatin1Char('a') + longer + QLatin1Char('b'));
+    EXPECT_TRUE(between.cut);
+    EXPECT_TRUE(between.text.startsWith(QLatin1Char('a')) && between.text.endsWith(QLatin1Char('b')));
+    EXPECT_TRUE(formatter.isPartialStringValid(between.text));
+    EXPECT_FALSE(formatter.isPartialStringValid(between.text + QLatin1Char('W')));
+    EXPECT_EQ(between.cursor, between.text.size() - 1);
+    EXPECT_GT(between.text.size(), full.size() - 3);
+
+    // A pasted text of characters outside the basic plane is never cut in half.
+    QString faces;
+    for (int i = 0; i < 80; ++i)
+        faces += QString::fromUcs4(U"\U0001F600");
+    const auto fit = formatter.fit(QString(), faces);
+    EXPECT_TRUE(fit.cut);
+    EXPECT_GT(fit.text.size(), 0);
+    EXPECT_EQ(fit.text.size() % 2, 0);
+    EXPECT_FALSE(fit.text.back().isHighSurrogate());
+}

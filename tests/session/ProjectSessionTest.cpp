@@ -124,7 +124,6 @@ TEST_F(ProjectSessionTest, FailuresSayWhichMovieAndWhy)
          SoundExtraction::AllMovies,
          OpeningFailure::Unsupported,
          2},
-        {{silent}, SoundExtraction::MainSoundOnly, OpeningFailure::NoSound, 0},
     };
     for (const auto& c : cases) {
         ProjectSession session(SessionServices::own());
@@ -137,11 +136,24 @@ TEST_F(ProjectSessionTest, FailuresSayWhichMovieAndWhy)
         EXPECT_EQ(result.unsupportedCode, c.code) << c.movies.back();
         EXPECT_EQ(session.movieCount(), 0u);
     }
-    // A movie without sound still opens for the preview: it plays silently.
+    // A movie without sound still opens for the preview (it plays silently)
+    // and for the export (a silent track); a silent movie chosen for the
+    // sound while another has sound is refused.
+    for (const SoundExtraction sound : {SoundExtraction::AllMovies, SoundExtraction::MainSoundOnly}) {
+        ProjectSession session(SessionServices::own());
+        OpeningRequest request;
+        request.movies = {silent, silent};
+        request.sound = sound;
+        EXPECT_EQ(session.openAndWait(request, nullptr, nullptr).outcome, OpeningOutcome::Opened);
+    }
     ProjectSession session(SessionServices::own());
     OpeningRequest request;
-    request.movies = {silent};
-    EXPECT_EQ(session.openAndWait(request, nullptr, nullptr).outcome, OpeningOutcome::Opened);
+    request.movies = {good, silent};
+    request.sound = SoundExtraction::MainSoundOnly;
+    request.mainSound = 1;
+    const OpeningResult refused = session.openAndWait(request, nullptr, nullptr);
+    EXPECT_EQ(refused.failure, OpeningFailure::NoSound);
+    EXPECT_NE(refused.message.find("has no sound"), std::string::npos) << refused.message;
 }
 
 TEST_F(ProjectSessionTest, ExportDescriptionIsASnapshot)

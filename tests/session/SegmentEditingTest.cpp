@@ -103,7 +103,7 @@ TEST_F(SegmentEditingTest, AddsAtAFreeMarkerOnlyWithTheRoomLeft)
     // Before a segment the new one ends at its start; a reverse one has the default passes.
     editing->setMarker(0.5);
     ASSERT_TRUE(editing->addReverseSegment());
-    EXPECT_EQ(lastEdit(), "Add Reverse Segment");
+    EXPECT_EQ(lastEdit(), "Add Replay Segment");
     ASSERT_EQ(segments().size(), 2u);
     EXPECT_EQ(segments()[0], Segment::reverse({0.5, 1.0}));
     EXPECT_EQ(segments()[0].passes[1], (SegmentRate{0.5f, "x1/2"}));

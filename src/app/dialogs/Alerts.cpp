@@ -1,5 +1,6 @@
 #include "app/dialogs/Alerts.h"
 
+#include "app/launch/AppTrace.h"
 #include "common/Localization.h"
 #include "common/ORBUtility.h"
 
@@ -43,6 +44,14 @@ void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& informativ
     box.setWindowModality(Qt::ApplicationModal);
 }
 
+// Shows the box until it is closed; scripts see when it came and went.
+void run(QMessageBox& box, const char* key)
+{
+    apptrace::note(QStringLiteral("alert shown %1").arg(QLatin1String(key)));
+    box.exec();
+    apptrace::note(QStringLiteral("alert closed %1").arg(QLatin1String(key)));
+}
+
 } // namespace
 
 QString informativeText(const char* key, const QString& argument)
@@ -65,7 +74,7 @@ void showAlertText(QWidget* parent, const char* key, const QString& text)
     QMessageBox box(parent);
     prepare(box, QMessageBox::Warning, text);
     box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole);
-    box.exec();
+    run(box, key);
 }
 
 namespace {
@@ -79,8 +88,11 @@ bool showWithOffer(QWidget* parent, QMessageBox::Icon icon, const char* key, con
     prepare(box, icon,
             details.isEmpty() ? informativeText(key) : informativeText(key) + QStringLiteral("\n\n") + details);
     QPushButton* offer = offerKey ? box.addButton(ORBLocalizedString(offerKey), QMessageBox::ActionRole) : nullptr;
-    box.setDefaultButton(box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole));
-    box.exec();
+    QPushButton* ok = box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    // Escape closes it as OK does, the offer not taken.
+    box.setEscapeButton(ok);
+    run(box, key);
     return offer && box.clickedButton() == offer;
 }
 
@@ -104,7 +116,7 @@ bool askQuestion(QWidget* parent, const char* key)
     prepare(box, QMessageBox::Question, ORBLocalizedString(key));
     QPushButton* yes = box.addButton(ORBLocalizedString("YES_BTN"), QMessageBox::AcceptRole);
     box.addButton(ORBLocalizedString("NO_BTN"), QMessageBox::RejectRole);
-    box.exec();
+    run(box, key);
     return box.clickedButton() == yes;
 }
 

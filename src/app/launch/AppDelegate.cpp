@@ -10,7 +10,7 @@
 #include "app/service/KEWConfiguration.h"
 #include "app/service/KEWServiceCheck.h"
 #include "common/CommonUtility.h"
-#include "common/ORBUtility.h"
+#include "common/Localization.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -78,15 +78,23 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     for (const QString& a : arguments)
         args.push_back(a.toStdString());
     const LaunchArguments launch = scanLaunchArguments(args);
+    // Paths that cannot be opened are named with the reason.
+    const QString problems = launchProblems(launch);
     if (launch.movies.empty() && launch.hostStyle) {
-        // Started by the host with nothing usable: tell the user and end.
-        alerts::showAlert(nullptr, "SOME_MODULE_LOST_MSG", ORBUtility::getApplicationName());
+        // Started by the host with nothing usable: tell the user why and end.
+        alerts::showAlertText(nullptr, "SOME_MODULE_LOST_MSG",
+                              problems + QStringLiteral("\n\n") + ORBLocalizedString("LAUNCH_NOTHING_TO_OPEN_MSG"));
         QTimer::singleShot(0, this, &AppDelegate::terminate);
         return;
     }
     orbController_->showWindow();
     // The folders main checked before anything used them.
     foldernotice::showStartNotice(orbController_->orbWindow(), usablefolders::checkAtStart());
+    if (!problems.isEmpty())
+        alerts::showAlertText(orbController_->orbWindow(), "LAUNCH_NOT_FOUND_MSG",
+                              launch.movies.empty()
+                                  ? problems
+                                  : problems + QStringLiteral("\n\n") + ORBLocalizedString("LAUNCH_OTHERS_OPENED_MSG"));
     // Started with nothing to open, the window welcomes the user with its
     // open button and the sets opened lately.
     if (!launch.movies.empty())

@@ -2,6 +2,7 @@
 
 #include "app/layout/LayoutTile.h"
 #include "app/layout/MovieStills.h"
+#include "app/layout/ShownStill.h"
 #include "app/views/ORBRightPanelView.h"
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QTransform>
 #include <QUuid>
 
 namespace {
@@ -109,15 +109,11 @@ void LayoutWindow::buildTiles()
 
 void LayoutWindow::showTiles()
 {
-    const ExportJobDescription job = session_.exportDescription();
     const MovieLayout layout = session_.layout();
     for (size_t place = 0; place < tiles_.size() && place < arrangement_.tiles.size(); ++place) {
         const layoutwindow::Tile& t = arrangement_.tiles[place];
         LayoutTile::Look look;
-        QImage picture = stills_.still(t.movie);
-        if (!picture.isNull() && t.movie < job.movies.size() && job.movies[t.movie].isPortrait)
-            picture = picture.transformed(QTransform().rotate(90));
-        look.picture = t.mirrored && !picture.isNull() ? picture.mirrored(true, false) : picture;
+        look.picture = shownStill(stills_, session_, t.movie, t.mirrored);
         look.letter = QString(QChar(char16_t(u'A' + t.movie)));
         look.hasGPS = session_.movieHasGPS(t.movie);
         look.hasSound = session_.movieHasSound(t.movie);

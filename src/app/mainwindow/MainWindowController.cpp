@@ -92,7 +92,20 @@ void MainWindowController::buildWindow()
     segmentPart_ = new SegmentPart(*session_, *preview_, content);
     segmentPanel_ = segmentPart_->panel();
     rightPanelPart_ = new RightPanelPart(*session_, content);
+    // The title plate follows the title as it is typed.
+    connect(rightPanelPart_->panel()->titleTextField, &TitleField::titleTyped, preview_.get(),
+            [this](const QString& title) { preview_->showTitleDraft(title.toStdString()); });
     startPointPart_ = new StartPointPart(*session_, *rightPanelPart_->panel(), window_);
+    // Aligned movies are watched from the start: the marker and the elapsed time go back to 0.
+    connect(startPointPart_, &StartPointPart::adjustmentEnded, this, [this](const StartPointAdjustmentResult& r) {
+        if (r.outcome != StartPointAdjustmentResult::Outcome::Applied)
+            return;
+        const bool playing = preview_->isPlaying() || preview_->restartPending();
+        preview_->pause();
+        preview_->seek(0);
+        if (playing)
+            preview_->restartAfterDelay();
+    });
     content->setParts(previewPart_->container(), transportPart_->bar(), segmentPart_->timeline(), segmentPanel_,
                       rightPanelPart_->view(), rightPanelPart_->oneMoviePanel());
     notices_ = new NoticeBar(content);
@@ -148,6 +161,7 @@ void MainWindowController::buildMenus()
 void MainWindowController::buildThemesAndLayoutWindow()
 {
     stills_ = new MovieStills(*session_, this);
+    rightPanelPart_->showStills(*stills_);
     RightPanelContent* panel = rightPanelPart_->panel();
     themeStrip_ = new ThemeStrip(*session_, *stills_, panel);
     themeStrip_->setGeometry(widgetgeometry::toQt(rightpanel::defaultFrames().themeStrip, panel));

@@ -1,5 +1,6 @@
 #include "app/rightpanel/RightPanel.h"
 
+
 #include "app/artwork/ORBButtonArtwork.h"
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
@@ -73,10 +74,62 @@ QWidget* matrix(QWidget* parent, std::initializer_list<QRadioButton**> cells, st
     return box;
 }
 
+// The picture of a mirror view: the movie's still fitted into the button,
+// its letter in a corner, and a frame that marks the main movie.
+class MoviePictureButton : public QPushButton {
+public:
+    explicit MoviePictureButton(MirrorView* view) : QPushButton(view), view_(view)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect area = rect();
+        p.fillRect(area, QColor(8, 12, 16));
+        QFont f = font();
+        f.setBold(true);
+        if (view_->picture().isNull()) {
+            f.setPixelSize(22);
+            p.setFont(f);
+            p.setPen(QColor(120, 136, 144));
+            p.drawText(area, Qt::AlignCenter, view_->letter());
+        } else {
+            const QSize fitted = view_->picture().size().scaled(area.size() - QSize(4, 4), Qt::KeepAspectRatio);
+            QRect target(QPoint(0, 0), fitted);
+            target.moveCenter(area.center());
+            p.drawImage(target, view_->picture());
+            // The letter on a dark badge, readable on any picture.
+            const int side = std::min(15, target.height() / 2 + 2);
+            f.setPixelSize(side * 3 / 4);
+            p.setFont(f);
+            const QRect badge(target.left() + 2, target.top() + 2, side, side);
+            p.fillRect(badge, QColor(0, 0, 0, 170));
+            p.setPen(Qt::white);
+            p.drawText(badge, Qt::AlignCenter, view_->letter());
+        }
+        const bool selected = view_->isSelected();
+        QColor frame = selected ? QColor(0, 168, 255) : QColor(79, 95, 100);
+        if (hasFocus())
+            frame = selected ? QColor(120, 210, 255) : QColor(170, 185, 195);
+        p.setPen(QPen(frame, selected ? 3 : 1));
+        const qreal inset = selected ? 1.5 : 0.5;
+        p.drawRect(QRectF(area).adjusted(inset, inset, -inset, -inset));
+    }
+
+private:
+    MirrorView* view_;
+};
+
 } // namespace
 
 MirrorView::MirrorView(const QString& letter, QWidget* parent)
-    : QWidget(parent), letter_(letter), mirrorButton_(new QPushButton(ORBLocalizedString("REVERSE_BTN"), this))
+    : QWidget(parent), letter_(letter), mainButton_(new MoviePictureButton(this)),
+      mirrorButton_(new QPushButton(ORBLocalizedString("REVERSE_BTN"), this))
 {
     mirrorButton_->setCheckable(true);
     // A mirrored movie's button stays lit, so its state reads at a glance.
@@ -84,34 +137,77 @@ MirrorView::MirrorView(const QString& letter, QWidget* parent)
                                                 "border: 1px solid rgb(0, 168, 255); border-radius: 3px; }"));
     mirrorButton_->setAccessibleName(QStringLiteral("Mirror Movie %1").arg(letter));
     mirrorButton_->setToolTip(ORBLocalizedString("MIRROR_TIP"));
+    mainButton_->setAccessibleName(QStringLiteral("Main Movie %1").arg(letter));
+    mainButton_->setToolTip(ORBLocalizedString("MAIN_MOVIE_TIP").replace(QStringLiteral("%@"), letter));
     setAccessibleName(QStringLiteral("Thumbnail of Movie %1").arg(letter));
 }
 
 void MirrorView::setSelected(bool selected)
 {
     selected_ = selected;
-    update();
+    mainButton_->setAccessibleDescription(selected ? ORBLocalizedString("MAIN_MOVIE_SELECTED") : QString());
+    mainButton_->update();
+}
+
+void MirrorView::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    mainButton_->update();
+}
+
+void MirrorView::setCompact(bool compact)
+{
+    compact_ = compact;
+    if (compact) {
+        // The mirror artwork of the layout window's tiles instead of the caption.
+        QIcon icon;
+        const qreal dpr = devicePixelRatioF();
+        icon.addPixmap(orbart::pixmap(QStringLiteral("btn_mirror_normal_normal"), QSize(18, 18), dpr), QIcon::Normal,
+                       QIcon::Off);
+        icon.addPixmap(orbart::pixmap(QStringLiteral("btn_mirror_selected_normal"), QSize(18, 18), dpr),
+                       QIcon::Normal, QIcon::On);
+        mirrorButton_->setText(QString());
+        mirrorButton_->setIcon(icon);
+        mirrorButton_->setIconSize(QSize(18, 18));
+        mirrorButton_->setStyleSheet(mirrorButton_->styleSheet() + QStringLiteral(" QPushButton { padding: 0px; }"));
+    }
+    resizeEvent(nullptr);
 }
 
 void MirrorView::resizeEvent(QResizeEvent*)
 {
-    // The button spans the 35-unit band under the picture.
+    if (compact_) {
+        // A 16:9 picture as high as the row, the button beside it.
+        const int pictureWidth = std::max(0, width() - height() - 4);
+        mainButton_->setGeometry(0, 0, pictureWidth, height());
+        mirrorButton_->setGeometry(pictureWidth + 4, 0, height(), height());
+        return;
+    }
+    // The picture above the 35-unit band, the button spanning the band.
+    mainButton_->setGeometry(0, 0, width(), height() - 35);
     mirrorButton_->setGeometry(0, height() - 30, width(), 26);
 }
 
-void MirrorView::paintEvent(QPaintEvent*)
+MovieRow::MovieRow(const QString& letter, QWidget* parent)
+    : QWidget(parent), view_(new MirrorView(letter, this)), sound_(new QRadioButton(ORBLocalizedString("SOUND_CELL"), this)),
+      track_(new QRadioButton(ORBLocalizedString("TRACK_CELL"), this))
 {
-    QPainter p(this);
-    const QRect picture(0, 0, width(), height() - 35);
-    p.fillRect(picture, QColor(8, 12, 16));
-    p.setPen(QPen(selected_ ? QColor(0, 168, 255) : QColor(79, 95, 100), selected_ ? 2 : 1));
-    p.drawRect(QRectF(picture).adjusted(0.5, 0.5, -0.5, -0.5));
-    QFont f = font();
-    f.setPixelSize(22);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(120, 136, 144));
-    p.drawText(picture, Qt::AlignCenter, letter_);
+    view_->setCompact(true);
+    sound_->setAccessibleName(QStringLiteral("Sound of Movie %1").arg(letter));
+    track_->setAccessibleName(QStringLiteral("Track of Movie %1").arg(letter));
+    sound_->setToolTip(ORBLocalizedString("AUDIO_BTN"));
+    track_->setToolTip(ORBLocalizedString("TRACK_CAPTION_BTN"));
+    setAccessibleName(QStringLiteral("Movie %1").arg(letter));
+}
+
+void MovieRow::resizeEvent(QResizeEvent*)
+{
+    // The 16:9 picture and the square mirror button on the left, the two cells on the right.
+    const int half = height() * 16 / 9 + 4 + 4 + height();
+    view_->setGeometry(0, 0, half, height());
+    const int cell = (width() - half - 6) / 2;
+    sound_->setGeometry(half + 6, 0, cell, height());
+    track_->setGeometry(half + 6 + cell, 0, width() - half - 6 - cell, height());
 }
 
 QColor rightPanelColor()
@@ -145,7 +241,7 @@ RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
     adjustStartPointTextField->setToolTip(ORBLocalizedString("START_POINT_TIP"));
     horizonLine3 = line(this);
     titleImageView = icon(this, "icon_title", "TITLE_BTN");
-    titleTextField = new QLineEdit(this);
+    titleTextField = new TitleField(this);
     titleTextField->setPlaceholderText(ORBLocalizedString("TITLE_PLACEHOLDER"));
     titleSeperateLine = line(this);
     gpsIconImageView = icon(this, "icon_gps", "TRACK_CAPTION_BTN");
@@ -159,6 +255,15 @@ RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
     soundMatrix->setToolTip(ORBLocalizedString("AUDIO_BTN"));
     settingBtn = new QPushButton(ORBLocalizedString("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
     saveButton = new QPushButton(ORBLocalizedString("SAVE_BTN"), this);
+    auto* rowSounds = new QButtonGroup(this);
+    for (size_t i = 0; i < movieRows.size(); ++i) {
+        MovieRow* row = new MovieRow(QString(QChar(char16_t(u'A' + i))), this);
+        rowSounds->addButton(row->soundCell());
+        gpsGroup_->addButton(row->trackCell(), int(3 + i));
+        place(row, rightpanel::movieRowFrame(i));
+        row->hide();
+        movieRows[i] = row;
+    }
     // Off until their parts enable them: the start-point part, saving and
     // settings once movies are open; the layout window is still to come.
     for (QWidget* w : std::initializer_list<QWidget*>{btnChangeLayout, btnAdjustPlayback, settingBtn, saveButton,
@@ -241,6 +346,8 @@ void RightPanelContent::applyState(const rightpanel::State& s)
     gpsIconImageView->setVisible(s.gpsIcon);
     displayGPSCheckbox->setVisible(s.displayGPSCheckbox);
     swapMovieButton->setVisible(s.swapButton);
+    for (size_t i = 0; i < movieRows.size(); ++i)
+        movieRows[i]->setVisible(i < s.movieRows);
     selectMirrorView1->setVisible(s.mirrorView1);
     selectMirrorView2->setVisible(s.mirrorView2);
     horizonLine1->setVisible(s.horizonLine1);

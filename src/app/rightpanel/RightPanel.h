@@ -4,10 +4,14 @@
 // the title, the GPS and sound choices, settings and save. Placed by the
 // frames of RightPanelLayout and shown per the movies opened.
 #include "app/rightpanel/RightPanelLayout.h"
+#include "app/rightpanel/TitleField.h"
 #include "app/views/TILColoredView.h"
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
+
+#include <array>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -24,22 +28,51 @@ QColor rightPanelColor();
 
 // One movie of two: its picture above a band with the mirror button (the
 // button the panel's plan calls the reverse button: it mirrors the picture
-// left to right, it does not play backward).
+// left to right, it does not play backward). The picture is a button named
+// "Main Movie A": pressing it makes that movie the main one; the main movie's
+// picture is framed.
 class MirrorView : public QWidget {
 public:
     MirrorView(const QString& letter, QWidget* parent);
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
+    // The movie's still as shown (mirrored when the movie is); null shows the letter.
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+    const QString& letter() const { return letter_; }
+    QPushButton* mainButton() const { return mainButton_; }
     QPushButton* mirrorButton() const { return mirrorButton_; }
+    // Compact: the picture on the left of the mirror button, for a row of the panel.
+    void setCompact(bool compact);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString letter_;
+    QImage picture_;
+    QPushButton* mainButton_;
     QPushButton* mirrorButton_;
     bool selected_ = false;
+    bool compact_ = false;
+};
+
+// One compact row per movie for three and four movies: the movie's picture
+// and mirror button, and its sound and track cells.
+class MovieRow : public QWidget {
+public:
+    MovieRow(const QString& letter, QWidget* parent);
+    MirrorView* view() const { return view_; }
+    QRadioButton* soundCell() const { return sound_; }
+    QRadioButton* trackCell() const { return track_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    MirrorView* view_;
+    QRadioButton* sound_;
+    QRadioButton* track_;
 };
 
 class RightPanelContent : public TILColoredView {
@@ -63,7 +96,7 @@ public:
     QCheckBox* adjustStartPointCheckbox = nullptr;
     QLineEdit* adjustStartPointTextField = nullptr;
     QLabel* titleImageView = nullptr;
-    QLineEdit* titleTextField = nullptr;
+    TitleField* titleTextField = nullptr;
     QFrame* titleSeperateLine = nullptr;
     QLabel* gpsIconImageView = nullptr;
     QWidget* gpsMatrix = nullptr;
@@ -78,6 +111,8 @@ public:
     QRadioButton* soundCellB = nullptr;
     QPushButton* settingBtn = nullptr;
     QPushButton* saveButton = nullptr;
+    // Movies A to D for three and four movies.
+    std::array<MovieRow*, 4> movieRows{};
 
 private:
     void place(QWidget* w, const ORBRect& frame);

@@ -40,9 +40,15 @@ State stateForMovies(const std::vector<bool>& hasGPS)
         s.soundMatrix = s.soundIcon = true;
         s.swapButton = s.mirrorView1 = s.mirrorView2 = s.horizonLine1 = true;
         s.adjustStartPoint = true;
+        if (n >= 3) {
+            s.movieRows = n;
+            s.soundMatrix = s.soundIcon = false;
+            s.swapButton = s.mirrorView1 = s.mirrorView2 = false;
+        }
         if (anyGPS) {
             s.gpsMatrix = s.gpsIcon = s.displayGPSCheckbox = s.noGPSMatrix = true;
-            for (size_t i = 0; i < n && i < 2; ++i)
+            s.gpsMatrix = n < 3;
+            for (size_t i = 0; i < n; ++i)
                 s.gpsCellEnabled.push_back(hasGPS[i]);
             const auto first = std::find(hasGPS.begin(), hasGPS.end(), true);
             s.selectedGPS = first == hasGPS.end() ? 0 : int64_t(first - hasGPS.begin());
@@ -54,6 +60,13 @@ State stateForMovies(const std::vector<bool>& hasGPS)
     const bool hideLayoutButtons = anyGPS && n == 1;
     s.layoutButton = s.playbackPointButton = !hideLayoutButtons;
     return s;
+}
+
+ORBRect movieRowFrame(size_t i)
+{
+    // Four rows of 22 units, 2 apart, from the top of the mirror views down.
+    const ORBRect& views = defaultFrames().mirrorView1;
+    return {views.x, views.y + views.height - 22.0 - 24.0 * double(i), 203, 22};
 }
 
 CheckboxFit fitGPSCheckbox(const std::string& caption)

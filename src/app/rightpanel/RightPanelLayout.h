@@ -51,6 +51,9 @@ struct State {
     bool adjustStartPoint = false; // the start-point check box and its field
     bool title = false;            // title line, image and field
     bool layoutButton = true, playbackPointButton = true;
+    // Three and four movies: one compact row per movie replaces the mirror
+    // views, the swap button and the A/B sound and track cells.
+    size_t movieRows = 0;
     ORBRect horizonLine2, horizonLine3;
     ORBRect soundMatrixFrame, soundIconFrame;
     // GPS cells (A, B) enabled; a movie without a track has its cell disabled.
@@ -62,6 +65,9 @@ struct State {
 // The panel for the movies opened; hasGPS has one entry per movie. With no
 // movie only settings and save are shown.
 State stateForMovies(const std::vector<bool>& hasGPS);
+
+// The frame of movie i's row (0 to 3), in the mirror views' place.
+ORBRect movieRowFrame(size_t i);
 
 // The GPS check box fitted to its caption: its frame and font size.
 struct CheckboxFit {

@@ -1,5 +1,7 @@
 #include "app/rightpanel/RightPanelPart.h"
 
+#include "app/layout/MovieStills.h"
+#include "app/layout/ShownStill.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/views/ORBRightPanelView.h"
 #include "common/Localization.h"
@@ -39,6 +41,10 @@ void RightPanelPart::connectControls()
     for (auto [button, index] : mirrors)
         connect(button, &QPushButton::toggled, this,
                 [this, index = index](bool checked) { session_.setMirrored(index, checked); });
+    const std::pair<MirrorView*, size_t> views[] = {{p->selectMirrorView1, 0}, {p->selectMirrorView2, 1}};
+    for (auto [view, index] : views)
+        connect(view->mainButton(), &QPushButton::clicked, this,
+                [this, index = index] { session_.chooseMainMovie(index); });
     connect(p->swapMovieButton, &QToolButton::clicked, this, [this] { session_.swapMovies(); });
     const auto whenChosen = [this](QRadioButton* cell, std::function<void()> choose) {
         connect(cell, &QRadioButton::toggled, this, [choose = std::move(choose)](bool on) {
@@ -51,10 +57,38 @@ void RightPanelPart::connectControls()
     whenChosen(p->gpsCellA, [this] { session_.setMainGPS(0); });
     whenChosen(p->gpsCellB, [this] { session_.setMainGPS(1); });
     whenChosen(p->noGPSCell, [this] { session_.setRouteShown(false); });
+    // The rows of three and four movies: the same edits for every movie.
+    for (size_t i = 0; i < p->movieRows.size(); ++i) {
+        MovieRow* row = p->movieRows[i];
+        connect(row->view()->mainButton(), &QPushButton::clicked, this, [this, i] { session_.chooseMainMovie(i); });
+        connect(row->view()->mirrorButton(), &QPushButton::toggled, this,
+                [this, i](bool checked) { session_.setMirrored(i, checked); });
+        whenChosen(row->soundCell(), [this, i] { session_.setMainSound(i); });
+        whenChosen(row->trackCell(), [this, i] { session_.setMainGPS(i); });
+    }
     connect(p->displayGPSCheckbox, &QCheckBox::toggled, this,
             [this](bool checked) { session_.setOverlaysShown(checked); });
     connect(p->titleTextField, &QLineEdit::editingFinished, this,
             [this] { session_.setTitle(panel_->titleTextField->text().toStdString()); });
+}
+
+void RightPanelPart::showStills(MovieStills& stills)
+{
+    stills_ = &stills;
+    connect(stills_, &MovieStills::stillsChanged, this, &RightPanelPart::showPictures);
+    showPictures();
+}
+
+void RightPanelPart::showPictures()
+{
+    std::vector<std::pair<MirrorView*, size_t>> views = {{panel_->selectMirrorView1, 0},
+                                                         {panel_->selectMirrorView2, 1}};
+    for (size_t i = 0; i < panel_->movieRows.size(); ++i)
+        views.emplace_back(panel_->movieRows[i]->view(), i);
+    for (auto [view, index] : views)
+        view->setPicture(stills_ && index < session_.movieCount()
+                             ? shownStill(*stills_, session_, index, session_.isMirrored(index))
+                             : QImage());
 }
 
 void RightPanelPart::sessionChanged(ProjectChanges what)
@@ -92,6 +126,10 @@ std::vector<std::unique_ptr<QSignalBlocker>> RightPanelPart::quietControls() con
              p->selectMirrorView1->mirrorButton(), p->selectMirrorView2->mirrorButton(), p->soundCellA, p->soundCellB,
              p->gpsCellA, p->gpsCellB, p->noGPSCell, p->displayGPSCheckbox, p->titleTextField})
         quiet.push_back(std::make_unique<QSignalBlocker>(control));
+    for (MovieRow* row : p->movieRows)
+        for (QObject* control : std::initializer_list<QObject*>{row->view()->mirrorButton(), row->soundCell(),
+                                                               row->trackCell()})
+            quiet.push_back(std::make_unique<QSignalBlocker>(control));
     return quiet;
 }
 
@@ -103,6 +141,11 @@ void RightPanelPart::showChoices()
     p->selectMirrorView1->mirrorButton()->setChecked(n > 0 && session_.isMirrored(0));
     p->selectMirrorView2->mirrorButton()->setChecked(n > 1 && session_.isMirrored(1));
     p->swapMovieButton->setEnabled(n >= 2);
+    // The main movie: the one heard, or without sound the one whose track is used.
+    const size_t main = session_.anyMovieHasSound() ? session_.mainSound() : session_.mainGPS();
+    p->selectMirrorView1->setSelected(n > 0 && main == 0);
+    p->selectMirrorView2->setSelected(n > 1 && main == 1);
+    showPictures();
     // Only a movie with sound can be heard; a silent one says why its cell is off.
     const std::pair<QRadioButton*, size_t> soundCells[] = {{p->soundCellA, 0}, {p->soundCellB, 1}};
     for (auto [cell, index] : soundCells) {
@@ -118,7 +161,19 @@ void RightPanelPart::showChoices()
     p->gpsCellB->setEnabled(n > 1 && session_.movieHasGPS(1));
     p->selectGPSWithIndex(!session_.routeShown() ? 2 : int64_t(std::min<size_t>(session_.mainGPS(), 2)));
     p->displayGPSCheckbox->setChecked(session_.overlaysShown() || !session_.anyMovieHasGPS());
+    for (size_t i = 0; i < p->movieRows.size(); ++i) {
+        MovieRow* row = p->movieRows[i];
+        const bool open = i < n;
+        row->view()->mirrorButton()->setChecked(open && session_.isMirrored(i));
+        row->view()->setSelected(open && main == i);
+        row->soundCell()->setEnabled(open && session_.movieHasSound(i));
+        row->soundCell()->setChecked(open && session_.mainSound() == i);
+        row->trackCell()->setEnabled(open && session_.movieHasGPS(i));
+        row->trackCell()->setVisible(session_.anyMovieHasGPS());
+        // The rows' track cells share the group of the A/B cells: only shown rows take the choice.
+        if (n >= 3 && open && session_.routeShown() && session_.mainGPS() == i)
+            row->trackCell()->setChecked(true);
+    }
     const QString title = QString::fromStdString(session_.title());
-    if (p->titleTextField->text() != title)
-        p->titleTextField->setText(title);
+    p->titleTextField->showTitle(title);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class MovieStills;
 class OneLayoutPanelContent;
 class ORBRightPanelView;
 class ProjectSession;
@@ -25,6 +26,8 @@ public:
     ORBRightPanelView* view() const { return view_; }
     RightPanelContent* panel() const { return panel_; }
     OneLayoutPanelContent* oneMoviePanel() const { return oneMoviePanel_; }
+    // The mirror views show the movies' stills from here on.
+    void showStills(MovieStills& stills);
 
 private:
     void connectControls();
@@ -33,6 +36,8 @@ private:
     void showMovies();
     // The controls' states from the session's choices.
     void showChoices();
+    // The mirror views' pictures, mirrored as their movies are.
+    void showPictures();
     // Blocks the controls' signals while the blockers live: states shown are no edits.
     std::vector<std::unique_ptr<QSignalBlocker>> quietControls() const;
 
@@ -40,4 +45,5 @@ private:
     ORBRightPanelView* view_;
     RightPanelContent* panel_;
     OneLayoutPanelContent* oneMoviePanel_;
+    MovieStills* stills_ = nullptr;
 };

@@ -22,7 +22,7 @@ QString accessibleNameOf(Id id)
 {
     switch (id) {
     case Id::AddSlow: return QStringLiteral("Add Speed Segment");
-    case Id::PlayBack: return QStringLiteral("Add Reverse Segment");
+    case Id::PlayBack: return QStringLiteral("Add Replay Segment");
     case Id::Delete: return QStringLiteral("Delete Segment");
     case Id::InLeft: return QStringLiteral("Move In Point Left");
     case Id::InRight: return QStringLiteral("Move In Point Right");

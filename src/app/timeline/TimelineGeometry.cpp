@@ -107,6 +107,14 @@ ORBRect bandRect(const Frame& f, const Span& s, Segment::Pass pass)
     return r;
 }
 
+ORBRect passLabelRect(const Frame& f, const Span& s, Segment::Pass pass)
+{
+    ORBRect r = bandRect(f, s, pass);
+    r.width /= 3.0;
+    r.x += r.width * double(size_t(pass));
+    return r;
+}
+
 ORBRect bandHitRect(const Frame& f, const Span& s, Segment::Pass pass)
 {
     ORBRect r = bodyRect(f, s);

@@ -59,6 +59,9 @@ ORBRect startBarRect(const Frame& f, const Span& span);
 ORBRect endBarRect(const Frame& f, const Span& span);
 // The band of a pass as drawn (7 high, 1 apart) and as pressed (the body split in three).
 ORBRect bandRect(const Frame& f, const Span& span, Segment::Pass pass);
+// Where a pass's label goes in its band: the band's first, middle or last
+// third by pass, so that the three labels of a replay stand side by side.
+ORBRect passLabelRect(const Frame& f, const Span& s, Segment::Pass pass);
 ORBRect bandHitRect(const Frame& f, const Span& span, Segment::Pass pass);
 
 // What a point hits.

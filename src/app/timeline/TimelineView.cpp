@@ -31,13 +31,13 @@ QRectF labelRect(const QRectF& r, const QString& text, const QFont& font)
     return {r.center().x() - w / 2, r.top(), w, r.height()};
 }
 
-void label(QPainter& p, const QRectF& r, const QString& text, const QFont& font)
+void label(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& color = Qt::white)
 {
     const QRectF at = labelRect(r, text, font);
     if (at.isEmpty())
         return;
     p.setFont(font);
-    p.setPen(Qt::white);
+    p.setPen(color);
     p.drawText(at.adjusted(-1, -3, 1, 3), Qt::AlignCenter, text);
 }
 
@@ -125,11 +125,14 @@ void TimelineView::paintSegments(QPainter& p)
         } else {
             for (Segment::Pass pass : {Segment::kForwardPass, Segment::kBackwardPass, Segment::kForwardAgainPass}) {
                 const QRectF band = widgetgeometry::toQtF(timelinegeometry::bandRect(f, s.span, pass), h);
+                const QRectF third = widgetgeometry::toQtF(timelinegeometry::passLabelRect(f, s.span, pass), h);
                 const QString title = QString::fromStdString(s.passes[pass].title);
                 timelineart::paintBand(p, band, timelineart::classOf(s.passes[pass].value),
                                        pass == Segment::kBackwardPass, look.selected, look.bands[pass],
-                                       labelRect(band, title, passFont));
-                label(p, band, title, passFont);
+                                       labelRect(third, title, passFont));
+                // The chosen pass is lit: its label is dark to stay readable.
+                label(p, third, title, passFont,
+                      look.bands[pass] == timelinegeometry::Shade::Press ? QColor(8, 24, 34) : QColor(Qt::white));
             }
         }
         if (look.selected) {

@@ -57,6 +57,9 @@ TransportBar::TransportBar(QWidget* parent) : QWidget(parent)
     soundButton->setFocusPolicy(Qt::NoFocus);
     elapsedTimeTextField = timeText(this);
     durationTimeTextField = timeText(this);
+    // The times of the edited movie; the meters' plates tell the recording's.
+    elapsedTimeTextField->setToolTip(ORBLocalizedString("TRANSPORT_ELAPSED_TIP"));
+    durationTimeTextField->setToolTip(ORBLocalizedString("TRANSPORT_LENGTH_TIP"));
     auto* slash = new QLabel(QStringLiteral("/"), this);
     slash->setStyleSheet(QStringLiteral("color: rgb(120, 136, 144);"));
 
@@ -117,7 +120,7 @@ void TransportBar::showTimes(double elapsed, double total)
     durationTimeTextField->setText(totalText);
     // A label's value is read by its name: both say what they are and carry the time.
     elapsedTimeTextField->setAccessibleName(QStringLiteral("Elapsed Time %1").arg(elapsedText));
-    durationTimeTextField->setAccessibleName(QStringLiteral("Total Time %1").arg(totalText));
+    durationTimeTextField->setAccessibleName(QStringLiteral("Edited Length %1").arg(totalText));
 }
 
 void TransportBar::showPreviewCopyProgress(bool making, double fraction)

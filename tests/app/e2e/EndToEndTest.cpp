@@ -442,3 +442,60 @@ TEST_F(AccessibleEndToEnd, ANamedProjectsEditOutlivesAQuitSignalAndAKill)
     ASSERT_TRUE(code3.has_value()) << testsupport::readFile(log3);
     EXPECT_EQ(*code3, 0) << testsupport::readFile(log3);
 }
+
+// The alerts answer Escape as their OK would: started by the host with a
+// movie that is gone, the alert names it and Escape ends the program; with a
+// damaged movie beside a good one, Escape leaves the offer to open the good
+// one alone.
+TEST(EndToEnd, EscapeClosesTheAlertsOfMoviesThatCannotBeOpened)
+{
+    if (!haveTools())
+        GTEST_SKIP() << "Xvfb, xdotool or ffmpeg is missing";
+    TempDir work;
+    const auto [a, b] = twoMovies(work, 1);
+    const fs::path damaged = work / "ZNTC0001.MP4";
+    testsupport::writeFile(damaged, std::string(4096, 'x'));
+    const ProgramFolders folders(work);
+    e2e::VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    const auto environment = folders.environment(display.name(), work / "no-sound-server");
+    // Escape, pressed until the line comes.
+    const auto escapeUntil = [&](const fs::path& log, const std::string& line, e2e::Child& app) {
+        for (int i = 0; i < 300; ++i) {
+            if (e2e::waitForLine(log, line, 1s, &app))
+                return true;
+            xdotool(display.name(), {"key", "Escape"});
+        }
+        return false;
+    };
+
+    const fs::path log = work / "orbalo-missing.log";
+    e2e::Child missing;
+    ASSERT_TRUE(missing.start({ORBALO_APP_PATH, "--f", (work / "missing.mp4").string()}, environment, log));
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: alert shown SOME_MODULE_LOST_MSG", 300s, &missing))
+        << testsupport::readFile(log);
+    ASSERT_TRUE(escapeUntil(log, "orbalo: alert closed SOME_MODULE_LOST_MSG", missing)) << testsupport::readFile(log);
+    const auto code = missing.wait(120s);
+    ASSERT_TRUE(code.has_value()) << testsupport::readFile(log);
+    EXPECT_EQ(*code, 0) << testsupport::readFile(log);
+
+    const fs::path log2 = work / "orbalo-damaged.log";
+    e2e::Child app;
+    ASSERT_TRUE(app.start({ORBALO_APP_PATH, "--f", a.string(), "--f", damaged.string()}, environment, log2));
+    const auto showLog = [&] { return testsupport::readFile(log2); };
+    ASSERT_TRUE(e2e::waitForLine(log2, "orbalo: alert shown", 300s, &app)) << showLog();
+    ASSERT_TRUE(escapeUntil(log2, "orbalo: alert closed", app)) << showLog();
+    // The offer was not taken: no second opening starts (counted at the end).
+    const std::string window = xdotool(display.name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
+    ASSERT_FALSE(window.empty()) << showLog();
+    xdotool(display.name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+    xdotool(display.name(), {"key", "ctrl+q"});
+    const auto code2 = app.wait(120s);
+    ASSERT_TRUE(code2.has_value()) << "the program did not end\n" << showLog();
+    EXPECT_EQ(*code2, 0) << showLog();
+    const std::string text = showLog();
+    size_t openings = 0;
+    for (auto at = text.find("orbalo: opening "); at != std::string::npos; at = text.find("orbalo: opening ", at + 1))
+        ++openings;
+    EXPECT_EQ(openings, 1u) << text;
+}

@@ -2,7 +2,9 @@
 """Uses the running program as a screen reader user would, through the
 accessibility tree (AT-SPI) of a private session bus: every control of the main
 window has a name, pressing "Mirror Movie A" mirrors movie A's picture, and
-Edit > "Undo Mirror Movie A" gives it back. With the argument "welcome" (the
+Edit > "Undo Mirror Movie A" gives it back, the mirror views show the movies and
+pressing "Main Movie B" chooses movie B's sound, and a Toggle of a layout
+tile's "Sound of Movie A" with OK chooses movie A's. With the argument "welcome" (the
 program started with nothing to open): the empty window offers "Open Movies"
 and hides the editing controls, and pressing "Reopen ZNTA0001.MP4,
 ZNTB0001.MP4" opens that set again. With "mirror" (or "mirror-b"): presses
@@ -168,6 +170,41 @@ def main():
         return
     press(undo)
     wait_for(lambda: difference(grab(tile), before) < 2.0, "Undo did not give movie A's picture back")
+
+    # The mirror views show the movies, and pressing one makes its movie the main one.
+    main_a, main_b = find(window, "Main Movie A", showing), find(window, "Main Movie B", showing)
+    sound_b = find(window, "Sound of Movie B", showing)
+    if main_a is None or main_b is None or sound_b is None:
+        fail("no Main Movie A, Main Movie B or Sound of Movie B")
+        return
+    wait_for(lambda: max(grab(main_a)) - min(grab(main_a)) > 60, "the mirror view of movie A shows no picture")
+    press(main_b)
+    wait_for(lambda: sound_b.getState().contains(pyatspi.STATE_CHECKED),
+             "pressing Main Movie B did not choose the sound of movie B")
+
+    # The layout window's tile buttons act on a screen reader's Toggle as on a click.
+    layout = find(window, "Layout", showing)
+    if layout is None:
+        fail("no Layout button")
+        return
+    press(layout)
+    if not wait_for(lambda: find(window, "Arrange Movies", showing) is not None, "the layout window did not open"):
+        return
+    arrange = find(window, "Arrange Movies", showing)
+    tile_sound = find(arrange, "Sound of Movie A", showing)
+    ok = find(arrange, "OK", showing)
+    if tile_sound is None or ok is None:
+        fail("no Sound of Movie A or OK in the layout window")
+        return
+    action = tile_sound.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Toggle") if "Toggle" in names else 0)
+    wait_for(lambda: tile_sound.getState().contains(pyatspi.STATE_CHECKED), "Toggle did not tick the tile's sound")
+    press(ok)
+    wait_for(lambda: find(window, "Arrange Movies", showing) is None, "OK did not close the layout window")
+    sound_a = find(window, "Sound of Movie A", showing)
+    wait_for(lambda: sound_a is not None and sound_a.getState().contains(pyatspi.STATE_CHECKED),
+             "OK did not apply the sound chosen in the layout window")
 
 
 def mirror(movie="A"):

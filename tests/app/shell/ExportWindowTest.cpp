@@ -126,6 +126,23 @@ TEST_F(ExportWindowTest, SavingWritesTheMovieAndOffersItsFolder)
     EXPECT_EQ(filesIn(moviesDir), (std::vector<std::string>{".HashTable.xml", "A (1).MP4", "A.MP4", "B.MP4"}));
 }
 
+// Movies without any sound (a drone's, a time-lapse) are saved with a silent sound track.
+TEST_F(ExportWindowTest, MoviesWithoutSoundAreSavedWithASilentTrack)
+{
+    const std::string silentA = makeMovie(moviesDir / "DRONE1.MP4", 1.5, true, false);
+    const std::string silentB = makeMovie(moviesDir / "DRONE2.MP4", 1.5, true, false);
+    ASSERT_EQ(open({silentA, silentB}), OpeningOutcome::Opened);
+    controller->menus().save->trigger();
+    ASSERT_TRUE(part()->lastResult());
+    const ExportRunResult result = *part()->lastResult();
+    ASSERT_TRUE(result.succeeded()) << result.failureReason;
+    EXPECT_EQ(alerts::shownKeys(), (QStringList{"REQUIRE_TIME_MSG", "SAVE_COMPLETE"}));
+    const auto probe = testsupport::runCommand({"ffprobe", "-v", "error", "-show_entries", "stream=codec_type",
+                                                "-of", "default=nw=1", result.outputPath});
+    EXPECT_NE(probe.output.find("codec_type=video"), std::string::npos) << probe.output;
+    EXPECT_NE(probe.output.find("codec_type=audio"), std::string::npos) << probe.output;
+}
+
 TEST_F(ExportWindowTest, EachFailureHasItsAlert)
 {
     ASSERT_EQ(open({a, b}), OpeningOutcome::Opened);

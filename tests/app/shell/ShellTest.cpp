@@ -112,7 +112,9 @@ TEST_F(ShellTest, OpensOneTwoAndFourMoviesWithoutTracks)
             EXPECT_EQ(controller->rightPanelPart()->oneMoviePanel()->rightPanelViewText->text(),
                       ORBLocalizedString("EDITDIALOG_DESCRIPTIONABOUTVIDEOWITHTRACKINGINFO"));
         }
-        EXPECT_EQ(controller->rightPanelPart()->panel()->soundMatrix->isVisible(), !one);
+        // Two movies: the A/B sound cells; four: a row per movie.
+        EXPECT_EQ(controller->rightPanelPart()->panel()->soundMatrix->isVisible(), n == 2);
+        EXPECT_EQ(controller->rightPanelPart()->panel()->movieRows[3]->isVisible(), n == 4);
         EXPECT_FALSE(controller->rightPanelPart()->panel()->gpsMatrix->isVisible());
         EXPECT_TRUE(controller->previewPart()->container()->routeMapView()->picture().isNull());
     }
@@ -287,7 +289,16 @@ TEST_F(ShellTest, LaunchWithUnusableHostArgumentsAlertsAndEnds)
     delegate.applicationDidFinishLaunching({"orbalo", "--f", (dir / "missing.MP4").string().c_str(), "--f"});
     EXPECT_EQ(alerts::shownKeys(), QStringList{"SOME_MODULE_LOST_MSG"});
     EXPECT_FALSE(controller->isOpening());
-    EXPECT_EQ(alerts::informativeText("SOME_MODULE_LOST_MSG", "Orbalo").count("Orbalo"), 2);
+}
+
+// A movie named that cannot be found is named in an alert, and the others open.
+TEST_F(ShellTest, LaunchWithAMissingMovieNamesItAndOpensTheOthers)
+{
+    const std::string a = makeMovie(dir / "A.MP4");
+    AppDelegate delegate(controller.get());
+    delegate.applicationDidFinishLaunching({"orbalo", "--f", a.c_str(), "--f", (dir / "missing.MP4").string().c_str()});
+    EXPECT_EQ(alerts::shownKeys(), QStringList{"LAUNCH_NOT_FOUND_MSG"});
+    EXPECT_TRUE(waitUntil([&] { return !controller->isOpening() && controller->session().movieCount() == 1; }));
 }
 
 TEST_F(ShellTest, LaunchWithMoviesOpensThemAndQuitRemovesTheTemporaryFiles)

@@ -16,9 +16,12 @@
 #include "app/transport/TransportPart.h"
 #include "demo/DemoFootage.h"
 #include "session/ProjectSession.h"
+#include "session/SegmentEditing.h"
+#include "session/SessionPreview.h"
 #include "session/StartPointAdjustment.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -107,6 +110,20 @@ TEST_F(StartPointShellTest, TheButtonAlignsTheMoviesByTheirSoundAsOneEdit)
     session.undoStack()->undo();
     EXPECT_EQ(startTimes(), (std::vector<double>{0.0, 0.0}));
     EXPECT_EQ(panel->adjustStartPointTextField->text(), "0.00");
+}
+
+// After an alignment the movies are watched from the start: the marker and
+// the elapsed time return to 0.
+TEST_F(StartPointShellTest, AligningReturnsTheMarkerAndTheElapsedTimeToTheStart)
+{
+    SessionPreview& preview = controller->preview();
+    preview.seek(2.0);
+    ASSERT_TRUE(waitUntil([&] { return controller->segmentPart()->editing().marker() > 1.9; }));
+    ASSERT_EQ(align(1).outcome, StartPointAdjustmentResult::Outcome::Applied);
+    EXPECT_TRUE(waitUntil([&] {
+        return preview.currentTime() == 0.0 && controller->segmentPart()->editing().marker() == 0.0 &&
+            controller->transportPart()->bar()->elapsedTimeTextField->text() == "00:00:00";
+    }));
 }
 
 TEST_F(StartPointShellTest, CancelInTheDialogOrWhileRunningChangesNothing)

@@ -129,18 +129,18 @@ TEST_F(TimelineShellTest, DraggingAnEdgeIsOneEditThatThePreviewPlays)
     EXPECT_NEAR(plannedSegments(0)[0].end, added.end, 1e-9);
     undo->redo();
 
-    // Edit > Speed Scenes offers the commands as the buttons do.
-    QMenu* scenes = nullptr;
+    // Edit > Segments offers the commands as the buttons do.
+    QMenu* segmentsMenu = nullptr;
     for (QAction* a : controller->menus().editMenu->actions())
-        if (a->menu() && a->text() == "Speed Scenes")
-            scenes = a->menu();
-    ASSERT_NE(scenes, nullptr);
+        if (a->menu() && a->text() == "Segments")
+            segmentsMenu = a->menu();
+    ASSERT_NE(segmentsMenu, nullptr);
     QAction* addItem = nullptr;
     QAction* deleteItem = nullptr;
-    for (QAction* a : scenes->actions()) {
-        if (a->text() == "Add Speed Scene")
+    for (QAction* a : segmentsMenu->actions()) {
+        if (a->text() == "Add Speed Segment")
             addItem = a;
-        if (a->text() == "Delete Speed Scene")
+        if (a->text() == "Delete Segment")
             deleteItem = a;
     }
     ASSERT_TRUE(addItem && deleteItem);

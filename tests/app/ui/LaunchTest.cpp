@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 
+#include <QStringList>
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -47,6 +49,21 @@ TEST(LaunchArguments, HostPairsAndPlainPaths)
         EXPECT_EQ(r.hostStyle, c.host);
         EXPECT_EQ(r.anyArgument, c.args.size() > 1);
     }
+    // What was named but cannot be opened, with the reason.
+    const LaunchArguments odd = scanLaunchArguments({"orbalo", "--f", missing, "--f", folder, a, "/gone.mov", "--f"});
+    EXPECT_EQ(odd.movies, std::vector<std::string>{a});
+    EXPECT_EQ(odd.unusable, (std::vector<std::string>{missing, folder, "/gone.mov"}));
+    EXPECT_TRUE(odd.pathMissing);
+    const QStringList reasons = launchProblems(odd).split(QLatin1Char('\n'));
+    ASSERT_EQ(reasons.size(), 4);
+    EXPECT_EQ(reasons[0], QString::fromStdString("The movie \"" + missing +
+                                                 "\" cannot be found. It may have been moved, renamed or deleted."));
+    EXPECT_EQ(reasons[1], QString::fromStdString("\"" + folder + "\" is a folder, not a movie."));
+    EXPECT_TRUE(reasons[2].contains("\"/gone.mov\" cannot be found"));
+    EXPECT_EQ(reasons[3], "The last \"--f\" is not followed by a movie.");
+    EXPECT_TRUE(launchProblems(scanLaunchArguments({"orbalo", "--f", a, b})).isEmpty());
+    EXPECT_TRUE(launchProblems(scanLaunchArguments({"orbalo", text, "-x"})).isEmpty()); // not named as movies
+
     EXPECT_TRUE(moviefiles::hasMovieSuffix("x.mP4"));
     EXPECT_TRUE(moviefiles::hasMovieSuffix("/a/b.MOV"));
     EXPECT_FALSE(moviefiles::hasMovieSuffix("x.mp4.txt"));

@@ -46,6 +46,12 @@ TEST(TimelineGeometry, PositionsAndFramesFollowTheWidth)
         EXPECT_EQ(bandRect(f, {30, 45}, Segment::kForwardPass).y, 22);
         EXPECT_EQ(bandRect(f, {30, 45}, Segment::kBackwardPass).y, 14);
         EXPECT_EQ(bandRect(f, {30, 45}, Segment::kForwardAgainPass).y, 6);
+        // Their labels side by side, each in its third of the band.
+        const double third = c.body3045 / 3;
+        EXPECT_EQ(passLabelRect(f, {30, 45}, Segment::kForwardPass), (ORBRect{c.pos30 + 8, 22, third, 7}));
+        EXPECT_EQ(passLabelRect(f, {30, 45}, Segment::kBackwardPass), (ORBRect{c.pos30 + 8 + third, 14, third, 7}));
+        EXPECT_EQ(passLabelRect(f, {30, 45}, Segment::kForwardAgainPass),
+                  (ORBRect{c.pos30 + 8 + 2 * third, 6, third, 7}));
     }
     // A segment narrower than a point is still drawn one wide.
     EXPECT_DOUBLE_EQ(bodyRect(Frame{615, kHeight, 60}, {30, 30.01}).width, 1);

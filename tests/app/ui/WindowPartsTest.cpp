@@ -66,6 +66,7 @@ TEST(RightPanel, ShowsWhatTheMovieCountAndTracksCallFor)
         bool onePanel, sound, gpsMatrix, gpsIcon, checkbox, swap, mirror, startPoint, title, layoutButtons;
         double soundY;
         std::optional<int64_t> selectedGPS;
+        size_t rows = 0; // three and four movies: a row per movie instead of the A/B controls
     };
     const Case cases[] = {
         {{}, false, false, false, false, false, false, false, false, false, false, 178, std::nullopt},
@@ -73,7 +74,8 @@ TEST(RightPanel, ShowsWhatTheMovieCountAndTracksCallFor)
         {{true}, false, false, false, true, true, false, false, false, true, false, 139, std::nullopt},
         {{false, false}, false, true, false, false, false, true, true, true, false, true, 178, std::nullopt},
         {{false, true}, false, true, true, true, true, true, true, true, true, true, 139, 1},
-        {{true, false, true, false}, false, true, true, true, true, true, true, true, true, true, 139, 0},
+        {{false, false, false}, false, false, false, false, false, false, false, true, false, true, 178, std::nullopt, 3},
+        {{true, false, true, false}, false, false, true, true, true, false, false, true, true, true, 139, 0, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.gps));
@@ -81,8 +83,9 @@ TEST(RightPanel, ShowsWhatTheMovieCountAndTracksCallFor)
         EXPECT_EQ(s.useOneLayoutPanel, c.onePanel);
         EXPECT_EQ(s.soundMatrix, c.sound);
         EXPECT_EQ(s.soundIcon, c.sound);
-        EXPECT_EQ(s.gpsMatrix, c.gpsMatrix);
+        EXPECT_EQ(s.gpsMatrix, c.gpsMatrix && c.rows == 0); // the rows hold the track cells
         EXPECT_EQ(s.noGPSMatrix, c.gpsMatrix);
+        EXPECT_EQ(s.movieRows, c.rows);
         EXPECT_EQ(s.gpsIcon, c.gpsIcon);
         EXPECT_EQ(s.displayGPSCheckbox, c.checkbox);
         EXPECT_EQ(s.swapButton, c.swap);
@@ -100,6 +103,11 @@ TEST(RightPanel, ShowsWhatTheMovieCountAndTracksCallFor)
     }
     // A movie without a track has its GPS cell disabled.
     EXPECT_EQ(rightpanel::stateForMovies({false, true}).gpsCellEnabled, (std::vector<bool>{false, true}));
+    EXPECT_EQ(rightpanel::stateForMovies({true, false, false, true}).gpsCellEnabled,
+              (std::vector<bool>{true, false, false, true}));
+    // The rows fill the mirror views' place from its top, 24 units apart.
+    EXPECT_EQ(rightpanel::movieRowFrame(0), (ORBRect{20, 388, 203, 22}));
+    EXPECT_EQ(rightpanel::movieRowFrame(3), (ORBRect{20, 316, 203, 22}));
 }
 
 TEST(RightPanel, GPSCheckboxIsFittedToItsCaption)
