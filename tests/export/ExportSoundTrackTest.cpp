@@ -471,9 +471,7 @@ TEST_F(ExportSoundBuildTest, MissingSoundGivesNoSoundFile)
 // A main movie without sound gives a silent track as long as the edited result.
 TEST_F(ExportSoundBuildTest, AMovieWithoutSoundGivesSilenceOfTheResultsLength)
 {
-    auto list = std::make_shared<ORBSlowList>();
-    list->push_back(ORBSlowObject::initSlowWithTime(0.5, 1.5, 0.125f, "x1/8"));
-    list->push_back(ORBSlowObject::initReverseWithTime(2.0, 3.0));
+    const auto list = segments({Segment::speed({0.5, 1.5}, {0.125f, "x1/8"}), Segment::reverse({2.0, 3.0})});
     ExportSoundInput in = input(0.0, 4.0);
     in.wavFile.clear();
     in.silent = true;
