@@ -6,7 +6,6 @@
 #include "app/mainwindow/ORBMainWindow.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/views/ORBRightPanelView.h"
-#include "session/SessionPreview.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -73,38 +72,22 @@ bool takesText(const QWidget* widget)
     return false;
 }
 
-bool spaceTogglesPlayback(const QKeyEvent& key, const QWidget* receiver, const QWidget* mainWindow,
-                          const QWidget* focus, bool modalShown, bool moviesOpen)
-{
-    if (!moviesOpen || key.key() != Qt::Key_Space || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    if (!receiver || !mainWindow || receiver->window() != mainWindow || modalShown)
-        return false;
-    return !takesText(focus) && !takesText(receiver);
-}
-
 bool routeWindowKey(MainWindowController& controller, QWidget* target, const QKeyEvent& key)
 {
-    const bool moviesOpen = controller.session().movieCount() > 0;
     QWidget* focus = QApplication::focusWidget();
-    const bool modalShown = QApplication::activeModalWidget() != nullptr;
-    if (spaceTogglesPlayback(key, target, controller.orbWindow(), focus, modalShown, moviesOpen)) {
-        if (!key.isAutoRepeat())
-            controller.preview().togglePlay();
-        return true;
-    }
     KeyContext context;
-    context.moviesOpen = moviesOpen;
+    context.moviesOpen = controller.session().movieCount() > 0;
     context.forMainWindow = controller.orbWindow() && target && target->window() == controller.orbWindow();
-    context.modalShown = modalShown;
+    context.modalShown = QApplication::activeModalWidget() != nullptr;
     context.popupShown = QApplication::activePopupWidget() != nullptr;
     context.textFocus = takesText(focus) || takesText(target);
     context.layoutWindowOpen = controller.layoutWindow() && controller.layoutWindow()->isOpen();
     context.panelDisabled = controller.rightPanelPart() && controller.rightPanelPart()->view()->isDisabled();
     const KeyRoute route = routeForKey(key.key(), key.modifiers(), context);
-    if (route.action == KeyAction::None)
+    if (route.command == Command::None)
         return false;
-    controller.performKeyAction(route.action);
+    if (!key.isAutoRepeat() || commandRow(route.command).autoRepeat)
+        controller.perform(route.command);
     return !route.dispatch;
 }
 
