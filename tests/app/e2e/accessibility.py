@@ -8,6 +8,9 @@ and hides the editing controls, and pressing "Reopen ZNTA0001.MP4,
 ZNTB0001.MP4" opens that set again. With "mirror" (or "mirror-b"): presses
 "Mirror Movie A" (or B) and nothing else (an edit for the program to keep). With "restored": the notice
 "Your last edit of these movies was restored" is shown with "Start Over".
+With "segment" (two 3 s movies open): presses "Add Speed Segment" and then
+"Move In Point Right" until the in point has moved 44 frames, checking the
+total time the transport shows before and after.
 
 Run by the end-to-end test with DISPLAY and DBUS_SESSION_BUS_ADDRESS set to the
 test's own display and bus. Exit status 0 when every check passed; each failure
@@ -60,8 +63,9 @@ def find_program(name):
 
 
 def find(root, name, condition=lambda node: True):
+    """The first node of that name (any name when None) that meets the condition."""
     for node in walk(root):
-        if node.name == name and condition(node):
+        if (name is None or node.name == name) and condition(node):
             return node
     return None
 
@@ -190,7 +194,62 @@ def restored():
         fail("the notice does not say the last edit was restored: " + repr(texts))
 
 
+def total_time(window):
+    node = find(window, None, lambda n: n.name.startswith("Total Time "))
+    return node.name if node is not None else None
+
+
+def field_text(window, name):
+    """The text of a timecode field, its four parts joined ("00:00:01:14")."""
+    field = find(window, name, lambda node: showing(node) and node.childCount >= 4)
+    if field is None:
+        return None
+    parts = [node.queryText().getText(0, -1) for node in walk(field)
+             if node is not field and node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]
+    return ":".join(parts)
+
+
+def segment():
+    window = main_window()
+    if window is None:
+        return
+    # Three seconds of movie, nothing edited: the result is the movies' three seconds.
+    if not wait_for(lambda: total_time(window) == "Total Time 00:00:03", "the total time before the edit: " +
+                    repr(total_time(window))):
+        return
+    add = find(window, "Add Speed Segment", showing)
+    if add is None:
+        fail("no Add Speed Segment button")
+        return
+    press(add)
+    # The new segment at the marker (0) is 1.988755 s long at the list's first rate, x1/8:
+    # 3 - 1.988755 + 8 * 1.988755 = 16.92 s.
+    if not wait_for(lambda: total_time(window) == "Total Time 00:00:17", "the total time after adding: " +
+                    repr(total_time(window))):
+        return
+    later = find(window, "Move In Point Right", showing)
+    if later is None:
+        fail("no Move In Point Right button")
+        return
+    # Each press that moved the in point one frame later changed its field.
+    moved = 0
+    while moved < 44:
+        before = field_text(window, "In Point")
+        press(later)
+        if not wait_for(lambda: field_text(window, "In Point") != before,
+                        f"press {moved + 1} of Move In Point Right did not move the in point from {before}"):
+            return
+        moved += 1
+    if field_text(window, "In Point") != "00:00:01:14":
+        fail("the in point is not 44 frames on: " + repr(field_text(window, "In Point")))
+    # The segment is now 1.466667 s to 1.988755 s: 3 - 0.522088 + 8 * 0.522088 = 6.65 s.
+    wait_for(lambda: total_time(window) == "Total Time 00:00:07", "the total time after the moves: " +
+             repr(total_time(window)))
+    print("segment: " + str(total_time(window)) + ", in point " + str(field_text(window, "In Point")), flush=True)
+
+
 if __name__ == "__main__":
-    modes = {"welcome": welcome, "mirror": mirror, "mirror-b": lambda: mirror("B"), "restored": restored}
+    modes = {"welcome": welcome, "mirror": mirror, "mirror-b": lambda: mirror("B"), "restored": restored,
+             "segment": segment}
     modes.get(sys.argv[1] if len(sys.argv) > 1 else "", main)()
     sys.exit(1 if failures else 0)
