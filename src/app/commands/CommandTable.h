@@ -92,7 +92,7 @@ struct CommandRow {
     Command command = Command::None;
     Menu menu = Menu::None;
     const char* text = nullptr; // the menu item's text by key (Undo, Redo: the undo stack's prefix)
-    std::vector<QKeyCombination> keys;
+    std::vector<QKeyCombination> keys{};
     KeyTaker taker = KeyTaker::None;
     const char* help = nullptr; // what Help > Keyboard Shortcuts says it does, by key
     Enabled enabled = Enabled::Always;

@@ -5,6 +5,8 @@
 
 #include "app/commands/CommandTable.h"
 #include "app/launch/KeyRouting.h"
+#include "app/mainwindow/MainMenus.h"
+#include "app/mainwindow/ORBMainWindow.h"
 #include "common/Localization.h"
 
 #include <QAction>
@@ -74,8 +76,9 @@ TEST_F(ShellTest, TheShortcutListIsWhatTheMenusAndTheRoutingDo)
                 // Neither a menu nor the routing takes it before the widget; a
                 // layout window key is the routing's only while that window is closed.
                 EXPECT_FALSE(inMenu) << text.toStdString();
-                if (row.command != Command::TileMove)
+                if (row.command != Command::TileMove) {
                     EXPECT_EQ(routed, Command::None) << text.toStdString();
+                }
                 break;
             case KeyTaker::None: ADD_FAILURE() << "a key without a taker: " << text.toStdString(); break;
             }

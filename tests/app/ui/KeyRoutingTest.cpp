@@ -128,9 +128,11 @@ TEST(KeyRouting, TheShortcutListNamesEveryKeyOnceWithItsText)
         EXPECT_TRUE(keys.insert(line.keys).second) << line.keys.toStdString();
         EXPECT_FALSE(line.does.isEmpty());
         EXPECT_FALSE(line.does.startsWith(QStringLiteral("SHORTCUT_"))) << line.does.toStdString();
+        // The layout window's own Left and Right are also the segment moves'.
+        if (line.keys == QStringLiteral("Left, Right"))
+            continue;
         for (const QString& key : line.keys.split(QStringLiteral(", ")))
-            if (line.keys != QStringLiteral("Left, Right")) // the layout window's own Left and Right
-                EXPECT_TRUE(single.insert(key).second) << key.toStdString() << " on two lines";
+            EXPECT_TRUE(single.insert(key).second) << key.toStdString() << " on two lines";
     }
     for (const char* key : {"Space", "Up", "Down", "Left", "Right", "Ctrl+Left", "Ctrl+Shift+Right", "Home", "End",
                             ",", ".", "K", "L", "Ctrl+O", "Ctrl+E, Ctrl+S", "Ctrl+Shift+S", "Ctrl+Q", "Ctrl+Z",
