@@ -2,7 +2,6 @@
 
 #include "app/mainwindow/MainWindowController.h"
 #include "app/layout/LayoutWindow.h"
-#include "app/launch/KeyRouting.h"
 #include "app/mainwindow/ORBMainWindow.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/views/ORBRightPanelView.h"
@@ -72,15 +71,23 @@ bool takesText(const QWidget* widget)
     return false;
 }
 
+KeyContext keyContext(const QWidget* receiver, const QWidget* mainWindow, const QWidget* focus, bool modalShown,
+                      bool moviesOpen)
+{
+    KeyContext context;
+    context.moviesOpen = moviesOpen;
+    context.forMainWindow = mainWindow && receiver && receiver->window() == mainWindow;
+    context.modalShown = modalShown;
+    context.popupShown = QApplication::activePopupWidget() != nullptr;
+    context.textFocus = takesText(focus) || takesText(receiver);
+    return context;
+}
+
 bool routeWindowKey(MainWindowController& controller, QWidget* target, const QKeyEvent& key)
 {
-    QWidget* focus = QApplication::focusWidget();
-    KeyContext context;
-    context.moviesOpen = controller.session().movieCount() > 0;
-    context.forMainWindow = controller.orbWindow() && target && target->window() == controller.orbWindow();
-    context.modalShown = QApplication::activeModalWidget() != nullptr;
-    context.popupShown = QApplication::activePopupWidget() != nullptr;
-    context.textFocus = takesText(focus) || takesText(target);
+    KeyContext context = keyContext(target, controller.orbWindow(), QApplication::focusWidget(),
+                                    QApplication::activeModalWidget() != nullptr,
+                                    controller.session().movieCount() > 0);
     context.layoutWindowOpen = controller.layoutWindow() && controller.layoutWindow()->isOpen();
     context.panelDisabled = controller.rightPanelPart() && controller.rightPanelPart()->view()->isDisabled();
     const KeyRoute route = routeForKey(key.key(), key.modifiers(), context);

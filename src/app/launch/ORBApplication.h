@@ -2,6 +2,8 @@
 // The application object: the dark look of a video tool, and the keyboard
 // routing that runs before the standard dispatch (the keys of the window by
 // the command table, through KeyRouting).
+#include "app/launch/KeyRouting.h"
+
 #include <QApplication>
 
 class MainWindowController;
@@ -27,6 +29,12 @@ private:
 // True when the widget takes typed text (line and text fields, spin boxes,
 // editable combo boxes), where Space must type a blank.
 bool takesText(const QWidget* widget);
+
+// What the main window is doing for a key press aimed at the receiver, as far
+// as the widgets say it: movies open, aimed at the main window, a modal window
+// or a popup up, the focus or the receiver taking text.
+KeyContext keyContext(const QWidget* receiver, const QWidget* mainWindow, const QWidget* focus, bool modalShown,
+                      bool moviesOpen);
 
 // Routes a key press aimed at a widget before its standard dispatch: the
 // command of routeForKey with what the window is doing, performed by the
