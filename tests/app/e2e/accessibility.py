@@ -209,27 +209,29 @@ def field_text(window, name):
     return ":".join(parts)
 
 
+def expect_total(window, expected, when):
+    """Waits for the transport to show that total time; a failure says what it shows."""
+    if wait_for(lambda: total_time(window) == expected, f"{when}: the total time is not {expected}"):
+        return True
+    fail(f"{when}: it shows {total_time(window)!r}")
+    return False
+
+
 def segment():
     window = main_window()
     if window is None:
         return
     # Three seconds of movie, nothing edited: the result is the movies' three seconds.
-    if not wait_for(lambda: total_time(window) == "Total Time 00:00:03", "the total time before the edit: " +
-                    repr(total_time(window))):
+    if not expect_total(window, "Total Time 00:00:03", "before the edit"):
         return
-    add = find(window, "Add Speed Segment", showing)
-    if add is None:
-        fail("no Add Speed Segment button")
+    add, later = (find(window, name, showing) for name in ("Add Speed Segment", "Move In Point Right"))
+    if add is None or later is None:
+        fail("no Add Speed Segment or Move In Point Right button")
         return
     press(add)
     # The new segment at the marker (0) is 1.988755 s long at the list's first rate, x1/8:
     # 3 - 1.988755 + 8 * 1.988755 = 16.92 s.
-    if not wait_for(lambda: total_time(window) == "Total Time 00:00:17", "the total time after adding: " +
-                    repr(total_time(window))):
-        return
-    later = find(window, "Move In Point Right", showing)
-    if later is None:
-        fail("no Move In Point Right button")
+    if not expect_total(window, "Total Time 00:00:17", "after adding"):
         return
     # Each press that moved the in point one frame later changed its field.
     moved = 0
@@ -243,8 +245,7 @@ def segment():
     if field_text(window, "In Point") != "00:00:01:14":
         fail("the in point is not 44 frames on: " + repr(field_text(window, "In Point")))
     # The segment is now 1.466667 s to 1.988755 s: 3 - 0.522088 + 8 * 0.522088 = 6.65 s.
-    wait_for(lambda: total_time(window) == "Total Time 00:00:07", "the total time after the moves: " +
-             repr(total_time(window)))
+    expect_total(window, "Total Time 00:00:07", "after the moves")
     print("segment: " + str(total_time(window)) + ", in point " + str(field_text(window, "In Point")), flush=True)
 
 
