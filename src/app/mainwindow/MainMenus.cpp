@@ -30,6 +30,8 @@ QAction* makeItem(const CommandRow& row, QMenu* menu, QMainWindow* window, QUndo
         a->setShortcutContext(Qt::ApplicationShortcut);
     }
     a->setAutoRepeat(row.autoRepeat);
+    if (row.enabled != Enabled::EditStack)
+        a->setEnabled(isEnabled(row.enabled, CommandState{}));
     if (row.command == Command::Quit)
         a->setMenuRole(QAction::QuitRole);
     if (row.command == Command::About)

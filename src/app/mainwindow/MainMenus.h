@@ -37,5 +37,6 @@ struct MainMenus {
 };
 
 // The undo stack makes Undo and Redo; viewChoices fills the View menu before
-// the table's View items.
-MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits, const std::function<void(QMenu*)>& viewChoices);
+// the table's View items. Each item starts enabled as its rule says with
+// nothing open.
+MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits, const std::function<void(QMenu*)>& viewChoices = {});
