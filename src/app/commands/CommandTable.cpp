@@ -5,6 +5,8 @@
 #include <QKeySequence>
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 constexpr QKeyCombination ctrl(Qt::Key key)
@@ -152,7 +154,15 @@ bool isCommandKey(Command command, QKeyCombination key)
 
 QString keyText(QKeyCombination key)
 {
-    return QKeySequence(key).toString(QKeySequence::PortableText);
+    QString text = QKeySequence(key).toString(QKeySequence::PortableText);
+    // Spelled out as on the keys ("Del" and "Esc" otherwise).
+    const std::pair<Qt::Key, const char*> spelled[] = {{Qt::Key_Delete, "Delete"}, {Qt::Key_Escape, "Escape"}};
+    for (const auto& [k, name] : spelled)
+        if (key.key() == k) {
+            text.truncate(text.lastIndexOf(QLatin1Char('+')) + 1);
+            text += QLatin1String(name);
+        }
+    return text;
 }
 
 std::vector<ShortcutLine> keyboardShortcuts()
