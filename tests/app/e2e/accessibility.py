@@ -22,6 +22,11 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi
+
+# A loaded machine can keep the program from answering for a while: each call
+# waits two minutes for its reply.
+Atspi.set_timeout(120000, 120000)
 
 WAIT_SECONDS = 120
 # The roles of controls: each must say what it does.
@@ -233,10 +238,15 @@ def segment():
     # 3 - 1.988755 + 8 * 1.988755 = 16.92 s.
     if not expect_total(window, "Total Time 00:00:17", "after adding"):
         return
-    # A press is done when its call returns. The field shows whole frames rounded
-    # down, so 44 steps of 1/30 s may read 13 frames past the second.
+    # Each press is given time to show before the next. The field shows whole
+    # frames rounded down, so 44 steps of 1/30 s may read 13 frames past the
+    # second, and a step onto a whole second may show no change.
     for _ in range(44):
+        before = field_text(window, "In Point")
         press(later)
+        deadline = time.monotonic() + 10
+        while field_text(window, "In Point") == before and time.monotonic() < deadline:
+            time.sleep(0.1)
     if not wait_for(lambda: field_text(window, "In Point") in ("00:00:01:13", "00:00:01:14"),
                     "the in point is not 44 frames on"):
         fail("it shows " + repr(field_text(window, "In Point")))
