@@ -1,6 +1,6 @@
 #include "app/help/KeyboardShortcutsWindow.h"
 
-#include "app/launch/KeyRouting.h"
+#include "app/commands/CommandTable.h"
 #include "common/Localization.h"
 
 #include <QDialog>

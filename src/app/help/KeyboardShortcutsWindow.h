@@ -1,6 +1,7 @@
 #pragma once
 // Help > Keyboard Shortcuts: a small window listing every key of the main
-// window and what it does, from the same table that routes the keys.
+// window and what it does, from the command table that the menus and the
+// key routing are built from.
 class QDialog;
 class QWidget;
 

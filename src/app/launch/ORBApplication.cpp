@@ -2,11 +2,9 @@
 
 #include "app/mainwindow/MainWindowController.h"
 #include "app/layout/LayoutWindow.h"
-#include "app/launch/KeyRouting.h"
 #include "app/mainwindow/ORBMainWindow.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/views/ORBRightPanelView.h"
-#include "session/SessionPreview.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -73,38 +71,30 @@ bool takesText(const QWidget* widget)
     return false;
 }
 
-bool spaceTogglesPlayback(const QKeyEvent& key, const QWidget* receiver, const QWidget* mainWindow,
-                          const QWidget* focus, bool modalShown, bool moviesOpen)
+KeyContext keyContext(const QWidget* receiver, const QWidget* mainWindow, const QWidget* focus, bool modalShown,
+                      bool moviesOpen)
 {
-    if (!moviesOpen || key.key() != Qt::Key_Space || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    if (!receiver || !mainWindow || receiver->window() != mainWindow || modalShown)
-        return false;
-    return !takesText(focus) && !takesText(receiver);
+    KeyContext context;
+    context.moviesOpen = moviesOpen;
+    context.forMainWindow = mainWindow && receiver && receiver->window() == mainWindow;
+    context.modalShown = modalShown;
+    context.popupShown = QApplication::activePopupWidget() != nullptr;
+    context.textFocus = takesText(focus) || takesText(receiver);
+    return context;
 }
 
 bool routeWindowKey(MainWindowController& controller, QWidget* target, const QKeyEvent& key)
 {
-    const bool moviesOpen = controller.session().movieCount() > 0;
-    QWidget* focus = QApplication::focusWidget();
-    const bool modalShown = QApplication::activeModalWidget() != nullptr;
-    if (spaceTogglesPlayback(key, target, controller.orbWindow(), focus, modalShown, moviesOpen)) {
-        if (!key.isAutoRepeat())
-            controller.preview().togglePlay();
-        return true;
-    }
-    KeyContext context;
-    context.moviesOpen = moviesOpen;
-    context.forMainWindow = controller.orbWindow() && target && target->window() == controller.orbWindow();
-    context.modalShown = modalShown;
-    context.popupShown = QApplication::activePopupWidget() != nullptr;
-    context.textFocus = takesText(focus) || takesText(target);
+    KeyContext context = keyContext(target, controller.orbWindow(), QApplication::focusWidget(),
+                                    QApplication::activeModalWidget() != nullptr,
+                                    controller.session().movieCount() > 0);
     context.layoutWindowOpen = controller.layoutWindow() && controller.layoutWindow()->isOpen();
     context.panelDisabled = controller.rightPanelPart() && controller.rightPanelPart()->view()->isDisabled();
     const KeyRoute route = routeForKey(key.key(), key.modifiers(), context);
-    if (route.action == KeyAction::None)
+    if (route.command == Command::None)
         return false;
-    controller.performKeyAction(route.action);
+    if (!key.isAutoRepeat() || commandRow(route.command).autoRepeat)
+        controller.perform(route.command);
     return !route.dispatch;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The application object: the dark look of a video tool, and the keyboard
-// routing that runs before the standard dispatch (Space plays or pauses from
-// anywhere in the main window except a text field; the other keys of the
-// window by the table of KeyRouting).
+// routing that runs before the standard dispatch (the keys of the window by
+// the command table, through KeyRouting).
+#include "app/launch/KeyRouting.h"
+
 #include <QApplication>
 
 class MainWindowController;
@@ -29,14 +30,15 @@ private:
 // editable combo boxes), where Space must type a blank.
 bool takesText(const QWidget* widget);
 
-// True when a key press is the Space that toggles playback: movies are open,
-// no modifier, aimed at a widget of the main window, no modal window shown,
-// and neither the receiver nor the focus widget takes text. With nothing open
-// Space is the focused control's own (it presses a button of the welcome).
-bool spaceTogglesPlayback(const QKeyEvent& key, const QWidget* receiver, const QWidget* mainWindow,
-                          const QWidget* focus, bool modalShown, bool moviesOpen);
+// What the main window is doing for a key press aimed at the receiver, as far
+// as the widgets say it: movies open, aimed at the main window, a modal window
+// or a popup up, the focus or the receiver taking text.
+KeyContext keyContext(const QWidget* receiver, const QWidget* mainWindow, const QWidget* focus, bool modalShown,
+                      bool moviesOpen);
 
-// Routes a key press aimed at a widget before its standard dispatch: Space,
-// and the keys of routeForKey with what the window is doing. True when the key
-// was taken (it then goes no further).
+// Routes a key press aimed at a widget before its standard dispatch: the
+// command of routeForKey with what the window is doing, performed by the
+// controller (a held-down key again only for a command that repeats). True
+// when the key was taken (it then goes no further). With nothing open no key
+// is routed: Space is the focused control's own (it presses a button of the welcome).
 bool routeWindowKey(MainWindowController& controller, QWidget* target, const QKeyEvent& key);

@@ -10,56 +10,82 @@
 
 namespace {
 
-QAction* item(QMenu* menu, const char* key, const QList<QKeySequence>& shortcuts = {})
+QAction* makeItem(const CommandRow& row, QMenu* menu, QMainWindow* window, QUndoStack* edits)
 {
-    QAction* a = menu->addAction(ORBLocalizedString(key));
-    a->setShortcuts(shortcuts);
-    a->setShortcutContext(Qt::ApplicationShortcut);
-    // Each of these ends or opens something: a held-down key does it once.
-    a->setAutoRepeat(false);
+    QAction* a = nullptr;
+    if (row.command == Command::Undo)
+        a = edits->createUndoAction(window, QString::fromLatin1(row.text));
+    else if (row.command == Command::Redo)
+        a = edits->createRedoAction(window, QString::fromLatin1(row.text));
+    else
+        a = new QAction(ORBLocalizedString(row.text), window);
+    if (row.separatorBefore)
+        menu->addSeparator();
+    menu->addAction(a);
+    if (row.taker == KeyTaker::MenuShortcut) {
+        QList<QKeySequence> shortcuts;
+        for (QKeyCombination key : row.keys)
+            shortcuts << QKeySequence(key);
+        a->setShortcuts(shortcuts);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    a->setAutoRepeat(row.autoRepeat);
+    if (row.enabled != Enabled::EditStack)
+        a->setEnabled(isEnabled(row.enabled, CommandState{}));
+    if (row.command == Command::Quit)
+        a->setMenuRole(QAction::QuitRole);
+    if (row.command == Command::About)
+        a->setMenuRole(QAction::AboutRole);
     return a;
 }
 
 } // namespace
 
-MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits)
+QAction* MainMenus::action(Command command) const
+{
+    const auto it = actions.find(command);
+    return it == actions.end() ? nullptr : it->second;
+}
+
+MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits, const std::function<void(QMenu*)>& viewChoices)
 {
     MainMenus m;
     QMenuBar* bar = window->menuBar();
     m.fileMenu = bar->addMenu(ORBLocalizedString("FILE_MENU"));
-    m.open = item(m.fileMenu, "OPEN_MENU_ITEM", {QKeySequence(Qt::CTRL | Qt::Key_O)});
-    m.save = item(m.fileMenu, "SAVE_BTN", {QKeySequence(Qt::CTRL | Qt::Key_E), QKeySequence(Qt::CTRL | Qt::Key_S)});
-    m.save->setEnabled(false);
-    m.saveProjectAs = item(m.fileMenu, "SAVE_PROJECT_AS_MENU_ITEM", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
-    m.saveProjectAs->setEnabled(false);
-    m.fileMenu->addSeparator();
-    m.quit = item(m.fileMenu, "QUIT_APPLICATION", {QKeySequence(Qt::CTRL | Qt::Key_Q)});
-    m.quit->setMenuRole(QAction::QuitRole);
-
     m.editMenu = bar->addMenu(ORBLocalizedString("EDIT_MENU"));
-    // Captioned with the edit they undo or redo ("Undo Mirror Movie B").
-    m.undo = edits->createUndoAction(window, QStringLiteral("Undo"));
-    m.undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    m.redo = edits->createRedoAction(window, QStringLiteral("Redo"));
-    m.redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    for (QAction* a : {m.undo, m.redo}) {
-        a->setShortcutContext(Qt::ApplicationShortcut);
-        m.editMenu->addAction(a);
-    }
-    m.editMenu->addSeparator();
-    m.settings = item(m.editMenu, "PREFERENCES...", {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
-    m.settings->setEnabled(false);
-
     m.viewMenu = bar->addMenu(ORBLocalizedString("VIEW_MENU"));
-
     m.windowMenu = bar->addMenu(ORBLocalizedString("WINDOW_MENU"));
-    m.minimize = item(m.windowMenu, "MINIMIZE", {QKeySequence(Qt::CTRL | Qt::Key_M)});
-    m.zoom = item(m.windowMenu, "ZOOM");
-
     m.helpMenu = bar->addMenu(ORBLocalizedString("HELP_MENU"));
-    m.help = item(m.helpMenu, "APPLICATION_HELP", {QKeySequence(Qt::Key_F1)});
-    m.shortcuts = item(m.helpMenu, "SHORTCUTS_MENU_ITEM");
-    m.about = item(m.helpMenu, "ABOUT_APPLICATION");
-    m.about->setMenuRole(QAction::AboutRole);
+    if (viewChoices)
+        viewChoices(m.viewMenu);
+    const auto menuOf = [&](Menu menu) -> QMenu* {
+        switch (menu) {
+        case Menu::None: return nullptr;
+        case Menu::File: return m.fileMenu;
+        case Menu::Edit: return m.editMenu;
+        case Menu::Segments:
+            if (!m.segmentMenu) {
+                m.editMenu->addSeparator();
+                m.segmentMenu = m.editMenu->addMenu(ORBLocalizedString("SEGMENT_MENU"));
+            }
+            return m.segmentMenu;
+        case Menu::View: return m.viewMenu;
+        case Menu::Window: return m.windowMenu;
+        case Menu::Help: return m.helpMenu;
+        }
+        return nullptr;
+    };
+    for (const CommandRow& row : commandTable())
+        if (QMenu* menu = menuOf(row.menu))
+            m.actions[row.command] = makeItem(row, menu, window, edits);
+    m.open = m.action(Command::Open);
+    m.save = m.action(Command::Save);
+    m.saveProjectAs = m.action(Command::SaveProjectAs);
+    m.quit = m.action(Command::Quit);
+    m.undo = m.action(Command::Undo);
+    m.redo = m.action(Command::Redo);
+    m.settings = m.action(Command::Settings);
+    m.help = m.action(Command::Help);
+    m.shortcuts = m.action(Command::KeyboardShortcuts);
     return m;
 }

@@ -1,7 +1,12 @@
 #pragma once
-// The main window's menus: File (Open, Save, Quit), Edit (Undo, Redo, Settings), View
-// (filled by ViewMenu), Window (Minimize, Zoom) and Help (Help, Keyboard Shortcuts, About), captioned by key.
-#include <QObject>
+// The main window's menus, built from the command table: File, Edit (with the
+// Speed Scenes submenu), View (its choices filled by ViewMenu, the table's
+// items after them), Window and Help, captioned by key. Each item's keys are
+// its shortcuts when the table gives them to the menu.
+#include "app/commands/CommandTable.h"
+
+#include <functional>
+#include <map>
 
 class QAction;
 class QMainWindow;
@@ -11,21 +16,27 @@ class QUndoStack;
 struct MainMenus {
     QMenu* fileMenu = nullptr;
     QMenu* editMenu = nullptr;
+    QMenu* segmentMenu = nullptr; // Edit > Speed Scenes
     QMenu* viewMenu = nullptr;
     QMenu* windowMenu = nullptr;
     QMenu* helpMenu = nullptr;
-    QAction* open = nullptr;     // Ctrl+O
-    QAction* save = nullptr;     // Ctrl+E and Ctrl+S; enabled with the export window
-    QAction* saveProjectAs = nullptr; // Ctrl+Shift+S: the project as a file
-    QAction* quit = nullptr;     // Ctrl+Q
-    QAction* undo = nullptr;     // Ctrl+Z: the last edit of the session
-    QAction* redo = nullptr;     // Ctrl+Shift+Z and Ctrl+Y
-    QAction* settings = nullptr; // Ctrl+,; enabled with the settings window
-    QAction* minimize = nullptr; // Ctrl+M
-    QAction* zoom = nullptr;
-    QAction* help = nullptr; // F1
+    // Every menu item of the table, by its command.
+    std::map<Command, QAction*> actions;
+    QAction* action(Command command) const;
+
+    // The items the window's tests and parts name.
+    QAction* open = nullptr;
+    QAction* save = nullptr;          // the edited movie, with the export window
+    QAction* saveProjectAs = nullptr; // the project as a file
+    QAction* quit = nullptr;
+    QAction* undo = nullptr; // the last edit of the session
+    QAction* redo = nullptr;
+    QAction* settings = nullptr; // the settings window
+    QAction* help = nullptr;
     QAction* shortcuts = nullptr; // the keys of the window, listed
-    QAction* about = nullptr;
 };
 
-MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits);
+// The undo stack makes Undo and Redo; viewChoices fills the View menu before
+// the table's View items. Each item starts enabled as its rule says with
+// nothing open.
+MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits, const std::function<void(QMenu*)>& viewChoices = {});

@@ -58,10 +58,6 @@ MainWindowController::MainWindowController(SessionServices services, QObject* pa
     pipeline_ = std::make_unique<OpeningPipeline>(*session_, window_);
     connect(pipeline_.get(), &OpeningPipeline::ended, this, &MainWindowController::openingEnded_);
     projectPart_ = std::make_unique<ProjectPart>(*session_, window_, notices_);
-    connect(menus_->saveProjectAs, &QAction::triggered, this, [this] {
-        if (!quitting_ && !isOpening())
-            projectPart_->saveProjectAs();
-    });
     // Kept edits of movies that are gone go after a while.
     keptprojects::removeStale();
     apptrace::followPreview(*preview_, segmentPart_->timeline());
@@ -145,17 +141,14 @@ void MainWindowController::buildWindow()
 
 void MainWindowController::buildMenus()
 {
-    menus_ = std::make_unique<MainMenus>(buildMainMenus(window_, session_->undoStack()));
-    viewMenu_ = new ViewMenu(*session_, menus_->viewMenu);
-    segmentPart_->addMenuItems(menus_->editMenu);
-    connect(menus_->open, &QAction::triggered, this, &MainWindowController::openDocument);
-    connect(menus_->quit, &QAction::triggered, this, &MainWindowController::requestQuit);
-    connect(menus_->minimize, &QAction::triggered, window_, &QWidget::showMinimized);
-    connect(menus_->zoom, &QAction::triggered, this,
-            [this] { window_->isMaximized() ? window_->showNormal() : window_->showMaximized(); });
-    connect(menus_->help, &QAction::triggered, this, &MainWindowController::menuHelpClicked);
-    connect(menus_->about, &QAction::triggered, this, &MainWindowController::showAbout);
-    connect(menus_->shortcuts, &QAction::triggered, this, &MainWindowController::showKeyboardShortcuts);
+    menus_ = std::make_unique<MainMenus>(buildMainMenus(window_, session_->undoStack(), [this](QMenu* view) {
+        viewMenu_ = new ViewMenu(*session_, view);
+    }));
+    segmentPart_->addRateMenu(menus_->segmentMenu);
+    for (const auto& [command, action] : menus_->actions)
+        if (commandRow(command).enabled != Enabled::EditStack)
+            connect(action, &QAction::triggered, this, [this, command = command] { perform(command); });
+    connect(segmentPart_, &SegmentPart::segmentsShown, this, &MainWindowController::showCommandStates);
 }
 
 void MainWindowController::buildThemesAndLayoutWindow()
@@ -167,14 +160,10 @@ void MainWindowController::buildThemesAndLayoutWindow()
     themeStrip_->setGeometry(widgetgeometry::toQt(rightpanel::defaultFrames().themeStrip, panel));
     layoutWindow_ = new LayoutWindow(*session_, *stills_, rightPanelPart_->view(), content_);
     connect(panel->btnChangeLayout, &QPushButton::clicked, this, &MainWindowController::layoutButtonClicked);
-    menus_->viewMenu->addSeparator();
-    arrangeMovies_ = menus_->viewMenu->addAction(ORBLocalizedString("LAYOUT_WINDOW_MENU_ITEM"));
-    connect(arrangeMovies_, &QAction::triggered, this, &MainWindowController::layoutButtonClicked);
     const auto follow = [this, panel] {
         const bool open = session_->movieCount() > 0;
         themeStrip_->setVisible(open);
         panel->btnChangeLayout->setEnabled(open && !quitting_);
-        arrangeMovies_->setEnabled(open && !quitting_);
     };
     connect(session_.get(), &ProjectSession::changed, this, follow);
     follow();
@@ -192,32 +181,59 @@ void MainWindowController::showKeyboardShortcuts()
     keyboardshortcuts::show(window_);
 }
 
-void MainWindowController::performKeyAction(KeyAction action)
+QAction* MainWindowController::arrangeMoviesAction() const
+{
+    return menus_->action(Command::ArrangeMovies);
+}
+
+void MainWindowController::perform(Command command)
 {
     SessionPreview& preview = *preview_;
     constexpr double kFrame = SegmentEditing::kStep;
     const double length = session_->timelineLength();
-    switch (action) {
-    case KeyAction::None: return;
-    case KeyAction::ThemeNext: themeStrip_->moveSelection(+1); return;
-    case KeyAction::ThemePrevious: themeStrip_->moveSelection(-1); return;
-    case KeyAction::Pause: preview.pause(); return;
-    case KeyAction::PlayForward: preview.play(); return;
-    case KeyAction::ToStart: preview.seek(0); return;
-    case KeyAction::ToEnd: preview.seek(length); return;
-    case KeyAction::FrameBack:
-    case KeyAction::FrameForward:
+    switch (command) {
+    case Command::None:
+    case Command::TileMove:
+    case Command::LayoutClose:
+    case Command::Undo:
+    case Command::Redo: return; // their widgets' and the undo stack's own
+    case Command::PlayPause: preview.togglePlay(); return;
+    case Command::ThemeNext: themeStrip_->moveSelection(+1); return;
+    case Command::ThemePrevious: themeStrip_->moveSelection(-1); return;
+    case Command::Pause: preview.pause(); return;
+    case Command::PlayForward: preview.play(); return;
+    case Command::ToStart: preview.seek(0); return;
+    case Command::ToEnd: preview.seek(length); return;
+    case Command::FrameBack:
+    case Command::FrameForward:
         if (!preview.isPlaying())
-            preview.seek(std::clamp(preview.currentTime() + (action == KeyAction::FrameBack ? -kFrame : kFrame), 0.0,
+            preview.seek(std::clamp(preview.currentTime() + (command == Command::FrameBack ? -kFrame : kFrame), 0.0,
                                     length));
         return;
-    // The segment moves do nothing without a current segment.
-    case KeyAction::SegmentLater: segmentPart_->moveSegmentLater(); return;
-    case KeyAction::SegmentEarlier: segmentPart_->moveSegmentEarlier(); return;
-    case KeyAction::StartEdgeLater: segmentPart_->moveStartLater(); return;
-    case KeyAction::StartEdgeEarlier: segmentPart_->moveStartEarlier(); return;
-    case KeyAction::EndEdgeLater: segmentPart_->moveEndLater(); return;
-    case KeyAction::EndEdgeEarlier: segmentPart_->moveEndEarlier(); return;
+    // The segment commands do nothing without a current segment or room for a new one.
+    case Command::AddSpeedSegment:
+    case Command::AddReverseSegment:
+    case Command::DeleteSegment:
+    case Command::StartEdgeEarlier:
+    case Command::StartEdgeLater:
+    case Command::EndEdgeEarlier:
+    case Command::EndEdgeLater:
+    case Command::SegmentEarlier:
+    case Command::SegmentLater: segmentPart_->perform(command); return;
+    case Command::Open: openDocument(); return;
+    case Command::Save: performExport(); return;
+    case Command::SaveProjectAs:
+        if (!quitting_ && !isOpening())
+            projectPart_->saveProjectAs();
+        return;
+    case Command::Quit: requestQuit(); return;
+    case Command::Settings: showSettings(); return;
+    case Command::ArrangeMovies: layoutButtonClicked(); return;
+    case Command::Minimize: window_->showMinimized(); return;
+    case Command::Zoom: window_->isMaximized() ? window_->showNormal() : window_->showMaximized(); return;
+    case Command::Help: menuHelpClicked(); return;
+    case Command::KeyboardShortcuts: showKeyboardShortcuts(); return;
+    case Command::About: showAbout(); return;
     }
 }
 
@@ -233,12 +249,9 @@ void MainWindowController::connectExportAndSettings()
         settings->setEnabled(true);
         connect(settings, &QPushButton::clicked, this, &MainWindowController::showSettings);
     }
-    connect(menus_->save, &QAction::triggered, this, &MainWindowController::performExport);
-    menus_->settings->setEnabled(true);
-    connect(menus_->settings, &QAction::triggered, this, &MainWindowController::showSettings);
-    connect(session_.get(), &ProjectSession::changed, this, &MainWindowController::updateSaveState);
+    connect(session_.get(), &ProjectSession::changed, this, &MainWindowController::showCommandStates);
     connect(exportPart_, &ExportPart::exportingChanged, this, [this](bool exporting) {
-        updateSaveState();
+        showCommandStates();
         // The user agreed to stop the export to close the window: close it now.
         if (!exporting && closeAfterExport_ && window_)
             window_->close();
@@ -247,14 +260,26 @@ void MainWindowController::connectExportAndSettings()
     settingsApplied_ = NotificationCenter::defaultCenter().addObserver(
         kApplySettingNotification, [this](const Notification&) { session_->followUnitSetting(); });
     window_->setCloseGuard([this] { return mayClose(); });
-    updateSaveState();
+    showCommandStates();
 }
 
-void MainWindowController::updateSaveState()
+void MainWindowController::showCommandStates()
 {
-    const bool canSave = session_->movieCount() > 0 && !exportPart_->isExporting() && !isOpening();
-    menus_->save->setEnabled(canSave);
-    menus_->saveProjectAs->setEnabled(session_->movieCount() > 0 && !isOpening());
+    if (!menus_ || !exportPart_)
+        return;
+    CommandState state;
+    state.moviesOpen = session_->movieCount() > 0;
+    state.opening = isOpening();
+    state.exporting = exportPart_->isExporting();
+    state.quitting = quitting_;
+    state.roomForSegment = segmentPart_->roomForSegment();
+    state.currentSegment = segmentPart_->hasCurrentSegment();
+    for (const auto& [command, action] : menus_->actions) {
+        const Enabled rule = commandRow(command).enabled;
+        if (rule != Enabled::EditStack)
+            action->setEnabled(isEnabled(rule, state));
+    }
+    const bool canSave = isEnabled(Enabled::Exportable, state);
     rightPanelPart_->panel()->saveButton->setEnabled(canSave);
     rightPanelPart_->oneMoviePanel()->saveButtonOnlyOneMovie->setEnabled(canSave);
 }
@@ -392,7 +417,7 @@ void MainWindowController::openingEnded_(const OpeningResult& result)
     apptrace::note(QStringLiteral("opening %1 (%2 movies)")
                        .arg(QLatin1String(outcomes[int(result.outcome)]))
                        .arg(session_->movieCount()));
-    updateSaveState();
+    showCommandStates();
     emit openingEnded(result.outcome);
 }
 

@@ -3,7 +3,7 @@
 // (the preview, the transport, the right-hand panel, the segment panel), each
 // connected to the project session and its preview, and handles what belongs
 // to the window as a whole: opening movies, the menus, quitting.
-#include "app/launch/KeyRouting.h"
+#include "app/commands/CommandTable.h"
 #include "common/NotificationCenter.h"
 #include "session/ProjectSession.h"
 
@@ -93,14 +93,14 @@ public:
     ThemeStrip* themeStrip() const { return themeStrip_; }
     LayoutWindow* layoutWindow() const { return layoutWindow_; }
     // View > Arrange Movies…: the layout window, as the Layout button.
-    QAction* arrangeMoviesAction() const { return arrangeMovies_; }
+    QAction* arrangeMoviesAction() const;
     // Layout button: the layout window over the player area.
     void layoutButtonClicked();
     // Help > Keyboard Shortcuts.
     void showKeyboardShortcuts();
-    // A key the application routed to the window (KeyRouting): the theme,
-    // playback and segment keys.
-    void performKeyAction(KeyAction action);
+    // A command of the command table, from its menu item or a key the
+    // application routed to the window (KeyRouting).
+    void perform(Command command);
     ProjectPart* projectPart() const { return projectPart_.get(); }
 
 signals:
@@ -119,7 +119,8 @@ private:
     void rememberWindowFrame();
     void showAbout();
     void connectExportAndSettings();
-    void updateSaveState();
+    // Each menu item of the command table enabled by its rule.
+    void showCommandStates();
     // The main window may close: during an export only once the user agreed
     // to stop it (it then closes when the export has ended).
     bool mayClose();
@@ -149,7 +150,6 @@ private:
     MovieStills* stills_ = nullptr;
     ThemeStrip* themeStrip_ = nullptr;
     LayoutWindow* layoutWindow_ = nullptr;
-    QAction* arrangeMovies_ = nullptr;
     NotificationCenter::Observation settingsApplied_;
     bool closeAfterExport_ = false;
     std::function<bool()> serviceAvailable_;

@@ -73,47 +73,77 @@ bool SegmentPart::mayEdit() const
 
 bool SegmentPart::moveStartEarlier()
 {
-    return mayEdit() && editing_->moveStartEarlier();
+    return perform(Command::StartEdgeEarlier);
 }
 
 bool SegmentPart::moveStartLater()
 {
-    return mayEdit() && editing_->moveStartLater();
+    return perform(Command::StartEdgeLater);
 }
 
 bool SegmentPart::moveEndEarlier()
 {
-    return mayEdit() && editing_->moveEndEarlier();
+    return perform(Command::EndEdgeEarlier);
 }
 
 bool SegmentPart::moveEndLater()
 {
-    return mayEdit() && editing_->moveEndLater();
+    return perform(Command::EndEdgeLater);
 }
 
 bool SegmentPart::moveSegmentEarlier()
 {
-    return mayEdit() && editing_->moveSegmentEarlier();
+    return perform(Command::SegmentEarlier);
 }
 
 bool SegmentPart::moveSegmentLater()
 {
-    return mayEdit() && editing_->moveSegmentLater();
+    return perform(Command::SegmentLater);
+}
+
+bool SegmentPart::perform(Command command)
+{
+    if (!mayEdit())
+        return false;
+    SegmentEditing& e = *editing_;
+    switch (command) {
+    case Command::AddSpeedSegment: return e.addSpeedSegment();
+    case Command::AddReverseSegment: return e.addReverseSegment();
+    case Command::DeleteSegment: return e.deleteSegment();
+    case Command::StartEdgeEarlier: return e.moveStartEarlier();
+    case Command::StartEdgeLater: return e.moveStartLater();
+    case Command::EndEdgeEarlier: return e.moveEndEarlier();
+    case Command::EndEdgeLater: return e.moveEndLater();
+    case Command::SegmentEarlier: return e.moveSegmentEarlier();
+    case Command::SegmentLater: return e.moveSegmentLater();
+    default: return false;
+    }
+}
+
+bool SegmentPart::roomForSegment() const
+{
+    return editing_->canAdd();
+}
+
+bool SegmentPart::hasCurrentSegment() const
+{
+    return editing_->currentSegment() != nullptr;
 }
 
 void SegmentPart::buttonTriggered(int which)
 {
-    if (!mayEdit())
-        return;
     switch (Id(which)) {
-    case Id::AddSlow: editing_->addSpeedSegment(); break;
-    case Id::PlayBack: editing_->addReverseSegment(); break;
-    case Id::Delete: editing_->deleteSegment(); break;
-    case Id::InLeft: editing_->moveStartEarlier(); break;
-    case Id::InRight: editing_->moveStartLater(); break;
-    case Id::OutLeft: editing_->moveEndEarlier(); break;
-    case Id::OutRight: editing_->moveEndLater(); break;
-    case Id::Rate: panel_->openRateList(); break;
+    case Id::AddSlow: perform(Command::AddSpeedSegment); break;
+    case Id::PlayBack: perform(Command::AddReverseSegment); break;
+    case Id::Delete: perform(Command::DeleteSegment); break;
+    case Id::InLeft: perform(Command::StartEdgeEarlier); break;
+    case Id::InRight: perform(Command::StartEdgeLater); break;
+    case Id::OutLeft: perform(Command::EndEdgeEarlier); break;
+    case Id::OutRight: perform(Command::EndEdgeLater); break;
+    case Id::Rate:
+        if (mayEdit())
+            panel_->openRateList();
+        break;
     }
 }
 
@@ -158,31 +188,10 @@ void SegmentPart::markerReleased(double time)
     playedAtPress_ = false;
 }
 
-void SegmentPart::addMenuItems(QMenu* parentMenu)
+void SegmentPart::addRateMenu(QMenu* segmentMenu)
 {
-    parentMenu->addSeparator();
-    QMenu* menu = parentMenu->addMenu(ORBLocalizedString("SEGMENT_MENU"));
-    auto item = [this, menu](const char* key, auto command) {
-        QAction* a = menu->addAction(ORBLocalizedString(key));
-        connect(a, &QAction::triggered, this, [this, command] {
-            if (mayEdit())
-                (editing_.get()->*command)();
-        });
-        return a;
-    };
-    addSpeedItem_ = item("EDITDIALOG_ADDSLOWSCENE", &SegmentEditing::addSpeedSegment);
-    addReverseItem_ = item("UI_EDITDIALOG_ADDREVERSESCENE", &SegmentEditing::addReverseSegment);
-    segmentItems_ = {
-        item("EDITDIALOG_DELETESLOWSCENE", &SegmentEditing::deleteSegment),
-        item("SEGMENT_START_EARLIER_MENU", &SegmentEditing::moveStartEarlier),
-        item("SEGMENT_START_LATER_MENU", &SegmentEditing::moveStartLater),
-        item("SEGMENT_END_EARLIER_MENU", &SegmentEditing::moveEndEarlier),
-        item("SEGMENT_END_LATER_MENU", &SegmentEditing::moveEndLater),
-        item("SEGMENT_EARLIER_MENU", &SegmentEditing::moveSegmentEarlier),
-        item("SEGMENT_LATER_MENU", &SegmentEditing::moveSegmentLater),
-    };
-    QMenu* rates = menu->addMenu(ORBLocalizedString("SEGMENT_RATE_MENU"));
-    segmentItems_.push_back(rates->menuAction());
+    QMenu* rates = segmentMenu->addMenu(ORBLocalizedString("SEGMENT_RATE_MENU"));
+    rateMenu_ = rates->menuAction();
     auto* group = new QActionGroup(rates);
     for (const QString& caption : panel_->rateList()) {
         QAction* a = rates->addAction(caption);
@@ -200,11 +209,8 @@ void SegmentPart::showSegments()
     const bool open = session_.movieCount() > 0;
     panel_->setAddEnabled(open && editing_->canAdd());
     panel_->setSegmentControlsEnabled(open && c);
-    for (QAction* a : {addSpeedItem_, addReverseItem_})
-        if (a)
-            a->setEnabled(open && editing_->canAdd());
-    for (QAction* a : segmentItems_)
-        a->setEnabled(open && c);
+    if (rateMenu_)
+        rateMenu_->setEnabled(open && c);
     const auto shown = editing_->shownRate();
     const auto rate = shown ? orbrates::forLabel(shown->title) : std::nullopt;
     for (QAction* a : rateItems_)
@@ -220,4 +226,5 @@ void SegmentPart::showSegments()
         panel_->showRate(QString(), false);
     }
     timeline_->update();
+    emit segmentsShown();
 }

@@ -6,6 +6,8 @@
 // a command that acts stops the preview (calling off a pending restart) and
 // shows the time it names; a marker moved while playing plays again after the
 // preview's delay. The panel's controls follow the marker and the current segment.
+#include "app/commands/CommandTable.h"
+
 #include <QObject>
 
 #include <memory>
@@ -40,10 +42,21 @@ public:
     bool moveSegmentEarlier();
     bool moveSegmentLater();
 
-    // The segment commands in a submenu at the end of a menu (the Edit
-    // menu), enabled as their buttons are: adding, deleting, the one-frame
-    // moves and the rates.
-    void addMenuItems(QMenu* parentMenu);
+    // A segment command of the command table (adding, deleting, the
+    // one-frame moves); false when it did nothing or is none of them.
+    bool perform(Command command);
+    // Whether there is room for a new segment and a current segment, for the
+    // commands' enabled rules.
+    bool roomForSegment() const;
+    bool hasCurrentSegment() const;
+
+    // The rates of the current segment as a submenu at the end of the
+    // segment commands' menu, enabled with the rate button.
+    void addRateMenu(QMenu* segmentMenu);
+
+signals:
+    // The panel was shown again: what the segment commands may do can have changed.
+    void segmentsShown();
 
 private:
     bool mayEdit() const;
@@ -61,8 +74,6 @@ private:
     TimelineView* timeline_;
     SegmentPanel* panel_;
     bool playedAtPress_ = false;
-    QAction* addSpeedItem_ = nullptr;
-    QAction* addReverseItem_ = nullptr;
-    std::vector<QAction*> segmentItems_; // act on the current segment
+    QAction* rateMenu_ = nullptr;
     std::vector<QAction*> rateItems_;
 };

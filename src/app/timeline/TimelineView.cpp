@@ -1,5 +1,6 @@
 #include "app/timeline/TimelineView.h"
 
+#include "app/commands/CommandTable.h"
 #include "app/timeline/TimelineArtwork.h"
 #include "app/views/WidgetGeometry.h"
 #include "session/SegmentEditing.h"
@@ -234,8 +235,7 @@ void TimelineView::keyPressEvent(QKeyEvent* event)
         update();
         return;
     }
-    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !pressing_ &&
-        editing_.currentSegment()) {
+    if (isCommandKey(Command::DeleteSegment, event->keyCombination()) && !pressing_ && editing_.currentSegment()) {
         editing_.deleteSegment();
         return;
     }

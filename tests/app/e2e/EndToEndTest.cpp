@@ -1,7 +1,8 @@
 // The real program on a private X server without a window manager or a sound
 // server: two short movies open, Space and Ctrl+Q arrive as key presses, controls
-// are found and pressed by their names through the accessibility tree, and the
-// program ends with code 0 and leaves no temporary files.
+// are found and pressed by their names through the accessibility tree (a segment
+// added and nudged, the total time and the saved movie's length worked out by
+// hand), and the program ends with code 0 and leaves no temporary files.
 #include "DesktopSession.h"
 
 #include "TestSupport.h"
@@ -102,6 +103,66 @@ std::vector<double> timelineTimes(const fs::path& stats)
             times.push_back(std::stod(line.substr(at + key.size())));
     }
     return times;
+}
+
+bool haveProbe()
+{
+    return testsupport::runCommand({"sh", "-c", "command -v ffprobe"}).exitCode == 0;
+}
+
+// The program's main window on the display, focused (without a window manager
+// closed windows leave the focus nowhere).
+std::string focusMainWindow(const std::string& display)
+{
+    const std::string window = xdotool(display, {"search", "--onlyvisible", "--name", "^Orbalo$"});
+    const std::string id = window.substr(0, window.find('\n'));
+    if (!id.empty())
+        xdotool(display, {"windowfocus", "--sync", id});
+    return id;
+}
+
+// Saves the edited movie with Ctrl+E, answering the notice and the result
+// with Return; whether the program says it wrote the expected file.
+bool exportFromTheKeyboard(const std::string& display, const fs::path& log, e2e::Child& app, const fs::path& saved)
+{
+    if (focusMainWindow(display).empty())
+        return false;
+    // Return answers an alert once it is there: pressed until the program goes on.
+    const auto answerUntil = [&](const std::string& line) {
+        for (int i = 0; i < 300; ++i) {
+            if (e2e::waitForLine(log, line, 1s, &app))
+                return true;
+            xdotool(display, {"key", "Return"});
+        }
+        return false;
+    };
+    xdotool(display, {"key", "ctrl+e"});
+    return e2e::waitForLine(log, "orbalo: export notice", 60s, &app) && answerUntil("orbalo: export started") &&
+        e2e::waitForLine(log, "orbalo: export ended", 600s, &app) && answerUntil("orbalo: export result answered") &&
+        fs::exists(saved) &&
+        testsupport::readFile(log).find("orbalo: export ended 0 " + saved.string()) != std::string::npos;
+}
+
+void quitFromTheKeyboard(const std::string& display)
+{
+    focusMainWindow(display);
+    xdotool(display, {"key", "ctrl+q"});
+}
+
+// The streams' codecs and the length of a movie, as ffprobe says them.
+std::string probeMovie(const fs::path& movie)
+{
+    return testsupport::runCommand({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name:format=duration",
+                                    "-of", "default=nw=1", movie.string()})
+        .output;
+}
+
+std::optional<double> movieLength(const std::string& probe)
+{
+    const auto at = probe.find("duration=");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::stod(probe.substr(at + 9));
 }
 
 // A private folder set and the environment for the program on a display.
@@ -316,7 +377,7 @@ TEST_F(AccessibleEndToEnd, ControlsAreFoundAndPressedByTheirNames)
 
 TEST(EndToEnd, SavesTheEditedMovieFromTheKeyboard)
 {
-    if (!haveTools() || testsupport::runCommand({"sh", "-c", "command -v ffprobe"}).exitCode != 0)
+    if (!haveTools() || !haveProbe())
         GTEST_SKIP() << "Xvfb, xdotool, ffmpeg or ffprobe is missing";
     TempDir work;
     const auto [a, b] = twoMovies(work, 1);
@@ -329,41 +390,47 @@ TEST(EndToEnd, SavesTheEditedMovieFromTheKeyboard)
     ASSERT_TRUE(app.start({ORBALO_APP_PATH, a.string(), b.string()}, environment, log));
     const auto showLog = [&] { return testsupport::readFile(log); };
     ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << showLog();
-    const std::string window = xdotool(display.name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
-    ASSERT_FALSE(window.empty()) << showLog();
-    xdotool(display.name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
-
-    // Return answers an alert once it is there: pressed until the program goes on.
-    const auto answerUntil = [&](const std::string& line) {
-        for (int i = 0; i < 300; ++i) {
-            if (e2e::waitForLine(log, line, 1s, &app))
-                return true;
-            xdotool(display.name(), {"key", "Return"});
-        }
-        return false;
-    };
-    xdotool(display.name(), {"key", "ctrl+e"});
-    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: export notice", 60s, &app)) << showLog();
-    ASSERT_TRUE(answerUntil("orbalo: export started")) << showLog();
-    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: export ended", 600s, &app)) << showLog();
-    ASSERT_TRUE(answerUntil("orbalo: export result answered")) << showLog();
 
     // The movie beside the first one: H.264 and AAC, as long as the result.
     const fs::path saved = work / "ZNTA0001 (1).MP4";
-    ASSERT_TRUE(fs::exists(saved)) << showLog();
-    EXPECT_NE(showLog().find("orbalo: export ended 0 " + saved.string()), std::string::npos) << showLog();
-    const auto probe = testsupport::runCommand({"ffprobe", "-v", "error", "-show_entries",
-                                                "stream=codec_name:format=duration", "-of", "default=nw=1",
-                                                saved.string()});
-    EXPECT_NE(probe.output.find("codec_name=h264"), std::string::npos) << probe.output;
-    EXPECT_NE(probe.output.find("codec_name=aac"), std::string::npos) << probe.output;
-    const auto at = probe.output.find("duration=");
-    ASSERT_NE(at, std::string::npos) << probe.output;
-    EXPECT_NEAR(std::stod(probe.output.substr(at + 9)), 1.0, 0.15) << probe.output;
+    ASSERT_TRUE(exportFromTheKeyboard(display.name(), log, app, saved)) << showLog();
+    const std::string probe = probeMovie(saved);
+    EXPECT_NE(probe.find("codec_name=h264"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("codec_name=aac"), std::string::npos) << probe;
+    ASSERT_TRUE(movieLength(probe)) << probe;
+    EXPECT_NEAR(*movieLength(probe), 1.0, 0.15) << probe;
 
-    // Without a window manager the closed alerts leave the focus nowhere.
-    xdotool(display.name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
-    xdotool(display.name(), {"key", "ctrl+q"});
+    quitFromTheKeyboard(display.name());
+    const auto code = app.wait(120s);
+    ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
+    EXPECT_EQ(*code, 0) << showLog();
+}
+
+TEST_F(AccessibleEndToEnd, ASegmentAddedAndNudgedMakesTheTotalAndTheSavedMoviesLength)
+{
+    if (!haveProbe())
+        GTEST_SKIP() << "ffprobe is missing";
+    // Three seconds each, so that a new segment (1.988755 s) is not cut at the end.
+    std::tie(a, b) = twoMovies(work, 3);
+    const fs::path log = work / "orbalo.log";
+    e2e::Child app;
+    ASSERT_TRUE(app.start({ORBALO_APP_PATH, a.string(), b.string()}, environment, log));
+    const auto showLog = [&] { return testsupport::readFile(log); };
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << showLog();
+
+    // Through the accessibility tree: the segment added at 0 at x1/8, its in point
+    // 44 frames later, the total shown worked out by hand before and after.
+    ASSERT_TRUE(drive("segment", work / "driver.log")) << showLog();
+
+    // The segment is 1.466667 s to 1.988755 s (0.522088 s) at an eighth of the
+    // speed: 3 - 0.522088 + 8 * 0.522088 = 6.654617 s of movie.
+    const fs::path saved = work / "ZNTA0001 (1).MP4";
+    ASSERT_TRUE(exportFromTheKeyboard(display->name(), log, app, saved)) << showLog();
+    const std::string probe = probeMovie(saved);
+    ASSERT_TRUE(movieLength(probe)) << probe;
+    EXPECT_NEAR(*movieLength(probe), 6.654617, 0.15) << probe;
+
+    quitFromTheKeyboard(display->name());
     const auto code = app.wait(120s);
     ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
     EXPECT_EQ(*code, 0) << showLog();

@@ -10,6 +10,9 @@ and hides the editing controls, and pressing "Reopen ZNTA0001.MP4,
 ZNTB0001.MP4" opens that set again. With "mirror" (or "mirror-b"): presses
 "Mirror Movie A" (or B) and nothing else (an edit for the program to keep). With "restored": the notice
 "Your last edit of these movies was restored" is shown with "Start Over".
+With "segment" (two 3 s movies open): presses "Add Speed Segment" and then
+"Move In Point Right" 44 times (the in point 44 frames later), checking the
+total time the transport shows before and after.
 
 Run by the end-to-end test with DISPLAY and DBUS_SESSION_BUS_ADDRESS set to the
 test's own display and bus. Exit status 0 when every check passed; each failure
@@ -21,6 +24,11 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi
+
+# A loaded machine can keep the program from answering for a while: each call
+# waits two minutes for its reply.
+Atspi.set_timeout(120000, 120000)
 
 WAIT_SECONDS = 120
 # The roles of controls: each must say what it does.
@@ -62,8 +70,9 @@ def find_program(name):
 
 
 def find(root, name, condition=lambda node: True):
+    """The first node of that name (any name when None) that meets the condition."""
     for node in walk(root):
-        if node.name == name and condition(node):
+        if (name is None or node.name == name) and condition(node):
             return node
     return None
 
@@ -227,7 +236,64 @@ def restored():
         fail("the notice does not say the last edit was restored: " + repr(texts))
 
 
+def total_time(window):
+    node = find(window, None, lambda n: n.name.startswith("Total Time "))
+    return node.name if node is not None else None
+
+
+def field_text(window, name):
+    """The text of a timecode field, its four parts joined ("00:00:01:14")."""
+    field = find(window, name, lambda node: showing(node) and node.childCount >= 4)
+    if field is None:
+        return None
+    parts = [node.queryText().getText(0, -1) for node in walk(field)
+             if node is not field and node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]
+    return ":".join(parts)
+
+
+def expect_total(window, expected, when):
+    """Waits for the transport to show that total time; a failure says what it shows."""
+    if wait_for(lambda: total_time(window) == expected, f"{when}: the total time is not {expected}"):
+        return True
+    fail(f"{when}: it shows {total_time(window)!r}")
+    return False
+
+
+def segment():
+    window = main_window()
+    if window is None:
+        return
+    # Three seconds of movie, nothing edited: the result is the movies' three seconds.
+    if not expect_total(window, "Total Time 00:00:03", "before the edit"):
+        return
+    add, later = (find(window, name, showing) for name in ("Add Speed Segment", "Move In Point Right"))
+    if add is None or later is None:
+        fail("no Add Speed Segment or Move In Point Right button")
+        return
+    press(add)
+    # The new segment at the marker (0) is 1.988755 s long at the list's first rate, x1/8:
+    # 3 - 1.988755 + 8 * 1.988755 = 16.92 s.
+    if not expect_total(window, "Total Time 00:00:17", "after adding"):
+        return
+    # Each press is given time to show before the next. The field shows whole
+    # frames rounded down, so 44 steps of 1/30 s may read 13 frames past the
+    # second, and a step onto a whole second may show no change.
+    for _ in range(44):
+        before = field_text(window, "In Point")
+        press(later)
+        deadline = time.monotonic() + 10
+        while field_text(window, "In Point") == before and time.monotonic() < deadline:
+            time.sleep(0.1)
+    if not wait_for(lambda: field_text(window, "In Point") in ("00:00:01:13", "00:00:01:14"),
+                    "the in point is not 44 frames on"):
+        fail("it shows " + repr(field_text(window, "In Point")))
+    # The segment is now 1.466667 s to 1.988755 s: 3 - 0.522088 + 8 * 0.522088 = 6.65 s.
+    expect_total(window, "Total Time 00:00:07", "after the moves")
+    print("segment: " + str(total_time(window)) + ", in point " + str(field_text(window, "In Point")), flush=True)
+
+
 if __name__ == "__main__":
-    modes = {"welcome": welcome, "mirror": mirror, "mirror-b": lambda: mirror("B"), "restored": restored}
+    modes = {"welcome": welcome, "mirror": mirror, "mirror-b": lambda: mirror("B"), "restored": restored,
+             "segment": segment}
     modes.get(sys.argv[1] if len(sys.argv) > 1 else "", main)()
     sys.exit(1 if failures else 0)

@@ -146,7 +146,8 @@ TEST_F(ShellTest, HeldDownMenuKeysActOnce)
     EXPECT_EQ(quit.count(), 1);
     // Every item that ends or opens something ignores repeats; undo may repeat.
     const MainMenus& m = controller->menus();
-    for (QAction* a : {m.open, m.save, m.quit, m.settings, m.help, m.about, m.minimize, m.zoom})
+    for (QAction* a : {m.open, m.save, m.quit, m.settings, m.help, m.action(Command::About),
+                       m.action(Command::Minimize), m.action(Command::Zoom)})
         EXPECT_FALSE(a->autoRepeat()) << a->text().toStdString();
     EXPECT_TRUE(m.undo->autoRepeat());
 }

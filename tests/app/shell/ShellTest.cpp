@@ -330,6 +330,11 @@ TEST_F(ShellTest, SpaceTogglesPlaybackExceptInTextFields)
     const QKeyEvent shiftSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ShiftModifier, " ");
     const QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QWidget other;
+    const auto spaceTogglesPlayback = [](const QKeyEvent& key, const QWidget* receiver, const QWidget* mainWindow,
+                                         const QWidget* focus, bool modalShown, bool moviesOpen) {
+        const KeyContext context = keyContext(receiver, mainWindow, focus, modalShown, moviesOpen);
+        return routeForKey(key.key(), key.modifiers(), context).command == Command::PlayPause;
+    };
     EXPECT_TRUE(spaceTogglesPlayback(space, w, w, nullptr, false, true));
     EXPECT_TRUE(spaceTogglesPlayback(space, layout, w, layout, false, true));
     EXPECT_FALSE(spaceTogglesPlayback(space, title, w, title, false, true));

@@ -314,11 +314,14 @@ TEST(Menus, HaveTheirShortcutsAndStartStates)
         {m.save, {QKeySequence("Ctrl+E"), QKeySequence("Ctrl+S")}, false, "SAVE_BTN"},
         {m.saveProjectAs, {QKeySequence("Ctrl+Shift+S")}, false, "SAVE_PROJECT_AS_MENU_ITEM"},
         {m.quit, {QKeySequence("Ctrl+Q")}, true, "QUIT_APPLICATION"},
-        {m.settings, {QKeySequence("Ctrl+,")}, false, "PREFERENCES..."},
-        {m.minimize, {QKeySequence("Ctrl+M")}, true, "MINIMIZE"},
-        {m.zoom, {}, true, "ZOOM"},
+        {m.settings, {QKeySequence("Ctrl+,")}, true, "PREFERENCES..."},
+        {m.action(Command::Minimize), {QKeySequence("Ctrl+M")}, true, "MINIMIZE"},
+        {m.action(Command::Zoom), {}, true, "ZOOM"},
         {m.help, {QKeySequence("F1")}, true, "APPLICATION_HELP"},
-        {m.about, {}, true, "ABOUT_APPLICATION"},
+        {m.action(Command::About), {}, true, "ABOUT_APPLICATION"},
+        // The segment commands wait for movies.
+        {m.action(Command::AddSpeedSegment), {}, false, "EDITDIALOG_ADDSLOWSCENE"},
+        {m.action(Command::SegmentLater), {}, false, "SEGMENT_LATER_MENU"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
