@@ -1,5 +1,6 @@
 #include "session/ProjectSession.h"
 
+#include "session/MovieStills.h"
 #include "session/SessionOpening.h"
 
 #include "common/MessageNumber.h"
@@ -117,6 +118,7 @@ struct ProjectSession::Impl {
     std::thread worker;
     std::shared_ptr<std::atomic<bool>> cancel;
     bool opening = false;
+    std::unique_ptr<MovieStills> stills;
 
     ORBContents& contents() { return *services.contents; }
     const ORBContents& contents() const { return *services.contents; }
@@ -135,6 +137,7 @@ ProjectSession::ProjectSession(SessionServices services, QObject* parent) : QObj
 
 ProjectSession::~ProjectSession()
 {
+    d->stills.reset();
     if (d->cancel)
         *d->cancel = true;
     if (d->worker.joinable())
@@ -319,6 +322,13 @@ std::optional<std::string> segmentsProblem(const std::vector<Segment>& segments,
 double ProjectSession::timelineLength() const
 {
     return std::max(0.0, d->contents().timelineLength());
+}
+
+MovieStills& ProjectSession::stills()
+{
+    if (!d->stills)
+        d->stills = std::make_unique<MovieStills>(*this);
+    return *d->stills;
 }
 
 void ProjectSession::close()

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+class MovieStills;
 class ORBContents;
 class QUndoStack;
 class SoundMatchingGenerator;
@@ -131,6 +132,9 @@ public:
     bool anyMovieHasSound() const;
     // The timeline's length: the common part of the movies (0 when nothing is open).
     double timelineLength() const;
+    // The movies' stills for the window's pictures, decoded on a worker after
+    // each opening (made on the first call).
+    MovieStills& stills();
     // Temporary files of this session (extracted WAV files), removed by close().
     void close();
 

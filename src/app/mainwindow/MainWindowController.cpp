@@ -7,7 +7,7 @@
 #include "app/help/KeyboardShortcutsWindow.h"
 #include "app/launch/AppTrace.h"
 #include "app/layout/LayoutWindow.h"
-#include "app/layout/MovieStills.h"
+#include "session/MovieStills.h"
 #include "app/themes/ThemeStrip.h"
 #include "app/views/WidgetGeometry.h"
 #include "app/launch/PreviewTrace.h"
@@ -147,7 +147,7 @@ void MainWindowController::buildMenus()
 
 void MainWindowController::buildThemesAndLayoutWindow()
 {
-    stills_ = new MovieStills(*session_, this);
+    stills_ = &session_->stills();
     RightPanelContent* panel = rightPanelPart_->panel();
     themeStrip_ = new ThemeStrip(*session_, *stills_, panel);
     themeStrip_->setGeometry(widgetgeometry::toQt(rightpanel::defaultFrames().themeStrip, panel));
