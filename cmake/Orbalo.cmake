@@ -1,13 +1,18 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
-# orbalo_library(NAME SOURCES ... [DEPS ...])
+# orbalo_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# DEPS are the libraries its headers include (users see them too),
+# PRIVATE_DEPS those only its sources use.
 # A static library "orbalo_NAME" whose headers are included as "NAME/Header.h".
 function(orbalo_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(orbalo_${name} STATIC ${ARG_SOURCES})
   target_include_directories(orbalo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   if(ARG_DEPS)
     target_link_libraries(orbalo_${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(orbalo_${name} PRIVATE ${ARG_PRIVATE_DEPS})
   endif()
 endfunction()
 

@@ -12,7 +12,7 @@
 #include "session/StartPoints.h"
 
 #include "render/ExportJobDescription.h"
-#include "export/ExportSettings.h"
+#include "common/Geometry.h"
 #include "timeline/ORBSlowObject.h"
 
 #include <QObject>
@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+struct ExportOutputSettings;
 class MovieStills;
 class ORBContents;
 class QUndoStack;
@@ -215,8 +216,11 @@ public:
     // still pictures and the export.
     OverlayState overlayState() const;
 
-    // The export's output settings for the current choices.
+    // The export's output settings for the current choices (the type is the
+    // export's: include export/ExportSettings.h where they are read).
     ExportOutputSettings outputSettings() const;
+    // The size of the pictures the export writes for the current choices.
+    ORBSize outputSize() const;
     // A value snapshot of everything an export needs; later changes to the
     // session do not reach it.
     ExportJobDescription exportDescription() const;

@@ -4,6 +4,7 @@
 
 #include "session/ProjectSessionState.h"
 
+#include "export/ExportSettings.h"
 #include "export/ORBEditMovieController.h"
 
 OverlayState ProjectSession::overlayState() const
@@ -36,6 +37,11 @@ ExportOutputSettings ProjectSession::outputSettings() const
         first.asset = item->asset();
     applyExportSetting(output, exportSetting(), ORBEditMovieController::getFramerateOfItem(first));
     return output;
+}
+
+ORBSize ProjectSession::outputSize() const
+{
+    return outputSettings().renderSize;
 }
 
 ExportJobDescription ProjectSession::exportDescription() const
