@@ -127,18 +127,24 @@ TEST_F(ShellTest, WithFourMoviesEveryThumbnailShowsTheirStills)
         return true;
     };
     ASSERT_TRUE(waitUntil(allDecoded));
-    // Once the stills are there, every thumbnail is drawn again with them: in
-    // the grid each quarter (each movie's place) differs from its plain box.
+    // Once the stills are there, every thumbnail is drawn again with them:
+    // inside its frame it differs from its plain boxes, and in the grid each
+    // quarter (each movie's place, above the band of the meters) does.
+    const auto placesDiffer = [&](size_t i, const QImage& plain) {
+        const QImage picture = shown(i);
+        const int w = picture.width(), h = picture.height() * 5 / 6;
+        std::vector<QRect> places{QRect(8, 8, picture.width() - 16, picture.height() - 16)};
+        if (strip->choicesShown()[i].layout == MovieLayout::Grid)
+            places.insert(places.end(), {QRect(w / 8, h / 8, w / 4, h / 4), QRect(w * 5 / 8, h / 8, w / 4, h / 4),
+                                         QRect(w / 8, h * 5 / 8, w / 4, h / 4), QRect(w * 5 / 8, h * 5 / 8, w / 4, h / 4)});
+        for (const QRect& place : places)
+            if (testsupport::meanDifference(picture, plain, place) <= 5)
+                return false;
+        return true;
+    };
     for (size_t i = 0; i < strip->thumbnails().size(); ++i) {
         const QImage plain = placeholders(i);
-        ASSERT_TRUE(waitUntil([&] { return pictureDifference(shown(i), plain) > 5; })) << i;
-        if (strip->choicesShown()[i].layout != MovieLayout::Grid)
-            continue;
-        const QImage picture = shown(i);
-        const int w = picture.width(), h = picture.height() * 5 / 6; // above the band of the meters
-        for (const QRect quarter : {QRect(w / 8, h / 8, w / 4, h / 4), QRect(w * 5 / 8, h / 8, w / 4, h / 4),
-                                    QRect(w / 8, h * 5 / 8, w / 4, h / 4), QRect(w * 5 / 8, h * 5 / 8, w / 4, h / 4)})
-            EXPECT_GT(testsupport::meanDifference(picture, plain, quarter), 5) << i;
+        EXPECT_TRUE(waitUntil([&] { return placesDiffer(i, plain); })) << i;
     }
 }
 
