@@ -33,6 +33,8 @@ function(orbalo_test name)
   # Leak reports of system libraries are suppressed (tests/lsan.supp) for the
   # test and every program it starts, without a report of the suppressions used
   # (tests read the programs' last output line).
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # The list of tests is read when ctest starts; a loaded machine takes more
+  # than the default 5 s to start a sanitized program.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
