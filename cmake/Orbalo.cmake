@@ -1,13 +1,18 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
-# orbalo_library(NAME SOURCES ... [DEPS ...])
+# orbalo_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# DEPS are the libraries its headers include (users see them too),
+# PRIVATE_DEPS those only its sources use.
 # A static library "orbalo_NAME" whose headers are included as "NAME/Header.h".
 function(orbalo_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(orbalo_${name} STATIC ${ARG_SOURCES})
   target_include_directories(orbalo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   if(ARG_DEPS)
     target_link_libraries(orbalo_${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(orbalo_${name} PRIVATE ${ARG_PRIVATE_DEPS})
   endif()
 endfunction()
 
@@ -28,6 +33,8 @@ function(orbalo_test name)
   # Leak reports of system libraries are suppressed (tests/lsan.supp) for the
   # test and every program it starts, without a report of the suppressions used
   # (tests read the programs' last output line).
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # The list of tests is read when ctest starts; a loaded machine takes more
+  # than the default 5 s to start a sanitized program.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()

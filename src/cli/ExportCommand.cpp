@@ -4,7 +4,6 @@
 
 #include "cli/ExportCommandOptions.h"
 #include "cli/ExportCommandProject.h"
-#include "export/ExportOutputFile.h"
 #include "session/ExportRun.h"
 #include "session/ProjectSession.h"
 
@@ -101,7 +100,7 @@ int runExport(const std::vector<std::string>& args)
     // that cannot take the movie is the job's "not writable" result, a movie
     // that is gone its "movie missing" one.
     if (options.outDir) {
-        if (auto problem = ExportOutputFile::outputFolderProblem(*options.outDir)) {
+        if (auto problem = ExportRun::outputFolderProblem(*options.outDir)) {
             std::cerr << "orbalo-cli: " << *problem << " (code " << kExportNotWritable << ")\n";
             return int(kExportNotWritable);
         }

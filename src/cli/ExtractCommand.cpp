@@ -6,8 +6,7 @@
 #include "cli/OutputFile.h"
 
 #include "common/CommonUtility.h"
-#include "extract/ZQAACAudioConverter.h"
-#include "media/AudioFile.h"
+#include "session/SoundFiles.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -70,18 +69,12 @@ int extract(const fs::path& source, const fs::path& out, int rate, double start,
     if (work.path().empty())
         return cli::failure("cannot create a working folder");
 
-    auto converter = ZQAACAudioConverter::init();
-    converter->sampleRate = rate;
-    converter->workFolder = work.path().string();
-    std::string wav;
-    converter->convertFile(source.string(), &wav);
+    const std::string wav = extractSoundToWav(source.string(), work.path().string(), rate);
     if (wav.empty() || !fs::exists(wav, ec))
         return cli::failure("no sound could be read from " + source.string());
     // A span that starts after the sound has ended would be an empty file.
     if (start > 0) {
-        auto sound = media::AudioFile::openForReading(wav);
-        const int soundRate = sound ? sound->fileFormat().sampleRate : 0;
-        const double seconds = soundRate > 0 ? double(sound->fileLengthFrames()) / soundRate : 0.0;
+        const double seconds = wavSeconds(wav);
         if (start >= seconds) {
             std::ostringstream text;
             text << "--start " << start << " lies beyond the end of the sound of " << source.string() << " (" << seconds
@@ -97,11 +90,7 @@ int extract(const fs::path& source, const fs::path& out, int rate, double start,
         return cli::failure(error);
     const fs::path& partial = pending->path();
     if (start > 0 || end) {
-        auto trim = ZQAACAudioConverter::initWithDelegate({}, wav, partial.string());
-        trim->sampleRate = rate;
-        trim->startTime = start;
-        trim->endTime = end ? *end : std::numeric_limits<double>::max();
-        trim->startTrimAudio();
+        trimWav(wav, partial.string(), rate, start, end ? *end : std::numeric_limits<double>::max());
         if (fs::file_size(partial, ec) == 0 || ec)
             return cli::failure("cannot write " + out.string());
     } else {

@@ -56,7 +56,7 @@ int runStill(const std::vector<std::string>& args)
         return usage ? cli::usageError(*error) : cli::failure(*error);
     std::string error;
     QImage picture =
-        composeStillPicture(session.exportDescription(), session.outputSettings().renderSize, *options.at, &error);
+        composeStillPicture(session.exportDescription(), session.outputSize(), *options.at, &error);
     if (picture.isNull())
         return cli::failure(error.empty() ? "no picture at that time" : error);
     // The picture is written beside OUT.png and moved into place when complete.

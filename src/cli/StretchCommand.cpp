@@ -5,7 +5,7 @@
 #include "cli/CommandTable.h"
 #include "cli/OutputFile.h"
 
-#include "audio/WavStretch.h"
+#include "session/SoundFiles.h"
 
 #include <cmath>
 #include <filesystem>
@@ -40,7 +40,7 @@ int stretch(double speed, const std::filesystem::path& inPath, const std::filesy
     if (!pending) {
         return cli::failure(error);
     }
-    const WavStretchResult r = stretchWavFile(inPath, pending->path(), speed, outPath.string());
+    const SoundStretch r = stretchWav(inPath, pending->path(), speed, outPath.string());
     if (!r.ok) {
         return cli::failure(r.error);
     }

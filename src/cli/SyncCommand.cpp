@@ -5,7 +5,6 @@
 
 #include "session/MovieFiles.h"
 #include "session/SoundMatching.h"
-#include "sync/SoundMatchingGenerator.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,7 +90,7 @@ int runSync(const std::vector<std::string>& args)
         return cli::usageError("sync: give 2 to 4 movies or WAV files (see 'orbalo-cli sync --help')");
     }
 
-    const MovieSoundMatch match = matchMovieSound(*SoundMatchingGenerator::generator(), files, range);
+    const MovieSoundMatch match = matchMovieSound(files, range);
     if (match.error) {
         return cli::failure("sync: " + *match.error);
     }

@@ -5,28 +5,102 @@
 
 #include "media/ImageGenerator.h"
 
-QImage composeStillPicture(const ExportJobDescription& job, ORBSize output, double t, std::string* error)
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr ORBSize kReference{1920, 1080};
+
+// A movie without a picture yet: a plain box with its letter.
+QImage placeholder(QSize size, size_t place)
 {
-    auto composer = FrameComposer::forJob(job, output);
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(44, 58, 69));
+    QPainter p(&image);
+    QFont f = p.font();
+    f.setPixelSize(std::max(6, size.height() / 3));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(150, 166, 174));
+    p.drawText(image.rect(), Qt::AlignCenter, QString(QChar(char16_t(u'A' + place))));
+    return image;
+}
+
+// The composer of the job at the output, its boxes from the output's layout
+// or from the reference picture's, scaled.
+std::unique_ptr<FrameComposer> composerFor(const ExportJobDescription& job, ORBSize output, StillBoxes boxes)
+{
+    if (boxes == StillBoxes::Output)
+        return FrameComposer::forJob(job, output);
+    const double sx = output.width / kReference.width;
+    const double sy = output.height / kReference.height;
+    std::vector<FrameComposer::Movie> movies;
+    const auto reference = FrameComposer::boxesForJob(job, kReference);
+    for (size_t i = 0; i < reference.size(); ++i) {
+        const ORBRect& r = reference[i];
+        const ORBRect box = r.isEmpty() ? ORBRect{} : ORBRect{r.x * sx, r.y * sy, r.width * sx, r.height * sy};
+        movies.push_back({box, job.movies[i].isPortrait, job.movies[i].isMirrored});
+    }
+    return std::make_unique<FrameComposer>(output, std::move(movies));
+}
+
+} // namespace
+
+QImage decodeMovieStill(const ExportMovieSource& movie, double t, QSize size, QSize maxSize, std::string* error)
+{
+    if (!movie.asset) {
+        if (error)
+            *error = "the movie is not open";
+        return {};
+    }
+    media::ImageGenerator generator(movie.asset);
+    if (!maxSize.isEmpty())
+        generator.setMaximumSize(maxSize);
+    QImage picture = generator.copyImageAtTime(media::MediaTime::withSeconds(movie.startTime + t, 600000), nullptr, error);
+    if (!picture.isNull() && !size.isEmpty() && picture.size() != size)
+        picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture;
+}
+
+QImage composeStills(const ExportJobDescription& job, const std::vector<QImage>& stills, ORBSize output,
+                     double overlayTime, StillBoxes boxes)
+{
+    auto composer = composerFor(job, output, boxes);
+    if (!composer)
+        return {};
     ORBBuffer frame;
     for (size_t i = 0; i < job.movies.size() && i < ORBBuffer::kSlots; ++i) {
-        const auto& m = job.movies[i];
-        if (!m.asset)
-            continue;
-        media::ImageGenerator generator(m.asset);
         const QSize size = composer->pictureSizeFor(i);
-        QImage picture =
-            generator.copyImageAtTime(media::MediaTime::withSeconds(m.startTime + t, 600000), nullptr, error);
-        if (picture.isNull())
-            return {};
-        if (picture.size() != size)
-            picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        frame.addReference(std::move(picture), i);
+        if (composer->deviceBox(i).isEmpty() || size.isEmpty())
+            continue;
+        const QImage still = i < stills.size() ? stills[i] : QImage();
+        if (still.isNull())
+            frame.addReference(placeholder(size, i), i);
+        else
+            frame.addReference(still.size() == size ? still
+                                                    : still.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                               i);
     }
     auto overlays = OverlayRenderer::forJob(job, output);
     if (overlays)
-        overlays->update(t);
-    QImage picture = composer->compose(frame, overlays.get());
+        overlays->update(overlayTime);
+    return composer->compose(frame, overlays.get());
+}
+
+QImage composeStillPicture(const ExportJobDescription& job, ORBSize output, double t, std::string* error)
+{
+    const auto composer = FrameComposer::forJob(job, output);
+    std::vector<QImage> stills(job.movies.size());
+    for (size_t i = 0; i < job.movies.size() && i < ORBBuffer::kSlots; ++i) {
+        if (!job.movies[i].asset)
+            continue;
+        stills[i] = decodeMovieStill(job.movies[i], t, composer->pictureSizeFor(i), {}, error);
+        if (stills[i].isNull())
+            return {};
+    }
+    QImage picture = composeStills(job, stills, output, t);
     if (picture.isNull() && error)
         *error = "the picture cannot be made";
     return picture;

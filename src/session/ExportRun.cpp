@@ -2,6 +2,7 @@
 
 #include "common/CommonUtility.h"
 #include "export/ExportDesktopServices.h"
+#include "export/ExportOutputFile.h"
 #include "export/ORBEditMovieController.h"
 #include "session/ProjectSession.h"
 
@@ -24,6 +25,21 @@ ExportRun::ExportRun(ExportJobDescription job, QObject* parent)
 ExportRun::ExportRun(const ProjectSession& session, QObject* parent) : ExportRun(session.exportDescription(), parent)
 {
     setExportSetting(session.exportSetting());
+}
+
+std::optional<std::string> ExportRun::outputFolderProblem(const std::string& folder)
+{
+    return ExportOutputFile::outputFolderProblem(folder);
+}
+
+void ExportRun::showTaskbarProgress(std::optional<double> fraction)
+{
+    ExportDesktopServices::showTaskbarProgress(fraction);
+}
+
+bool ExportRun::showInFileManager(const std::string& path)
+{
+    return ExportDesktopServices::showInFileManager(QString::fromStdString(path));
 }
 
 ExportRun::~ExportRun()

@@ -70,6 +70,16 @@ public:
     // The result, once finished has been emitted.
     const std::optional<ExportRunResult>& result() const { return result_; }
 
+    // Why nothing can be written into the folder (it does not exist, is a
+    // file, is not writable), or none when it takes new files.
+    static std::optional<std::string> outputFolderProblem(const std::string& folder);
+    // The export's progress on the program's task-bar entry, where the desktop
+    // shows one; none hides it.
+    static void showTaskbarProgress(std::optional<double> fraction);
+    // Asks the file manager to show the written movie selected in its folder;
+    // false when no file manager answers.
+    static bool showInFileManager(const std::string& path);
+
     // start() and a local event loop until finished (the command line);
     // shouldStop is asked every few milliseconds and cancels when true.
     ExportRunResult runAndWait(const std::function<bool()>& shouldStop);

@@ -12,7 +12,7 @@
 #include "session/StartPoints.h"
 
 #include "render/ExportJobDescription.h"
-#include "export/ExportSettings.h"
+#include "common/Geometry.h"
 #include "timeline/Segment.h"
 
 #include <QObject>
@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+struct ExportOutputSettings;
+class MovieStills;
 class ORBContents;
 class QUndoStack;
 class SoundMatchingGenerator;
@@ -131,6 +133,9 @@ public:
     bool anyMovieHasSound() const;
     // The timeline's length: the common part of the movies (0 when nothing is open).
     double timelineLength() const;
+    // The movies' stills for the window's pictures, decoded on a worker after
+    // each opening (made on the first call).
+    MovieStills& stills();
     // Temporary files of this session (extracted WAV files), removed by close().
     void close();
 
@@ -213,8 +218,11 @@ public:
     // still pictures and the export.
     OverlayState overlayState() const;
 
-    // The export's output settings for the current choices.
+    // The export's output settings for the current choices (the type is the
+    // export's: include export/ExportSettings.h where they are read).
     ExportOutputSettings outputSettings() const;
+    // The size of the pictures the export writes for the current choices.
+    ORBSize outputSize() const;
     // A value snapshot of everything an export needs; later changes to the
     // session do not reach it.
     ExportJobDescription exportDescription() const;

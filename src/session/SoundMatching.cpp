@@ -106,3 +106,8 @@ MovieSoundMatch matchMovieSound(SoundMatchingGenerator& matcher, const std::vect
         result.commonLength = contents.itemList().front()->durationSoundMatching();
     return result;
 }
+
+MovieSoundMatch matchMovieSound(const std::vector<std::string>& files, std::optional<float> range)
+{
+    return matchMovieSound(*SoundMatchingGenerator::generator(), files, range);
+}

@@ -35,3 +35,5 @@ struct MovieSoundMatch {
 // range: seconds; none for the longest file's duration.
 MovieSoundMatch matchMovieSound(SoundMatchingGenerator& matcher, const std::vector<std::string>& files,
                                 std::optional<float> range);
+// The same with the process-wide sound matching (the command line's).
+MovieSoundMatch matchMovieSound(const std::vector<std::string>& files, std::optional<float> range);

@@ -147,7 +147,7 @@ TEST_F(ProjectExportTest, TheExportOfASavedProjectIsTheExportOfItsSession)
 TEST_F(ProjectExportTest, AStillOfASavedProjectIsTheSessionsAndOptionsOverrideIt)
 {
     const double at = 2.2;
-    const QImage expected = composeStillPicture(session.exportDescription(), session.outputSettings().renderSize, at);
+    const QImage expected = composeStillPicture(session.exportDescription(), session.outputSize(), at);
     ASSERT_FALSE(expected.isNull());
     const std::string png = (dir_->path() / "still.png").string();
     auto r = runCommand({cliPath().string(), "still", "--project", projectPath, "--setting", "2", "--units", "metric",
@@ -163,7 +163,7 @@ TEST_F(ProjectExportTest, AStillOfASavedProjectIsTheSessionsAndOptionsOverrideIt
     ProjectChoices c = session.choices();
     c.theme = Theme::C;
     session.edit(QStringLiteral("Change Theme"), c);
-    const QImage themeC = composeStillPicture(session.exportDescription(), session.outputSettings().renderSize, at);
+    const QImage themeC = composeStillPicture(session.exportDescription(), session.outputSize(), at);
     EXPECT_EQ(QImage(QString::fromStdString(png)).convertToFormat(themeC.format()), themeC);
 }
 

@@ -1,7 +1,9 @@
 // The headless session: opening movies with and without sound matching, a
-// cancelled opening, unplayable movies, and the export snapshot.
+// cancelled opening, unplayable movies, the export snapshot and the movies'
+// stills.
 #include "SessionTestMovies.h"
 
+#include "session/MovieStills.h"
 #include "session/ProjectSession.h"
 
 #include "common/CommonUtility.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <filesystem>
 #include <set>
@@ -154,6 +157,34 @@ TEST_F(ProjectSessionTest, FailuresSayWhichMovieAndWhy)
     const OpeningResult refused = session.openAndWait(request, nullptr, nullptr);
     EXPECT_EQ(refused.failure, OpeningFailure::NoSound);
     EXPECT_NE(refused.message.find("has no sound"), std::string::npos) << refused.message;
+}
+
+TEST_F(ProjectSessionTest, StillsArriveFromTheWorkerAndFollowTheirMovies)
+{
+    ProjectSession session(SessionServices::own());
+    const std::string wide = (dir / "wide.mp4").string();
+    testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=320x180:r=25:d=2", "-c:v", "libx264", "-preset", "ultrafast",
+                         "-pix_fmt", "yuv420p", wide});
+    OpeningRequest request;
+    request.movies = {makeMovie(dir / "a.mp4", 2.0), wide};
+    request.sound = SoundExtraction::None;
+    ASSERT_EQ(session.openAndWait(request, nullptr, nullptr).outcome, OpeningOutcome::Opened);
+    MovieStills& stills = session.stills();
+    EXPECT_EQ(&stills, &session.stills()); // one per session
+    int arrived = 0;
+    QObject::connect(&stills, &MovieStills::stillsChanged, [&] { ++arrived; });
+    const QDeadlineTimer deadline(300000);
+    while (arrived < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(arrived, 2);
+    // In the stored size (both under 480 wide), in the order of the places.
+    ASSERT_EQ(stills.all().size(), 2u);
+    EXPECT_EQ(stills.still(0).size(), QSize(160, 120));
+    EXPECT_EQ(stills.still(1).size(), QSize(320, 180));
+    EXPECT_TRUE(stills.still(2).isNull());
+    session.swapMovies();
+    EXPECT_EQ(stills.still(0).size(), QSize(320, 180));
+    EXPECT_EQ(stills.still(1).size(), QSize(160, 120));
 }
 
 TEST_F(ProjectSessionTest, ExportDescriptionIsASnapshot)

@@ -4,7 +4,6 @@
 #include "app/export/ExportWindow.h"
 #include "app/launch/AppTrace.h"
 #include "common/Localization.h"
-#include "export/ExportDesktopServices.h"
 #include "session/PreviewCopyService.h"
 #include "session/ProjectSession.h"
 #include "session/SessionPreview.h"
@@ -29,7 +28,7 @@ ExportPart::ExportPart(ProjectSession& session, SessionPreview& preview, QWidget
 {
     connect(window_, &ExportWindow::cancelRequested, this, &ExportPart::askToCancel);
     showInFolder_ = [](const QString& path) {
-        if (!ExportDesktopServices::showInFileManager(path))
+        if (!ExportRun::showInFileManager(path.toStdString()))
             QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
 }
@@ -77,11 +76,11 @@ void ExportPart::performExport()
     // does not open the window at all.
     if (!run->result() && !quiet_) {
         window_->showCentred();
-        ExportDesktopServices::showTaskbarProgress(0.0);
+        ExportRun::showTaskbarProgress(0.0);
         waiting.exec();
     }
     window_->closeForced();
-    ExportDesktopServices::showTaskbarProgress(std::nullopt);
+    ExportRun::showTaskbarProgress(std::nullopt);
     if (PreviewCopyService* copies = preview_.previewCopies())
         copies->setExportRunning(false);
     lastResult_ = run->result();
@@ -118,7 +117,7 @@ void ExportPart::askToCancel()
 void ExportPart::showProgress(int percent)
 {
     window_->setProgress(percent);
-    ExportDesktopServices::showTaskbarProgress(percent / 100.0);
+    ExportRun::showTaskbarProgress(percent / 100.0);
     emit progressed(percent);
 }
 

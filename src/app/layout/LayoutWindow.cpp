@@ -1,8 +1,8 @@
 #include "app/layout/LayoutWindow.h"
 
 #include "app/layout/LayoutTile.h"
-#include "app/layout/MovieStills.h"
 #include "app/layout/ShownStill.h"
+#include "session/MovieStills.h"
 #include "app/views/ORBRightPanelView.h"
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"

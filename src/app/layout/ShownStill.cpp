@@ -1,6 +1,6 @@
 #include "app/layout/ShownStill.h"
 
-#include "app/layout/MovieStills.h"
+#include "session/MovieStills.h"
 #include "session/ProjectSession.h"
 
 #include <QTransform>

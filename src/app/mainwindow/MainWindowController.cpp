@@ -7,7 +7,7 @@
 #include "app/help/KeyboardShortcutsWindow.h"
 #include "app/launch/AppTrace.h"
 #include "app/layout/LayoutWindow.h"
-#include "app/layout/MovieStills.h"
+#include "session/MovieStills.h"
 #include "app/themes/ThemeStrip.h"
 #include "app/views/WidgetGeometry.h"
 #include "app/launch/PreviewTrace.h"
@@ -153,7 +153,7 @@ void MainWindowController::buildMenus()
 
 void MainWindowController::buildThemesAndLayoutWindow()
 {
-    stills_ = new MovieStills(*session_, this);
+    stills_ = &session_->stills();
     rightPanelPart_->showStills(*stills_);
     RightPanelContent* panel = rightPanelPart_->panel();
     themeStrip_ = new ThemeStrip(*session_, *stills_, panel);

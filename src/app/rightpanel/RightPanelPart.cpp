@@ -1,6 +1,6 @@
 #include "app/rightpanel/RightPanelPart.h"
 
-#include "app/layout/MovieStills.h"
+#include "session/MovieStills.h"
 #include "app/layout/ShownStill.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/views/ORBRightPanelView.h"

@@ -1,6 +1,6 @@
 #include "app/themes/ThemeStrip.h"
 
-#include "app/layout/MovieStills.h"
+#include "session/MovieStills.h"
 #include "app/themes/ThemeThumbnail.h"
 #include "common/Localization.h"
 #include "session/ProjectSession.h"
@@ -146,9 +146,7 @@ void ThemeStrip::renderPictures()
     if (buttons_.empty())
         return;
     const ExportJobDescription job = session_.exportDescription();
-    std::vector<QImage> stills;
-    for (size_t i = 0; i < movieCount_; ++i)
-        stills.push_back(stills_.still(i));
+    const std::vector<QImage> stills = stills_.all();
     const qreal scale = std::max<qreal>(1, devicePixelRatioF());
     const QSize pixels(int(kThumbnailWidth * scale), int(kThumbnailWidth * scale * 9 / 16));
     for (size_t i = 0; i < buttons_.size(); ++i)

@@ -1,7 +1,7 @@
 #pragma once
 // A thumbnail of the theme strip: the export's own composition of the open
-// movies (their stills in the layout's boxes) with the overlays of a theme
-// drawn by the export's overlay renderer, at a small size.
+// movies (their stills in the layout's boxes, render/StillPicture) with the
+// overlays of a theme, at a small size.
 #include "app/themes/ThemeChoices.h"
 #include "render/ExportJobDescription.h"
 
@@ -11,8 +11,9 @@
 #include <vector>
 
 // The picture of a choice for the project described by job; stills has the
-// movies' pictures in their stored orientation (a null one is drawn as a
-// plain box with the movie's letter). withMeters draws the overlays of the
-// choice's theme (the job's theme when the choice has none).
+// movies' pictures in their stored orientation (a null one, not decoded yet,
+// is drawn as a plain box with the movie's letter). withMeters draws the
+// overlays of the choice's theme (the job's theme when the choice has none).
+// The boxes are the layout's on the reference picture, scaled, as in the preview.
 QImage renderThemeThumbnail(const ExportJobDescription& job, const std::vector<QImage>& stills,
                             const ThemeChoice& choice, bool withMeters, QSize pixels);

@@ -4,6 +4,9 @@
 // layout window is open, and the playback keys.
 #include "ShellFixture.h"
 
+#include "DemoMovies.h"
+#include "PictureDifference.h"
+
 #include "app/launch/ORBApplication.h"
 #include "app/layout/LayoutWindow.h"
 #include "app/mainwindow/MainMenus.h"
@@ -13,6 +16,8 @@
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/segments/SegmentPart.h"
 #include "app/themes/ThemeStrip.h"
+#include "app/themes/ThemeThumbnail.h"
+#include "session/MovieStills.h"
 #include "session/ProjectSession.h"
 #include "session/SegmentEditing.h"
 #include "session/SessionPreview.h"
@@ -20,6 +25,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
@@ -89,6 +95,57 @@ TEST_F(ShellTest, TheThemeStripOffersThumbnailsPerMovieCountAndMeters)
     controller->menus().undo->trigger();
     EXPECT_EQ(session.layout(), MovieLayout::Stacked);
     EXPECT_EQ(strip->selected(), 1u);
+}
+
+TEST_F(ShellTest, WithFourMoviesEveryThumbnailShowsTheirStills)
+{
+    const auto footage = testsupport::demoMovies(dir / "four", 4, 2);
+    ASSERT_EQ(footage.size(), 4u);
+    ASSERT_EQ(open(footage), OpeningOutcome::Opened);
+    ProjectSession& session = controller->session();
+    ThemeStrip* strip = controller->themeStrip();
+    ASSERT_TRUE(strip->showsMeters());
+    ASSERT_EQ(strip->thumbnails().size(), 6u); // the grid and one large with three small, three themes each
+    EXPECT_EQ(strip->thumbnails()[0]->accessibleName(), "Theme A, Grid");
+
+    // Each thumbnail as it would look with every still still being decoded:
+    // the movies' places drawn as plain boxes.
+    const ExportJobDescription job = session.exportDescription();
+    const auto placeholders = [&](size_t i) {
+        ThemeThumbnailButton button(nullptr);
+        button.resize(strip->thumbnails()[i]->size());
+        button.setPicture(renderThemeThumbnail(job, {}, strip->choicesShown()[i], true,
+                                               QSize(ThemeStrip::kThumbnailWidth, ThemeStrip::kThumbnailWidth * 9 / 16)));
+        return button.grab().toImage();
+    };
+    const auto shown = [&](size_t i) { return strip->thumbnails()[i]->grab().toImage(); };
+    // A thumbnail drawn before the stills came has their places as plain boxes.
+    const auto allDecoded = [&] {
+        for (const QImage& still : session.stills().all())
+            if (still.isNull())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil(allDecoded));
+    // Once the stills are there, every thumbnail is drawn again with them:
+    // inside its frame it differs from its plain boxes, and in the grid each
+    // quarter (each movie's place, above the band of the meters) does.
+    const auto placesDiffer = [&](size_t i, const QImage& plain) {
+        const QImage picture = shown(i);
+        const int w = picture.width(), h = picture.height() * 5 / 6;
+        std::vector<QRect> places{QRect(8, 8, picture.width() - 16, picture.height() - 16)};
+        if (strip->choicesShown()[i].layout == MovieLayout::Grid)
+            places.insert(places.end(), {QRect(w / 8, h / 8, w / 4, h / 4), QRect(w * 5 / 8, h / 8, w / 4, h / 4),
+                                         QRect(w / 8, h * 5 / 8, w / 4, h / 4), QRect(w * 5 / 8, h * 5 / 8, w / 4, h / 4)});
+        for (const QRect& place : places)
+            if (testsupport::meanDifference(picture, plain, place) <= 5)
+                return false;
+        return true;
+    };
+    for (size_t i = 0; i < strip->thumbnails().size(); ++i) {
+        const QImage plain = placeholders(i);
+        EXPECT_TRUE(waitUntil([&] { return placesDiffer(i, plain); })) << i;
+    }
 }
 
 TEST_F(ShellTest, UpAndDownMoveTheThemeChoiceAndStopAtTheEnds)

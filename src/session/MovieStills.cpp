@@ -1,7 +1,6 @@
-#include "app/layout/MovieStills.h"
+#include "session/MovieStills.h"
 
-#include "media/ImageGenerator.h"
-#include "model/ORBContents.h"
+#include "render/StillPicture.h"
 #include "session/ProjectSession.h"
 
 #include <QCoreApplication>
@@ -15,6 +14,8 @@ MovieStills::MovieStills(ProjectSession& session, QObject* parent)
         if (what & ProjectChange::Movies)
             decodeAll();
     });
+    if (session_.movieCount() > 0)
+        decodeAll();
 }
 
 MovieStills::~MovieStills() = default;
@@ -28,23 +29,27 @@ QImage MovieStills::still(size_t place) const
     return found == stills_.end() ? QImage() : found->second;
 }
 
+std::vector<QImage> MovieStills::all() const
+{
+    std::vector<QImage> stills;
+    for (size_t i = 0; i < session_.movieCount(); ++i)
+        stills.push_back(still(i));
+    return stills;
+}
+
 void MovieStills::decodeAll()
 {
     stills_.clear();
     const int generation = ++*generation_;
-    const auto& items = session_.contents().itemList();
+    const ExportJobDescription job = session_.exportDescription();
     const auto& paths = session_.moviePaths();
-    for (size_t i = 0; i < items.size() && i < paths.size(); ++i) {
-        const std::shared_ptr<media::MediaAsset> asset = items[i] ? items[i]->asset() : nullptr;
-        if (!asset)
+    for (size_t i = 0; i < job.movies.size() && i < paths.size(); ++i) {
+        if (!job.movies[i].asset)
             continue;
-        const double start = items[i]->startTime();
         QPointer<MovieStills> self(this);
-        QThreadPool::globalInstance()->start([self, asset, start, path = paths[i], generation,
+        QThreadPool::globalInstance()->start([self, movie = job.movies[i], path = paths[i], generation,
                                               current = std::weak_ptr<int>(generation_)] {
-            media::ImageGenerator generator(asset);
-            generator.setMaximumSize(QSize(480, 480));
-            QImage picture = generator.copyImageAtTime(media::MediaTime::withSeconds(start, 600000));
+            QImage picture = decodeMovieStill(movie, 0, {}, QSize(480, 480));
             // The application object outlives this one; self is checked on the main thread.
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
