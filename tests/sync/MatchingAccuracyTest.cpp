@@ -1,16 +1,19 @@
-// Offsets found between synthetic recordings of one scene: analysis and search
-// together, as the driver runs them on extracted sound.
+// Offsets found between synthetic recordings of one scene, written as the
+// 8000 Hz WAV files of extracted sound and matched by the driver.
+#include "SyncRecordings.h"
 #include "SyntheticScene.h"
+#include "TestSupport.h"
 
-#include "matching/FeatureStreamSync.h"
-#include "matching/QuavelTypes.h"
+#include "sync/SoundMatchingGenerator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace scene;
+using testsupport::TempDir;
 
 namespace {
 
@@ -28,27 +31,10 @@ std::vector<Microphone> microphones(double snrDb)
     };
 }
 
-struct Recorded {
-    std::vector<Microphone> mics;
-    std::vector<std::vector<uint8_t>> features;
-};
-
-const Recorded& recorded(double snrDb)
+const std::vector<float>& sceneSound()
 {
-    static std::vector<std::pair<double, Recorded>> cache;
-    for (const auto& [snr, r] : cache) {
-        if (snr == snrDb) {
-            return r;
-        }
-    }
     static const std::vector<float> sound = makeSceneSound(95.0, 42);
-    Recorded r;
-    r.mics = microphones(snrDb);
-    for (const auto& m : r.mics) {
-        r.features.push_back(analyse(record(sound, m)));
-    }
-    cache.emplace_back(snrDb, std::move(r));
-    return cache.back().second;
+    return sound;
 }
 
 struct Case {
@@ -58,25 +44,31 @@ struct Case {
     int searchSeconds;        // 0: every delay
 };
 
-class MatchingAccuracy : public testing::TestWithParam<Case> { };
+class MatchingAccuracy : public testing::TestWithParam<Case> {
+protected:
+    SoundMatchingGenerator* gen = SoundMatchingGenerator::generator();
+    TempDir dir;
+};
 
 } // namespace
 
 TEST_P(MatchingAccuracy, OffsetsWithinOneUnit)
 {
     const Case& c = GetParam();
-    const Recorded& r = recorded(c.snrDb);
-    std::vector<std::vector<uint8_t>> streams;
+    const std::vector<Microphone> mics = microphones(c.snrDb);
+    QStringList files;
     for (int i : c.streams) {
-        streams.push_back(r.features[size_t(i)]);
+        const std::string name = "mic" + std::to_string(i) + ".wav";
+        files << synctest::writeWav(dir / name, record(sceneSound(), mics[size_t(i)]));
     }
-    const auto result = quavel::syncFeatureStreams(streams, c.searchSeconds * quavel::kSamplingRate);
-    ASSERT_EQ(result.status, 0);
+    ASSERT_EQ(gen->quavelSyncFile(files, float(c.searchSeconds)), 0) << gen->lastFailure();
+    ASSERT_TRUE(gen->startTimeInSeconds()) << "nothing matched";
+    const std::vector<float>& offsets = *gen->startTimeInSeconds();
+    ASSERT_EQ(offsets.size(), c.streams.size() - 1);
     for (size_t k = 1; k < c.streams.size(); ++k) {
-        const double expected = expectedOffset(r.mics[size_t(c.streams[0])], r.mics[size_t(c.streams[k])]);
-        const double found = result.delays[k - 1] / double(quavel::kSamplingRate);
-        EXPECT_NE(result.scores[k - 1], 0.0) << "stream " << k;
-        RecordProperty("score" + std::to_string(k), std::to_string(result.scores[k - 1]));
+        const double expected = expectedOffset(mics[size_t(c.streams[0])], mics[size_t(c.streams[k])]);
+        const double found = offsets[k - 1];
+        RecordProperty("score" + std::to_string(k), std::to_string(gen->lastScores()[k - 1]));
         EXPECT_LE(std::abs(found - expected), kUnitSeconds)
             << "stream " << k << ": found " << found << " s, expected " << expected << " s";
     }
@@ -94,11 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MatchingAccuracyEdges, SilenceAgainstSoundIsNoMatch)
 {
-    const Recorded& r = recorded(20.0);
-    const std::vector<uint8_t> silence = analyse(std::vector<int16_t>(size_t(40 * kRate), 0));
-    for (const auto& streams : {std::vector{silence, r.features[0]}, std::vector{r.features[1], silence}}) {
-        const auto result = quavel::syncFeatureStreams(streams, 0);
-        ASSERT_EQ(result.status, 0);
-        EXPECT_EQ(result.scores[0], 0.0);
+    TempDir dir;
+    const std::vector<Microphone> mics = microphones(20.0);
+    const QString silence = synctest::writeWav(dir / "silence.wav", std::vector<int16_t>(size_t(40 * kRate), 0));
+    const QString first = synctest::writeWav(dir / "mic0.wav", record(sceneSound(), mics[0]));
+    const QString second = synctest::writeWav(dir / "mic1.wav", record(sceneSound(), mics[1]));
+    SoundMatchingGenerator* gen = SoundMatchingGenerator::generator();
+    for (const QStringList& files : {QStringList{silence, first}, QStringList{second, silence}}) {
+        ASSERT_EQ(gen->quavelSyncFile(files, 0.0f), 0) << gen->lastFailure();
+        EXPECT_FALSE(gen->startTimeInSeconds());
+        ASSERT_EQ(gen->lastScores().size(), 1u);
+        EXPECT_EQ(gen->lastScores()[0], 0.0);
     }
 }
