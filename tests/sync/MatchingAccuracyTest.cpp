@@ -46,6 +46,8 @@ struct Case {
 
 class MatchingAccuracy : public testing::TestWithParam<Case> {
 protected:
+    // The shared generator may come from a cancelled run.
+    void SetUp() override { gen->setCancelled(false); }
     SoundMatchingGenerator* gen = SoundMatchingGenerator::generator();
     TempDir dir;
 };
@@ -92,6 +94,7 @@ TEST(MatchingAccuracyEdges, SilenceAgainstSoundIsNoMatch)
     const QString first = synctest::writeWav(dir / "mic0.wav", record(sceneSound(), mics[0]));
     const QString second = synctest::writeWav(dir / "mic1.wav", record(sceneSound(), mics[1]));
     SoundMatchingGenerator* gen = SoundMatchingGenerator::generator();
+    gen->setCancelled(false);
     for (const QStringList& files : {QStringList{silence, first}, QStringList{second, silence}}) {
         ASSERT_EQ(gen->quavelSyncFile(files, 0.0f), 0) << gen->lastFailure();
         EXPECT_FALSE(gen->startTimeInSeconds());

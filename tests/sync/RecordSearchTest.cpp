@@ -22,6 +22,8 @@ std::vector<uint8_t> slice(const std::vector<uint8_t>& s, size_t firstFrame, siz
 
 class RecordSearch : public testing::Test {
 protected:
+    // The shared generator may come from a cancelled run.
+    void SetUp() override { gen->setCancelled(false); }
     // The offsets found, or none; the run itself must succeed.
     std::optional<std::vector<float>> match(const std::vector<std::vector<uint8_t>>& records, float range)
     {
