@@ -1,6 +1,6 @@
 // Sound matching speed: the analysis per second of sound, the pair comparison
-// over two 10-minute feature streams (per slice and for a whole search) and
-// the block overlap count of each code path.
+// over two 10-minute feature streams (per slice, and for a whole search as the
+// matching run feeds it) and the block overlap count of each code path.
 //
 //   build/bench/matching/matching_bench
 #include "SyntheticScene.h"
@@ -8,12 +8,16 @@
 #include "matching/AudioSyncCompare.h"
 #include "matching/BlockOverlap.h"
 #include "matching/CpuFeatures.h"
-#include "matching/FeatureStreamSync.h"
 #include "matching/QuavelAnalysis.h"
 #include "matching/QuavelTypes.h"
 
+#include "sync/SoundMatchingGenerator.h"
+
+#include "common/LogSink.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -65,20 +69,28 @@ void BM_AnalysisOneSecond(benchmark::State& state)
 }
 BENCHMARK(BM_AnalysisOneSecond)->Unit(benchmark::kMicrosecond);
 
-// A whole search over two 10-minute streams, slice by slice, with a search
-// range in seconds (0: every delay).
+// A whole search over two 10-minute streams, slice by slice by the matching
+// run, with a search range in seconds (0: every delay).
 void BM_SearchTenMinutes(benchmark::State& state)
 {
     const auto& streams = tenMinuteStreams();
-    int slices = 0;
+    SoundMatchingGenerator* gen = SoundMatchingGenerator::generator();
+    // The run's version line and result table stay out of the figures.
+    orblog::setSink([](LogLevel, const char*, const std::string&) {});
     for (auto _ : state) {
-        const auto r = syncFeatureStreams(streams, int(state.range(0)) * kSamplingRate);
-        slices = r.slicesFed;
-        benchmark::DoNotOptimize(r.delays.data());
+        if (gen->quavelSyncRecords(streams, float(state.range(0))) != 0) {
+            state.SkipWithError(gen->lastFailure().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(gen->lastScores().data());
     }
-    state.counters["slices"] = slices;
+    orblog::setSink({});
+    // Unrelated streams never settle: every slice of the longer one is fed.
+    const int64_t longest = int64_t(std::max(streams[0].size(), streams[1].size()));
+    const int64_t slices = (longest + kFeedBytes - 1) / kFeedBytes;
+    state.counters["slices"] = double(slices);
     // CPU seconds per slice (feeding and re-evaluating the pair).
-    state.counters["per_slice"] = benchmark::Counter(double(state.iterations()) * slices,
+    state.counters["per_slice"] = benchmark::Counter(double(state.iterations()) * double(slices),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SearchTenMinutes)->Arg(60)->Arg(300)->Arg(0)->Unit(benchmark::kMillisecond);

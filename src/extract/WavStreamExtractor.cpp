@@ -95,15 +95,3 @@ void WavStreamExtractor::extractAudioFromFile(const std::string& file, ProgressH
     if (completion)
         completion(path.empty() ? std::nullopt : std::optional<std::string>(path), std::nullopt);
 }
-
-std::vector<std::string> WavStreamExtractor::inputFileList() const
-{
-    std::lock_guard lock(mutex_);
-    return inputFileList_;
-}
-
-std::vector<std::string> WavStreamExtractor::extractedFilePaths() const
-{
-    std::lock_guard lock(mutex_);
-    return extractedFilePaths_;
-}

@@ -42,8 +42,6 @@ public:
     int64_t sampleRate() const { return sampleRate_; }
     void setSampleRate(int64_t rate) { sampleRate_ = rate; }
     int32_t currentExportIndex() const { return currentExportIndex_; }
-    std::vector<std::string> inputFileList() const;
-    std::vector<std::string> extractedFilePaths() const;
     bool isRunning() const { return running_; }
 
 private:

@@ -46,14 +46,6 @@ std::optional<QDateTime> modificationDateOf(const std::string& path, int64_t* ns
 
 } // namespace
 
-std::optional<QDateTime> fileCreationDate(const std::string& path)
-{
-    auto attrs = readFileAttributes(path);
-    if (!attrs)
-        return std::nullopt;
-    return attrs->creationDate;
-}
-
 std::shared_ptr<KEWHashTableXML> KEWHashTableXML::getHashTableForDirectory(const std::string& directory)
 {
     std::error_code ec;
@@ -95,11 +87,6 @@ PlistDict& KEWHashTableXML::hashContents()
     if (contents_.empty())
         load();
     return contents_;
-}
-
-QDateTime KEWHashTableXML::modificationDate() const
-{
-    return modificationDate_ ? *modificationDate_ : QDateTime::currentDateTimeUtc();
 }
 
 const QString* KEWHashTableXML::findEntryKey(const QString& name)

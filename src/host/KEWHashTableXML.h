@@ -31,7 +31,6 @@ public:
     // The root dictionary, read again when it is empty in memory.
     PlistDict& hashContents();
     // The table file's modification date when last read or written; now when unknown.
-    QDateTime modificationDate() const;
     std::optional<QDateTime> knownModificationDate() const { return modificationDate_; }
     // The table file's modification time in nanoseconds when last read or
     // written (0 when there was no file): the cache compares it exactly.
@@ -59,6 +58,3 @@ private:
     bool damaged_ = false;
 };
 
-// The file's creation date (birth time where the file system keeps one, else
-// its modification time), to the whole second; none when it cannot be read.
-std::optional<QDateTime> fileCreationDate(const std::string& path);

@@ -376,29 +376,3 @@ int QUAVEL_sync_get_result_multi(QuavelSyncHandle* handle, int count, int32_t* d
     }
     return kOk;
 }
-
-void* QUAVEL_malloc(size_t bytes)
-{
-    return std::malloc(bytes);
-}
-
-void* QUAVEL_calloc(size_t count, size_t bytes)
-{
-    return std::calloc(count, bytes);
-}
-
-void* QUAVEL_aligned_malloc(size_t bytes)
-{
-    // aligned_alloc wants a multiple of the alignment.
-    return std::aligned_alloc(16, (bytes + 15) / 16 * 16);
-}
-
-void QUAVEL_free(void* p)
-{
-    std::free(p);
-}
-
-void QUAVEL_aligned_free(void* p)
-{
-    std::free(p);
-}

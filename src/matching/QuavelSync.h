@@ -40,10 +40,3 @@ int QUAVEL_sync_get_processing_status(QuavelSyncHandle* handle, int* done);
 int QUAVEL_sync_get_result_multi(QuavelSyncHandle* handle, int count, int32_t* delays, double* scores,
                                  double* confidences);
 
-// Plain allocation, as used for the search's buffers; the aligned variant
-// gives 16-byte alignment and must be freed with QUAVEL_aligned_free.
-void* QUAVEL_malloc(size_t bytes);
-void* QUAVEL_calloc(size_t count, size_t bytes);
-void* QUAVEL_aligned_malloc(size_t bytes);
-void QUAVEL_free(void* p);
-void QUAVEL_aligned_free(void* p);

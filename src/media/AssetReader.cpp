@@ -98,13 +98,6 @@ void AssetReader::setTimeRange(MediaTimeRange range)
     impl_->hasRange = true;
 }
 
-MediaTimeRange AssetReader::timeRange() const
-{
-    if (impl_->hasRange)
-        return impl_->range;
-    return {MediaTime::zero(), impl_->asset->durationTime()};
-}
-
 static bool sameTrack(const MediaAsset& asset, const AssetTrack& track, MediaType type)
 {
     if (track.mediaType != type)

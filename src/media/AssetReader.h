@@ -58,7 +58,6 @@ public:
     // Before startReading. By default the whole asset is read. A video frame belongs
     // to the range when it is shown during it; audio is cut to the exact sample.
     void setTimeRange(MediaTimeRange range);
-    MediaTimeRange timeRange() const;
 
     // One output per reader; false when the track is not of the asset, is of the other
     // kind, or an output was already added.

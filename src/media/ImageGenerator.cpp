@@ -221,12 +221,6 @@ void ImageGenerator::setAppliesPreferredTrackTransform(bool applies)
     impl_->appliesTransform = applies;
 }
 
-bool ImageGenerator::appliesPreferredTrackTransform() const
-{
-    std::lock_guard lock(impl_->mutex);
-    return impl_->appliesTransform;
-}
-
 void ImageGenerator::setRequestedTimeToleranceBefore(MediaTime tolerance)
 {
     std::lock_guard lock(impl_->mutex);

@@ -28,7 +28,6 @@ public:
 
     // Turn the picture by the track's preferred transform (portrait movies stand upright).
     void setAppliesPreferredTrackTransform(bool applies);
-    bool appliesPreferredTrackTransform() const;
     // A picture may come from this far before or after the asked time (zero by default).
     void setRequestedTimeToleranceBefore(MediaTime tolerance);
     void setRequestedTimeToleranceAfter(MediaTime tolerance);

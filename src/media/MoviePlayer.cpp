@@ -68,19 +68,6 @@ void MoviePlayer::switchSource(std::shared_ptr<MediaAsset> asset)
     restartDecoding();
 }
 
-void MoviePlayer::clearItem()
-{
-    switchedFrom_.reset();
-    asset_.reset();
-    rate_ = 0;
-    length_ = 0;
-    anchorPosition_ = 0;
-    status_ = PlayerItemStatus::Unknown;
-    readyForDisplay_ = false;
-    pictureTime_.reset();
-    decoder_->stop();
-}
-
 void MoviePlayer::setViewSize(QSize size)
 {
     if (size == viewSize_)

@@ -68,7 +68,6 @@ public:
     // a rate notification). The picture on display stays until the item's
     // first one replaces it.
     void replaceItem(std::shared_ptr<MediaAsset> asset, double start, double length, double position = 0);
-    void clearItem();
     // The same pictures from another file (a preview copy that keeps the movie's
     // time stamps): decoding goes on in that file from the current position, while
     // the picture on display, the position, the rate and the status stay. Should

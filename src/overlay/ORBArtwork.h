@@ -34,7 +34,6 @@ public:
     // The same without the cache.
     static QImage draw(const QString& name, QSize size);
 
-    size_t cachedCount() const;
 
 private:
     ORBArtwork() = default;

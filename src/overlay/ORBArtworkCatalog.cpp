@@ -156,9 +156,3 @@ QImage ORBArtwork::image(const QString& name, QSize size)
     }
     return drawn;
 }
-
-size_t ORBArtwork::cachedCount() const
-{
-    QMutexLocker lock(&mutex_);
-    return recent_.size();
-}

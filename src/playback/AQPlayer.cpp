@@ -115,11 +115,6 @@ void AQPlayer::SetVolume(float volume)
     output_->setVolume(volume);
 }
 
-void AQPlayer::DisposeQueue(bool withFile)
-{
-    post([this, withFile] { dispose(withFile); });
-}
-
 void AQPlayer::PlayBackward(double spanStart, double spanEnd, double rate)
 {
     post([this, spanStart, spanEnd, rate] { playBackward(spanStart, spanEnd, rate); });

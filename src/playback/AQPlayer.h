@@ -76,7 +76,6 @@ public:
     void Seek(double time);
     // 0..1, applied to the output at once.
     void SetVolume(float volume);
-    void DisposeQueue(bool withFile);
     // Plays the file's sound from spanEnd back to spanStart (seconds of the
     // file), reversed, at rate (stretched when rate is not 1). Drops what the
     // output holds; the output then runs out at spanStart. Seek, StartQueue

@@ -22,17 +22,3 @@ std::optional<MoviePicture> ORBBuffer::takeReference(size_t index)
     slots_[index].reset();
     return picture;
 }
-
-void ORBBuffer::releaseAll()
-{
-    for (auto& s : slots_)
-        s.reset();
-}
-
-size_t ORBBuffer::count() const
-{
-    size_t n = 0;
-    for (const auto& s : slots_)
-        n += s.has_value();
-    return n;
-}

@@ -17,8 +17,6 @@ public:
     const std::optional<MoviePicture>& getReference(size_t index) const;
     // Takes the picture out of the slot, leaving it empty.
     std::optional<MoviePicture> takeReference(size_t index);
-    void releaseAll();
-    size_t count() const;
 
 private:
     std::array<std::optional<MoviePicture>, kSlots> slots_;

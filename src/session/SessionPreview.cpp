@@ -98,11 +98,6 @@ bool SessionPreview::isTileFailed(size_t index) const
     return index < tiles_.size() && tiles_[index]->player->hasFailed();
 }
 
-bool SessionPreview::isTileReady(size_t index) const
-{
-    return index < tiles_.size() && tiles_[index]->ready;
-}
-
 bool SessionPreview::allTilesReady() const
 {
     return !tiles_.empty() && std::all_of(tiles_.begin(), tiles_.end(), [](const auto& t) { return t->ready; });

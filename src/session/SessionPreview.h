@@ -63,7 +63,6 @@ public:
     bool isTileLoading(size_t index) const;
     // The tile's movie cannot be shown: its player could not read its pictures.
     bool isTileFailed(size_t index) const;
-    bool isTileReady(size_t index) const;
     bool allTilesReady() const;
     // The pixel size a tile is shown at: its pictures are made at that size.
     void setTileSize(size_t index, QSize pixels);

@@ -135,3 +135,9 @@ int SoundMatchingGenerator::quavelSyncFile(const QStringList& paths, float withP
     SoundMatchingRun run(*this);
     return run.run(paths, withPer);
 }
+
+int SoundMatchingGenerator::quavelSyncRecords(const std::vector<std::vector<uint8_t>>& records, float withPer)
+{
+    SoundMatchingRun run(*this);
+    return run.runOnRecords(records, withPer);
+}

@@ -57,6 +57,11 @@ public:
     // startTimeInSeconds(). Answers 0 or the failing step's code.
     int quavelSyncFile(const QStringList& paths, float withPer);
 
+    // The search of quavelSyncFile over feature records already analysed
+    // (one stream of 16-byte records per movie), with the same feeding and
+    // results: for measuring and testing the search apart from the analysis.
+    int quavelSyncRecords(const std::vector<std::vector<uint8_t>>& records, float withPer);
+
     // Reads the analysis library's version and prints the version line.
     void getQuavelVersion();
 

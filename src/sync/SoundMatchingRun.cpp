@@ -52,9 +52,11 @@ bool SoundMatchingRun::cancelled() const
     return owner_.cancelled_;
 }
 
-int SoundMatchingRun::openFiles(const QStringList& paths)
+// One analysis handle per file, made and initialised; the first one says the
+// frame, record and rate sizes.
+int SoundMatchingRun::openAnalysers(size_t count)
 {
-    files_.resize(size_t(paths.size()));
+    files_.resize(count);
     for (File& f : files_) {
         f.analyser = QUAVEL_ana_get_handle();
         if (!f.analyser) {
@@ -72,6 +74,14 @@ int SoundMatchingRun::openFiles(const QStringList& paths)
     }
     if (int rc = QUAVEL_ana_get_sampling_rate(files_[0].analyser, &samplingRate_); rc != 0) {
         return fail("QUAVEL_ana_get_sampling_rate error", false, rc);
+    }
+    return 0;
+}
+
+int SoundMatchingRun::openFiles(const QStringList& paths)
+{
+    if (int rc = openAnalysers(size_t(paths.size())); rc != 0) {
+        return rc;
     }
     for (int i = 0; i < paths.size(); ++i) {
         const QByteArray name = paths[i].toUtf8();
@@ -201,10 +211,14 @@ int SoundMatchingRun::feedAndEvaluate()
             }
             const int64_t rest = size - pos;
             const int64_t bytes = rest <= feedSize_ ? rest - rest % feedUnitSize_ : feedSize_;
-            if (int rc = analyseSlice(i, bytes); rc != 0) {
-                return rc;
+            const File& f = files_[size_t(i)];
+            if (!f.records) {
+                if (int rc = analyseSlice(i, bytes); rc != 0) {
+                    return rc;
+                }
             }
-            const int rc = QUAVEL_sync_feed_input_data(sync_, i, files_[size_t(i)].features.data(), int(bytes));
+            const uint8_t* slice = f.records ? f.records + pos : f.features.data();
+            const int rc = QUAVEL_sync_feed_input_data(sync_, i, slice, int(bytes));
             if (rc != 0) {
                 return fail(hexCode("QUAVEL_feed_input_data error", rc), false, rc);
             }
@@ -280,22 +294,24 @@ int SoundMatchingRun::collectResults()
     return 0;
 }
 
-int SoundMatchingRun::run(const QStringList& paths, float range)
+int SoundMatchingRun::start(size_t count)
 {
     owner_.startTimeInSeconds_.reset();
     owner_.lastScores_.clear();
     owner_.lastFailure_.clear();
     owner_.getQuavelVersion();
-    if (paths.size() < 2) {
+    if (count < 2) {
         return fail("QUAVEL_sync_set_num_stream error", false, kRunFailed);
     }
     sync_ = QUAVEL_sync_get_handle();
     if (!sync_) {
         return fail("QUAVEL_sync_get_handle() error", true, kRunFailed);
     }
-    if (int rc = openFiles(paths); rc != 0) {
-        return rc;
-    }
+    return 0;
+}
+
+int SoundMatchingRun::search(float range)
+{
     if (int rc = configureSearch(range); rc != 0) {
         return rc;
     }
@@ -303,4 +319,30 @@ int SoundMatchingRun::run(const QStringList& paths, float range)
         return rc;
     }
     return collectResults();
+}
+
+int SoundMatchingRun::run(const QStringList& paths, float range)
+{
+    if (int rc = start(size_t(paths.size())); rc != 0) {
+        return rc;
+    }
+    if (int rc = openFiles(paths); rc != 0) {
+        return rc;
+    }
+    return search(range);
+}
+
+int SoundMatchingRun::runOnRecords(const std::vector<std::vector<uint8_t>>& records, float range)
+{
+    if (int rc = start(records.size()); rc != 0) {
+        return rc;
+    }
+    if (int rc = openAnalysers(records.size()); rc != 0) {
+        return rc;
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        files_[i].records = records[i].data();
+        files_[i].inputSize = int64_t(records[i].size()) / featureSize_ * featureSize_;
+    }
+    return search(range);
 }

@@ -1,8 +1,10 @@
-// The synchronisation search on feature streams made directly (no analysis).
+// The synchronisation search on feature streams made directly (no analysis):
+// its score table, overlap paths, errors and the combining of pair results.
+#include "SyntheticScene.h"
+
 #include "matching/AudioSyncCompare.h"
 #include "matching/BlockOverlap.h"
 #include "matching/CpuFeatures.h"
-#include "matching/FeatureStreamSync.h"
 #include "matching/PairPathCombiner.h"
 #include "matching/QuavelSync.h"
 #include "matching/QuavelTypes.h"
@@ -18,29 +20,6 @@ using namespace quavel;
 
 namespace {
 
-// Records with a sparse random set of lag flags, like the analysis gives for
-// varied sound (about 12 of 128 bits per record).
-std::vector<uint8_t> randomRecords(size_t frames, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> r(frames * kFeatureBytes, 0);
-    std::uniform_int_distribution<int> bit(0, 127);
-    for (size_t f = 0; f < frames; ++f) {
-        for (int k = 0; k < 12; ++k) {
-            const int b = bit(rng);
-            r[f * kFeatureBytes + size_t(b / 8)] |= uint8_t(0x80 >> (b % 8));
-        }
-    }
-    return r;
-}
-
-std::vector<uint8_t> slice(const std::vector<uint8_t>& s, size_t firstFrame, size_t frames)
-{
-    return {s.begin() + long(firstFrame * kFeatureBytes), s.begin() + long((firstFrame + frames) * kFeatureBytes)};
-}
-
-constexpr size_t kMinuteFrames = 7500; // 60 s of records
-
 using HandlePtr = std::unique_ptr<QuavelSyncHandle, void (*)(QuavelSyncHandle*)>;
 HandlePtr makeHandle()
 {
@@ -49,90 +28,13 @@ HandlePtr makeHandle()
 
 } // namespace
 
-TEST(SyncSearch, IdenticalStreamsGiveDelayZeroConfidently)
-{
-    const auto s = randomRecords(kMinuteFrames + 1000, 1);
-    const auto r = syncFeatureStreams({s, s}, 0);
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.delays.size(), 1u);
-    EXPECT_EQ(r.delays[0], 0);
-    EXPECT_GT(r.scores[0], 1.1);
-    EXPECT_TRUE(r.settled);
-}
-
-TEST(SyncSearch, ShiftedStreamsGiveTheSignedDelay)
-{
-    // The first stream's unit u + 100 equals the second's unit u: the common
-    // sound comes 3.2 s later in the first.
-    const auto base = randomRecords(kMinuteFrames + 3000, 2);
-    const auto later = base;
-    const auto earlier = slice(base, 400, kMinuteFrames + 2000);
-    for (int area : {0, 480000}) {
-        SCOPED_TRACE(area);
-        auto r = syncFeatureStreams({later, earlier}, area);
-        ASSERT_EQ(r.status, 0);
-        EXPECT_EQ(r.delays[0], 25600);
-        EXPECT_GT(r.scores[0], 1.1);
-        r = syncFeatureStreams({earlier, later}, area);
-        ASSERT_EQ(r.status, 0);
-        EXPECT_EQ(r.delays[0], -25600);
-    }
-}
-
-TEST(SyncSearch, SilenceMatchesNothing)
-{
-    const auto sound = randomRecords(kMinuteFrames + 1000, 3);
-    const std::vector<uint8_t> silence(sound.size(), 0);
-    for (const auto& streams :
-         {std::vector{silence, sound}, std::vector{sound, silence}, std::vector{silence, silence}}) {
-        const auto r = syncFeatureStreams(streams, 0);
-        ASSERT_EQ(r.status, 0);
-        EXPECT_EQ(r.scores[0], 0.0);
-        EXPECT_FALSE(r.settled);
-    }
-}
-
-TEST(SyncSearch, SearchAreaExcludesFartherDelays)
-{
-    // A true delay of 12.8 s (400 units) is out of reach of a 6.4 s search.
-    const auto base = randomRecords(kMinuteFrames + 3000, 4);
-    const auto earlier = slice(base, 1600, kMinuteFrames + 1000);
-    const auto r = syncFeatureStreams({base, earlier}, 51200);
-    ASSERT_EQ(r.status, 0);
-    EXPECT_LE(std::abs(r.delays[0]), 51200 + 256);
-    const auto wide = syncFeatureStreams({base, earlier}, 480000);
-    EXPECT_EQ(wide.delays[0], 400 * 256);
-}
-
-TEST(SyncSearch, MultiStreamDelaysAgainstTheFirst)
-{
-    const auto base = randomRecords(kMinuteFrames + 6000, 5);
-    // Stream k starts offset[k] frames into the common sound.
-    const size_t offsets[] = {800, 0, 2000, 1200};
-    std::vector<std::vector<uint8_t>> streams;
-    for (size_t o : offsets) {
-        streams.push_back(slice(base, o, kMinuteFrames + 2000));
-    }
-    for (size_t n = 2; n <= 4; ++n) {
-        SCOPED_TRACE(n);
-        const auto r = syncFeatureStreams({streams.begin(), streams.begin() + long(n)}, 0);
-        ASSERT_EQ(r.status, 0);
-        for (size_t i = 1; i < n; ++i) {
-            // Sound at base frame t lies at t - offset in each stream.
-            const int expected = (int(offsets[i]) - int(offsets[0])) * kFrameSamples;
-            EXPECT_EQ(r.delays[i - 1], expected) << "stream " << i;
-            EXPECT_GT(r.scores[i - 1], 1.1);
-        }
-    }
-}
-
 // The score table after slice-by-slice feeding equals a direct count of every
 // window pair, with and without a search width.
 TEST(SyncSearch, IncrementalTableCountsEveryWindowPairOnce)
 {
     const size_t framesA = 2560 + 64 * 3, framesB = 1920 + 64;
-    const auto a = randomRecords(framesA, 6);
-    const auto b = randomRecords(framesB, 7);
+    const auto a = scene::randomRecords(framesA, 6);
+    const auto b = scene::randomRecords(framesB, 7);
     auto units = [](const std::vector<uint8_t>& s) {
         std::vector<uint8_t> u(s.size() / 4 / kFeatureBytes * kFeatureBytes);
         for (size_t i = 0; i < u.size(); ++i) {

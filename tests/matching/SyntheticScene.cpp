@@ -156,4 +156,19 @@ std::vector<int16_t> unrelatedRecording(double seconds, uint32_t seed)
     return record(makeSceneSound(seconds, seed), mic);
 }
 
+std::vector<uint8_t> randomRecords(size_t frames, uint32_t seed)
+{
+    constexpr size_t kRecordBytes = 16;
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> r(frames * kRecordBytes, 0);
+    std::uniform_int_distribution<int> bit(0, 127);
+    for (size_t f = 0; f < frames; ++f) {
+        for (int k = 0; k < 12; ++k) {
+            const int b = bit(rng);
+            r[f * kRecordBytes + size_t(b / 8)] |= uint8_t(0x80 >> (b % 8));
+        }
+    }
+    return r;
+}
+
 } // namespace scene

@@ -1,11 +1,12 @@
 #pragma once
 // Recordings of one synthetic scene as different microphones would hear it,
-// for the accuracy tests and the evaluation benchmark.
+// for the matching's tests and benchmarks.
 //
 // The scene's sound alternates voiced passages (harmonic tones with vibrato),
 // unvoiced ones (noise bursts), clicks and silence. Each microphone hears the
 // scene from its own start time, with its own gain, optionally through a
 // low-pass, with its own added noise, for its own length.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,5 +41,10 @@ std::vector<uint8_t> analyse(const std::vector<int16_t>& mono);
 
 // A different recording altogether: sound of another scene.
 std::vector<int16_t> unrelatedRecording(double seconds, uint32_t seed);
+
+// Feature records made directly, without analysis: a sparse random set of lag
+// flags per record, like the analysis gives for varied sound (about 12 of 128
+// bits per record).
+std::vector<uint8_t> randomRecords(size_t frames, uint32_t seed);
 
 } // namespace scene

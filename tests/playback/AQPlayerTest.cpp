@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "PlaybackFixtures.h"
+#include "TestAudioOutput.h"
 #include "TestSupport.h"
 #include "playback/AQPlayer.h"
-#include "playback/TestAudioOutput.h"
 
 using namespace playbacktest;
 

@@ -16,15 +16,8 @@
 #include <QSessionManager>
 #include <QTimer>
 
-namespace {
-
-AppDelegate* gDelegate = nullptr;
-
-} // namespace
-
 AppDelegate::AppDelegate(MainWindowController* controller, QObject* parent) : QObject(parent), orbController_(controller)
 {
-    gDelegate = this;
     orbController_->setServiceAvailable([this] { return isKEWServiceAvailable(); });
     connect(orbController_, &MainWindowController::quitRequested, this, &AppDelegate::terminate);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
@@ -41,18 +34,6 @@ AppDelegate::AppDelegate(MainWindowController* controller, QObject* parent) : QO
 AppDelegate::~AppDelegate()
 {
     applicationWillTerminate();
-    if (gDelegate == this)
-        gDelegate = nullptr;
-}
-
-AppDelegate* AppDelegate::appDelegate()
-{
-    return gDelegate;
-}
-
-MainWindowController* AppDelegate::mainController()
-{
-    return gDelegate ? gDelegate->orbController_ : nullptr;
 }
 
 void AppDelegate::checkKEWServiceAvailable()

@@ -17,8 +17,6 @@ public:
     explicit AppDelegate(MainWindowController* controller, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    static AppDelegate* appDelegate();
-    static MainWindowController* mainController();
     MainWindowController* orbController() const { return orbController_; }
 
     // Launch: the service check, the notice of the folders that could not be

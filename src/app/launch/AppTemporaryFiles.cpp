@@ -8,11 +8,6 @@ namespace fs = std::filesystem;
 
 namespace apptemp {
 
-std::string convertedTempFilesFolder()
-{
-    return (fs::path(CommonUtility::temporaryDirectory()) / "Converted_TempFiles").string();
-}
-
 void removeTree(const std::string& path)
 {
     std::error_code ec;

@@ -6,8 +6,6 @@
 
 namespace apptemp {
 
-// "Converted_TempFiles" in the application's temporary folder.
-std::string convertedTempFilesFolder();
 // Removes "Converted_TempFiles", the extraction folder when it is empty and
 // the application's temporary folder when it is empty (errors ignored).
 void removeRunFiles();

@@ -44,12 +44,6 @@ void ORBButton::setImageForButtonEvent(const QString& pressImage, const QString&
     disableImage_ = disableImage;
 }
 
-void ORBButton::setCaption(const QString& caption)
-{
-    caption_ = caption;
-    update();
-}
-
 void ORBButton::setAbnormalLanguage()
 {
     longText_ = true;

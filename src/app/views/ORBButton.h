@@ -21,7 +21,6 @@ public:
     bool enabled() const { return enabled_; }
     // The long-text caption style (for captions of 18 characters or more).
     void setAbnormalLanguage();
-    void setCaption(const QString& caption);
 
     // What is shown now (for the window and its tests).
     const QString& currentImage() const { return currentImage_; }

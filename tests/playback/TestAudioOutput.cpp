@@ -1,4 +1,4 @@
-#include "playback/TestAudioOutput.h"
+#include "TestAudioOutput.h"
 
 #include <algorithm>
 #include <utility>
