@@ -5,6 +5,7 @@
 // list, GPS tracks, start points), the user's choices between actions, the
 // overlay state at a timeline time, and the export description taken as a
 // value snapshot of all of that.
+#include "model/ORBPlayerItem.h"
 #include "overlay/OverlayState.h"
 #include "session/ProjectChoices.h"
 #include "session/ProjectFile.h"
@@ -50,6 +51,8 @@ struct OpeningRequest {
     std::optional<int64_t> mainSound;     // default: the first movie with sound (movie 0 when none has)
     std::optional<int64_t> mainGPS;       // default: the first movie with a track
     std::optional<std::string> exportDir; // the first movie's export folder
+    // Track files chosen for movies (by index), with the seconds added to their times.
+    std::map<int64_t, ORBPlayerItem::TrackChoice> tracks;
     // Asked on the worker once the timeline's length is known, before any
     // sound is extracted; a text refuses the opening (OpeningFailure::Refused).
     std::function<std::optional<std::string>(double timelineLength)> checkTimeline;
