@@ -6,6 +6,14 @@
 #include <string>
 #include <vector>
 
+// A track file chosen for a movie and the seconds added to its times.
+struct TrackFileChoice {
+    std::string file;
+    double offset = 0;
+    bool operator==(const TrackFileChoice& o) const { return file == o.file && offset == o.offset; }
+    bool operator!=(const TrackFileChoice& o) const { return !(*this == o); }
+};
+
 struct TrackPoint {
     // Seconds: UTC since 1970 for a track file; on the movie's clock for a
     // movie's own telemetry (see TrackFile::onMovieClock).

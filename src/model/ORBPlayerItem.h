@@ -66,11 +66,7 @@ public:
 
     // A track file the user chose for this movie (GPX or FIT) and the seconds
     // added to its times; none: the movie's own telemetry or its camera log.
-    struct TrackChoice {
-        std::string file;
-        double offset = 0;
-        bool operator==(const TrackChoice& o) const { return file == o.file && offset == o.offset; }
-    };
+    using TrackChoice = TrackFileChoice;
     const std::optional<TrackChoice>& trackChoice() const { return trackChoice_; }
     void setTrackChoice(const std::optional<TrackChoice>& choice) { trackChoice_ = choice; }
     // Where the last track search found the movie's track ("camera log",

@@ -339,6 +339,7 @@ ProjectChoices ProjectSession::choices() const
     for (const auto& item : contents.itemList()) {
         c.mirrored.push_back(item->isMirrored());
         c.startTimes.push_back(item->startTime());
+        c.tracks.push_back(item->trackChoice());
     }
     c.mainSound = mainSound();
     c.mainGPS = mainGPS();
@@ -449,6 +450,8 @@ projectfile::Project ProjectSession::project(const std::string& projectPath) con
     for (const std::string& movie : moviesInOpeningOrder())
         p.movies.push_back(projectfile::describeMovie(movie, projectPath));
     p.choices = choices();
+    for (const auto& track : p.choices.tracks)
+        p.tracks.push_back(track ? std::optional(projectfile::describeTrack(*track, projectPath)) : std::nullopt);
     return p;
 }
 
@@ -480,6 +483,8 @@ void ProjectSession::applyChoices(const ProjectChoices& c)
     for (size_t i = 0; i < items.size(); ++i) {
         if (i < c.mirrored.size())
             items[i]->setMirrored(c.mirrored[i]);
+        if (i < c.tracks.size())
+            items[i]->setTrackChoice(c.tracks[i]);
     }
     if (what & ProjectChange::StartPoints) {
         for (size_t i = 0; i < items.size() && i < c.startTimes.size(); ++i)
@@ -489,7 +494,7 @@ void ProjectSession::applyChoices(const ProjectChoices& c)
     if (contents.isValidMovieIndex(int64_t(c.mainSound)))
         contents.setMainSoundContentIndex(int32_t(c.mainSound));
     // The track is read on the timeline, from the main GPS movie's start point.
-    if (what & (ProjectChange::MainGPS | ProjectChange::Order | ProjectChange::StartPoints) &&
+    if (what & (ProjectChange::MainGPS | ProjectChange::Order | ProjectChange::StartPoints | ProjectChange::Tracks) &&
         contents.isValidMovieIndex(int64_t(c.mainGPS))) {
         contents.setMainGPSContentIndex(int64_t(c.mainGPS));
         d->track = contents.getGPSTraceLog();

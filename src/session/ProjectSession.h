@@ -172,6 +172,17 @@ public:
     const std::string& title() const;
     void setMirrored(size_t index, bool mirrored);
     bool isMirrored(size_t index) const;
+    // A GPX or FIT file as the movie's track, read first: a file that is no
+    // track changes nothing and its fault is answered. The movie becomes the
+    // main GPS movie in the same edit. None removes the movie's track file.
+    std::optional<std::string> setTrackFile(size_t index, const std::optional<std::string>& file);
+    // Seconds added to the times of the movie's track file (an edit; nothing without one).
+    void setTrackOffset(size_t index, double seconds);
+    std::optional<TrackFileChoice> trackFile(size_t index) const;
+    // Where the movie's track comes from ("camera log", "embedded", "gpx",
+    // "fit"; empty: none) and why one that is there gives no meters.
+    std::string trackSource(size_t index) const;
+    std::string trackProblem(size_t index) const;
     // Exchanges the first two movies: their pictures, sound, track and
     // mirroring go with them.
     void swapMovies();
