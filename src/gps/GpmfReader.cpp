@@ -101,7 +101,7 @@ std::optional<double> gpsuTime(const unsigned char* p, size_t size)
     QDateTime t = QDateTime::fromString(text, QStringLiteral("yyMMddHHmmss.zzz"));
     if (!t.isValid())
         return std::nullopt;
-    t.setTimeZone(QTimeZone::UTC);
+    t.setTimeZone(QTimeZone::utc());
     if (t.date().year() < 2000)
         t = t.addYears(100);
     return static_cast<double>(t.toMSecsSinceEpoch()) / 1000.0;

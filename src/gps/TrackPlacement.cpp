@@ -13,7 +13,7 @@ constexpr double kKnotInMetresPerSecond = 1852.0 / 3600.0;
 
 QDateTime utcDate(double seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(seconds * 1000.0)), QTimeZone::UTC);
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(seconds * 1000.0)), QTimeZone::utc());
 }
 
 struct Second {

@@ -1,5 +1,5 @@
 // The GPX, FIT and GPMF readers and the placing of their tracks on a movie's
-// clock. The path: east along the equator, 0.0001 degrees (11.1195 m on a
+// clock. The path: east along the equator from 1 degree east, 0.0001 degrees (11.1195 m on a
 // 6371 km sphere) a second at 11.119 m/s (40.0284 km/h), from 2026-01-01
 // 10:00:00 UTC (1767261600, second of day 36000).
 #include "TrackFixtures.h"
@@ -46,7 +46,7 @@ void expectEastwardPoints(const TrackRead& read, size_t count)
     ASSERT_EQ(read.track->points.size(), count);
     EXPECT_DOUBLE_EQ(read.track->points[0].time, kStart);
     EXPECT_DOUBLE_EQ(read.track->points[5].time, kStart + 5);
-    EXPECT_NEAR(read.track->points[5].longitude, 0.0005, 1e-7);
+    EXPECT_NEAR(read.track->points[5].longitude, 1.0005, 1e-7);
     EXPECT_NEAR(read.track->points[5].latitude, 0.0, 1e-7);
 }
 
@@ -101,7 +101,7 @@ TEST(TrackReaders, GpmfPayloadsSpreadTheirSamplesOverTheirTime)
     EXPECT_TRUE(read.track->onMovieClock);
     ASSERT_EQ(read.track->points.size(), 10u);
     EXPECT_DOUBLE_EQ(read.track->points[6].time, 1.2);
-    EXPECT_NEAR(read.track->points[6].longitude, 0.00012, 1e-7);
+    EXPECT_NEAR(read.track->points[6].longitude, 1.00012, 1e-7);
     EXPECT_NEAR(*read.track->points[6].speed, 11.119, 1e-3);
     ASSERT_TRUE(read.track->utcAtMovieStart);
     EXPECT_DOUBLE_EQ(*read.track->utcAtMovieStart, kStart);
@@ -231,7 +231,8 @@ TEST(TrackPlacing, TrackFileIsPlacedByTheRecordingDateAndTheOffset)
     ASSERT_EQ(placed.track->size(), 11u);
     EXPECT_EQ(placed.track->front()->timeInSecond(), 36000);
     EXPECT_EQ(placed.track->back()->timeInSecond(), 36010);
-    EXPECT_NEAR(placed.track->back()->longtitude(), 0.06, 1e-6); // 0.001 degrees in minutes
+    // 1.001 degrees in minutes, to a semicircle (5e-6 minutes).
+    EXPECT_NEAR(placed.track->back()->longtitude(), 60.06, 6e-6);
     EXPECT_NEAR(ORBGPSPosition::totalKms(*placed.track), 0.1111949, 1e-5);
     EXPECT_NEAR(kmh(placed.track->at(4)), 40.0284, 1e-3);
     ASSERT_TRUE(placed.firstFixUtc);

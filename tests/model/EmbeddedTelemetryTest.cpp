@@ -104,7 +104,7 @@ TEST(EmbeddedTelemetry, ChosenTrackFileIsPlacedByTheDateAndOffset)
         ASSERT_TRUE(track);
         ASSERT_GE(track->size(), fixes); // 0 to 3 s of the movie, the end inclusive
         EXPECT_EQ(track->front()->timeInSecond(), 36000);
-        // Offset 0: the fix of 10:00:00 lies 10 fixes on (0.001 degrees, 0.06 minutes); offset 8: 2 on.
-        EXPECT_NEAR(track->front()->longtitude(), offset == 0 ? 0.06 : 0.012, 1e-6);
+        // Offset 0: the fix of 10:00:00 lies 10 fixes on (1.001 degrees, 60.06 minutes); offset 8: 2 on.
+        EXPECT_NEAR(track->front()->longtitude(), offset == 0 ? 60.06 : 60.012, 6e-6);
     }
 }

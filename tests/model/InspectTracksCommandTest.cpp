@@ -1,5 +1,5 @@
 // orbalo-cli inspect on a movie with its own telemetry and with a track file
-// given by --track. The path (TrackFixtures.h): 0.0001 degrees of longitude
+// given by --track. The path (TrackFixtures.h): from 1 degree east, 0.0001 degrees of longitude
 // (11.1195 m) a second at 11.119 m/s (40.0284 km/h), from 2026-01-01 10:00:00 UTC.
 #include "TelemetryMovie.h"
 #include "TestSupport.h"
@@ -58,7 +58,7 @@ TEST(InspectTracks, EmbeddedTelemetryIsReported)
     EXPECT_EQ(gps["source"].toString(), "embedded");
     const QJsonObject first = gps["firstFix"].toObject();
     EXPECT_NEAR(first["latitude"].toDouble(), 0.0, 1e-9);
-    EXPECT_NEAR(first["longitude"].toDouble(), 0.0, 1e-9);
+    EXPECT_NEAR(first["longitude"].toDouble(), 1.0, 1e-9);
     EXPECT_EQ(first["time"].toString(), "2026-01-01T10:00:00Z");
 }
 
@@ -75,7 +75,7 @@ TEST(InspectTracks, TrackFileWithOffset)
     const QJsonObject gps = clip["gps"].toObject();
     EXPECT_EQ(gps["source"].toString(), "gpx");
     EXPECT_GE(clip["fixes"].toInt(), 3);
-    EXPECT_NEAR(gps["firstFix"].toObject()["longitude"].toDouble(), 0.0006, 1e-7);
+    EXPECT_NEAR(gps["firstFix"].toObject()["longitude"].toDouble(), 1.0006, 1e-7);
     EXPECT_EQ(gps["firstFix"].toObject()["time"].toString(), "2026-01-01T10:00:00Z");
     EXPECT_NEAR(clip["maxSpeedKmh"].toDouble(), 40.030, 2e-3); // from the positions
 

@@ -17,8 +17,10 @@ extern "C" {
 namespace testsupport {
 
 // payloads[i] is the telemetry of second i; creationTime ("2026-01-01T10:00:00Z") dates the movie.
+// Without payloads, a movie of the given seconds with no telemetry.
 inline bool writeTelemetryMovie(const std::filesystem::path& path, const std::vector<std::string>& payloads,
-                                const std::optional<std::string>& creationTime)
+                                const std::optional<std::string>& creationTime, int framesPerSecond = 10,
+                                int seconds = 0)
 {
     AVFormatContext* out = nullptr;
     if (avformat_alloc_output_context2(&out, nullptr, "mp4", path.c_str()) < 0)
@@ -27,22 +29,26 @@ inline bool writeTelemetryMovie(const std::filesystem::path& path, const std::ve
     AVCodecContext* enc = codec ? avcodec_alloc_context3(codec) : nullptr;
     bool ok = enc != nullptr;
     AVStream* video = ok ? avformat_new_stream(out, nullptr) : nullptr;
-    AVStream* data = ok ? avformat_new_stream(out, nullptr) : nullptr;
+    AVStream* data = ok && !payloads.empty() ? avformat_new_stream(out, nullptr) : nullptr;
     if (ok) {
         enc->width = 64;
         enc->height = 48;
         enc->pix_fmt = AV_PIX_FMT_YUV420P;
-        enc->time_base = {1, 10};
-        enc->framerate = {10, 1};
-        enc->gop_size = 10;
+        enc->time_base = {1, framesPerSecond};
+        enc->framerate = {framesPerSecond, 1};
+        enc->gop_size = framesPerSecond;
         if (out->oformat->flags & AVFMT_GLOBALHEADER)
             enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         ok = avcodec_open2(enc, codec, nullptr) >= 0 && avcodec_parameters_from_context(video->codecpar, enc) >= 0;
         video->time_base = enc->time_base;
+    }
+    if (ok && data) {
         data->codecpar->codec_type = AVMEDIA_TYPE_DATA;
         data->codecpar->codec_id = AV_CODEC_ID_BIN_DATA;
         data->codecpar->codec_tag = MKTAG('g', 'p', 'm', 'd');
         data->time_base = {1, 1000};
+    }
+    if (ok) {
         if (creationTime)
             av_dict_set(&out->metadata, "creation_time", creationTime->c_str(), 0);
     }
@@ -56,7 +62,7 @@ inline bool writeTelemetryMovie(const std::filesystem::path& path, const std::ve
             ok = ok && av_interleaved_write_frame(out, packet) >= 0;
         }
     };
-    const int frames = static_cast<int>(payloads.size()) * 10;
+    const int frames = (payloads.empty() ? seconds : static_cast<int>(payloads.size())) * framesPerSecond;
     if (ok) {
         frame->format = enc->pix_fmt;
         frame->width = enc->width;
@@ -72,13 +78,13 @@ inline bool writeTelemetryMovie(const std::filesystem::path& path, const std::ve
         frame->pts = i;
         ok = ok && avcodec_send_frame(enc, frame) >= 0;
         drain();
-        if (i % 10 == 0) {
-            const std::string& bytes = payloads[size_t(i / 10)];
+        if (data && i % framesPerSecond == 0) {
+            const std::string& bytes = payloads[size_t(i / framesPerSecond)];
             AVPacket* sample = av_packet_alloc();
             ok = ok && av_new_packet(sample, static_cast<int>(bytes.size())) >= 0;
             if (ok) {
                 std::copy(bytes.begin(), bytes.end(), sample->data);
-                sample->pts = sample->dts = (i / 10) * 1000;
+                sample->pts = sample->dts = (i / framesPerSecond) * 1000;
                 sample->duration = 1000;
                 sample->stream_index = data->index;
                 ok = av_interleaved_write_frame(out, sample) >= 0;

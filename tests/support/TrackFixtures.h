@@ -19,13 +19,14 @@ struct PathPoint {
     std::optional<double> speed; // m/s
 };
 
-// A straight path east along the equator: count points one a second from
-// utc, each 0.0001 degrees on (11.1195 m at 6371 km), speed 11.119 m/s.
+// A straight path east along the equator from 1 degree east: count points
+// one a second from utc, each 0.0001 degrees on (11.1195 m at 6371 km),
+// speed 11.119 m/s.
 inline std::vector<PathPoint> eastwardPath(double utc, int count, double pointsPerSecond = 1.0)
 {
     std::vector<PathPoint> path;
     for (int i = 0; i < count; ++i)
-        path.push_back({utc + i / pointsPerSecond, 0.0, i * 0.0001 / pointsPerSecond, 11.119});
+        path.push_back({utc + i / pointsPerSecond, 0.0, 1.0 + i * 0.0001 / pointsPerSecond, 11.119});
     return path;
 }
 
