@@ -268,14 +268,6 @@ uint16_t FitReader::crc16(std::string_view bytes, uint16_t crc)
     return crc;
 }
 
-TrackRead FitReader::readFile(const std::string& path)
-{
-    std::string bytes, error;
-    if (!trackfiletext::readWhole(path, bytes, error))
-        return TrackRead::failed(error);
-    return readBytes(bytes, path);
-}
-
 TrackRead FitReader::readBytes(std::string_view bytes, const std::string& name)
 {
     return FitParse(bytes, name).run();

@@ -11,7 +11,6 @@
 
 namespace FitReader {
 
-TrackRead readFile(const std::string& path);
 TrackRead readBytes(std::string_view bytes, const std::string& name);
 
 // The FIT CRC-16 of bytes, continuing from crc.

@@ -67,14 +67,6 @@ PointRead readPoint(QXmlStreamReader& xml)
 
 } // namespace
 
-TrackRead GpxReader::readFile(const std::string& path)
-{
-    std::string bytes, error;
-    if (!trackfiletext::readWhole(path, bytes, error))
-        return TrackRead::failed(error);
-    return readText(bytes, path);
-}
-
 TrackRead GpxReader::readText(std::string_view text, const std::string& name)
 {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)

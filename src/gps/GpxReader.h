@@ -8,8 +8,7 @@
 
 namespace GpxReader {
 
-// Reads the file at path; name is how messages call it.
-TrackRead readFile(const std::string& path);
+// name is how messages call the file (TrackFileReader reads files).
 TrackRead readText(std::string_view text, const std::string& name);
 
 } // namespace GpxReader
