@@ -36,7 +36,7 @@ std::optional<double> parseSeconds(const std::string& text)
 
 const char* const kValueOptions[] = {"--project", "--slow", "--reverse", "--theme",   "--layout", "--title",
                                      "--gps",     "--sound", "--mirror",  "--sync",    "--start",  "--setting",
-                                     "--units",   "--out",   "--preset",  "--at"};
+                                     "--units",   "--out",   "--preset",  "--at",     "--track",   "--track-offset"};
 
 // True for "--" and the names of the options of the command.
 bool isOptionName(const std::string& text, bool still)
@@ -60,6 +60,8 @@ std::string exportOptionsHelp()
            "  --gps INDEX                 movie whose GPS track the overlays show\n"
            "  --sound INDEX               movie whose sound is used\n"
            "  --mirror INDEX              show that movie mirrored (repeatable)\n"
+           "  --track INDEX:FILE          GPS track of that movie from a GPX or FIT file (repeatable)\n"
+           "  --track-offset INDEX:SECONDS  seconds added to that track file's times\n"
            "  --sync SECONDS              align the movies by their sound within this range\n"
            "  --start INDEX=SECONDS       manual start point of a movie (repeatable)\n"
            "  --setting 0|1|2             1080p 25 Mbit/s 50/60p, 1080p 14 Mbit/s, 720p 2.25 Mbit/s\n"
@@ -135,6 +137,9 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
                 o.sound = *n;
             else
                 o.mirror.push_back(*n);
+        } else if (TrackOptions::isTrackOption(a)) {
+            if (auto error = o.tracks.add(a, *v))
+                return error;
         } else if (a == "--sync") {
             auto s = parseSeconds(*v);
             if (!s)
@@ -198,6 +203,8 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         // The movies are the project's; what the options name is checked against them.
         if (!rest.empty())
             return "--project takes no movies (the project names them)";
+        if (!o.tracks.files.empty() || !o.tracks.offsets.empty())
+            return std::string("--track and --track-offset are not taken with --project");
         return std::nullopt;
     }
     if (rest.empty() || rest.size() > moviefiles::kMostMovies)
@@ -213,6 +220,8 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         if (size_t(index) >= n)
             return "--mirror " + std::to_string(index) + " names no movie";
     }
+    if (auto error = o.tracks.check(n))
+        return error;
     for (const auto& [index, s] : o.starts) {
         if (size_t(index) >= n)
             return "--start " + std::to_string(index) + " names no movie";

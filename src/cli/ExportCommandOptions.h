@@ -1,6 +1,7 @@
 #pragma once
 // The options shared by "orbalo-cli export" and "orbalo-cli still".
 #include "cli/ORBSegmentOptions.h"
+#include "cli/TrackOptions.h"
 
 #include <cstdint>
 #include <map>
@@ -17,6 +18,7 @@ struct ExportCommandOptions {
     std::optional<int64_t> gps;   // the main GPS movie
     std::optional<int64_t> sound; // the main sound movie
     std::vector<int64_t> mirror;
+    TrackOptions tracks; // track files for movies and their offsets
     double syncRange = 0;              // seconds; 0 = no sound matching
     std::map<int64_t, double> starts;  // manual start points
     std::optional<int64_t> setting;    // default: the stored "ORBExportSetting"

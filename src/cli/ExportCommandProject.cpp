@@ -124,6 +124,9 @@ std::optional<std::string> openSavedProject(ProjectSession& session, const Expor
     request.syncRange = options.syncRange;
     request.sound = options.at ? SoundExtraction::None : SoundExtraction::MainSoundOnly;
     request.exportDir = options.outDir;
+    if (auto unreadable = options.tracks.unreadableFile())
+        return unreadable;
+    request.tracks = options.tracks.choices();
     if (options.syncRange > 0 && request.movies.size() > 1)
         status("matching the sound of the movies");
     const OpeningResult opened = session.openAndWait(request, nullptr, shouldStop);

@@ -4,9 +4,11 @@
 // zone, and the GPS track found in the camera logs beside it.
 #include "cli/CliSupport.h"
 #include "cli/CommandTable.h"
+#include "cli/TrackOptions.h"
 
 #include "session/MovieFacts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -32,9 +34,13 @@ void printHelp()
               << "A movie that cannot be read gets an \"error\" entry, one that cannot be played\n"
               << "a \"reason\". A damaged movie (its data ends before its index does) gets\n"
               << "\"damaged\" and \"indexedDuration\" (what its index promises); its duration is\n"
-              << "the part that can be played.\n"
+              << "the part that can be played. gps.source says where the track comes from\n"
+              << "(\"camera log\", \"embedded\", \"gpx\", \"fit\"), gps.problem why a track gives no\n"
+              << "meters, gps.firstFix its first fix (latitude, longitude in degrees, time UTC).\n"
               << "Exit status 1 when any movie is missing or cannot be played (all are listed).\n"
-              << "  --json   one JSON object {\"movies\": [...]} instead of the table\n";
+              << "  --json   one JSON object {\"movies\": [...]} instead of the table\n"
+              << "  --track INDEX:FILE            GPS track of that movie from a GPX or FIT file\n"
+              << "  --track-offset INDEX:SECONDS  seconds added to that track file's times\n";
 }
 
 // A field value: null, boolean, integer, number or text.
@@ -133,33 +139,66 @@ Entry entryFor(const MovieFacts& f)
         entry.emplace_back("lastFixTime", optionalValue(t->lastFixTime));
         entry.emplace_back("displayDate", isoDate(t->displayDate));
     }
+    // Where the track comes from, and its first fix (nested as "gps" in JSON).
+    entry.emplace_back("gps.source", f.gpsSource.empty() ? Value(Null{}) : Value(f.gpsSource));
+    if (!f.gpsProblem.empty())
+        entry.emplace_back("gps.problem", f.gpsProblem);
+    if (f.track && f.track->firstLatitude) {
+        entry.emplace_back("gps.firstFix.latitude", *f.track->firstLatitude);
+        entry.emplace_back("gps.firstFix.longitude", *f.track->firstLongitude);
+        entry.emplace_back("gps.firstFix.time", isoDate(f.track->firstFixDate));
+    }
     return entry;
+}
+
+// The fields as one JSON object; keys with dots ("gps.source") nest, in
+// the order their first field comes.
+std::string jsonObject(const Entry& entry)
+{
+    std::string out = "{";
+    std::vector<std::string> done;
+    for (size_t k = 0; k < entry.size(); ++k) {
+        const std::string& key = entry[k].first;
+        const auto dot = key.find('.');
+        const std::string head = key.substr(0, dot);
+        if (std::find(done.begin(), done.end(), head) != done.end())
+            continue;
+        done.push_back(head);
+        out += (out.size() > 1 ? ", " : "") + jsonString(head) + ": ";
+        if (dot == std::string::npos) {
+            out += valueText(entry[k].second, true);
+            continue;
+        }
+        Entry inner;
+        for (size_t j = k; j < entry.size(); ++j)
+            if (entry[j].first.compare(0, head.size() + 1, head + ".") == 0)
+                inner.emplace_back(entry[j].first.substr(head.size() + 1), entry[j].second);
+        out += jsonObject(inner);
+    }
+    return out + "}";
 }
 
 void printJson(const std::vector<Entry>& entries)
 {
     std::cout << "{\"movies\": [";
-    for (size_t i = 0; i < entries.size(); ++i) {
-        std::cout << (i ? ",\n  {" : "\n  {");
-        for (size_t k = 0; k < entries[i].size(); ++k)
-            std::cout << (k ? ", " : "") << jsonString(entries[i][k].first) << ": "
-                      << valueText(entries[i][k].second, true);
-        std::cout << "}";
-    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        std::cout << (i ? ",\n  " : "\n  ") << jsonObject(entries[i]);
     std::cout << (entries.empty() ? "]}\n" : "\n]}\n");
 }
 
 void printTable(const std::vector<Entry>& entries)
 {
+    // The nested fields ("gps.source") do not widen the column of the others.
     size_t width = 0;
     for (const auto& entry : entries)
         for (const auto& field : entry)
-            width = std::max(width, field.first.size());
+            if (field.first.find('.') == std::string::npos)
+                width = std::max(width, field.first.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         if (i)
             std::cout << "\n";
         for (const auto& field : entries[i])
-            std::cout << field.first << std::string(width + 2 - field.first.size(), ' ')
+            std::cout << field.first << std::string(std::max(width, field.first.size()) + 2 - field.first.size(), ' ')
                       << valueText(field.second, false) << "\n";
     }
 }
@@ -168,6 +207,7 @@ int run(const std::vector<std::string>& args)
 {
     cli::ArgReader reader(args);
     bool json = false;
+    TrackOptions tracks;
     while (!reader.atEnd() && reader.peek().starts_with("--")) {
         if (reader.take("--help")) {
             printHelp();
@@ -177,14 +217,29 @@ int run(const std::vector<std::string>& args)
             json = true;
             continue;
         }
+        if (TrackOptions::isTrackOption(reader.peek())) {
+            const std::string name = reader.next();
+            const auto value = reader.value(name);
+            if (!value)
+                return cli::kExitUsage;
+            if (auto error = tracks.add(name, *value))
+                return cli::usageError("inspect: " + *error);
+            continue;
+        }
         return cli::usageError("inspect: unknown option " + reader.peek());
     }
     const std::vector<std::string> paths = reader.rest();
     if (paths.empty())
         return cli::usageError("inspect: no movie given (usage: orbalo-cli " + std::string(kSynopsis) + ")");
 
+    if (auto error = tracks.check(paths.size()))
+        return cli::usageError("inspect: " + *error);
+    if (auto unreadable = tracks.unreadableFile()) {
+        std::cerr << "orbalo-cli inspect: " << *unreadable << "\n";
+        return cli::kExitFailure;
+    }
     std::vector<Entry> entries;
-    for (const MovieFacts& facts : inspectMovies(paths))
+    for (const MovieFacts& facts : inspectMovies(paths, tracks.choices()))
         entries.push_back(entryFor(facts));
     if (json)
         printJson(entries);

@@ -102,6 +102,9 @@ private:
         std::optional<ORBGPSPositionList> track;
     };
     TrackSearch trackForItem(size_t index);
+    // The track of the file the user chose for item i, or of the movie's own
+    // telemetry; none when it has neither (the camera logs are asked then).
+    std::optional<TrackSearch> ownOrChosenTrack(size_t index);
 
     std::vector<std::string> contentList_;
     std::vector<std::shared_ptr<ORBPlayerItem>> itemList_;

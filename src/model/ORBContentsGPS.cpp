@@ -32,7 +32,12 @@ ORBContents::TrackSearch ORBContents::trackForItem(size_t index)
     TrackSearch result;
     const auto& item = itemList_[index];
     const std::string& path = contentList_[index];
-    if (!CommonUtility::fileExistsAtPath(path) || !item->hasGPSTrackLog())
+    if (!CommonUtility::fileExistsAtPath(path))
+        return result;
+    if (auto own = ownOrChosenTrack(index))
+        return *own;
+    item->setTrackFound({}, {});
+    if (!item->hasGPSTrackLog())
         return result;
     const auto date = item->dateTaken();
     if (!date)
@@ -45,6 +50,7 @@ ORBContents::TrackSearch ORBContents::trackForItem(size_t index)
         return result;
 
     result.hasLog = true;
+    item->setTrackFound("camera log", {});
     std::optional<QDateTime> displayDate = item->dateTaken();
     result.track = ORBGPSContentParser::getGPSContentParser().gpsPositionListFromContentLog(
         log->blockForKey(*key), item->startTime(), item->durationSoundMatching(),

@@ -1,6 +1,7 @@
 #pragma once
 // One opened movie: its asset and the facts read from its file, and where it
 // stands on the common timeline.
+#include "gps/TrackFile.h"
 #include "media/MediaAsset.h"
 
 #include <QDateTime>
@@ -62,6 +63,25 @@ public:
     // The asset's own duration in seconds.
     double duration() const;
 
+    // A track file the user chose for this movie (GPX or FIT) and the seconds
+    // added to its times; none: the movie's own telemetry or its camera log.
+    using TrackChoice = TrackFileChoice;
+    const std::optional<TrackChoice>& trackChoice() const { return trackChoice_; }
+    void setTrackChoice(const std::optional<TrackChoice>& choice) { trackChoice_ = choice; }
+    // Where the last track search found the movie's track ("camera log",
+    // "embedded", "gpx", "fit"; empty for none), or why a track that was
+    // there gives no meters.
+    const std::string& trackSource() const { return trackSource_; }
+    const std::string& trackProblem() const { return trackProblem_; }
+    void setTrackFound(const std::string& source, const std::string& problem)
+    {
+        trackSource_ = source;
+        trackProblem_ = problem;
+    }
+    // The GPS of the movie's own telemetry track, read once; null when the
+    // movie has no such track, a TrackRead with its error when it is unusable.
+    std::shared_ptr<const TrackRead> embeddedTelemetry();
+
 private:
     void readDateTaken();
 
@@ -81,4 +101,9 @@ private:
     bool isPortrait_ = false;
     double startTime_ = 0;
     double durationSoundMatching_ = 0;
+    std::optional<TrackChoice> trackChoice_;
+    std::string trackSource_;
+    std::string trackProblem_;
+    std::once_flag telemetryRead_;
+    std::shared_ptr<const TrackRead> telemetry_;
 };

@@ -23,7 +23,8 @@ std::optional<std::string> fileProblem(const std::string& path)
     return std::nullopt;
 }
 
-MovieTrackFacts trackFacts(const ORBGPSPositionList& track, const std::optional<QDateTime>& displayDate)
+MovieTrackFacts trackFacts(const ORBGPSPositionList& track, const std::optional<QDateTime>& displayDate,
+                           const std::optional<QDateTime>& dateTaken)
 {
     ORBGPSTrackState state;
     state.setSpeedUnitSource([] { return true; });
@@ -37,6 +38,12 @@ MovieTrackFacts trackFacts(const ORBGPSPositionList& track, const std::optional<
     if (!track.empty()) {
         f.firstFixTime = static_cast<long long>(track.front()->timeInSecond());
         f.lastFixTime = static_cast<long long>(track.back()->timeInSecond());
+        f.firstLatitude = track.front()->latitude() / 60.0;
+        f.firstLongitude = track.front()->longtitude() / 60.0;
+        // Fix times are seconds from midnight UTC of the recording day.
+        if (dateTaken && dateTaken->isValid())
+            f.firstFixDate = QDateTime(dateTaken->toUTC().date(), QTime(0, 0), QTimeZone::utc())
+                                 .addSecs(track.front()->timeInSecond());
     }
     f.displayDate = displayDate;
     return f;
@@ -44,22 +51,26 @@ MovieTrackFacts trackFacts(const ORBGPSPositionList& track, const std::optional<
 
 } // namespace
 
-std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths)
+std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths,
+                                      const std::map<int64_t, ORBPlayerItem::TrackChoice>& tracks)
 {
     ORBContents contents;
     contents.initContentList(paths, std::nullopt, false);
+    for (const auto& [index, choice] : tracks)
+        if (index >= 0 && size_t(index) < contents.itemList().size())
+            contents.itemList()[size_t(index)]->setTrackChoice(choice);
     contents.getGPSTraceLogAtTheFirstTime();
     const int64_t mainGPS = contents.mainGPSContentIndex();
     const bool hasGPS = contents.hasGPS();
     contents.adjustStartPointForItemList(true);
 
     // Each movie's track on the common timeline, as the window shows it.
-    std::vector<std::optional<ORBGPSPositionList>> tracks(paths.size());
+    std::vector<std::optional<ORBGPSPositionList>> trackOf(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) {
         if (!contents.itemList()[i]->hasGPS())
             continue;
         contents.setMainGPSContentIndex(static_cast<int64_t>(i));
-        tracks[i] = contents.getGPSTraceLog();
+        trackOf[i] = contents.getGPSTraceLog();
     }
     contents.setMainGPSContentIndex(mainGPS);
     contents.setHasGPS(hasGPS);
@@ -91,8 +102,10 @@ std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths)
             f.timeZoneMinutes = static_cast<long long>(zone->offsetFromUtc(*f.dateTaken) / 60);
         f.hasGPSTrackLog = item->hasGPSTrackLog();
         f.hasGPS = item->hasGPS();
-        if (item->hasGPS() && tracks[i])
-            f.track = trackFacts(*tracks[i], item->displayDate());
+        f.gpsSource = item->trackSource();
+        f.gpsProblem = item->trackProblem();
+        if (item->hasGPS() && trackOf[i])
+            f.track = trackFacts(*trackOf[i], item->displayDate(), item->dateTaken());
         facts.push_back(std::move(f));
     }
     return facts;

@@ -3,8 +3,11 @@
 // the opening does it (without sound): playability, size, rate, orientation,
 // recording date and zone, and the GPS track of the camera logs beside each;
 // a damaged movie (cut short) with the part that can be played.
+#include "model/ORBPlayerItem.h"
+
 #include <QDateTime>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +21,9 @@ struct MovieTrackFacts {
     std::optional<long long> firstFixTime; // seconds of day on the movie's clock
     std::optional<long long> lastFixTime;
     std::optional<QDateTime> displayDate;
+    // The first fix: degrees, and its instant (UTC) on the movie's clock.
+    std::optional<double> firstLatitude, firstLongitude;
+    std::optional<QDateTime> firstFixDate;
 };
 
 struct MovieFacts {
@@ -36,8 +42,12 @@ struct MovieFacts {
     std::optional<long long> timeZoneMinutes;
     bool hasGPSTrackLog = false;
     bool hasGPS = false;
+    std::string gpsSource; // "camera log", "embedded", "gpx", "fit"; empty: none
+    std::string gpsProblem; // why a track that is there gives no meters
     std::optional<MovieTrackFacts> track; // for a movie with a GPS track
 };
 
-// One entry per path, in order. The host's export-folder file is left for the program.
-std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths);
+// One entry per path, in order, with the track files chosen for movies (by
+// index). The host's export-folder file is left for the program.
+std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths,
+                                      const std::map<int64_t, ORBPlayerItem::TrackChoice>& tracks = {});

@@ -92,5 +92,7 @@ projectfile::Project ProjectSession::project(const std::string& projectPath) con
     for (const std::string& movie : moviesInOpeningOrder())
         p.movies.push_back(projectfile::describeMovie(movie, projectPath));
     p.choices = choices();
+    for (const auto& track : p.choices.tracks)
+        p.tracks.push_back(track ? std::optional(projectfile::describeTrack(*track, projectPath)) : std::nullopt);
     return p;
 }

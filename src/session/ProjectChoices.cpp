@@ -29,6 +29,15 @@ ProjectChanges ProjectChoices::changesTo(const ProjectChoices& o) const
         c |= ProjectChange::Units;
     if (segments != o.segments)
         c |= ProjectChange::Segments;
+    // Places without an entry have no track file.
+    for (size_t i = 0; i < std::max(tracks.size(), o.tracks.size()); ++i) {
+        const auto mine = i < tracks.size() ? tracks[i] : std::nullopt;
+        const auto theirs = i < o.tracks.size() ? o.tracks[i] : std::nullopt;
+        if (mine != theirs) {
+            c |= ProjectChange::Tracks;
+            break;
+        }
+    }
     return c;
 }
 
@@ -68,6 +77,8 @@ std::optional<ProjectChoices> reorderedChoices(const ProjectChoices& now, const 
             c.mirrored[place] = now.mirrored[from];
         if (from < now.startTimes.size() && place < c.startTimes.size())
             c.startTimes[place] = now.startTimes[from];
+        if (from < now.tracks.size() && place < c.tracks.size())
+            c.tracks[place] = now.tracks[from];
         if (from == now.mainSound)
             c.mainSound = place;
         if (from == now.mainGPS)
@@ -94,6 +105,7 @@ std::optional<ProjectChoices> choicesForRemaining(const ProjectChoices& project,
     c.order.clear();
     c.mirrored.clear();
     c.startTimes.clear();
+    c.tracks.clear();
     std::optional<size_t> mainSound, mainGPS;
     for (size_t place = 0; place < n; ++place) {
         const size_t opened = project.order[place];
@@ -106,6 +118,8 @@ std::optional<ProjectChoices> choicesForRemaining(const ProjectChoices& project,
         c.order.push_back(newIndex[opened]);
         c.mirrored.push_back(project.mirrored[place]);
         c.startTimes.push_back(project.startTimes[place]);
+        if (place < project.tracks.size())
+            c.tracks.push_back(project.tracks[place]);
     }
     if (c.order.size() != left)
         return std::nullopt; // the order was not one of the project's movies

@@ -3,6 +3,7 @@
 // the movies, which movie gives the sound and the track, what is shown, the
 // look, the title and the segments. An edit of the session replaces one value
 // of this kind by another, so undoing an edit is putting the former value back.
+#include "gps/TrackFile.h"
 #include "timeline/Segment.h"
 
 #include <QFlags>
@@ -42,6 +43,7 @@ enum class ProjectChange : unsigned {
     Layout = 1u << 10,
     Units = 1u << 11,
     StartPoints = 1u << 12,
+    Tracks = 1u << 13,       // the track files chosen for movies, or their offsets
 };
 Q_DECLARE_FLAGS(ProjectChanges, ProjectChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ProjectChanges)
@@ -53,6 +55,8 @@ struct ProjectChoices {
     std::vector<bool> mirrored;
     // Per place: the movie's own time at timeline 0.
     std::vector<double> startTimes;
+    // Per place: the track file chosen for the movie (none: its own telemetry or camera log).
+    std::vector<std::optional<TrackFileChoice>> tracks;
     size_t mainSound = 0; // place of the movie whose sound is used
     size_t mainGPS = 0;   // place of the movie whose track is used
     bool routeShown = true;

@@ -1,6 +1,7 @@
 #include "session/ProjectFile.h"
 
 #include "common/MessageNumber.h"
+#include "session/ProjectFileTracks.h"
 #include "session/MovieFiles.h"
 #include "common/DeadProcessLeftovers.h"
 #include "timeline/ORBRateTable.h"
@@ -281,11 +282,8 @@ ProjectMovie describeMovie(const std::string& moviePath, const std::string& proj
     ProjectMovie m;
     std::error_code ec;
     const fs::path movie = fs::absolute(moviePath, ec).lexically_normal();
-    const fs::path folder = fs::absolute(projectPath, ec).lexically_normal().parent_path();
     m.absolutePath = movie.string();
-    const fs::path relative = movie.lexically_relative(folder);
-    if (!relative.empty() && *relative.begin() != "..")
-        m.relativePath = relative.generic_string();
+    m.relativePath = relativePathBelow(moviePath, projectPath);
     const QFileInfo info(text(m.absolutePath));
     m.size = info.size();
     m.modifiedMs = info.lastModified().toMSecsSinceEpoch();
@@ -311,7 +309,7 @@ QByteArray toJson(const Project& project)
         starts.append(s);
     for (const Segment& s : c.segments)
         segments.append(segmentJson(s));
-    const QJsonObject root{
+    QJsonObject root{
         {"format", kFormatName},
         {"version", kFormatVersion},
         {"movies", movies},
@@ -327,6 +325,9 @@ QByteArray toJson(const Project& project)
         {"title", text(c.title)},
         {"segments", segments},
     };
+    // Only projects with track files have them (and older programs refuse those by the version).
+    if (const QJsonArray tracks = tracksJson(project); !tracks.isEmpty())
+        root["tracks"] = tracks;
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -394,7 +395,7 @@ Reading fromJson(const QByteArray& document)
         }
     }
     checkChoices(f, c, n);
-    if (!f.failed())
+    if (!f.failed() && readTracks(root, n, p, reading.problem))
         reading.project = std::move(p);
     return reading;
 }
@@ -422,7 +423,10 @@ Reading read(const std::string& path)
         return reading;
     }
     const QByteArray bytes = file.read(kLargestFile + 1);
-    return fromJson(bytes);
+    Reading result = fromJson(bytes);
+    if (result.project)
+        locateTracks(*result.project, path);
+    return result;
 }
 
 std::optional<std::string> write(const std::string& path, const Project& project)

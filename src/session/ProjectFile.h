@@ -22,7 +22,8 @@
 
 namespace projectfile {
 
-inline constexpr int kFormatVersion = 1;
+// 2: the track files chosen for movies ("tracks"); files of version 1 still open.
+inline constexpr int kFormatVersion = 2;
 inline constexpr int64_t kLargestFile = 1024 * 1024;
 inline constexpr const char* kSuffix = ".orbalo";
 
@@ -36,10 +37,21 @@ struct ProjectMovie {
     bool operator==(const ProjectMovie&) const = default;
 };
 
+// A track file chosen for a movie, kept like the movies.
+struct ProjectTrack {
+    std::string absolutePath;
+    std::string relativePath; // to the project file's folder; empty when it lies elsewhere
+    double offset = 0;
+};
+
 struct Project {
     std::vector<ProjectMovie> movies; // in opening order: choices.order refers to them
     ProjectChoices choices;           // the units (metric) are not kept
+    // Per place, as choices.tracks, with the paths to keep (empty: from choices.tracks).
+    std::vector<std::optional<ProjectTrack>> tracks;
 };
+
+ProjectTrack describeTrack(const TrackFileChoice& track, const std::string& projectPath);
 
 // A movie as the project keeps it: its paths against the project file's
 // folder, its size and modification time as they are now.

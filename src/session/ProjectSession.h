@@ -5,6 +5,7 @@
 // list, GPS tracks, start points), the user's choices between actions, the
 // overlay state at a timeline time, and the export description taken as a
 // value snapshot of all of that.
+#include "model/ORBPlayerItem.h"
 #include "overlay/OverlayState.h"
 #include "session/ProjectChoices.h"
 #include "session/ProjectFile.h"
@@ -52,6 +53,8 @@ struct OpeningRequest {
     std::optional<int64_t> mainSound;     // default: the first movie with sound (movie 0 when none has)
     std::optional<int64_t> mainGPS;       // default: the first movie with a track
     std::optional<std::string> exportDir; // the first movie's export folder
+    // Track files chosen for movies (by index), with the seconds added to their times.
+    std::map<int64_t, ORBPlayerItem::TrackChoice> tracks;
     // Asked on the worker once the timeline's length is known, before any
     // sound is extracted; a text refuses the opening (OpeningFailure::Refused).
     std::function<std::optional<std::string>(double timelineLength)> checkTimeline;
@@ -174,6 +177,17 @@ public:
     const std::string& title() const;
     void setMirrored(size_t index, bool mirrored);
     bool isMirrored(size_t index) const;
+    // A GPX or FIT file as the movie's track, read first: a file that is no
+    // track changes nothing and its fault is answered. The movie becomes the
+    // main GPS movie in the same edit. None removes the movie's track file.
+    std::optional<std::string> setTrackFile(size_t index, const std::optional<std::string>& file);
+    // Seconds added to the times of the movie's track file (an edit; nothing without one).
+    void setTrackOffset(size_t index, double seconds);
+    std::optional<TrackFileChoice> trackFile(size_t index) const;
+    // Where the movie's track comes from ("camera log", "embedded", "gpx",
+    // "fit"; empty: none) and why one that is there gives no meters.
+    std::string trackSource(size_t index) const;
+    std::string trackProblem(size_t index) const;
     // Exchanges the first two movies: their pictures, sound, track and
     // mirroring go with them.
     void swapMovies();

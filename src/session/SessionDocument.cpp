@@ -58,6 +58,7 @@ ProjectChoices ProjectSession::choices() const
     for (const auto& item : contents.itemList()) {
         c.mirrored.push_back(item->isMirrored());
         c.startTimes.push_back(item->startTime());
+        c.tracks.push_back(item->trackChoice());
     }
     c.mainSound = mainSound();
     c.mainGPS = mainGPS();
@@ -140,6 +141,8 @@ void ProjectSession::applyChoices(const ProjectChoices& c)
     for (size_t i = 0; i < items.size(); ++i) {
         if (i < c.mirrored.size())
             items[i]->setMirrored(c.mirrored[i]);
+        if (i < c.tracks.size())
+            items[i]->setTrackChoice(c.tracks[i]);
     }
     if (what & ProjectChange::StartPoints) {
         for (size_t i = 0; i < items.size() && i < c.startTimes.size(); ++i)
@@ -149,7 +152,7 @@ void ProjectSession::applyChoices(const ProjectChoices& c)
     if (contents.isValidMovieIndex(int64_t(c.mainSound)))
         contents.setMainSoundContentIndex(int32_t(c.mainSound));
     // The track is read on the timeline, from the main GPS movie's start point.
-    if (what & (ProjectChange::MainGPS | ProjectChange::Order | ProjectChange::StartPoints) &&
+    if (what & (ProjectChange::MainGPS | ProjectChange::Order | ProjectChange::StartPoints | ProjectChange::Tracks) &&
         contents.isValidMovieIndex(int64_t(c.mainGPS))) {
         contents.setMainGPSContentIndex(int64_t(c.mainGPS));
         d->track = contents.getGPSTraceLog();

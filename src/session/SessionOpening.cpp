@@ -268,11 +268,17 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
     report(OpeningProgress::Stage::Extracting, 1.0f);
 
     // GPS tracks: the first movie with a track is the main GPS movie unless one was chosen.
+    for (const auto& [index, choice] : request.tracks)
+        if (index >= 0 && size_t(index) < items.size())
+            items[size_t(index)]->setTrackChoice(choice);
     outcome.track = contents->getGPSTraceLogAtTheFirstTime();
     if (request.mainGPS && contents->isValidMovieIndex(*request.mainGPS)) {
         contents->setMainGPSContentIndex(*request.mainGPS);
         outcome.track = contents->getGPSTraceLog();
     }
+    for (const auto& item : items)
+        if (!item->trackProblem().empty())
+            outcome.result.notes.push_back(item->trackProblem());
     if (cancel)
         return cancelled(outcome.temporaryFiles);
     outcome.result.outcome = OpeningOutcome::Opened;

@@ -86,8 +86,10 @@ TEST(InspectCommand, ReportsMetadataTrackAndMissingFiles)
         "path",          "playable",    "reason",          "protected",      "duration",    "width",      "height",
         "frameRate",
         "portrait",      "dateTaken",   "timeZoneMinutes", "hasGPSTrackLog", "hasGPS",      "fixes",      "distanceKm",
-        "distanceMiles", "maxSpeedKmh", "averageSpeedKmh", "firstFixTime",   "lastFixTime", "displayDate"};
+        "distanceMiles", "maxSpeedKmh", "averageSpeedKmh", "firstFixTime",   "lastFixTime", "displayDate", "gps"};
     EXPECT_EQ(keysOf(clip), expectedKeys);
+    EXPECT_EQ(clip["gps"].toObject()["source"].toString(), "camera log");
+    EXPECT_EQ(clip["gps"].toObject()["firstFix"].toObject()["time"].toString(), "2014-03-01T10:20:30Z");
     EXPECT_EQ(clip["dateTaken"].toString(), "2014-03-01T10:20:30Z");
     EXPECT_EQ(clip["timeZoneMinutes"].toInt(), 540);
     EXPECT_TRUE(clip["hasGPSTrackLog"].toBool());

@@ -114,7 +114,7 @@ TEST(ProjectFileTest, BadDocumentsAreRefusedWithTheProblemNamed)
         {"a list, not an object", [] { return QByteArray("[1, 2]"); }, "not a project"},
         {"another format", edited([](QJsonObject& o) { o["format"] = "something-else"; }), "not a project"},
         {"newer version", edited([](QJsonObject& o) { o["version"] = kFormatVersion + 1; }), "newer"},
-        {"version 1.5", edited([](QJsonObject& o) { o["version"] = 1.5; }), "(format 1.5;"},
+        {"version 2.5", edited([](QJsonObject& o) { o["version"] = 2.5; }), "(format 2.5;"},
         {"version 1e300", edited([](QJsonObject& o) { o["version"] = 1e300; }), "(format 1e+300;"},
         {"version not a number", edited([](QJsonObject& o) { o["version"] = "1"; }), "\"version\" is not a number"},
         {"no title", edited([](QJsonObject& o) { o.remove("title"); }), "has no \"title\""},
