@@ -18,3 +18,12 @@ struct LaunchArguments {
 // openContentList opens as a project) is taken too; options and other words
 // are passed over.
 LaunchArguments scanLaunchArguments(const std::vector<std::string>& arguments);
+
+// What "orbalo --help" prints: the ways to start the window, each option and an
+// example (the manual page is made from it).
+std::string launchUsage();
+
+// "--help" or "--version" when the first argument asks for one; the window is
+// then not opened.
+enum class LaunchQuery { None, Help, Version };
+LaunchQuery launchQuery(const std::vector<std::string>& arguments);
