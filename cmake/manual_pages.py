@@ -92,8 +92,9 @@ def cli_page(cli_help, commands, command_help, version):
         page += f".SS {roff(name)}\n{roff(summary)}\n.PP\n" + verbatim(command_help[name])
         page += ".PP\nExample:\n.PP\n.RS\n" + verbatim(example) + ".RE\n"
     page += (".SH EXIT STATUS\n"
-             ".TP\n0\nsuccess\n.TP\n1\nthe job failed\n.TP\n64\nthe command line is wrong\n"
-             ".TP\n73\nan output file is there already (kept)\n.TP\n130\ninterrupted\n")
+             "Every command exits with 0 when it did its job, 64 when its command line is wrong, 73 when\n"
+             "an output file is there already (it is kept) and 130 when interrupted. The other statuses\n"
+             "of a command are in its help above; most commands use 1 for a job that failed.\n")
     page += ".SH SEE ALSO\n.BR orbalo (1)\n"
     return page
 
