@@ -11,6 +11,7 @@ options, the values an option names ("--theme A|B|C", "--layout 0-6"), folders
 for DIR, projects for FILE.orbalo and movies, projects and sound files for the
 rest."""
 import argparse
+import concurrent.futures
 import gzip
 import os
 import re
@@ -220,10 +221,15 @@ def main():
 
     cli_help = help_text(args.cli, "--help")
     commands = parse_commands(cli_help)
-    command_help = {name: help_text(args.cli, name, "--help") for name, *_ in commands}
+    # All at once: a program built with the sanitizers takes a while to start.
+    with concurrent.futures.ThreadPoolExecutor() as pool:
+        app_help = pool.submit(help_text, args.app, "--help")
+        command_help = dict(zip([name for name, *_ in commands],
+                                pool.map(lambda name: help_text(args.cli, name, "--help"), [c[0] for c in commands])))
+        app_help = app_help.result()
     os.makedirs(args.out, exist_ok=True)
     files = {
-        "orbalo.1": app_page(help_text(args.app, "--help"), args.version),
+        "orbalo.1": app_page(app_help, args.version),
         "orbalo-cli.1": cli_page(cli_help, commands, command_help, args.version),
         "orbalo-cli.bash": completion(commands, command_help),
     }
