@@ -1,6 +1,7 @@
 // orbalo: the desktop application. Started by the host with "--f MOVIE" pairs
 // or by a user with movie paths (or none).
 #include "app/launch/AppDelegate.h"
+#include "app/launch/LaunchArguments.h"
 #include "app/launch/ORBApplication.h"
 #include "app/launch/QuitSignals.h"
 #include "app/mainwindow/MainWindowController.h"
@@ -8,8 +9,21 @@
 
 #include <QTimer>
 
+#include <iostream>
+
 int main(int argc, char** argv)
 {
+    // Answered without a display, before anything else is set up.
+    switch (launchQuery(std::vector<std::string>(argv, argv + argc))) {
+    case LaunchQuery::Help:
+        std::cout << launchUsage();
+        return 0;
+    case LaunchQuery::Version:
+        std::cout << "orbalo " << ORBALO_VERSION << "\n";
+        return 0;
+    case LaunchQuery::None:
+        break;
+    }
     // Before Qt or the sound server read the folders' variables; the delegate tells the user.
     usablefolders::checkAtStart();
     ORBApplication app(argc, argv);

@@ -31,9 +31,10 @@ std::vector<Command> CommandTable::sorted() const
 }
 
 CommandRegistration::CommandRegistration(std::string name, std::string synopsis, std::string summary,
-                                         CommandFunction run)
+                                         std::string example, CommandFunction run)
 {
-    CommandTable::instance().add({std::move(name), std::move(synopsis), std::move(summary), std::move(run)});
+    CommandTable::instance().add(
+        {std::move(name), std::move(synopsis), std::move(summary), std::move(example), std::move(run)});
 }
 
 } // namespace cli

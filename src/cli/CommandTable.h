@@ -23,6 +23,7 @@ struct Command {
     std::string name;
     std::string synopsis; // one line: "stretch --speed S IN.wav OUT.wav"
     std::string summary;  // one line: what it does
+    std::string example;  // one typical call: "orbalo-cli stretch --speed 0.5 in.wav slow.wav"
     CommandFunction run;
 };
 
@@ -38,7 +39,8 @@ private:
 };
 
 struct CommandRegistration {
-    CommandRegistration(std::string name, std::string synopsis, std::string summary, CommandFunction run);
+    CommandRegistration(std::string name, std::string synopsis, std::string summary, std::string example,
+                        CommandFunction run);
 };
 
 } // namespace cli

@@ -82,6 +82,7 @@ int runDemo(const std::vector<std::string>& args)
 }
 
 const cli::CommandRegistration registration("demo", "demo [--movies 2-4] [--seconds S] [--size WxH] [--force] DIR",
-                                            "write demo camera footage with GPS logs into DIR", runDemo);
+                                            "write demo camera footage with GPS logs into DIR",
+                                            "orbalo-cli demo --movies 3 --seconds 20 footage", runDemo);
 
 } // namespace

@@ -174,6 +174,8 @@ int runExport(const std::vector<std::string>& args)
 
 const cli::CommandRegistration
     registration("export", "export [options] MOVIE...",
-                 "export 1 to 4 movies as one movie with speed segments and overlays (see export --help)", runExport);
+                 "export 1 to 4 movies as one movie with speed segments and overlays (see export --help)",
+                 "orbalo-cli export --theme B --layout 1 --slow 4-6:x1/2 --out movies ZNTA0001.MP4 ZNTB0001.MP4",
+                 runExport);
 
 } // namespace

@@ -54,7 +54,7 @@ std::string exportOptionsHelp()
            "  --slow START-END:RATE       slow or fast segment (x1/8 ... x16)\n"
            "  --reverse START-END[:R1,R2,R3]  reverse replay segment\n"
            "  --theme A|B|C               overlay theme (default A)\n"
-           "  --layout N                  0-2 for two movies, 3-4 for three, 5-6 for four\n"
+           "  --layout 0-6                0-2 for two movies, 3-4 for three, 5-6 for four\n"
            "  --title TEXT                title shown over the movie\n"
            "  --no-gps                    draw no GPS overlays\n"
            "  --gps INDEX                 movie whose GPS track the overlays show\n"

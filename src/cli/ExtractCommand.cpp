@@ -149,6 +149,7 @@ int run(const std::vector<std::string>& args)
 
 cli::CommandRegistration registration("extract", kSynopsis,
                                       "write the sound of a movie as a 16-bit stereo WAV file, optionally a span of it",
+                                      "orbalo-cli extract --start 10 --end 25 ZNTA0001.MP4 sound.wav",
                                       run);
 
 } // namespace

@@ -260,6 +260,7 @@ int run(const std::vector<std::string>& args)
 const cli::CommandRegistration registration("inspect", kSynopsis,
                                             "prints what the content model reads of movies: metadata, recording "
                                             "date, GPS track",
+                                            "orbalo-cli inspect --json ZNTA0001.MP4 ZNTB0001.MP4",
                                             run);
 
 } // namespace

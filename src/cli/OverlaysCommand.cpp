@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* kSynopsis = "overlays --theme A|B|C --layout N [--width W --height H] [--speed V --max M] [--title TEXT] "
+const char* kSynopsis = "overlays --theme A|B|C --layout 0-6 [--width W --height H] [--speed V --max M] [--title TEXT] "
                         "[--track LOG] [--time T] [--no-gps] [--force] OUT.png";
 
 void printHelp()
@@ -27,7 +27,7 @@ void printHelp()
               << "Renders the speed meter, the parameter plates, the title, the date-and-time plates and the\n"
               << "route map of a theme over a dark checkerboard.\n"
               << "  --theme A|B|C     theme type\n"
-              << "  --layout N        parameter layout 0 to 6 (1 is the vertical one)\n"
+              << "  --layout 0-6      parameter layout 0 to 6 (1 is the vertical one)\n"
               << "  --width, --height picture size (1920 x 1080)\n"
               << "  --speed V         speed shown by the meter (default: the track's speed at the time)\n"
               << "  --max M           the meter's maximum (default: the track's maximum)\n"
@@ -186,6 +186,8 @@ int run(const std::vector<std::string>& args)
 }
 
 const cli::CommandRegistration registration("overlays", kSynopsis,
-                                            "Renders a theme's meter overlays and route map for review", run);
+                                            "Renders a theme's meter overlays and route map for review",
+                                            "orbalo-cli overlays --theme C --layout 3 --title Climb meters.png",
+                                            run);
 
 } // namespace

@@ -142,6 +142,7 @@ int run(const std::vector<std::string>& args)
 }
 
 const cli::CommandRegistration registration("preview-copy", kSynopsis,
-                                            "make the small, quickly decoded copy of a movie the preview plays", run);
+                                            "make the small, quickly decoded copy of a movie the preview plays",
+                                            "orbalo-cli preview-copy --size 640x360 --out small.mp4 ZNTA0001.MP4", run);
 
 } // namespace

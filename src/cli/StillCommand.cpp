@@ -72,6 +72,7 @@ int runStill(const std::vector<std::string>& args)
 }
 
 const cli::CommandRegistration registration("still", "still [export options] [--force] --at SECONDS MOVIE... OUT.png",
-                                            "the composed export picture at a timeline time, as PNG", runStill);
+                                            "the composed export picture at a timeline time, as PNG",
+                                            "orbalo-cli still --project ride.orbalo --at 12.5 frame.png", runStill);
 
 } // namespace

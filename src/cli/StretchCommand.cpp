@@ -93,6 +93,7 @@ int run(const std::vector<std::string>& args)
 }
 
 const cli::CommandRegistration registration("stretch", kSynopsis,
-                                            "changes the speed of a WAV file, keeping the pitch up to x2", run);
+                                            "changes the speed of a WAV file, keeping the pitch up to x2",
+                                            "orbalo-cli stretch --speed 0.5 sound.wav slow.wav", run);
 
 } // namespace

@@ -136,6 +136,7 @@ int runSync(const std::vector<std::string>& args)
 
 const cli::CommandRegistration registration("sync", "sync [--range SECONDS|all] [--json] FILE...",
                                             "offsets between the sound of 2 to 4 movies and their start points",
+                                            "orbalo-cli sync --range 30 ZNTA0001.MP4 ZNTB0001.MP4",
                                             runSync);
 
 } // namespace

@@ -23,7 +23,7 @@ void printHelp(std::ostream& out)
            "       orbalo-cli --help | --version\n\n"
            "Commands:\n";
     for (const auto& c : cli::CommandTable::instance().sorted()) {
-        out << "  " << c.synopsis << "\n      " << c.summary << "\n";
+        out << "  " << c.synopsis << "\n      " << c.summary << "\n      Example: " << c.example << "\n";
     }
 }
 

@@ -49,3 +49,31 @@ QString launchProblems(const LaunchArguments& launch)
         lines << ORBLocalizedString("LAUNCH_PATH_MISSING_MSG");
     return lines.join(QLatin1Char('\n'));
 }
+
+std::string launchUsage()
+{
+    return "Usage: orbalo [MOVIE|PROJECT.orbalo]...\n"
+           "       orbalo --f MOVIE [--f MOVIE]...\n"
+           "       orbalo --help | --version\n\n"
+           "Opens 1 to 4 action-camera movies (MP4 or MOV) side by side in the window, or a saved\n"
+           "project, to set speed segments, replays and GPS meters and export them as one movie.\n"
+           "A movie or project that cannot be opened is named, with the reason; without any\n"
+           "arguments the window opens empty, ready for movies dropped on it.\n\n"
+           "Options:\n"
+           "  --f MOVIE     open this movie (repeatable), the way a host program passes movies\n"
+           "  --help        print this text and exit\n"
+           "  --version     print the version and exit\n\n"
+           "Example:\n"
+           "  orbalo ride/ZNTA0001.MP4 ride/ZNTB0001.MP4\n";
+}
+
+LaunchQuery launchQuery(const std::vector<std::string>& arguments)
+{
+    if (arguments.size() < 2)
+        return LaunchQuery::None;
+    if (arguments[1] == "--help" || arguments[1] == "-h")
+        return LaunchQuery::Help;
+    if (arguments[1] == "--version")
+        return LaunchQuery::Version;
+    return LaunchQuery::None;
+}

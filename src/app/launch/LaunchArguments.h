@@ -29,3 +29,12 @@ LaunchArguments scanLaunchArguments(const std::vector<std::string>& arguments);
 // movie that cannot be found, a folder) and for a "--f" without its path;
 // empty when every path named is opened.
 QString launchProblems(const LaunchArguments& launch);
+
+// What "orbalo --help" prints: the ways to start the window, each option and an
+// example (the manual page is made from it).
+std::string launchUsage();
+
+// "--help" or "--version" when the first argument asks for one; the window is
+// then not opened.
+enum class LaunchQuery { None, Help, Version };
+LaunchQuery launchQuery(const std::vector<std::string>& arguments);

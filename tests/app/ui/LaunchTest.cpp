@@ -71,6 +71,29 @@ TEST(LaunchArguments, HostPairsAndPlainPaths)
     EXPECT_FALSE(moviefiles::hasProjectSuffix("ride.orbalo.bad"));
 }
 
+TEST(LaunchArguments, HelpAndVersionOnlyAsTheFirstArgument)
+{
+    struct Case {
+        std::vector<std::string> args;
+        LaunchQuery query;
+    };
+    const Case cases[] = {
+        {{"orbalo", "--help"}, LaunchQuery::Help},
+        {{"orbalo", "-h"}, LaunchQuery::Help},
+        {{"orbalo", "--version"}, LaunchQuery::Version},
+        {{"orbalo"}, LaunchQuery::None},
+        {{"orbalo", "ride.MP4", "--help"}, LaunchQuery::None}, // a movie may be named so; the window opens
+        {{"orbalo", "--f", "--version"}, LaunchQuery::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(launchQuery(c.args), c.query);
+    }
+    const std::string usage = launchUsage();
+    for (const char* part : {"Usage: orbalo ", "--f MOVIE", "--help", "--version", "Example:\n  orbalo "})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
 namespace {
 
 int modeOf(const fs::path& p)
