@@ -92,6 +92,12 @@ std::optional<QTimeZone> ORBPlayerItem::timeZone() const
     return timeZone_;
 }
 
+void ORBPlayerItem::setTimeZone(const std::optional<QTimeZone>& zone)
+{
+    std::lock_guard lock(dateLock_);
+    timeZone_ = zone;
+}
+
 QImage ORBPlayerItem::thumbnailImageMirrored(bool mirrored) const
 {
     if (!asset_)

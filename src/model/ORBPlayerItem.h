@@ -32,6 +32,7 @@ public:
     std::optional<QDateTime> displayDate() const;
     void setDisplayDate(const std::optional<QDateTime>& date);
     std::optional<QTimeZone> timeZone() const;
+    void setTimeZone(const std::optional<QTimeZone>& zone);
 
     // The picture at time 0 with the track's transform applied (turned movies
     // stand upright), mirrored left to right when mirrored. Null on failure.
