@@ -38,7 +38,7 @@ std::vector<std::string> filesIn(const fs::path& folder)
     return names;
 }
 
-class ExportJob : public ::testing::Test {
+class ExportJobTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -83,7 +83,7 @@ protected:
     std::string moviePath;
 };
 
-TEST_F(ExportJob, UnwritableFolderGivesCodeThreeAndNoFile)
+TEST_F(ExportJobTest, UnwritableFolderGivesCodeThreeAndNoFile)
 {
     auto j = job(moviePath);
     if (geteuid() == 0) {
@@ -98,7 +98,7 @@ TEST_F(ExportJob, UnwritableFolderGivesCodeThreeAndNoFile)
     EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
 }
 
-TEST_F(ExportJob, RemovedSourceGivesCodeFive)
+TEST_F(ExportJobTest, RemovedSourceGivesCodeFive)
 {
     auto j = job(moviePath);
     fs::remove(moviePath);
@@ -106,7 +106,7 @@ TEST_F(ExportJob, RemovedSourceGivesCodeFive)
     EXPECT_TRUE(filesIn(dir / "movies").empty());
 }
 
-TEST_F(ExportJob, NoMoviesOrNoSoundGiveCodeTwo)
+TEST_F(ExportJobTest, NoMoviesOrNoSoundGiveCodeTwo)
 {
     EXPECT_EQ(controller(ExportJobDescription{})->exportMovie(), kExportGeneralFailure);
     auto c = std::make_unique<ORBEditMovieController>(job(moviePath));
@@ -115,7 +115,7 @@ TEST_F(ExportJob, NoMoviesOrNoSoundGiveCodeTwo)
     EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
 }
 
-TEST_F(ExportJob, MovieWithoutADecodablePictureGivesCodeTwoAndNoFile)
+TEST_F(ExportJobTest, MovieWithoutADecodablePictureGivesCodeTwoAndNoFile)
 {
     // Its sample tables are damaged: it opens and has a duration, but no picture can be read.
     const fs::path shared = testsupport::sharedDataDir() / "mp4" / "zero_empty_stsc.mp4";
@@ -130,7 +130,7 @@ TEST_F(ExportJob, MovieWithoutADecodablePictureGivesCodeTwoAndNoFile)
     EXPECT_EQ(filesIn(dir / "movies"), (std::vector<std::string>{"CLIP0001.MP4", "CLIP0002.MP4"}));
 }
 
-TEST_F(ExportJob, FreeSpaceBelowTheEstimateGivesCodeFour)
+TEST_F(ExportJobTest, FreeSpaceBelowTheEstimateGivesCodeFour)
 {
     // One second at 14.7 Mbit/s needs 1,837,500 bytes before writing starts.
     media::VolumeInfo::setFreeSpaceQuery([](const std::string&) { return std::optional<uint64_t>(1'000'000); });
@@ -141,7 +141,7 @@ TEST_F(ExportJob, FreeSpaceBelowTheEstimateGivesCodeFour)
     EXPECT_EQ(controller(job(moviePath))->exportMovie(), kExportDiskFull);
 }
 
-TEST_F(ExportJob, FreeSpaceRunningOutWhileWritingGivesCodeFour)
+TEST_F(ExportJobTest, FreeSpaceRunningOutWhileWritingGivesCodeFour)
 {
     std::atomic<int> queries{0};
     media::VolumeInfo::setFreeSpaceQuery(
@@ -157,7 +157,7 @@ TEST_F(ExportJob, FreeSpaceRunningOutWhileWritingGivesCodeFour)
     EXPECT_EQ(controller(job(moviePath))->exportMovie(), kExportSucceeded);
 }
 
-TEST_F(ExportJob, CancellingLeavesNoWorkingFile)
+TEST_F(ExportJobTest, CancellingLeavesNoWorkingFile)
 {
     auto c = controller(job(moviePath));
     bool sawWorkingFile = false;
@@ -176,7 +176,7 @@ TEST_F(ExportJob, CancellingLeavesNoWorkingFile)
 
 // A killed export's working folder ("export-<pid>-XXXXXX" with its sound) goes
 // when the next export begins; those of running exports and other folders stay.
-TEST_F(ExportJob, WorkingFoldersOfKilledExportsGoWhenTheNextBegins)
+TEST_F(ExportJobTest, WorkingFoldersOfKilledExportsGoWhenTheNextBegins)
 {
     const fs::path temporary = CommonUtility::temporaryDirectory();
     const fs::path killed = temporary / ("export-" + std::to_string(testsupport::goneProcessId()) + "-Ab3dEf");
@@ -205,7 +205,7 @@ TEST_F(ExportJob, WorkingFoldersOfKilledExportsGoWhenTheNextBegins)
               0);
 }
 
-TEST_F(ExportJob, TwoExportsGiveTwoFilesAndKeepTheSource)
+TEST_F(ExportJobTest, TwoExportsGiveTwoFilesAndKeepTheSource)
 {
     const std::string before = testsupport::readFile(moviePath);
     auto first = controller(job(moviePath));
@@ -224,7 +224,7 @@ TEST_F(ExportJob, TwoExportsGiveTwoFilesAndKeepTheSource)
     }
 }
 
-TEST_F(ExportJob, NamesHeldByAFolderOrALinkAreSkippedNotLost)
+TEST_F(ExportJobTest, NamesHeldByAFolderOrALinkAreSkippedNotLost)
 {
     // The final name is taken by a folder, the next by a link to nowhere, the
     // working file's name by a link into another folder.
@@ -249,7 +249,7 @@ TEST_F(ExportJob, NamesHeldByAFolderOrALinkAreSkippedNotLost)
                                         "CLIP0001.MP4"}));
 }
 
-TEST_F(ExportJob, WritesIntoTheHostsExportFolder)
+TEST_F(ExportJobTest, WritesIntoTheHostsExportFolder)
 {
     fs::create_directories(dir / "exports");
     auto j = job(moviePath);
@@ -260,7 +260,7 @@ TEST_F(ExportJob, WritesIntoTheHostsExportFolder)
     EXPECT_EQ(fs::path(c->outputFilePath()).filename(), "CLIP0001.MP4");
 }
 
-TEST_F(ExportJob, SuccessIsAnnounced)
+TEST_F(ExportJobTest, SuccessIsAnnounced)
 {
     std::string announced;
     auto observation = NotificationCenter::defaultCenter().addObserver(
