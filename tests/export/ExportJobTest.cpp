@@ -3,15 +3,15 @@
 
 #include "export/ExportDesktopServices.h"
 #include "export/ExportOutputFile.h"
-#include "export/ORBEditMovieController.h"
+#include "export/ExportJob.h"
 
 #include "common/CommonUtility.h"
 #include "common/LogSink.h"
 #include "common/NotificationCenter.h"
 #include "common/UserDefaults.h"
-#include "host/KEWHashGenerator.h"
+#include "host/TagTableCache.h"
 #include "media/VolumeInfo.h"
-#include "model/MP4Decoder.h"
+#include "model/RecordingTimeReader.h"
 
 #include "TestSupport.h"
 
@@ -38,7 +38,7 @@ std::vector<std::string> filesIn(const fs::path& folder)
     return names;
 }
 
-class ExportJob : public ::testing::Test {
+class ExportJobTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -61,10 +61,10 @@ protected:
         return j;
     }
 
-    std::unique_ptr<ORBEditMovieController> controller(ExportJobDescription j, double soundSeconds = 1.0,
+    std::unique_ptr<ExportJob> controller(ExportJobDescription j, double soundSeconds = 1.0,
                                                        bool smallOutput = true)
     {
-        auto c = std::make_unique<ORBEditMovieController>(std::move(j));
+        auto c = std::make_unique<ExportJob>(std::move(j));
         if (smallOutput) {
             ExportOutputSettings out;
             out.renderSize = {320, 180};
@@ -83,7 +83,7 @@ protected:
     std::string moviePath;
 };
 
-TEST_F(ExportJob, UnwritableFolderGivesCodeThreeAndNoFile)
+TEST_F(ExportJobTest, UnwritableFolderGivesCodeThreeAndNoFile)
 {
     auto j = job(moviePath);
     if (geteuid() == 0) {
@@ -98,7 +98,7 @@ TEST_F(ExportJob, UnwritableFolderGivesCodeThreeAndNoFile)
     EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
 }
 
-TEST_F(ExportJob, RemovedSourceGivesCodeFive)
+TEST_F(ExportJobTest, RemovedSourceGivesCodeFive)
 {
     auto j = job(moviePath);
     fs::remove(moviePath);
@@ -106,16 +106,16 @@ TEST_F(ExportJob, RemovedSourceGivesCodeFive)
     EXPECT_TRUE(filesIn(dir / "movies").empty());
 }
 
-TEST_F(ExportJob, NoMoviesOrNoSoundGiveCodeTwo)
+TEST_F(ExportJobTest, NoMoviesOrNoSoundGiveCodeTwo)
 {
     EXPECT_EQ(controller(ExportJobDescription{})->exportMovie(), kExportGeneralFailure);
-    auto c = std::make_unique<ORBEditMovieController>(job(moviePath));
+    auto c = std::make_unique<ExportJob>(job(moviePath));
     c->setSoundBuilder([](const std::atomic<bool>&) { return std::optional<std::string>(); });
     EXPECT_EQ(c->exportMovie(), kExportGeneralFailure);
     EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
 }
 
-TEST_F(ExportJob, MovieWithoutADecodablePictureGivesCodeTwoAndNoFile)
+TEST_F(ExportJobTest, MovieWithoutADecodablePictureGivesCodeTwoAndNoFile)
 {
     // Its sample tables are damaged: it opens and has a duration, but no picture can be read.
     const fs::path shared = testsupport::sharedDataDir() / "mp4" / "zero_empty_stsc.mp4";
@@ -130,7 +130,7 @@ TEST_F(ExportJob, MovieWithoutADecodablePictureGivesCodeTwoAndNoFile)
     EXPECT_EQ(filesIn(dir / "movies"), (std::vector<std::string>{"CLIP0001.MP4", "CLIP0002.MP4"}));
 }
 
-TEST_F(ExportJob, FreeSpaceBelowTheEstimateGivesCodeFour)
+TEST_F(ExportJobTest, FreeSpaceBelowTheEstimateGivesCodeFour)
 {
     // One second at 14.7 Mbit/s needs 1,837,500 bytes before writing starts.
     media::VolumeInfo::setFreeSpaceQuery([](const std::string&) { return std::optional<uint64_t>(1'000'000); });
@@ -141,7 +141,7 @@ TEST_F(ExportJob, FreeSpaceBelowTheEstimateGivesCodeFour)
     EXPECT_EQ(controller(job(moviePath))->exportMovie(), kExportDiskFull);
 }
 
-TEST_F(ExportJob, FreeSpaceRunningOutWhileWritingGivesCodeFour)
+TEST_F(ExportJobTest, FreeSpaceRunningOutWhileWritingGivesCodeFour)
 {
     std::atomic<int> queries{0};
     media::VolumeInfo::setFreeSpaceQuery(
@@ -157,7 +157,7 @@ TEST_F(ExportJob, FreeSpaceRunningOutWhileWritingGivesCodeFour)
     EXPECT_EQ(controller(job(moviePath))->exportMovie(), kExportSucceeded);
 }
 
-TEST_F(ExportJob, CancellingLeavesNoWorkingFile)
+TEST_F(ExportJobTest, CancellingLeavesNoWorkingFile)
 {
     auto c = controller(job(moviePath));
     bool sawWorkingFile = false;
@@ -176,7 +176,7 @@ TEST_F(ExportJob, CancellingLeavesNoWorkingFile)
 
 // A killed export's working folder ("export-<pid>-XXXXXX" with its sound) goes
 // when the next export begins; those of running exports and other folders stay.
-TEST_F(ExportJob, WorkingFoldersOfKilledExportsGoWhenTheNextBegins)
+TEST_F(ExportJobTest, WorkingFoldersOfKilledExportsGoWhenTheNextBegins)
 {
     const fs::path temporary = CommonUtility::temporaryDirectory();
     const fs::path killed = temporary / ("export-" + std::to_string(testsupport::goneProcessId()) + "-Ab3dEf");
@@ -205,7 +205,7 @@ TEST_F(ExportJob, WorkingFoldersOfKilledExportsGoWhenTheNextBegins)
               0);
 }
 
-TEST_F(ExportJob, TwoExportsGiveTwoFilesAndKeepTheSource)
+TEST_F(ExportJobTest, TwoExportsGiveTwoFilesAndKeepTheSource)
 {
     const std::string before = testsupport::readFile(moviePath);
     auto first = controller(job(moviePath));
@@ -218,13 +218,13 @@ TEST_F(ExportJob, TwoExportsGiveTwoFilesAndKeepTheSource)
     EXPECT_EQ(testsupport::readFile(moviePath), before);
     // Both are tagged as multi-view movies in the folder's table.
     for (const auto& path : {first->outputFilePath(), second->outputFilePath()}) {
-        const auto tags = KEWHashGenerator::getGenerator().getHashTableTagForFile(path);
+        const auto tags = TagTableCache::getGenerator().getHashTableTagForFile(path);
         ASSERT_TRUE(tags) << path;
         EXPECT_EQ(*tags, std::vector<long long>{0x90});
     }
 }
 
-TEST_F(ExportJob, NamesHeldByAFolderOrALinkAreSkippedNotLost)
+TEST_F(ExportJobTest, NamesHeldByAFolderOrALinkAreSkippedNotLost)
 {
     // The final name is taken by a folder, the next by a link to nowhere, the
     // working file's name by a link into another folder.
@@ -249,7 +249,7 @@ TEST_F(ExportJob, NamesHeldByAFolderOrALinkAreSkippedNotLost)
                                         "CLIP0001.MP4"}));
 }
 
-TEST_F(ExportJob, WritesIntoTheHostsExportFolder)
+TEST_F(ExportJobTest, WritesIntoTheHostsExportFolder)
 {
     fs::create_directories(dir / "exports");
     auto j = job(moviePath);
@@ -260,7 +260,7 @@ TEST_F(ExportJob, WritesIntoTheHostsExportFolder)
     EXPECT_EQ(fs::path(c->outputFilePath()).filename(), "CLIP0001.MP4");
 }
 
-TEST_F(ExportJob, SuccessIsAnnounced)
+TEST_F(ExportJobTest, SuccessIsAnnounced)
 {
     std::string announced;
     auto observation = NotificationCenter::defaultCenter().addObserver(
@@ -307,7 +307,7 @@ TEST_P(ExportWrittenMovie, HasTheSettingsSizeRateCodecsAndDate)
     const double pictureSeconds = controllerObject->framesWritten() * 100.0 / std::floor(c.fps * 100);
     EXPECT_NEAR(audio->timeRange.duration.seconds(), pictureSeconds, 0.05);
     // The recording's wall-clock time (09:30 in UTC+9) written as UTC.
-    MP4Decoder decoder(out);
+    RecordingTimeReader decoder(out);
     ASSERT_TRUE(decoder.ParseMovie());
     double seconds = 0;
     ASSERT_TRUE(decoder.TimeIntervalSince1970(&seconds));
@@ -446,7 +446,7 @@ TEST(ExportOutputFileNames, HostsExportFolderMustNameAnExistingFolder)
         {"none", std::nullopt, std::nullopt, false},
     };
     std::vector<std::string> lines;
-    orblog::setSink([&](LogLevel, const char*, const std::string& line) { lines.push_back(line); });
+    logsink::setSink([&](LogLevel, const char*, const std::string& line) { lines.push_back(line); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         lines.clear();
@@ -461,5 +461,5 @@ TEST(ExportOutputFileNames, HostsExportFolderMustNameAnExistingFolder)
             EXPECT_NE(lines.front().find(*c.named), std::string::npos) << lines.front();
         }
     }
-    orblog::setSink({});
+    logsink::setSink({});
 }
