@@ -237,7 +237,7 @@ def restored():
 
 
 def total_time(window):
-    node = find(window, None, lambda n: n.name.startswith("Total Time "))
+    node = find(window, None, lambda n: n.name.startswith("Edited Length "))
     return node.name if node is not None else None
 
 
@@ -264,7 +264,7 @@ def segment():
     if window is None:
         return
     # Three seconds of movie, nothing edited: the result is the movies' three seconds.
-    if not expect_total(window, "Total Time 00:00:03", "before the edit"):
+    if not expect_total(window, "Edited Length 00:00:03", "before the edit"):
         return
     add, later = (find(window, name, showing) for name in ("Add Speed Segment", "Move In Point Right"))
     if add is None or later is None:
@@ -273,7 +273,7 @@ def segment():
     press(add)
     # The new segment at the marker (0) is 1.988755 s long at the list's first rate, x1/8:
     # 3 - 1.988755 + 8 * 1.988755 = 16.92 s.
-    if not expect_total(window, "Total Time 00:00:17", "after adding"):
+    if not expect_total(window, "Edited Length 00:00:17", "after adding"):
         return
     # Each press is given time to show before the next. The field shows whole
     # frames rounded down, so 44 steps of 1/30 s may read 13 frames past the
@@ -288,7 +288,7 @@ def segment():
                     "the in point is not 44 frames on"):
         fail("it shows " + repr(field_text(window, "In Point")))
     # The segment is now 1.466667 s to 1.988755 s: 3 - 0.522088 + 8 * 0.522088 = 6.65 s.
-    expect_total(window, "Total Time 00:00:07", "after the moves")
+    expect_total(window, "Edited Length 00:00:07", "after the moves")
     print("segment: " + str(total_time(window)) + ", in point " + str(field_text(window, "In Point")), flush=True)
 
 
