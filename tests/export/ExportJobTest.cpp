@@ -277,7 +277,7 @@ struct WrittenCase {
     double fps;
 };
 
-class ExportWrittenMovie : public ExportJob, public ::testing::WithParamInterface<WrittenCase> { };
+class ExportWrittenMovie : public ExportJobTest, public ::testing::WithParamInterface<WrittenCase> { };
 
 TEST_P(ExportWrittenMovie, HasTheSettingsSizeRateCodecsAndDate)
 {
