@@ -30,7 +30,7 @@ enum class Command {
     Undo,
     Redo,
     Settings,
-    // Edit > Speed Scenes
+    // Edit > Segments
     AddSpeedSegment,
     AddReverseSegment,
     DeleteSegment,

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's menus, built from the command table: File, Edit (with the
-// Speed Scenes submenu), View (its choices filled by ViewMenu, the table's
+// Segments submenu), View (its choices filled by ViewMenu, the table's
 // items after them), Window and Help, captioned by key. Each item's keys are
 // its shortcuts when the table gives them to the menu.
 #include "app/commands/CommandTable.h"
@@ -16,7 +16,7 @@ class QUndoStack;
 struct MainMenus {
     QMenu* fileMenu = nullptr;
     QMenu* editMenu = nullptr;
-    QMenu* segmentMenu = nullptr; // Edit > Speed Scenes
+    QMenu* segmentMenu = nullptr; // Edit > Segments
     QMenu* viewMenu = nullptr;
     QMenu* windowMenu = nullptr;
     QMenu* helpMenu = nullptr;
