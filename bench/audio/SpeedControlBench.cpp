@@ -4,8 +4,8 @@
 // latency: how much input goes in before the first output comes out, and how
 // far the sound is shifted.
 #include "audio/BufferInfo.h"
-#include "audio/TSXWrapper.h"
-#include "audio/TSXplus.h"
+#include "audio/TimeStretcher.h"
+#include "audio/StretchEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,16 +70,16 @@ float speedArg(const benchmark::State& state)
     return 1.0f / static_cast<float>(state.range(0)) * state.range(1);
 }
 
-// The whole sound through TSXWrapper::Convert in chunks of 128 frames, as the
+// The whole sound through TimeStretcher::Convert in chunks of 128 frames, as the
 // export sound track does it.
-void BM_TSXWrapper_Chunks128(benchmark::State& state)
+void BM_TimeStretcher_Chunks128(benchmark::State& state)
 {
     const float speed = speedArg(state);
     const std::vector<std::int16_t>& sound = testSound();
     const WAV_HEADER header = makeWavHeader(kChannels, kRate, 16);
     std::int64_t outFrames = 0;
     for (auto _ : state) {
-        TSXWrapper wrapper;
+        TimeStretcher wrapper;
         wrapper.InitializeWithWavHeader(&header);
         BufferInfo chunk(128 * kChannels * 2);
         for (int at = 0; at + 128 <= kFrames; at += 128) {
@@ -95,35 +95,35 @@ void BM_TSXWrapper_Chunks128(benchmark::State& state)
 }
 
 // The engine alone, driven frame by frame by the buffering contract.
-void BM_TSXplusConvert(benchmark::State& state)
+void BM_StretchConvert(benchmark::State& state)
 {
     const float speed = speedArg(state);
     const std::vector<std::int16_t>& sound = testSound();
     std::vector<std::int16_t> out(2 * 1026 * kChannels);
     for (auto _ : state) {
-        TSXplusHandle h = TSXplusGetHandle();
-        TSXplusInitialize(h, 512, kChannels, kTsxFormatInt16, kRate);
+        StretchHandle h = stretchGetHandle();
+        stretchInitialize(h, 512, kChannels, kStretchFormatInt16, kRate);
         int at = 0;
         int produced = 0;
         while (at + 512 <= kFrames) {
-            if (TSXplusGetInputBufferStatus(h) == 0) {
-                TSXplusConvert(h, sound.data() + static_cast<std::size_t>(at) * kChannels, 512, out.data(), &produced,
+            if (stretchGetInputBufferStatus(h) == 0) {
+                stretchConvert(h, sound.data() + static_cast<std::size_t>(at) * kChannels, 512, out.data(), &produced,
                                speed);
                 at += 512;
             } else {
-                TSXplusConvert(h, nullptr, 0, out.data(), &produced, speed);
+                stretchConvert(h, nullptr, 0, out.data(), &produced, speed);
             }
             benchmark::DoNotOptimize(out.data());
         }
-        TSXplusFinalize(h);
+        stretchFinalize(h);
     }
     reportThroughput(state);
 }
 
 // Speeds as (denominator, numerator): x1/2, x1/4, x1/8, x2.
 #define SPEEDS Args({2, 1})->Args({4, 1})->Args({8, 1})->Args({1, 2})->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_TSXWrapper_Chunks128)->SPEEDS;
-BENCHMARK(BM_TSXplusConvert)->SPEEDS;
+BENCHMARK(BM_TimeStretcher_Chunks128)->SPEEDS;
+BENCHMARK(BM_StretchConvert)->SPEEDS;
 
 // Input fed (in chunks of 128 frames at x1/2) before the first output comes
 // out, and where an impulse reappears at x1, in milliseconds.
@@ -133,7 +133,7 @@ void BM_Latency_Engine(benchmark::State& state)
     double firstOutputMs = 0.0, shiftMs = 0.0;
     for (auto _ : state) {
         const WAV_HEADER header = makeWavHeader(kChannels, kRate, 16);
-        TSXWrapper wrapper;
+        TimeStretcher wrapper;
         wrapper.InitializeWithWavHeader(&header);
         int fed = 0;
         for (; fed < kFrames; fed += 128) {
@@ -148,7 +148,7 @@ void BM_Latency_Engine(benchmark::State& state)
         }
         firstOutputMs = 1000.0 * fed / kRate;
 
-        TSXWrapper plain;
+        TimeStretcher plain;
         plain.InitializeWithWavHeader(&header);
         std::vector<std::int16_t> impulse(4096 * kChannels, 0);
         impulse[1000 * kChannels] = 20000;

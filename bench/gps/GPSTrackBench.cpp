@@ -1,12 +1,12 @@
 // A camera folder of 50 logs, each one hour at 1 Hz (an RMC and a GGA sentence
 // a second), and a movie whose block is in the last log the scan reads.
-#include "gps/ORBGPSContentParser.h"
-#include "gps/ORBGPSLog.h"
-#include "gps/ORBGPSLogParser.h"
-#include "gps/ORBGPSTrackState.h"
-#include "host/KEWHashGenerator.h"
-#include "model/MP4Decoder.h"
-#include "model/ORBContents.h"
+#include "gps/GPSBlockParser.h"
+#include "gps/GPSLog.h"
+#include "gps/GPSLogScanner.h"
+#include "gps/GPSTrackState.h"
+#include "host/TagTableCache.h"
+#include "model/RecordingTimeReader.h"
+#include "model/OpenedMovies.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,7 +89,7 @@ struct CameraFolder {
         // 2014-03-01 00:00:00 UTC + 49 hours.
         movie = (folder / "MOVIE0001.MP4").string();
         writeMovie(movie, 1393632000LL + static_cast<int64_t>(kLogs - 1) * 3600);
-        KEWHashGenerator::getGenerator().addTag(0x800, movie);
+        TagTableCache::getGenerator().addTag(0x800, movie);
     }
     ~CameraFolder()
     {
@@ -106,9 +106,9 @@ CameraFolder& cameraFolder()
 
 void BM_FirstTrackSearch(benchmark::State& state)
 {
-    MP4Decoder::SetMessageStream(stderr);
+    RecordingTimeReader::SetMessageStream(stderr);
     auto& camera = cameraFolder();
-    ORBContents contents;
+    OpenedMovies contents;
     contents.initContentList(std::vector<std::string>{camera.movie}, std::nullopt);
     contents.itemList()[0]->setDurationSoundMatching(kSecondsPerLog);
     size_t fixes = 0;
@@ -127,7 +127,7 @@ void BM_LogFolderScan(benchmark::State& state)
 {
     auto& camera = cameraFolder();
     for (auto _ : state) {
-        auto& parser = ORBGPSLogParser::getParser();
+        auto& parser = GPSLogScanner::getParser();
         parser.beginFindGPSLogFromDirectories({camera.folder.string()});
         benchmark::DoNotOptimize(parser.getGpsLogForContentWithDateTaken("2014:03:03 01:00:00"));
     }
@@ -140,7 +140,7 @@ void BM_BlockToTrack(benchmark::State& state)
     const std::optional<std::string> block = camera.lastBlock;
     for (auto _ : state) {
         std::optional<QDateTime> display;
-        auto track = ORBGPSContentParser::getGPSContentParser().gpsPositionListFromContentLog(
+        auto track = GPSBlockParser::getGPSContentParser().gpsPositionListFromContentLog(
             block, 0, kSecondsPerLog, camera.lastStartSecond, display);
         benchmark::DoNotOptimize(track);
     }
@@ -152,9 +152,9 @@ void BM_TrackStateTick(benchmark::State& state)
 {
     auto& camera = cameraFolder();
     std::optional<QDateTime> display;
-    auto track = ORBGPSContentParser::getGPSContentParser().gpsPositionListFromContentLog(
+    auto track = GPSBlockParser::getGPSContentParser().gpsPositionListFromContentLog(
         camera.lastBlock, 0, kSecondsPerLog, camera.lastStartSecond, display);
-    ORBGPSTrackState trackState;
+    GPSTrackState trackState;
     trackState.setSpeedUnitSource([] { return true; });
     trackState.setRecordingSecondOfDaySource([&] { return camera.lastStartSecond; });
     trackState.setPosList(track);

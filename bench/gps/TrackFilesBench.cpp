@@ -6,7 +6,7 @@
 #include "TrackFixtures.h"
 #include "gps/FitReader.h"
 #include "gps/TrackFileReader.h"
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +61,7 @@ void open(benchmark::State& state, const fs::path& movie)
 {
     size_t fixes = 0;
     for (auto _ : state) {
-        ORBContents contents;
+        OpenedMovies contents;
         contents.initContentList(std::vector<std::string>{movie.string()}, std::nullopt, false);
         const auto track = contents.getGPSTraceLogAtTheFirstTime();
         fixes = track ? track->size() : 0;

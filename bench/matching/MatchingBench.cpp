@@ -8,8 +8,8 @@
 #include "matching/AudioSyncCompare.h"
 #include "matching/BlockOverlap.h"
 #include "matching/CpuFeatures.h"
-#include "matching/QuavelAnalysis.h"
-#include "matching/QuavelTypes.h"
+#include "matching/FeatureAnalysis.h"
+#include "matching/MatchingTypes.h"
 
 #include "sync/SoundMatchingGenerator.h"
 
@@ -21,7 +21,7 @@
 #include <memory>
 #include <random>
 
-using namespace quavel;
+using namespace soundmatch;
 
 namespace {
 
@@ -46,8 +46,9 @@ const std::vector<std::vector<uint8_t>>& tenMinuteStreams()
 void BM_AnalysisOneSecond(benchmark::State& state)
 {
     const auto& sound = secondsOfSound();
-    std::unique_ptr<QuavelAnaHandle, void (*)(QuavelAnaHandle*)> h(QUAVEL_ana_get_handle(), QUAVEL_ana_free_handle);
-    QUAVEL_ana_init_handle(h.get());
+    std::unique_ptr<FeatureAnalysisHandle, void (*)(FeatureAnalysisHandle*)> h(featureAnalysisGetHandle(),
+                                                                               featureAnalysisFreeHandle);
+    featureAnalysisInitHandle(h.get());
     int16_t frame[128];
     uint8_t rec[16];
     size_t pos = 0;
@@ -60,7 +61,7 @@ void BM_AnalysisOneSecond(benchmark::State& state)
                 frame[2 * i] = frame[2 * i + 1] = sound[pos + size_t(i)];
             }
             pos += 64;
-            QUAVEL_ana_processing(h.get(), frame, rec);
+            featureAnalysisProcessing(h.get(), frame, rec);
             benchmark::DoNotOptimize(rec);
         }
     }
@@ -76,7 +77,7 @@ void BM_SearchTenMinutes(benchmark::State& state)
     const auto& streams = tenMinuteStreams();
     SoundMatchingGenerator* gen = SoundMatchingGenerator::generator();
     // The run's version line and result table stay out of the figures.
-    orblog::setSink([](LogLevel, const char*, const std::string&) {});
+    logsink::setSink([](LogLevel, const char*, const std::string&) {});
     for (auto _ : state) {
         if (gen->quavelSyncRecords(streams, float(state.range(0))) != 0) {
             state.SkipWithError(gen->lastFailure().c_str());
@@ -84,7 +85,7 @@ void BM_SearchTenMinutes(benchmark::State& state)
         }
         benchmark::DoNotOptimize(gen->lastScores().data());
     }
-    orblog::setSink({});
+    logsink::setSink({});
     // Unrelated streams never settle: every slice of the longer one is fed.
     const int64_t longest = int64_t(std::max(streams[0].size(), streams[1].size()));
     const int64_t slices = (longest + kFeedBytes - 1) / kFeedBytes;

@@ -1,9 +1,9 @@
 // Cost of one frame of overlays: feeding the layers for the frame's time and
 // drawing the speed meter, the plates, the title and the route map of a
 // 3600-fix track into the frame.
-#include "overlay/ORBArtwork.h"
-#include "overlay/ORBOverlayScene.h"
-#include "overlay/ORBSampleRoute.h"
+#include "overlay/OverlayArtwork.h"
+#include "overlay/OverlayScene.h"
+#include "overlay/SampleRoute.h"
 
 #include <QGuiApplication>
 
@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kFixes = 3600;
 
-std::unique_ptr<ORBOverlayScene> makeScene(long long type, long long layout, QSize size)
+std::unique_ptr<OverlayScene> makeScene(long long type, long long layout, QSize size)
 {
-    auto scene = std::make_unique<ORBOverlayScene>();
+    auto scene = std::make_unique<OverlayScene>();
     scene->layout(type, layout, size, true);
     auto& map = scene->routeMap();
     map.setRecordingSecondOfDaySource([] { return int64_t(0); });
@@ -32,9 +32,9 @@ std::unique_ptr<ORBOverlayScene> makeScene(long long type, long long layout, QSi
     return scene;
 }
 
-ORBOverlayFrameInput frameInput(double t)
+OverlayFrameInput frameInput(double t)
 {
-    ORBOverlayFrameInput input;
+    OverlayFrameInput input;
     input.timelineTime = t;
     input.startTime = 36000;
     input.duration = kFixes - 1;
@@ -102,7 +102,7 @@ void BM_ExportCopiesPerFrame(benchmark::State& state)
     auto duration = controller.durationTimeLayer()->copyLayerToExport();
     auto plate = controller.dateTimeDateTakenLayer()->copyLayerToExport();
     plate->setFrame({0, 0, 1280, 45});
-    auto map = scene->routeMap().copyOpenGLViewToExport();
+    auto map = scene->routeMap().copyForExport();
     map->setSpeedUnitSource([] { return true; });
     double t = 0;
     for (auto _ : state) {

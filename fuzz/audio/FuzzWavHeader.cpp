@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "audio/BufferInfo.h"
-#include "audio/TSXWrapper.h"
+#include "audio/TimeStretcher.h"
 #include "audio/WavHeader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (got != header.dataSize) {
             __builtin_trap();
         }
-        TSXWrapper wrapper;
+        TimeStretcher wrapper;
         const WAV_HEADER wav = wavHeaderFrom(header);
         if (wrapper.InitializeWithWavHeader(&wav)) {
             const std::size_t bytes = std::min<std::size_t>(samples.size(), 1 << 16);

@@ -2,7 +2,7 @@
 // a movie's clock and moved through by the track state.
 #include "gps/FitReader.h"
 #include "gps/GpxReader.h"
-#include "gps/ORBGPSTrackState.h"
+#include "gps/GPSTrackState.h"
 #include "gps/TrackPlacement.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ void place(const TrackRead& read)
     const PlacedTrack placed = placeTrack(*read.track, placement, "fuzz");
     if (!placed.track)
         return;
-    ORBGPSTrackState state;
+    GPSTrackState state;
     state.setSpeedUnitSource([] { return true; });
     state.setPosList(placed.track);
     for (const auto& fix : *placed.track)

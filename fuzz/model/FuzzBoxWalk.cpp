@@ -1,7 +1,7 @@
 // The input is written to a file and walked as a movie; the date writer then
 // runs on a copy, which must keep its size.
 #include "model/MP4DateTimeExtractor.h"
-#include "model/MP4Decoder.h"
+#include "model/RecordingTimeReader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,13 +34,13 @@ void writeInput(const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool quiet = [] {
-        MP4Decoder::SetMessageStream(std::fopen("/dev/null", "w"));
+        RecordingTimeReader::SetMessageStream(std::fopen("/dev/null", "w"));
         return true;
     }();
     (void)quiet;
     writeInput(data, size);
     {
-        MP4Decoder decoder(scratchPath());
+        RecordingTimeReader decoder(scratchPath());
         const bool parsed = decoder.ParseMovie();
         double seconds = 0;
         decoder.TimeIntervalSince1970(&seconds);

@@ -2,7 +2,7 @@
 // or by a user with movie paths (or none).
 #include "app/launch/AppDelegate.h"
 #include "app/launch/LaunchArguments.h"
-#include "app/launch/ORBApplication.h"
+#include "app/launch/Application.h"
 #include "app/launch/QuitSignals.h"
 #include "app/mainwindow/MainWindowController.h"
 #include "common/UsableFolders.h"
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     }
     // Before Qt or the sound server read the folders' variables; the delegate tells the user.
     usablefolders::checkAtStart();
-    ORBApplication app(argc, argv);
+    Application app(argc, argv);
     MainWindowController controller;
     app.setController(&controller);
     AppDelegate delegate(&controller);

@@ -353,8 +353,8 @@ tsx_constants tsx_constants_for_rate(float sampleRate, int frameSize)
 int tsx_init_core(tsx_core* core, int inputFrameSize, int outputFrameSize, int channels, int formatCode,
                   float sampleRate)
 {
-    if (core == nullptr || channels < 1 || channels > kTsxMaxChannels || inputFrameSize < 1 || outputFrameSize < 1 ||
-        !(sampleRate >= 1000.0f && sampleRate <= 1.0e6f)) {
+    if (core == nullptr || channels < 1 || channels > kStretchMaxChannels || inputFrameSize < 1 ||
+        outputFrameSize < 1 || !(sampleRate >= 1000.0f && sampleRate <= 1.0e6f)) {
         return -100;
     }
     const tsx_constants k = tsx_constants_for_rate(sampleRate, inputFrameSize);

@@ -12,7 +12,7 @@
 // allocated by tsx_init_core; speed_control allocates nothing.
 #include <vector>
 
-constexpr int kTsxMaxChannels = 8;
+constexpr int kStretchMaxChannels = 8;
 
 // The low-pass decimation filter ahead of the period search.
 struct tsx_filter {
@@ -24,8 +24,8 @@ struct tsx_filter {
 };
 
 struct tsx_core {
-    std::vector<float> input[kTsxMaxChannels];  // one call's samples per channel (inputFrameSize)
-    std::vector<float> output[kTsxMaxChannels]; // the output frame being built (outputFrameSize)
+    std::vector<float> input[kStretchMaxChannels];  // one call's samples per channel (inputFrameSize)
+    std::vector<float> output[kStretchMaxChannels]; // the output frame being built (outputFrameSize)
     float sampleRate = 0.0f;
     int channels = 0;
     int maxPeriod = 0; // longest period searched (50 Hz), in samples
@@ -34,22 +34,22 @@ struct tsx_core {
     int ringLength = 0;
     int inputFrameSize = 0;
     int outputFrameSize = 0;
-    std::vector<float> ring[kTsxMaxChannels]; // circular, ringLength samples each
-    std::vector<float> mix;                   // mono mix of the current input
-    std::vector<float> analysis;              // decimated, low-passed mix: entry j is logical position j * D
-    int period = 0;                           // P, the period found last (a multiple of D)
-    int buffered = 0;                         // B: valid logical positions in the ring
-    int segmentEnd = 0;                       // e: where the current copy segment ends
-    int readPos = 0;                          // r: next logical position to copy to the output
-    int outFill = 0;                          // o: samples already in the output frame
-    int framesSinceInput = 0;                 // output frames completed since the last call that brought input
-    bool frameReady = false;                  // an output frame is complete and waits to be taken
+    std::vector<float> ring[kStretchMaxChannels]; // circular, ringLength samples each
+    std::vector<float> mix;                       // mono mix of the current input
+    std::vector<float> analysis;                  // decimated, low-passed mix: entry j is logical position j * D
+    int period = 0;                               // P, the period found last (a multiple of D)
+    int buffered = 0;                             // B: valid logical positions in the ring
+    int segmentEnd = 0;                           // e: where the current copy segment ends
+    int readPos = 0;                              // r: next logical position to copy to the output
+    int outFill = 0;                              // o: samples already in the output frame
+    int framesSinceInput = 0;                     // output frames completed since the last call that brought input
+    bool frameReady = false;                      // an output frame is complete and waits to be taken
     tsx_filter filter;
     int halfTaps = 0;
     int decimation = 0;      // D
     bool slowPhase = false;  // a slow-down cycle has copied its first period
     float savedSpeed = 1.0f; // the speed of the slow-down cycle in progress
-    float mixWeights[kTsxMaxChannels] = {};
+    float mixWeights[kStretchMaxChannels] = {};
     bool changePending = false;
     int changeIndex = -1; // output position where a pending change takes effect (-1: not yet known)
     int ringStart = 0;    // physical index of logical position 0

@@ -1,7 +1,7 @@
 #include "audio/WavStretch.h"
 
 #include "audio/BufferInfo.h"
-#include "audio/TSXWrapper.h"
+#include "audio/TimeStretcher.h"
 #include "audio/WavFile.h"
 
 #include <memory>
@@ -26,7 +26,7 @@ WavStretchResult stretchWavFile(const std::filesystem::path& inPath, const std::
     audio::WavFileReader reader;
     if (!reader.open(inPath))
         return failed("cannot read " + inPath.string() + ": " + reader.error());
-    TSXWrapper wrapper;
+    TimeStretcher wrapper;
     const WAV_HEADER header = makeWavHeader(reader.channels(), reader.sampleRate(), reader.header().bitsPerSample);
     if (!wrapper.InitializeWithWavHeader(&header)) {
         return failed(inPath.string() + ": unsupported sound format (" + std::to_string(reader.channels()) +

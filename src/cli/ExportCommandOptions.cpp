@@ -112,7 +112,7 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
             if (v)
                 --i;
             o.noGps = true;
-        } else if (ORBSegmentOptions::isSegmentOption(a)) {
+        } else if (SegmentOptions::isSegmentOption(a)) {
             std::string error;
             if (!o.segments.add(a, *v, error))
                 return error;

@@ -1,6 +1,6 @@
 #pragma once
 // The options shared by "orbalo-cli export" and "orbalo-cli still".
-#include "cli/ORBSegmentOptions.h"
+#include "cli/SegmentOptions.h"
 #include "cli/TrackOptions.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <vector>
 
 struct ExportCommandOptions {
-    ORBSegmentOptions segments;
+    SegmentOptions segments;
     int64_t theme = 0;             // A, B, C
     std::optional<int64_t> layout; // default: the first offered for the movie count
     std::string title;

@@ -1,6 +1,6 @@
 #include "cli/ExportCommandProject.h"
 
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 #include "session/ProjectFile.h"
 #include "session/ProjectSession.h"
 
@@ -156,7 +156,7 @@ std::optional<std::string> openSavedProject(ProjectSession& session, const Expor
     // The folder given is the export folder of the movie that is first now.
     if (options.outDir)
         session.setExportDir(options.outDir);
-    session.setMetric(options.metric ? *options.metric : ORBUtility::getcurrentSpeedSetting());
+    session.setMetric(options.metric ? *options.metric : Utility::getcurrentSpeedSetting());
     if (options.setting)
         session.setExportSetting(*options.setting);
     session.setEncoderPreset(options.preset);
@@ -218,7 +218,7 @@ std::optional<std::string> openExportProject(ProjectSession& session, const Expo
     session.setLayout(options.layout ? MovieLayout(*options.layout)
                                      : offeredMovieLayouts(options.movies.size()).front());
     session.setTitle(options.title);
-    session.setMetric(options.metric ? *options.metric : ORBUtility::getcurrentSpeedSetting());
+    session.setMetric(options.metric ? *options.metric : Utility::getcurrentSpeedSetting());
     if (options.setting)
         session.setExportSetting(*options.setting);
     session.setEncoderPreset(options.preset);

@@ -5,9 +5,9 @@
 #include "cli/OutputFile.h"
 
 #include "gps/GPSDataParser.h"
-#include "overlay/ORBOverlayScene.h"
+#include "overlay/OverlayScene.h"
 #include "overlay/OverlayState.h"
-#include "overlay/ORBSampleRoute.h"
+#include "overlay/SampleRoute.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -125,7 +125,7 @@ int run(const std::vector<std::string>& args)
 
     const auto app = cli::makeGuiApplication();
 
-    ORBGPSPositionList track;
+    GPSPositionList track;
     if (!trackPath.empty()) {
         const auto read = GPSDataParser::readPositionsFromFile(trackPath);
         if (!read) {
@@ -153,7 +153,7 @@ int run(const std::vector<std::string>& args)
     state.totalTimeText =
         QString::asprintf("%02d:%02d:%02d", int(span) / 3600, int(span) / 60 % 60, int(span) % 60).toStdString();
 
-    ORBOverlayScene scene;
+    OverlayScene scene;
     const QSize size(width, height);
     scene.layout(theme, layout, size, gps);
     auto& controller = scene.controller();

@@ -36,7 +36,7 @@ void printUsage(std::ostream& out)
 // The driver's failure in plain words.
 std::string explainFailure(const std::string& failure)
 {
-    if (failure == "QUAVEL_sync_set_input_size error") {
+    if (failure == "syncSearchSetInputSize error") {
         return "a file holds less than 5.12 s of sound (" + failure + ")";
     }
     if (failure == "can't open file" || failure == "parse_riff_wave_header Error" ||

@@ -49,9 +49,9 @@ std::optional<std::string> TrackOptions::check(size_t movies) const
     return std::nullopt;
 }
 
-std::map<int64_t, ORBPlayerItem::TrackChoice> TrackOptions::choices() const
+std::map<int64_t, MovieItem::TrackChoice> TrackOptions::choices() const
 {
-    std::map<int64_t, ORBPlayerItem::TrackChoice> result;
+    std::map<int64_t, MovieItem::TrackChoice> result;
     for (const auto& [index, file] : files) {
         const auto offset = offsets.find(index);
         result[index] = {file, offset == offsets.end() ? 0.0 : offset->second};

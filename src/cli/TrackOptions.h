@@ -2,7 +2,7 @@
 // --track INDEX:FILE and --track-offset INDEX:SECONDS, shared by export,
 // still and inspect: a GPX or FIT file for a movie and the seconds added to
 // its times.
-#include "model/ORBPlayerItem.h"
+#include "model/MovieItem.h"
 
 #include <cstdint>
 #include <map>
@@ -19,7 +19,7 @@ struct TrackOptions {
     // An error text when an index names no movie or an offset has no track.
     std::optional<std::string> check(size_t movies) const;
     // The choices by movie index.
-    std::map<int64_t, ORBPlayerItem::TrackChoice> choices() const;
+    std::map<int64_t, MovieItem::TrackChoice> choices() const;
     // An error text naming the first track file that cannot be read as a track.
     std::optional<std::string> unreadableFile() const;
 };

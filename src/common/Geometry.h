@@ -3,19 +3,19 @@
 // origin (y grows upward) and converted to image coordinates only where a
 // picture is drawn (see flippedToTopLeft).
 
-struct ORBSize {
+struct Size {
     double width = 0;
     double height = 0;
-    bool operator==(const ORBSize&) const = default;
+    bool operator==(const Size&) const = default;
 };
 
-struct ORBPoint {
+struct Point {
     double x = 0;
     double y = 0;
-    bool operator==(const ORBPoint&) const = default;
+    bool operator==(const Point&) const = default;
 };
 
-struct ORBRect {
+struct Rect {
     double x = 0;
     double y = 0;
     double width = 0;
@@ -27,20 +27,20 @@ struct ORBRect {
     double maxY() const { return y + height; }
     double midX() const { return x + width / 2; }
     double midY() const { return y + height / 2; }
-    ORBSize size() const { return {width, height}; }
+    Size size() const { return {width, height}; }
     bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool operator==(const ORBRect&) const = default;
+    bool operator==(const Rect&) const = default;
 };
 
 // The same rectangle with a top-left origin inside a container of the given
 // height (and back: the conversion is its own inverse).
-inline ORBRect flippedToTopLeft(const ORBRect& r, double containerHeight)
+inline Rect flippedToTopLeft(const Rect& r, double containerHeight)
 {
     return {r.x, containerHeight - r.y - r.height, r.width, r.height};
 }
 
 // r scaled by sx horizontally and sy vertically (origin and size).
-inline ORBRect scaledRect(const ORBRect& r, double sx, double sy)
+inline Rect scaledRect(const Rect& r, double sx, double sy)
 {
     return {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
 }

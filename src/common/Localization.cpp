@@ -24,19 +24,19 @@ const QHash<QString, QString>& table()
 
 } // namespace
 
-QString ORBLocalizedString(const char* key)
+QString localizedText(const char* key)
 {
     const QString k = QString::fromUtf8(key);
     auto it = table().constFind(k);
     return it == table().constEnd() ? k : it.value();
 }
 
-std::string ORBLocalizedStdString(const char* key)
+std::string localizedStdText(const char* key)
 {
-    return ORBLocalizedString(key).toStdString();
+    return localizedText(key).toStdString();
 }
 
-bool ORBHasLocalizedString(const char* key)
+bool hasLocalizedText(const char* key)
 {
     return table().contains(QString::fromUtf8(key));
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-QString ORBLocalizedString(const char* key);
-std::string ORBLocalizedStdString(const char* key);
+QString localizedText(const char* key);
+std::string localizedStdText(const char* key);
 // True when the table holds the key.
-bool ORBHasLocalizedString(const char* key);
+bool hasLocalizedText(const char* key);

@@ -13,15 +13,15 @@ std::mutex& sinkLock()
     return lock;
 }
 
-orblog::Sink& currentSink()
+logsink::Sink& currentSink()
 {
-    static orblog::Sink sink;
+    static logsink::Sink sink;
     return sink;
 }
 
 } // namespace
 
-namespace orblog {
+namespace logsink {
 
 bool verbose()
 {
@@ -48,4 +48,4 @@ void setSink(Sink sink)
     currentSink() = std::move(sink);
 }
 
-} // namespace orblog
+} // namespace logsink

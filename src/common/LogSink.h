@@ -8,7 +8,7 @@
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
-namespace orblog {
+namespace logsink {
 
 using Sink = std::function<void(LogLevel level, const char* module, const std::string& line)>;
 
@@ -19,4 +19,4 @@ void setSink(Sink sink);
 // True when debug lines are shown by the default sink.
 bool verbose();
 
-} // namespace orblog
+} // namespace logsink

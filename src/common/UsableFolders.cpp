@@ -104,12 +104,12 @@ QString problemText(Problem problem)
 {
     switch (problem) {
     case Problem::None: break;
-    case Problem::NotAbsolute: return ORBLocalizedString("FOLDER_NOT_ABSOLUTE");
-    case Problem::FileInPlace: return ORBLocalizedString("FOLDER_FILE_IN_PLACE");
-    case Problem::Missing: return ORBLocalizedString("FOLDER_MISSING");
-    case Problem::CannotCreate: return ORBLocalizedString("FOLDER_CANNOT_CREATE");
-    case Problem::CannotWrite: return ORBLocalizedString("FOLDER_CANNOT_WRITE");
-    case Problem::NotOwned: return ORBLocalizedString("FOLDER_NOT_OWNED");
+    case Problem::NotAbsolute: return localizedText("FOLDER_NOT_ABSOLUTE");
+    case Problem::FileInPlace: return localizedText("FOLDER_FILE_IN_PLACE");
+    case Problem::Missing: return localizedText("FOLDER_MISSING");
+    case Problem::CannotCreate: return localizedText("FOLDER_CANNOT_CREATE");
+    case Problem::CannotWrite: return localizedText("FOLDER_CANNOT_WRITE");
+    case Problem::NotOwned: return localizedText("FOLDER_NOT_OWNED");
     }
     return {};
 }
@@ -120,14 +120,13 @@ QString sentenceFormat(const FolderCheck& c)
     const bool fellBack = c.verdict == Verdict::FellBack;
     switch (c.role) {
     case Role::Temporary:
-        return fellBack ? ORBLocalizedString("TEMPORARY_FOLDER_REPLACED_MSG")
-                        : ORBLocalizedString("TEMPORARY_FOLDER_UNUSABLE_MSG");
+        return fellBack ? localizedText("TEMPORARY_FOLDER_REPLACED_MSG")
+                        : localizedText("TEMPORARY_FOLDER_UNUSABLE_MSG");
     case Role::Runtime:
-        return fellBack ? ORBLocalizedString("RUNTIME_FOLDER_REPLACED_MSG")
-                        : ORBLocalizedString("RUNTIME_FOLDER_UNUSABLE_MSG");
-    case Role::Settings: return ORBLocalizedString("SETTINGS_FOLDER_UNUSABLE_MSG");
-    case Role::Cache: return ORBLocalizedString("CACHE_FOLDER_UNUSABLE_MSG");
-    case Role::Data: return ORBLocalizedString("DATA_FOLDER_UNUSABLE_MSG");
+        return fellBack ? localizedText("RUNTIME_FOLDER_REPLACED_MSG") : localizedText("RUNTIME_FOLDER_UNUSABLE_MSG");
+    case Role::Settings: return localizedText("SETTINGS_FOLDER_UNUSABLE_MSG");
+    case Role::Cache: return localizedText("CACHE_FOLDER_UNUSABLE_MSG");
+    case Role::Data: return localizedText("DATA_FOLDER_UNUSABLE_MSG");
     }
     return {};
 }

@@ -4,7 +4,7 @@
 #include "demo/DemoGPSLog.h"
 #include "demo/DemoSound.h"
 
-#include "host/KEWHashGenerator.h"
+#include "host/TagTableCache.h"
 #include "media/MovieWriter.h"
 #include "model/MP4DateTimeExtractor.h"
 
@@ -202,7 +202,7 @@ std::optional<std::vector<DemoMovie>> writeDemoFootage(const std::string& folder
         if (!log.flush())
             return fail("cannot write " + movie.logPath);
         // The host marks the movie as one with a GPS track.
-        KEWHashGenerator::getGenerator().addTag(0x800, movie.path);
+        TagTableCache::getGenerator().addTag(0x800, movie.path);
         movies.push_back(movie);
     }
     return movies;

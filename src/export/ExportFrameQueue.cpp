@@ -5,7 +5,7 @@ namespace {
 constexpr std::chrono::milliseconds kPollInterval{5};
 } // namespace
 
-bool ExportFrameQueue::push(ORBBuffer frame, const std::function<bool()>& stop)
+bool ExportFrameQueue::push(OutputFrame frame, const std::function<bool()>& stop)
 {
     std::unique_lock lock(mutex_);
     while (frames_.size() >= kCapacity) {
@@ -19,7 +19,7 @@ bool ExportFrameQueue::push(ORBBuffer frame, const std::function<bool()>& stop)
     return true;
 }
 
-std::optional<ORBBuffer> ExportFrameQueue::pop(const std::function<bool()>& done)
+std::optional<OutputFrame> ExportFrameQueue::pop(const std::function<bool()>& done)
 {
     std::unique_lock lock(mutex_);
     while (frames_.empty()) {
@@ -27,7 +27,7 @@ std::optional<ORBBuffer> ExportFrameQueue::pop(const std::function<bool()>& done
             return std::nullopt;
         changed_.wait_for(lock, kPollInterval);
     }
-    ORBBuffer frame = std::move(frames_.front());
+    OutputFrame frame = std::move(frames_.front());
     frames_.pop_front();
     lock.unlock();
     changed_.notify_all();

@@ -6,8 +6,8 @@ ExportFrameReader::ExportFrameReader(std::vector<Movie> movies, const std::vecto
                                      double timelineSeconds, float frameRate)
     : movies_(std::move(movies)), walk_(segments, timelineSeconds, double(frameRate) / 100.0), frameRate_(frameRate)
 {
-    if (movies_.size() > ORBBuffer::kSlots)
-        movies_.resize(ORBBuffer::kSlots);
+    if (movies_.size() > OutputFrame::kSlots)
+        movies_.resize(OutputFrame::kSlots);
     for (const auto& m : movies_)
         rates_.push_back(m.source ? m.source->nominalFrameRate() : 0.0);
 }
@@ -31,7 +31,7 @@ ExportFrameReader::Step ExportFrameReader::fail(PictureSource& source, Step step
     return step;
 }
 
-ExportFrameReader::Step ExportFrameReader::next(ORBBuffer& frame)
+ExportFrameReader::Step ExportFrameReader::next(OutputFrame& frame)
 {
     const double t = walk_.beginFrame();
     lastTime_ = t;

@@ -2,7 +2,7 @@
 // The reader side of the export: walks the timeline and fills one frame with
 // every movie's picture per output frame.
 #include "render/PictureSource.h"
-#include "render/ORBBuffer.h"
+#include "render/OutputFrame.h"
 #include "render/TimelineWalk.h"
 
 #include <string>
@@ -30,7 +30,7 @@ public:
     // False when a movie has no usable frame rate (the export cannot start).
     bool isValid() const;
     // Fills the next output frame and moves the walk on.
-    Step next(ORBBuffer& frame);
+    Step next(OutputFrame& frame);
     // The source timeline time of the frame that the last next() filled.
     double lastTime() const { return lastTime_; }
     // After Step::StoppedEarly or Step::Failed: which movie could not be read, and where.

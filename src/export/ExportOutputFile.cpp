@@ -76,9 +76,9 @@ void resolveExportFolder(ExportMovieSource& firstMovie)
         return;
     }
     firstMovie.exportDir.reset();
-    orblog::write(LogLevel::Warning, "export",
-                  "the export folder " + named + " cannot be used (" + why +
-                      "); the movie is written beside the first movie instead");
+    logsink::write(LogLevel::Warning, "export",
+                   "the export folder " + named + " cannot be used (" + why +
+                       "); the movie is written beside the first movie instead");
 }
 
 std::optional<std::string> outputFolderProblem(const std::string& folder)

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// Result codes of ORBEditMovieController::exportMovie.
+// Result codes of ExportJob::exportMovie.
 enum ExportResultCode : int64_t {
     kExportSucceeded = 0,
     kExportGeneralFailure = 2, // also the starting value and a cancellation
@@ -14,7 +14,7 @@ enum ExportResultCode : int64_t {
 };
 
 struct ExportOutputSettings {
-    ORBSize renderSize{1920, 1080};
+    Size renderSize{1920, 1080};
     int64_t outBitrate = 14'700'000; // average video bit rate, bits per second
     float frameRate = 2997;          // frames per second x 100
 

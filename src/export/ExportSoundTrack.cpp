@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "audio/BufferInfo.h"
-#include "audio/TSXWrapper.h"
+#include "audio/TimeStretcher.h"
 #include "audio/WavFile.h"
 #include "audio/WavHeader.h"
 #include "common/CommonUtility.h"
 #include "export/ExportSoundSource.h"
-#include "extract/ZQAACAudioConverter.h"
+#include "extract/WavConverter.h"
 #include "timeline/SpeedMap.h"
 
 namespace {
@@ -98,7 +98,7 @@ public:
     {
     }
 
-    static bool formatIsUsable(WAV_HEADER format) { return TSXWrapper().InitializeWithWavHeader(&format); }
+    static bool formatIsUsable(WAV_HEADER format) { return TimeStretcher().InitializeWithWavHeader(&format); }
 
     // Sample frames written by all passes so far.
     int64_t framesWritten() const { return written_; }
@@ -111,7 +111,7 @@ public:
         wrapper_.reset();
         if (!throughEngine)
             return true;
-        wrapper_ = std::make_unique<TSXWrapper>();
+        wrapper_ = std::make_unique<TimeStretcher>();
         return wrapper_->InitializeWithWavHeader(&format_);
     }
 
@@ -176,7 +176,7 @@ private:
     WAV_HEADER format_;
     int bytesPerFrame_;
     SoundOutput& output_;
-    std::unique_ptr<TSXWrapper> wrapper_;
+    std::unique_ptr<TimeStretcher> wrapper_;
     float rate_ = 1.0f;
     int64_t end_ = -1; // where the pass ends in the output, in sample frames; -1: open
     int64_t written_ = 0;
@@ -344,8 +344,7 @@ bool ExportSoundTrack::trimMainSound(const std::string& trimmedPath)
         return writeSilence(trimmedPath);
     // The trim runs on this thread, stops between chunks when the build is
     // cancelled, and leaves no file when it fails or stops.
-    std::shared_ptr<ZQAACAudioConverter> converter =
-        ZQAACAudioConverter::initWithDelegate({}, input_.wavFile, trimmedPath);
+    std::shared_ptr<WavConverter> converter = WavConverter::initWithDelegate({}, input_.wavFile, trimmedPath);
     converter->sampleRate = kSoundSampleRate;
     converter->startTime = input_.startTime;
     converter->endTime = input_.startTime + input_.durationSoundMatching;

@@ -82,7 +82,7 @@ void WavStreamExtractor::performExtractAudio()
 void WavStreamExtractor::extractAudioFromFile(const std::string& file, ProgressHandler progress,
                                               FileCompletion completion)
 {
-    auto converter = ZQAACAudioConverter::init();
+    auto converter = WavConverter::init();
     converter->sampleRate = sampleRate_;
     converter->progressBlock = std::move(progress);
     {

@@ -2,7 +2,7 @@
 // Converts a list of files one after the other, on a worker thread, into new WAV
 // files of a work folder (the caller's own, or the shared extraction folder),
 // reporting overall progress and the list of WAV paths.
-#include "extract/ZQAACAudioConverter.h"
+#include "extract/WavConverter.h"
 
 #include <atomic>
 #include <cstdint>
@@ -56,5 +56,5 @@ private:
     std::atomic<int32_t> currentExportIndex_{0};
     std::atomic<int64_t> sampleRate_{48000};
     std::atomic<bool> running_{false};
-    std::shared_ptr<ZQAACAudioConverter> converter_;
+    std::shared_ptr<WavConverter> converter_;
 };

@@ -29,7 +29,7 @@ std::vector<std::string_view> splitFields(std::string_view line)
 
 } // namespace
 
-ORBGPSPositionPtr GPRMCParser::getPosition() const
+GPSPositionPtr GPRMCParser::getPosition() const
 {
     const auto fields = splitFields(logString());
     if (fields.size() < 9)
@@ -48,9 +48,9 @@ ORBGPSPositionPtr GPRMCParser::getPosition() const
     const int64_t seconds = nmea::leadingInteger(time.substr(4, 2));
     const int64_t timeInSecond = hours * 3600 + minutes * 60 + seconds;
 
-    auto fix = ORBGPSPosition::positionFromLatitude(nmea::leadingDouble(fields[3]), nmea::leadingDouble(fields[5]),
-                                                    std::string(fields[4]), std::string(fields[6]), timeInSecond,
-                                                    nmea::leadingDouble(fields[7]));
+    auto fix = GPSPosition::positionFromLatitude(nmea::leadingDouble(fields[3]), nmea::leadingDouble(fields[5]),
+                                                 std::string(fields[4]), std::string(fields[6]), timeInSecond,
+                                                 nmea::leadingDouble(fields[7]));
     // A position off the globe is as good as none: skipped like a void fix.
     if (!(std::abs(fix->latitude()) <= kMaxLatitudeMinutes) || !(std::abs(fix->longtitude()) <= kMaxLongitudeMinutes))
         return nullptr;

@@ -10,5 +10,5 @@ public:
     // None for fewer than 9 fields, a time field shorter than six characters,
     // a void sentence (status "V") or an empty latitude or longitude field:
     // receivers write those before they have a position.
-    ORBGPSPositionPtr getPosition() const override;
+    GPSPositionPtr getPosition() const override;
 };

@@ -11,12 +11,12 @@ std::unique_ptr<GPSDataParser> GPSDataParser::getDataParserFromLog(const std::st
     return nullptr;
 }
 
-std::optional<ORBGPSPositionList> GPSDataParser::readPositionsFromFile(const std::string& path)
+std::optional<GPSPositionList> GPSDataParser::readPositionsFromFile(const std::string& path)
 {
     std::ifstream in(path);
     if (!in)
         return std::nullopt;
-    ORBGPSPositionList track;
+    GPSPositionList track;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

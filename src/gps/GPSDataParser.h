@@ -1,7 +1,7 @@
 #pragma once
 // Parsers for the receiver sentences of a camera GPS log. The parser is chosen
 // by the line's leading tag; lines of any other kind have no parser.
-#include "gps/ORBGPSPosition.h"
+#include "gps/GPSPosition.h"
 
 #include <memory>
 #include <optional>
@@ -16,10 +16,10 @@ public:
     // "#SMC" (plain case-sensitive prefix test, no trimming), none otherwise.
     static std::unique_ptr<GPSDataParser> getDataParserFromLog(const std::string& line);
     // Every fix of a file of sentences, in order; none when the file cannot be read.
-    static std::optional<ORBGPSPositionList> readPositionsFromFile(const std::string& path);
+    static std::optional<GPSPositionList> readPositionsFromFile(const std::string& path);
 
     // A new fix read from the line, or none.
-    virtual ORBGPSPositionPtr getPosition() const { return nullptr; }
+    virtual GPSPositionPtr getPosition() const { return nullptr; }
 
     const std::string& logString() const { return logString_; }
 

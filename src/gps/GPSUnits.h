@@ -1,6 +1,6 @@
 #pragma once
 // Distances between fixes and speed unit conversions. Coordinates are in
-// signed minutes of arc, as ORBGPSPosition stores them.
+// signed minutes of arc, as GPSPosition stores them.
 
 class GPSUnits {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // A track as a reader finds it, before it is placed on a movie's clock: points
 // in degrees with their times, and the speed where the source records one.
-// TrackPlacement turns it into the ORBGPSPositionList every meter works on.
+// TrackPlacement turns it into the GPSPositionList every meter works on.
 #include <optional>
 #include <string>
 #include <vector>

@@ -24,9 +24,9 @@ struct Second {
     double firstUtc = 0;
 };
 
-ORBGPSPositionPtr fixFor(const Second& s, double knots)
+GPSPositionPtr fixFor(const Second& s, double knots)
 {
-    auto fix = std::make_shared<ORBGPSPosition>();
+    auto fix = std::make_shared<GPSPosition>();
     fix->setLatitude(s.latitude * 60.0);
     fix->setLongtitude(s.longitude * 60.0);
     fix->setNorthOrSouth(s.latitude < 0 ? "S" : "N");
@@ -106,7 +106,7 @@ PlacedTrack placeTrack(const TrackFile& file, const TrackPlacement& placement, c
         }
         return placed;
     }
-    ORBGPSPositionList track;
+    GPSPositionList track;
     track.reserve(seconds.size());
     for (size_t i = 0; i < seconds.size(); ++i) {
         const Second& s = seconds[i];

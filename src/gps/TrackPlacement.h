@@ -1,10 +1,10 @@
 #pragma once
-// Puts a read track on a movie's clock: the same ORBGPSPositionList the
+// Puts a read track on a movie's clock: the same GPSPositionList the
 // camera logs give (times in whole seconds since midnight UTC of the
 // recording day, minutes of arc, knots), limited to the played part.
 // Dense tracks are brought to one fix a second, its speed the mean of the
 // second's speeds, so that the meters move as smoothly as with the logs.
-#include "gps/ORBGPSPosition.h"
+#include "gps/GPSPosition.h"
 #include "gps/TrackFile.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ struct TrackPlacement {
 };
 
 struct PlacedTrack {
-    std::optional<ORBGPSPositionList> track; // none with problem when nothing overlaps
+    std::optional<GPSPositionList> track; // none with problem when nothing overlaps
     std::string problem;
     std::optional<double> firstFixUtc; // of the first fix kept, UTC seconds since 1970
 };

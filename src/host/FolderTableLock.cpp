@@ -1,5 +1,5 @@
 #include "host/FolderTableLock.h"
-#include "host/KEWHashTableXML.h"
+#include "host/TagTable.h"
 
 #include <cerrno>
 #include <cstring>

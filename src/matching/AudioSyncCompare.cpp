@@ -1,13 +1,13 @@
 #include "matching/AudioSyncCompare.h"
 
-#include "matching/QuavelTypes.h"
+#include "matching/MatchingTypes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-namespace quavel {
+namespace soundmatch {
 namespace {
 
 constexpr double kFrameSeconds = double(kFrameSamples) / kSamplingRate; // 0.008 s
@@ -260,4 +260,4 @@ bool AudioSyncCompare::readyToJudge() const
     return settled(a_) && settled(b_);
 }
 
-} // namespace quavel
+} // namespace soundmatch

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quavel {
+namespace soundmatch {
 
 class AudioSyncCompare {
 public:
@@ -100,4 +100,4 @@ private:
     BlockOverlapFunction overlapFn_;
 };
 
-} // namespace quavel
+} // namespace soundmatch

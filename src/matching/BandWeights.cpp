@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace quavel {
+namespace soundmatch {
 namespace {
 
 constexpr int kFirstBin[kBandCount] = {8, 16, 32, 62, 124};
@@ -43,4 +43,4 @@ int bandLastBin(int band)
     return kLastBin[band];
 }
 
-} // namespace quavel
+} // namespace soundmatch

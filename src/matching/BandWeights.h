@@ -10,11 +10,11 @@
 //   band 2:  32 ...  58   (500 ...  906 Hz)
 //   band 3:  62 ... 120   (969 ... 1875 Hz)
 //   band 4: 124 ... 242   (1938 ... 3781 Hz)
-#include "matching/QuavelTypes.h"
+#include "matching/MatchingTypes.h"
 
 #include <array>
 
-namespace quavel {
+namespace soundmatch {
 
 using BandWeightTable = std::array<std::array<float, kFftSize>, kBandCount>;
 
@@ -25,4 +25,4 @@ const BandWeightTable& g_a_bpf();
 int bandFirstBin(int band);
 int bandLastBin(int band);
 
-} // namespace quavel
+} // namespace soundmatch

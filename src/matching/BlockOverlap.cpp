@@ -1,7 +1,7 @@
 #include "matching/BlockOverlap.h"
 
 #include "matching/CpuFeatures.h"
-#include "matching/QuavelTypes.h"
+#include "matching/MatchingTypes.h"
 
 #include <bit>
 #include <cstring>
@@ -9,10 +9,10 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define QUAVEL_X86 1
+#define MATCHING_X86 1
 #endif
 
-namespace quavel {
+namespace soundmatch {
 namespace {
 
 constexpr int kBlockBytes = kBlockUnits * kFeatureBytes; // 256
@@ -60,7 +60,7 @@ void overlapPortable(const uint8_t* block, const uint8_t* units, int64_t xFirst,
     overlapScalar(block, units, xFirst, xEnd, out, popPortable);
 }
 
-#ifdef QUAVEL_X86
+#ifdef MATCHING_X86
 // Expands to the popcnt instruction once inlined into a function built for it.
 struct PopInstruction {
     __attribute__((always_inline)) int operator()(uint64_t v) const { return __builtin_popcountll(v); }
@@ -106,7 +106,7 @@ __attribute__((target("avx2"))) void overlapAvx2(const uint8_t* block, const uin
 BlockOverlapFunction blockOverlapFunction(OverlapPath path)
 {
     switch (path) {
-#ifdef QUAVEL_X86
+#ifdef MATCHING_X86
     case OverlapPath::Popcnt: return overlapPopcnt;
     case OverlapPath::Avx2: return overlapAvx2;
 #endif
@@ -118,7 +118,7 @@ bool overlapPathAvailable(OverlapPath path, uint32_t cpuFeatures)
 {
     switch (path) {
     case OverlapPath::Portable: return true;
-#ifdef QUAVEL_X86
+#ifdef MATCHING_X86
     case OverlapPath::Popcnt: return (cpuFeatures & kCpuPopcnt) != 0;
     case OverlapPath::Avx2: return (cpuFeatures & kCpuAvx2) != 0;
 #endif
@@ -150,4 +150,4 @@ int unitBitCount(const uint8_t* unit)
     return popPortable(loadWord(unit)) + popPortable(loadWord(unit + 8));
 }
 
-} // namespace quavel
+} // namespace soundmatch

@@ -7,7 +7,7 @@
 // the processor's population-count instruction and one with 256-bit vectors.
 #include <cstdint>
 
-namespace quavel {
+namespace soundmatch {
 
 // out[x] = popcount(block[0 .. 255] AND units[16x .. 16x + 255]) for every x in
 // [xFirst, xEnd). block holds 16 units, units the second stream's units; out is
@@ -32,4 +32,4 @@ const char* overlapPathName(OverlapPath path);
 // Population count of a 16-byte unit.
 int unitBitCount(const uint8_t* unit);
 
-} // namespace quavel
+} // namespace soundmatch

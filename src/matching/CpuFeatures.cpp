@@ -4,7 +4,7 @@
 #include <cpuid.h>
 #endif
 
-using namespace quavel;
+using namespace soundmatch;
 
 uint32_t get_feature_flags_quavel()
 {

@@ -2,7 +2,7 @@
 // Processor feature flags, used to pick the vectorised code paths.
 #include <cstdint>
 
-namespace quavel {
+namespace soundmatch {
 
 constexpr uint32_t kCpuMmx = 0x00001;
 constexpr uint32_t kCpuCmov = 0x00002;
@@ -22,7 +22,7 @@ constexpr uint32_t kCpuSse42 = 0x08000;
 constexpr uint32_t kCpuPopcnt = 0x10000;
 constexpr uint32_t kCpuAvx2 = 0x20000;
 
-} // namespace quavel
+} // namespace soundmatch
 
 // The flags this processor offers (a subset of get_detectable_feature_flags_quavel()).
 uint32_t get_feature_flags_quavel();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quavel {
+namespace soundmatch {
 namespace {
 
 // Index of pair (i, j), i < j, in the mode-0 pair order.
@@ -149,4 +149,4 @@ std::vector<StreamResult> combinePairResults(int streamCount, const std::vector<
     }
 }
 
-} // namespace quavel
+} // namespace soundmatch

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quavel {
+namespace soundmatch {
 
 struct PairResult {
     int32_t delay = 0;  // samples, d(i, j): positive when the sound comes later in stream i
@@ -21,4 +21,4 @@ struct StreamResult {
 // (1,2), ... as made for mode 0 with streamCount streams (2 ... 4).
 std::vector<StreamResult> combinePairResults(int streamCount, const std::vector<PairResult>& pairs);
 
-} // namespace quavel
+} // namespace soundmatch

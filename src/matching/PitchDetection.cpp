@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <new>
 
-namespace quavel {
+namespace soundmatch {
 namespace {
 
 constexpr int kHistoryUsed = kAnalysisWindow - kFrameSamples; // 448
@@ -156,4 +156,4 @@ void pitch_detection(PitchDetectionHandle* h, const int16_t* mono, uint8_t* flag
     ++h->frameCount;
 }
 
-} // namespace quavel
+} // namespace soundmatch

@@ -2,14 +2,14 @@
 // The per-frame analysis behind the sound features: a map of the time lags
 // (1 ... 254 samples) at which the short-time autocorrelation of the sound,
 // combined over five frequency bands, has a clear peak.
-#include "matching/QuavelTypes.h"
+#include "matching/MatchingTypes.h"
 
 #include "audio/RealFFT.h"
 
 #include <array>
 #include <cstdint>
 
-namespace quavel {
+namespace soundmatch {
 
 struct PitchDetectionHandle {
     bool initialised = false;
@@ -46,4 +46,4 @@ int pitch_detection_init(PitchDetectionHandle* handle);
 // Analyses 64 mono samples; flags receives 256 entries of 0 or 1.
 void pitch_detection(PitchDetectionHandle* handle, const int16_t* mono, uint8_t* flags);
 
-} // namespace quavel
+} // namespace soundmatch

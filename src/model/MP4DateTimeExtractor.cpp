@@ -1,6 +1,6 @@
 #include "model/MP4DateTimeExtractor.h"
 
-#include "model/MP4Decoder.h"
+#include "model/RecordingTimeReader.h"
 
 #include <array>
 #include <cmath>
@@ -28,7 +28,7 @@ bool MP4DateTimeExtractor::setDateTaken(const std::optional<QDateTime>& date, co
 
     int64_t offset = -1;
     {
-        MP4Decoder decoder(path);
+        RecordingTimeReader decoder(path);
         if (!decoder.ParseMovie())
             return false;
         offset = decoder.MvhdOffset();
@@ -36,13 +36,13 @@ bool MP4DateTimeExtractor::setDateTaken(const std::optional<QDateTime>& date, co
     if (offset < 0)
         return true;
 
-    std::array<uint8_t, MP4Decoder::kMovieHeaderSize> header{};
+    std::array<uint8_t, RecordingTimeReader::kMovieHeaderSize> header{};
     if (fseeko(file.get(), static_cast<off_t>(offset), SEEK_SET) != 0 ||
         std::fread(header.data(), 1, header.size(), file.get()) != header.size())
         return false;
 
     const double since1970 = static_cast<double>(date->toMSecsSinceEpoch()) / 1000.0;
-    const auto since1904 = static_cast<int64_t>(std::trunc(since1970 + MP4Decoder::kSecondsFrom1904To1970));
+    const auto since1904 = static_cast<int64_t>(std::trunc(since1970 + RecordingTimeReader::kSecondsFrom1904To1970));
     const auto stored = static_cast<uint32_t>(static_cast<uint64_t>(since1904));
     header[4] = static_cast<uint8_t>(stored >> 24);
     header[5] = static_cast<uint8_t>(stored >> 16);

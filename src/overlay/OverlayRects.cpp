@@ -1,6 +1,6 @@
 #include "overlay/OverlayRects.h"
 
-OverlayRects overlayRects(int64_t direction, ORBSize output)
+OverlayRects overlayRects(int64_t direction, Size output)
 {
     const float sx = referenceScaleX(output);
     const float sy = referenceScaleY(output);

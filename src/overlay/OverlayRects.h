@@ -7,33 +7,33 @@
 #include <cstdint>
 
 // A rectangle of the reference picture scaled by sx, sy.
-inline ORBRect referenceRect(double x, double y, double w, double h, float sx, float sy)
+inline Rect referenceRect(double x, double y, double w, double h, float sx, float sy)
 {
     return {x * sx, y * sy, w * sx, h * sy};
 }
 
 // The overlay rectangles for layout direction d, scaled to the output.
 struct OverlayRects {
-    ORBRect speedMeter;
-    ORBRect averageSpeed;
-    ORBRect distance;
-    ORBRect elapsedTime;
-    ORBRect totalTime;
-    ORBRect title;
-    ORBRect date;          // only with d = 1
-    ORBRect time;          // only with d = 1
-    ORBRect dateTimePlate; // with any other d
-    ORBRect routeMap;
+    Rect speedMeter;
+    Rect averageSpeed;
+    Rect distance;
+    Rect elapsedTime;
+    Rect totalTime;
+    Rect title;
+    Rect date;          // only with d = 1
+    Rect time;          // only with d = 1
+    Rect dateTimePlate; // with any other d
+    Rect routeMap;
     bool vertical = false; // d = 1
 };
-OverlayRects overlayRects(int64_t direction, ORBSize output);
+OverlayRects overlayRects(int64_t direction, Size output);
 
 // The output scale from the 1920 x 1080 reference picture, as 32-bit floats.
-inline float referenceScaleX(ORBSize output)
+inline float referenceScaleX(Size output)
 {
     return float(output.width) / 1920.0f;
 }
-inline float referenceScaleY(ORBSize output)
+inline float referenceScaleY(Size output)
 {
     return float(output.height) / 1080.0f;
 }

@@ -1,12 +1,12 @@
 #include "overlay/OverlayState.h"
 
-#include "common/ORBUtility.h"
-#include "overlay/ORBGPSOpenGLView.h"
-#include "overlay/ORBThemeController.h"
+#include "common/Utility.h"
+#include "overlay/RouteMap.h"
+#include "overlay/MeterOverlays.h"
 
-void setUpOverlays(ORBThemeController& controller, ORBGPSOpenGLView& routeMap, const OverlayState& state, QSize picture)
+void setUpOverlays(MeterOverlays& controller, RouteMap& routeMap, const OverlayState& state, QSize picture)
 {
-    const ORBRect frame{0, 0, double(picture.width()), double(picture.height())};
+    const Rect frame{0, 0, double(picture.width()), double(picture.height())};
     controller.loadThemeType(state.theme, state.paramLayout);
     routeMap.setThemeController(&controller);
     const bool metric = state.metric;
@@ -20,15 +20,14 @@ void setUpOverlays(ORBThemeController& controller, ORBGPSOpenGLView& routeMap, c
     controller.updateThemeLayout(frame, state.shown);
     controller.updateParamUnitString(metric, &routeMap);
     controller.totalTimeLayer()->setParameterValue(QString::fromStdString(
-        state.totalTimeText.empty() ? ORBUtility::stringFromTime(state.duration) : state.totalTimeText));
+        state.totalTimeText.empty() ? Utility::stringFromTime(state.duration) : state.totalTimeText));
     if (state.displayDate)
         controller.setDisplayDate(*state.displayDate, state.zone);
 }
 
-void feedOverlays(ORBThemeController& controller, ORBGPSOpenGLView* routeMap, const OverlayState& state,
-                  double timelineTime)
+void feedOverlays(MeterOverlays& controller, RouteMap* routeMap, const OverlayState& state, double timelineTime)
 {
-    ORBOverlayFrameInput input;
+    OverlayFrameInput input;
     input.timelineTime = timelineTime;
     input.startTime = state.gpsStart;
     input.duration = state.duration;
@@ -40,9 +39,8 @@ void feedOverlays(ORBThemeController& controller, ORBGPSOpenGLView* routeMap, co
 
 OverlayLayers::OverlayLayers(const OverlayState& state, QSize picture)
     : state_(state)
-    , controller_(std::make_unique<ORBThemeController>())
-    , routeMap_(
-          ORBGPSOpenGLView::gpsOpenGLViewWithContainerView({0, 0, double(picture.width()), double(picture.height())}))
+    , controller_(std::make_unique<MeterOverlays>())
+    , routeMap_(RouteMap::inContainer({0, 0, double(picture.width()), double(picture.height())}))
 {
     setUpOverlays(*controller_, *routeMap_, state_, picture);
 }

@@ -3,7 +3,7 @@
 // movie's track and dates. The preview, still pictures, the overlay sheet and
 // the export build their overlay layers from it and feed them a timeline time
 // the same way, so all of them show the same values at the same time.
-#include "gps/ORBGPSPosition.h"
+#include "gps/GPSPosition.h"
 
 #include <QDateTime>
 #include <QSize>
@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-class ORBThemeController;
-class ORBGPSOpenGLView;
+class MeterOverlays;
+class RouteMap;
 
 struct OverlayState {
     int64_t theme = 0;       // A, B, C
@@ -23,10 +23,10 @@ struct OverlayState {
     std::string title;
     bool shown = false; // a track exists and the user shows it
     bool metric = true;
-    std::optional<ORBGPSPositionList> track; // the main GPS movie's track
-    double gpsStart = 0;                     // the main GPS movie's start point
-    double duration = 0;                     // the timeline's length
-    std::optional<QDateTime> displayDate;    // of the main GPS movie
+    std::optional<GPSPositionList> track; // the main GPS movie's track
+    double gpsStart = 0;                  // the main GPS movie's start point
+    double duration = 0;                  // the timeline's length
+    std::optional<QDateTime> displayDate; // of the main GPS movie
     QTimeZone zone = QTimeZone::utc();
     int64_t recordingSecondOfDay = 0; // of the main GPS movie
     // The text of the total time plate; empty: the duration's.
@@ -34,11 +34,9 @@ struct OverlayState {
 };
 
 // Sets a theme controller and its route map up from a state for a picture size.
-void setUpOverlays(ORBThemeController& controller, ORBGPSOpenGLView& routeMap, const OverlayState& state,
-                   QSize picture);
+void setUpOverlays(MeterOverlays& controller, RouteMap& routeMap, const OverlayState& state, QSize picture);
 // Sets every overlay's value for a timeline time.
-void feedOverlays(ORBThemeController& controller, ORBGPSOpenGLView* routeMap, const OverlayState& state,
-                  double timelineTime);
+void feedOverlays(MeterOverlays& controller, RouteMap* routeMap, const OverlayState& state, double timelineTime);
 
 // A theme controller and a route map of their own, set up from a state for a
 // picture size (the route map in its export place). Nothing is shared with any
@@ -53,13 +51,13 @@ public:
     void feed(double timelineTime) { feedOverlays(*controller_, routeMap_.get(), state_, timelineTime); }
 
     const OverlayState& state() const { return state_; }
-    ORBThemeController& controller() { return *controller_; }
-    const ORBThemeController& controller() const { return *controller_; }
-    ORBGPSOpenGLView* routeMap() { return routeMap_.get(); }
-    const ORBGPSOpenGLView* routeMap() const { return routeMap_.get(); }
+    MeterOverlays& controller() { return *controller_; }
+    const MeterOverlays& controller() const { return *controller_; }
+    RouteMap* routeMap() { return routeMap_.get(); }
+    const RouteMap* routeMap() const { return routeMap_.get(); }
 
 private:
     OverlayState state_;
-    std::unique_ptr<ORBThemeController> controller_;
-    std::unique_ptr<ORBGPSOpenGLView> routeMap_;
+    std::unique_ptr<MeterOverlays> controller_;
+    std::unique_ptr<RouteMap> routeMap_;
 };

@@ -18,7 +18,7 @@ bool PieceStretcher::configure(const WAV_HEADER& header)
     header_ = header;
     frameBytes_ = static_cast<std::int64_t>(header.channels) * (header.bitsPerSample / 8);
     inRun_ = false;
-    wrapper_ = std::make_unique<TSXWrapper>();
+    wrapper_ = std::make_unique<TimeStretcher>();
     configured_ = frameBytes_ > 0 && wrapper_->InitializeWithWavHeader(&header_);
     fresh_ = true;
     return configured_;
@@ -28,7 +28,7 @@ bool PieceStretcher::startRun()
 {
     // Every run starts from an empty engine: nothing of an earlier run comes out in it.
     if (!fresh_) {
-        wrapper_ = std::make_unique<TSXWrapper>();
+        wrapper_ = std::make_unique<TimeStretcher>();
         configured_ = wrapper_->InitializeWithWavHeader(&header_);
         fresh_ = true;
     }

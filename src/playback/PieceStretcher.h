@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "audio/TSXWrapper.h"
+#include "audio/TimeStretcher.h"
 #include "audio/WavHeader.h"
 
 class PieceStretcher {
@@ -37,7 +37,7 @@ private:
 
     WAV_HEADER header_;
     bool configured_ = false;
-    std::unique_ptr<TSXWrapper> wrapper_;
+    std::unique_ptr<TimeStretcher> wrapper_;
     std::int64_t frameBytes_ = 0;
     bool inRun_ = false;
     bool fresh_ = true; // the engine has seen no input since it was made

@@ -167,7 +167,7 @@ void QtAudioOutput::start()
                 anchorTime_ = Clock::now();
             }
             if (sink_->sink == nullptr && !createSink())
-                orblog::write(LogLevel::Warning, "playback", "The audio output could not be started.");
+                logsink::write(LogLevel::Warning, "playback", "The audio output could not be started.");
             else if (sink_->sink->state() == QAudio::SuspendedState)
                 sink_->sink->resume();
             sink_->timer->start();
@@ -282,7 +282,7 @@ void QtAudioOutput::pump()
             std::lock_guard guard(lock_);
             sinkBase_ = std::min(lastPlayed_, byteRate_ > 0 ? static_cast<double>(pushed_) / byteRate_ : 0.0);
         }
-        orblog::write(LogLevel::Warning, "playback", "The audio output failed and is started again.");
+        logsink::write(LogLevel::Warning, "playback", "The audio output failed and is started again.");
         destroySink();
     }
     if (s.sink == nullptr && !createSink())

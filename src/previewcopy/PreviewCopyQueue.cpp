@@ -58,7 +58,7 @@ void PreviewCopyQueue::run(std::vector<PreviewCopyJob> jobs)
 {
     // Before anything is started here: the decoder's and encoder's threads inherit it.
     if (!lowerCurrentThreadPriority())
-        orblog::write(LogLevel::Warning, "previewcopy", "cannot lower the priority of the preview copy thread");
+        logsink::write(LogLevel::Warning, "previewcopy", "cannot lower the priority of the preview copy thread");
     std::vector<std::string> inUse;
     for (const auto& job : jobs)
         if (auto path = cache_->copyPath(job.movie, job.box))
@@ -90,7 +90,7 @@ void PreviewCopyQueue::run(std::vector<PreviewCopyJob> jobs)
         if (result.cancelled)
             return;
         if (!result.ok) {
-            orblog::write(LogLevel::Warning, "previewcopy", result.error);
+            logsink::write(LogLevel::Warning, "previewcopy", result.error);
             delegate_->previewCopyFailed(job.movie, result.error);
             continue;
         }

@@ -22,7 +22,7 @@ float layoutRatio(const ExportMovieSource& movie)
 
 } // namespace
 
-std::vector<ORBRect> FrameComposer::boxesForJob(const ExportJobDescription& job, ORBSize output)
+std::vector<Rect> FrameComposer::boxesForJob(const ExportJobDescription& job, Size output)
 {
     std::vector<LayoutMovie> layoutMovies;
     for (const auto& m : job.movies)
@@ -31,7 +31,7 @@ std::vector<ORBRect> FrameComposer::boxesForJob(const ExportJobDescription& job,
     return movieBoxes(layoutMovies, direction, output, job.overlaysShown);
 }
 
-std::unique_ptr<FrameComposer> FrameComposer::forJob(const ExportJobDescription& job, ORBSize output)
+std::unique_ptr<FrameComposer> FrameComposer::forJob(const ExportJobDescription& job, Size output)
 {
     const auto boxes = boxesForJob(job, output);
     std::vector<Movie> composed;
@@ -40,18 +40,18 @@ std::unique_ptr<FrameComposer> FrameComposer::forJob(const ExportJobDescription&
     return std::make_unique<FrameComposer>(output, std::move(composed));
 }
 
-FrameComposer::FrameComposer(ORBSize output, std::vector<Movie> movies)
+FrameComposer::FrameComposer(Size output, std::vector<Movie> movies)
     : output_(int(std::floor(output.width)), int(std::floor(output.height))), movies_(std::move(movies))
 {
-    if (movies_.size() > ORBBuffer::kSlots)
-        movies_.resize(ORBBuffer::kSlots);
+    if (movies_.size() > OutputFrame::kSlots)
+        movies_.resize(OutputFrame::kSlots);
     last_.resize(movies_.size());
     for (const auto& m : movies_) {
         if (m.box.isEmpty()) {
             deviceBoxes_.emplace_back();
             continue;
         }
-        const ORBRect f = flippedToTopLeft(m.box, output.height);
+        const Rect f = flippedToTopLeft(m.box, output.height);
         const int left = int(std::lround(f.x));
         const int top = int(std::lround(f.y));
         const int right = int(std::lround(f.x + f.width));
@@ -114,7 +114,7 @@ void FrameComposer::pasteMovie(size_t movie, const MoviePicture& picture)
     yuvCanvas_.paste(media::yuvFromImage(image, target.size()), target.topLeft(), m.mirror);
 }
 
-media::YuvPicture& FrameComposer::composeYuv(ORBBuffer& frame)
+media::YuvPicture& FrameComposer::composeYuv(OutputFrame& frame)
 {
     if (yuvCanvas_.size() != output_)
         yuvCanvas_ = media::YuvPicture(output_.width(), output_.height());
@@ -170,7 +170,7 @@ void FrameComposer::drawMovie(QPainter& painter, size_t movie, const MoviePictur
     }
 }
 
-QImage FrameComposer::compose(ORBBuffer& frame, OverlayRenderer* overlays)
+QImage FrameComposer::compose(OutputFrame& frame, OverlayRenderer* overlays)
 {
     QImage picture = canvas();
     if (picture.isNull())

@@ -3,7 +3,7 @@
 // box (turned upright when portrait, mirrored when asked), then the overlays.
 #include "render/ExportJobDescription.h"
 #include "render/OverlayRenderer.h"
-#include "render/ORBBuffer.h"
+#include "render/OutputFrame.h"
 
 #include <QImage>
 #include <QRect>
@@ -16,17 +16,17 @@
 class FrameComposer {
 public:
     struct Movie {
-        ORBRect box;           // bottom-left origin, output pixels; empty: not drawn
+        Rect box;              // bottom-left origin, output pixels; empty: not drawn
         bool portrait = false; // turned a quarter clockwise
         bool mirror = false;   // mirrored left to right (after turning)
     };
 
-    FrameComposer(ORBSize output, std::vector<Movie> movies);
+    FrameComposer(Size output, std::vector<Movie> movies);
     // The composer of an export: the layout's boxes for the job's movies.
-    static std::unique_ptr<FrameComposer> forJob(const ExportJobDescription& job, ORBSize output);
+    static std::unique_ptr<FrameComposer> forJob(const ExportJobDescription& job, Size output);
     // The layout's boxes of the job's movies in an output of that size
     // (bottom-left origin; all zero for a movie the layout gives no place).
-    static std::vector<ORBRect> boxesForJob(const ExportJobDescription& job, ORBSize output);
+    static std::vector<Rect> boxesForJob(const ExportJobDescription& job, Size output);
 
     // The size a movie's pictures are best delivered at (the box in the
     // picture's stored orientation), so that they are drawn without scaling.
@@ -39,13 +39,13 @@ public:
     // Takes the frame's pictures (a movie whose slot is empty is drawn with its
     // last picture, or not at all before it has one), draws the overlays when
     // given and answers the picture. A null picture means that it could not be made.
-    QImage compose(ORBBuffer& frame, OverlayRenderer* overlays);
+    QImage compose(OutputFrame& frame, OverlayRenderer* overlays);
 
     // The same composition in the encoder's format (the export): black, then
     // each movie's planar picture copied into its box (turned and mirrored on
     // the planes). The overlays are blended over it afterwards
     // (OverlayRenderer::drawYuv). A null picture when it cannot be made.
-    media::YuvPicture& composeYuv(ORBBuffer& frame);
+    media::YuvPicture& composeYuv(OutputFrame& frame);
     // The size a movie's planar pictures are best delivered at: its box with
     // even edges (4:2:0 shares a colour sample between two rows and columns),
     // in the picture's stored orientation.

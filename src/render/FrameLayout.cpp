@@ -5,19 +5,19 @@
 
 namespace {
 
-ORBRect ref(double x, double y, double w, double h, float sx, float sy)
+Rect ref(double x, double y, double w, double h, float sx, float sy)
 {
     return referenceRect(x, y, w, h, sx, sy);
 }
 
-ORBRect fit(const ORBRect& box, float ratio, bool alignBottom = false, bool alignRight = false)
+Rect fit(const Rect& box, float ratio, bool alignBottom = false, bool alignRight = false)
 {
     return rectangleInContainer(box, ratio, alignBottom, alignRight);
 }
 
 } // namespace
 
-ORBRect rectangleInContainer(const ORBRect& box, float ratio, bool alignBottom, bool alignRight)
+Rect rectangleInContainer(const Rect& box, float ratio, bool alignBottom, bool alignRight)
 {
     const float b = float(box.width / box.height);
     double x = box.x, y = box.y, w, h;
@@ -37,21 +37,20 @@ ORBRect rectangleInContainer(const ORBRect& box, float ratio, bool alignBottom, 
     return {float(x), float(y), float(w), float(h)};
 }
 
-std::vector<ORBRect> movieBoxes(const std::vector<LayoutMovie>& movies, int64_t direction, ORBSize output,
-                                bool overlaysShown)
+std::vector<Rect> movieBoxes(const std::vector<LayoutMovie>& movies, int64_t direction, Size output, bool overlaysShown)
 {
     const size_t n = std::min<size_t>(movies.size(), 4);
-    std::vector<ORBRect> boxes(n);
+    std::vector<Rect> boxes(n);
     if (n == 0)
         return boxes;
     const float sx = referenceScaleX(output);
     const float sy = referenceScaleY(output);
     auto r = [&](size_t i) { return movies[i].ratio; };
-    auto set = [&](size_t i, const ORBRect& box, bool alignBottom = false, bool alignRight = false) {
+    auto set = [&](size_t i, const Rect& box, bool alignBottom = false, bool alignRight = false) {
         if (i < n)
             boxes[i] = fit(box, r(i), alignBottom, alignRight);
     };
-    const ORBRect whole{0, 0, output.width, output.height};
+    const Rect whole{0, 0, output.width, output.height};
     if (n == 1) {
         set(0, whole);
         return boxes;

@@ -13,7 +13,7 @@
 // when the picture is relatively wider (centred vertically unless alignBottom),
 // otherwise the full height (centred horizontally unless alignRight). Results
 // are rounded to 32-bit floats.
-ORBRect rectangleInContainer(const ORBRect& box, float ratio, bool alignBottom, bool alignRight);
+Rect rectangleInContainer(const Rect& box, float ratio, bool alignBottom, bool alignRight);
 
 // One movie of the layout: its aspect (already exchanged for portrait movies).
 struct LayoutMovie {
@@ -23,5 +23,5 @@ struct LayoutMovie {
 // The boxes of the movies (at most four) for layout direction d in an output
 // of W x H; a movie the layout gives no place keeps an all-zero box.
 // With one movie the direction is not used.
-std::vector<ORBRect> movieBoxes(const std::vector<LayoutMovie>& movies, int64_t direction, ORBSize output,
-                                bool overlaysShown);
+std::vector<Rect> movieBoxes(const std::vector<LayoutMovie>& movies, int64_t direction, Size output,
+                             bool overlaysShown);

@@ -1,9 +1,9 @@
 #include "render/OverlayRenderer.h"
 
-#include "common/ORBUtility.h"
-#include "overlay/ORBGPSOpenGLView.h"
-#include "overlay/ORBOverlayFeed.h"
-#include "overlay/ORBOverlayTexts.h"
+#include "common/Utility.h"
+#include "overlay/RouteMap.h"
+#include "overlay/OverlayFeed.h"
+#include "overlay/OverlayTexts.h"
 
 #include <QPainter>
 
@@ -12,9 +12,9 @@
 namespace {
 
 // The device rectangle (top-left origin, whole pixels) of a bottom-left rectangle.
-QRect deviceRect(const ORBRect& r, double pictureHeight)
+QRect deviceRect(const Rect& r, double pictureHeight)
 {
-    const ORBRect f = flippedToTopLeft(r, pictureHeight);
+    const Rect f = flippedToTopLeft(r, pictureHeight);
     const int left = int(std::lround(f.x));
     const int top = int(std::lround(f.y));
     return QRect(QPoint(left, top), QPoint(int(std::lround(f.x + f.width)) - 1, int(std::lround(f.y + f.height)) - 1));
@@ -25,7 +25,7 @@ constexpr int kTileMargin = 4;
 
 } // namespace
 
-OverlayRenderer::OverlayRenderer(const ORBThemeController& controller, std::unique_ptr<ORBGPSOpenGLView> routeMap,
+OverlayRenderer::OverlayRenderer(const MeterOverlays& controller, std::unique_ptr<RouteMap> routeMap,
                                  OverlayRenderSettings settings)
     : settings_(std::move(settings))
     , rects_(overlayRects(settings_.direction, settings_.output))
@@ -45,8 +45,8 @@ OverlayRenderer::OverlayRenderer(const ORBThemeController& controller, std::uniq
     const bool metric = settings_.metric;
     const double average =
         routeMap_ ? (metric ? routeMap_->getAverageSpeedKMH() : routeMap_->getAverageSpeedMPH()) : 0.0;
-    averageSpeedLayer_->setParameterValue(ORBOverlayTexts::valueWithUnit(average, ORBOverlayTexts::speedUnit(metric)));
-    velocimeterLayer_->setSpeedUnit(ORBOverlayTexts::speedUnit(metric));
+    averageSpeedLayer_->setParameterValue(OverlayTexts::valueWithUnit(average, OverlayTexts::speedUnit(metric)));
+    velocimeterLayer_->setSpeedUnit(OverlayTexts::speedUnit(metric));
 
     averageSpeedImage_ = renderStatic(averageSpeedLayer_, rects_.averageSpeed);
     totalTimeImage_ = renderStatic(totalTimeLayer_, rects_.totalTime);
@@ -59,7 +59,7 @@ OverlayRenderer::OverlayRenderer(const ORBThemeController& controller, std::uniq
 
 OverlayRenderer::~OverlayRenderer() = default;
 
-std::unique_ptr<OverlayRenderer> OverlayRenderer::forJob(const ExportJobDescription& job, ORBSize output)
+std::unique_ptr<OverlayRenderer> OverlayRenderer::forJob(const ExportJobDescription& job, Size output)
 {
     if (!job.overlays)
         return nullptr;
@@ -76,10 +76,10 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::forJob(const ExportJobDescript
     o.metric = job.metric;
     // Layers of the export's own, set up from the job's values at the output's size.
     const OverlayLayers layers(*job.overlays, QSize(int(output.width), int(output.height)));
-    return std::make_unique<OverlayRenderer>(layers.controller(), layers.routeMap()->copyOpenGLViewToExport(), o);
+    return std::make_unique<OverlayRenderer>(layers.controller(), layers.routeMap()->copyForExport(), o);
 }
 
-QImage OverlayRenderer::renderStatic(const ORBLayerPtr& layer, const ORBRect& rect) const
+QImage OverlayRenderer::renderStatic(const LayerPtr& layer, const Rect& rect) const
 {
     if (!settings_.overlaysShown || layer->isHidden())
         return {};
@@ -91,7 +91,7 @@ QImage OverlayRenderer::renderStatic(const ORBLayerPtr& layer, const ORBRect& re
     return image;
 }
 
-void OverlayRenderer::drawStatic(QImage& picture, const QImage& image, const ORBRect& rect) const
+void OverlayRenderer::drawStatic(QImage& picture, const QImage& image, const Rect& rect) const
 {
     if (image.isNull())
         return;
@@ -103,7 +103,7 @@ void OverlayRenderer::update(double t)
 {
     const bool metric = settings_.metric;
     const double trackTime = t + settings_.gpsStart;
-    durationTimeLayer_->setParameterValue(QString::fromStdString(ORBUtility::stringFromTime(t)));
+    durationTimeLayer_->setParameterValue(QString::fromStdString(Utility::stringFromTime(t)));
     if (routeMap_) {
         if (std::abs(trackTime) < 9.0e18) {
             routeMapSecond_ = int64_t(std::trunc(trackTime));
@@ -111,13 +111,13 @@ void OverlayRenderer::update(double t)
         }
         velocimeterLayer_->setSpeed(float(metric ? routeMap_->currentSpeedKMH() : routeMap_->currentSpeedMPH()));
         distanceLayer_->setParameterValue(
-            ORBOverlayTexts::valueWithUnit(metric ? routeMap_->currentTotalKms() : routeMap_->currentTotalMiles(),
-                                           ORBOverlayTexts::distanceUnit(metric)));
+            OverlayTexts::valueWithUnit(metric ? routeMap_->currentTotalKms() : routeMap_->currentTotalMiles(),
+                                           OverlayTexts::distanceUnit(metric)));
     }
     if (settings_.displayDate.isValid()) {
         const QDateTime clock = orbOverlayClockDate(settings_.displayDate, trackTime);
-        const QString timeText = ORBUtility::timeStringFromDateTaken(clock, settings_.zone);
-        const QString dateText = ORBUtility::dateStringFromDateTaken(clock, settings_.zone);
+        const QString timeText = Utility::timeStringFromDateTaken(clock, settings_.zone);
+        const QString dateText = Utility::dateStringFromDateTaken(clock, settings_.zone);
         if (rects_.vertical) {
             timeLayer_->setParameterValue(timeText);
             timeLayer_->updateThemeType(timeLayer_->meterThemeType(), timeLayer_->themeParamLayout());
@@ -158,7 +158,7 @@ QSize OverlayRenderer::outputPixels() const
 }
 
 template <typename Render>
-bool OverlayRenderer::drawTile(TileIndex index, const ORBRect& rect, const QString& shows, Render render)
+bool OverlayRenderer::drawTile(TileIndex index, const Rect& rect, const QString& shows, Render render)
 {
     Tile& tile = tiles_[index];
     if (tile.drawn && tile.shows == shows)
@@ -189,18 +189,18 @@ bool OverlayRenderer::drawTile(TileIndex index, const ORBRect& rect, const QStri
         tile.image.fill(Qt::transparent);
     tile.topLeft = QPoint(left, top);
     // The rectangle in the tile's own bottom-left coordinates.
-    const ORBRect local{rect.x - left, rect.y - (height - bottom), rect.width, rect.height};
+    const Rect local{rect.x - left, rect.y - (height - bottom), rect.width, rect.height};
     render(tile.image, local);
     return true;
 }
 
-bool OverlayRenderer::drawStaticTile(TileIndex index, const QImage& image, const ORBRect& rect)
+bool OverlayRenderer::drawStaticTile(TileIndex index, const QImage& image, const Rect& rect)
 {
     if (image.isNull()) {
         tiles_[index] = Tile();
         return false;
     }
-    return drawTile(index, rect, QString(), [&](QImage& tile, const ORBRect& local) {
+    return drawTile(index, rect, QString(), [&](QImage& tile, const Rect& local) {
         QPainter painter(&tile);
         painter.drawImage(deviceRect(local, tile.height()).topLeft(), image);
     });
@@ -215,28 +215,28 @@ void OverlayRenderer::updateTiles(QRegion* changed)
             *changed += QRect(tiles_[index].topLeft, tiles_[index].image.size());
     };
     note(SpeedMeter, drawTile(SpeedMeter, rects_.speedMeter, QString::number(double(velocimeterLayer_->speed()), 'g', 9),
-                              [&](QImage& tile, const ORBRect& r) { velocimeterLayer_->renderInto(tile, r); }));
+                              [&](QImage& tile, const Rect& r) { velocimeterLayer_->renderInto(tile, r); }));
     note(AverageSpeed, drawStaticTile(AverageSpeed, averageSpeedImage_, rects_.averageSpeed));
     note(Distance, drawTile(Distance, rects_.distance, distanceLayer_->parameterValue(),
-                            [&](QImage& tile, const ORBRect& r) { distanceLayer_->renderInto(tile, r); }));
+                            [&](QImage& tile, const Rect& r) { distanceLayer_->renderInto(tile, r); }));
     note(ElapsedTime, drawTile(ElapsedTime, rects_.elapsedTime, durationTimeLayer_->parameterValue(),
-                               [&](QImage& tile, const ORBRect& r) { durationTimeLayer_->renderInto(tile, r); }));
+                               [&](QImage& tile, const Rect& r) { durationTimeLayer_->renderInto(tile, r); }));
     note(TotalTime, drawStaticTile(TotalTime, totalTimeImage_, rects_.totalTime));
     note(Title, drawStaticTile(Title, titleImage_, rects_.title));
     if (rects_.vertical) {
         note(Date, drawTile(Date, rects_.date, dateTimeLayer_->parameterValue(),
-                            [&](QImage& tile, const ORBRect& r) { dateTimeLayer_->renderInto(tile, r); }));
+                            [&](QImage& tile, const Rect& r) { dateTimeLayer_->renderInto(tile, r); }));
         note(Time, drawTile(Time, rects_.time, timeLayer_->parameterValue(),
-                            [&](QImage& tile, const ORBRect& r) { timeLayer_->renderInto(tile, r); }));
+                            [&](QImage& tile, const Rect& r) { timeLayer_->renderInto(tile, r); }));
     } else {
         note(Plate, drawTile(Plate, rects_.dateTimePlate,
                              dateTimeDateTakenLayer_->dateString() + QLatin1Char('|') +
                                  dateTimeDateTakenLayer_->timeString(),
-                             [&](QImage& tile, const ORBRect& r) { dateTimeDateTakenLayer_->renderInto(tile, r); }));
+                             [&](QImage& tile, const Rect& r) { dateTimeDateTakenLayer_->renderInto(tile, r); }));
     }
     if (routeMap_ && settings_.routeShown)
-        note(RouteMap, drawTile(RouteMap, rects_.routeMap, QString::number(routeMapSecond_),
-                                [&](QImage& tile, const ORBRect& r) { routeMap_->renderInto(tile, r); }));
+        note(RouteMapTile, drawTile(RouteMapTile, rects_.routeMap, QString::number(routeMapSecond_),
+                                [&](QImage& tile, const Rect& r) { routeMap_->renderInto(tile, r); }));
 }
 
 void OverlayRenderer::drawYuv(media::YuvPicture& picture)
@@ -250,7 +250,7 @@ void OverlayRenderer::drawYuv(media::YuvPicture& picture)
         Tile& tile = tiles_[i];
         if (!tile.drawn || tile.image.isNull() || (vertical && i == Plate) || (!vertical && (i == Date || i == Time)))
             continue;
-        if (i == RouteMap && !(routeMap_ && settings_.routeShown))
+        if (i == RouteMapTile && !(routeMap_ && settings_.routeShown))
             continue;
         if (!tile.blendedCurrent) {
             tile.blended = media::YuvOverlay(tile.image);
@@ -275,7 +275,7 @@ void OverlayRenderer::drawPieces(QPainter& painter, const QRegion& area) const
         return;
     for (int i = 0; i < kTiles; ++i) {
         const Tile& tile = tiles_[i];
-        if (i == RouteMap || !tile.drawn || tile.image.isNull())
+        if (i == RouteMapTile || !tile.drawn || tile.image.isNull())
             continue;
         const QRect where(tile.topLeft, tile.image.size());
         if (area.intersects(where))
@@ -290,7 +290,7 @@ QRect OverlayRenderer::routeMapArea() const
 
 QImage OverlayRenderer::routeMapPicture() const
 {
-    const Tile& tile = tiles_[RouteMap];
+    const Tile& tile = tiles_[RouteMapTile];
     if (!settings_.overlaysShown || !routeMap_ || !settings_.routeShown || !tile.drawn || tile.image.isNull())
         return {};
     return tile.image.copy(routeMapArea().translated(-tile.topLeft));

@@ -7,7 +7,7 @@
 
 #include "media/YuvPicture.h"
 
-#include "overlay/ORBThemeController.h"
+#include "overlay/MeterOverlays.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -16,11 +16,11 @@
 
 #include <memory>
 
-class ORBGPSOpenGLView;
+class RouteMap;
 class QPainter;
 
 struct OverlayRenderSettings {
-    ORBSize output{1920, 1080};
+    Size output{1920, 1080};
     int64_t direction = 2;      // layout direction (2 with one movie)
     bool overlaysShown = false; // the content list has a track and the user shows it
     bool routeShown = true;     // the route map too (with the overlays only)
@@ -34,11 +34,11 @@ class OverlayRenderer {
 public:
     static constexpr int kPieces = 10; // the overlays drawn as pieces, the route map's included
     // Copies the controller's layers and takes the route map copy (may be none).
-    OverlayRenderer(const ORBThemeController& controller, std::unique_ptr<ORBGPSOpenGLView> routeMap,
+    OverlayRenderer(const MeterOverlays& controller, std::unique_ptr<RouteMap> routeMap,
                     OverlayRenderSettings settings);
     ~OverlayRenderer();
     // The overlays of an export (none when the job has no theme controller).
-    static std::unique_ptr<OverlayRenderer> forJob(const ExportJobDescription& job, ORBSize output);
+    static std::unique_ptr<OverlayRenderer> forJob(const ExportJobDescription& job, Size output);
 
     // Sets every overlay's value for the frame's source timeline time t.
     void update(double t);
@@ -67,16 +67,16 @@ public:
     const OverlayRects& rects() const { return rects_; }
     const OverlayRenderSettings& settings() const { return settings_; }
     // The copies, for tests.
-    const ORBThemeParamLayerPtr& elapsedTimeCopy() const { return durationTimeLayer_; }
-    const ORBThemeParamLayerPtr& distanceCopy() const { return distanceLayer_; }
-    const ORBThemeVelocimeterLayerPtr& speedMeterCopy() const { return velocimeterLayer_; }
-    const ORBThemeDateTimeLayerPtr& dateTimePlateCopy() const { return dateTimeDateTakenLayer_; }
-    const ORBThemeParamLayerPtr& timeCopy() const { return timeLayer_; }
-    const ORBThemeParamLayerPtr& dateCopy() const { return dateTimeLayer_; }
+    const ParameterLayerPtr& elapsedTimeCopy() const { return durationTimeLayer_; }
+    const ParameterLayerPtr& distanceCopy() const { return distanceLayer_; }
+    const SpeedMeterLayerPtr& speedMeterCopy() const { return velocimeterLayer_; }
+    const DateTimeLayerPtr& dateTimePlateCopy() const { return dateTimeDateTakenLayer_; }
+    const ParameterLayerPtr& timeCopy() const { return timeLayer_; }
+    const ParameterLayerPtr& dateCopy() const { return dateTimeLayer_; }
 
 private:
-    QImage renderStatic(const ORBLayerPtr& layer, const ORBRect& rect) const;
-    void drawStatic(QImage& picture, const QImage& image, const ORBRect& rect) const;
+    QImage renderStatic(const LayerPtr& layer, const Rect& rect) const;
+    void drawStatic(QImage& picture, const QImage& image, const Rect& rect) const;
 
     // An overlay's part of a planar picture: a transparent picture around its
     // rectangle (even edges), drawn by render with the rectangle in its own
@@ -89,29 +89,29 @@ private:
         bool drawn = false;
         QString shows; // what the tile was drawn with: drawn again only when that changes
     };
-    enum TileIndex { SpeedMeter, AverageSpeed, Distance, ElapsedTime, TotalTime, Title, Date, Time, Plate, RouteMap, kTiles };
+    enum TileIndex { SpeedMeter, AverageSpeed, Distance, ElapsedTime, TotalTime, Title, Date, Time, Plate, RouteMapTile, kTiles };
     static_assert(kPieces == kTiles, "every overlay is one piece");
     // Draws the tile again when what it shows has changed; answers whether it did.
     template <typename Render>
-    bool drawTile(TileIndex index, const ORBRect& rect, const QString& shows, Render render);
-    bool drawStaticTile(TileIndex index, const QImage& image, const ORBRect& rect);
+    bool drawTile(TileIndex index, const Rect& rect, const QString& shows, Render render);
+    bool drawStaticTile(TileIndex index, const QImage& image, const Rect& rect);
     // Brings every shown tile up to date; adds the areas drawn anew to the region.
     void updateTiles(QRegion* changed);
     QSize outputPixels() const;
 
     OverlayRenderSettings settings_;
     OverlayRects rects_;
-    std::unique_ptr<ORBGPSOpenGLView> routeMap_;
+    std::unique_ptr<RouteMap> routeMap_;
 
-    ORBThemeParamLayerPtr distanceLayer_;
-    ORBThemeParamLayerPtr timeLayer_;
-    ORBThemeParamLayerPtr durationTimeLayer_;
-    ORBThemeVelocimeterLayerPtr velocimeterLayer_;
-    ORBThemeParamLayerPtr averageSpeedLayer_;
-    ORBThemeParamLayerPtr totalTimeLayer_;
-    ORBThemeParamLayerPtr dateTimeLayer_;
-    ORBThemeTitleLayerPtr titleLayer_;
-    ORBThemeDateTimeLayerPtr dateTimeDateTakenLayer_;
+    ParameterLayerPtr distanceLayer_;
+    ParameterLayerPtr timeLayer_;
+    ParameterLayerPtr durationTimeLayer_;
+    SpeedMeterLayerPtr velocimeterLayer_;
+    ParameterLayerPtr averageSpeedLayer_;
+    ParameterLayerPtr totalTimeLayer_;
+    ParameterLayerPtr dateTimeLayer_;
+    TitleLayerPtr titleLayer_;
+    DateTimeLayerPtr dateTimeDateTakenLayer_;
 
     // Rendered once: they do not change during an export.
     QImage averageSpeedImage_;

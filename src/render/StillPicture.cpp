@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr ORBSize kReference{1920, 1080};
+constexpr Size kReference{1920, 1080};
 
 // A movie without a picture yet: a plain box with its letter.
 QImage placeholder(QSize size, size_t place)
@@ -30,7 +30,7 @@ QImage placeholder(QSize size, size_t place)
 
 // The composer of the job at the output, its boxes from the output's layout
 // or from the reference picture's, scaled.
-std::unique_ptr<FrameComposer> composerFor(const ExportJobDescription& job, ORBSize output, StillBoxes boxes)
+std::unique_ptr<FrameComposer> composerFor(const ExportJobDescription& job, Size output, StillBoxes boxes)
 {
     if (boxes == StillBoxes::Output)
         return FrameComposer::forJob(job, output);
@@ -39,8 +39,8 @@ std::unique_ptr<FrameComposer> composerFor(const ExportJobDescription& job, ORBS
     std::vector<FrameComposer::Movie> movies;
     const auto reference = FrameComposer::boxesForJob(job, kReference);
     for (size_t i = 0; i < reference.size(); ++i) {
-        const ORBRect& r = reference[i];
-        const ORBRect box = r.isEmpty() ? ORBRect{} : ORBRect{r.x * sx, r.y * sy, r.width * sx, r.height * sy};
+        const Rect& r = reference[i];
+        const Rect box = r.isEmpty() ? Rect{} : Rect{r.x * sx, r.y * sy, r.width * sx, r.height * sy};
         movies.push_back({box, job.movies[i].isPortrait, job.movies[i].isMirrored});
     }
     return std::make_unique<FrameComposer>(output, std::move(movies));
@@ -64,14 +64,14 @@ QImage decodeMovieStill(const ExportMovieSource& movie, double t, QSize size, QS
     return picture;
 }
 
-QImage composeStills(const ExportJobDescription& job, const std::vector<QImage>& stills, ORBSize output,
+QImage composeStills(const ExportJobDescription& job, const std::vector<QImage>& stills, Size output,
                      double overlayTime, StillBoxes boxes)
 {
     auto composer = composerFor(job, output, boxes);
     if (!composer)
         return {};
-    ORBBuffer frame;
-    for (size_t i = 0; i < job.movies.size() && i < ORBBuffer::kSlots; ++i) {
+    OutputFrame frame;
+    for (size_t i = 0; i < job.movies.size() && i < OutputFrame::kSlots; ++i) {
         const QSize size = composer->pictureSizeFor(i);
         if (composer->deviceBox(i).isEmpty() || size.isEmpty())
             continue;
@@ -89,11 +89,11 @@ QImage composeStills(const ExportJobDescription& job, const std::vector<QImage>&
     return composer->compose(frame, overlays.get());
 }
 
-QImage composeStillPicture(const ExportJobDescription& job, ORBSize output, double t, std::string* error)
+QImage composeStillPicture(const ExportJobDescription& job, Size output, double t, std::string* error)
 {
     const auto composer = FrameComposer::forJob(job, output);
     std::vector<QImage> stills(job.movies.size());
-    for (size_t i = 0; i < job.movies.size() && i < ORBBuffer::kSlots; ++i) {
+    for (size_t i = 0; i < job.movies.size() && i < OutputFrame::kSlots; ++i) {
         if (!job.movies[i].asset)
             continue;
         stills[i] = decodeMovieStill(job.movies[i], t, composer->pictureSizeFor(i), {}, error);

@@ -30,9 +30,9 @@ QImage decodeMovieStill(const ExportMovieSource& movie, double t, QSize size, QS
 // drawn as a plain box with the movie's letter, for a still not decoded yet),
 // in the layout's boxes, with the overlays at timeline time overlayTime.
 // Null when the picture cannot be made.
-QImage composeStills(const ExportJobDescription& job, const std::vector<QImage>& stills, ORBSize output,
+QImage composeStills(const ExportJobDescription& job, const std::vector<QImage>& stills, Size output,
                      double overlayTime, StillBoxes boxes = StillBoxes::Output);
 
 // The picture the export would write for source timeline time t: every movie
 // at its startTime + t, the layout, the overlays. Null with error set on failure.
-QImage composeStillPicture(const ExportJobDescription& job, ORBSize output, double t, std::string* error = nullptr);
+QImage composeStillPicture(const ExportJobDescription& job, Size output, double t, std::string* error = nullptr);

@@ -37,7 +37,7 @@ float TimelineWalk::rate() const
     return float(p.backward ? -p.rate : p.rate);
 }
 
-ORBReversePlaybackStatus TimelineWalk::pass() const
+ReversePass TimelineWalk::pass() const
 {
     const std::optional<Segment::Pass> pass = map_.pieces()[current_].pass;
     if (!pass)

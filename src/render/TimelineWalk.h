@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "timeline/ORBReversePlaybackStatus.h"
+#include "timeline/ReversePass.h"
 #include "timeline/Segment.h"
 #include "timeline/SpeedMap.h"
 
@@ -30,7 +30,7 @@ public:
     // Speed of the current pass; negative while it runs backwards.
     float rate() const;
     // The pass of a reverse segment the walk is in, or none.
-    ORBReversePlaybackStatus pass() const;
+    ReversePass pass() const;
     // True while the frames come from the sequential readers (not in the backward and third passes).
     bool readsForward() const { return pass() != kReversePlaybackBackward && pass() != kReversePlaybackThird; }
     double fps() const { return fps_; }

@@ -3,7 +3,7 @@
 #include "common/CommonUtility.h"
 #include "export/ExportDesktopServices.h"
 #include "export/ExportOutputFile.h"
-#include "export/ORBEditMovieController.h"
+#include "export/ExportJob.h"
 #include "session/ProjectSession.h"
 
 #include <QEventLoop>
@@ -16,7 +16,7 @@ constexpr int kStopPollMilliseconds = 5;
 } // namespace
 
 ExportRun::ExportRun(ExportJobDescription job, QObject* parent)
-    : QObject(parent), job_(std::make_unique<ORBEditMovieController>(std::move(job)))
+    : QObject(parent), job_(std::make_unique<ExportJob>(std::move(job)))
 {
     job_->setSoundProgressHandler([this](int percent) { emit soundProgressed(percent); });
     job_->setProgressHandler([this](int percent) { emit progressed(percent); });
@@ -59,7 +59,7 @@ void ExportRun::setOutputSettings(std::optional<ExportOutputSettings> settings)
     job_->setOutputSettingsOverride(settings);
 }
 
-void ExportRun::setSoundBuilder(ORBEditMovieController::SoundBuilder builder)
+void ExportRun::setSoundBuilder(ExportJob::SoundBuilder builder)
 {
     job_->setSoundBuilder(std::move(builder));
 }

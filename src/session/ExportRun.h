@@ -13,7 +13,7 @@
 // (the in-process notification and the session-bus signal) just before
 // finished is emitted.
 #include "export/ExportSettings.h"
-#include "export/ORBEditMovieController.h"
+#include "export/ExportJob.h"
 #include "export/ExportStats.h"
 #include "render/ExportJobDescription.h"
 
@@ -59,7 +59,7 @@ public:
     void setExportSetting(std::optional<int64_t> setting);
     void setOutputSettings(std::optional<ExportOutputSettings> settings);
     // Before start(): replaces the sound build (tests: a slow or failing one).
-    void setSoundBuilder(ORBEditMovieController::SoundBuilder builder);
+    void setSoundBuilder(ExportJob::SoundBuilder builder);
 
     // Starts the export; returns at once. A run exports once: later calls do nothing.
     void start();
@@ -99,7 +99,7 @@ private:
     void work();
     void finish(int64_t code);
 
-    std::unique_ptr<ORBEditMovieController> job_;
+    std::unique_ptr<ExportJob> job_;
     std::thread thread_;
     bool started_ = false;
     std::atomic<bool> cancelRequested_{false};

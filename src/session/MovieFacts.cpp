@@ -1,7 +1,7 @@
 #include "session/MovieFacts.h"
 
-#include "gps/ORBGPSTrackState.h"
-#include "model/ORBContents.h"
+#include "gps/GPSTrackState.h"
+#include "model/OpenedMovies.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,16 +23,16 @@ std::optional<std::string> fileProblem(const std::string& path)
     return std::nullopt;
 }
 
-MovieTrackFacts trackFacts(const ORBGPSPositionList& track, const std::optional<QDateTime>& displayDate,
+MovieTrackFacts trackFacts(const GPSPositionList& track, const std::optional<QDateTime>& displayDate,
                            const std::optional<QDateTime>& dateTaken)
 {
-    ORBGPSTrackState state;
+    GPSTrackState state;
     state.setSpeedUnitSource([] { return true; });
     state.setPosList(track);
     MovieTrackFacts f;
     f.fixes = static_cast<long long>(track.size());
-    f.distanceKm = ORBGPSPosition::totalKms(track);
-    f.distanceMiles = ORBGPSPosition::totalMiles(track);
+    f.distanceKm = GPSPosition::totalKms(track);
+    f.distanceMiles = GPSPosition::totalMiles(track);
     f.maxSpeedKmh = static_cast<double>(state.getMaxSpeed(true));
     f.averageSpeedKmh = state.getAverageSpeedKMH();
     if (!track.empty()) {
@@ -52,9 +52,9 @@ MovieTrackFacts trackFacts(const ORBGPSPositionList& track, const std::optional<
 } // namespace
 
 std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths,
-                                      const std::map<int64_t, ORBPlayerItem::TrackChoice>& tracks)
+                                      const std::map<int64_t, MovieItem::TrackChoice>& tracks)
 {
-    ORBContents contents;
+    OpenedMovies contents;
     contents.initContentList(paths, std::nullopt, false);
     for (const auto& [index, choice] : tracks)
         if (index >= 0 && size_t(index) < contents.itemList().size())
@@ -65,7 +65,7 @@ std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths,
     contents.adjustStartPointForItemList(true);
 
     // Each movie's track on the common timeline, as the window shows it.
-    std::vector<std::optional<ORBGPSPositionList>> trackOf(paths.size());
+    std::vector<std::optional<GPSPositionList>> trackOf(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) {
         if (!contents.itemList()[i]->hasGPS())
             continue;

@@ -3,7 +3,7 @@
 // the opening does it (without sound): playability, size, rate, orientation,
 // recording date and zone, and the GPS track of the camera logs beside each;
 // a damaged movie (cut short) with the part that can be played.
-#include "model/ORBPlayerItem.h"
+#include "model/MovieItem.h"
 
 #include <QDateTime>
 
@@ -50,4 +50,4 @@ struct MovieFacts {
 // One entry per path, in order, with the track files chosen for movies (by
 // index). The host's export-folder file is left for the program.
 std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths,
-                                      const std::map<int64_t, ORBPlayerItem::TrackChoice>& tracks = {});
+                                      const std::map<int64_t, MovieItem::TrackChoice>& tracks = {});

@@ -6,7 +6,7 @@
 #include "session/SessionOpening.h"
 #include "session/TemporaryFiles.h"
 
-#include "extract/ZQAACAudioConverter.h"
+#include "extract/WavConverter.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -39,7 +39,7 @@ void ProjectSession::open(OpeningRequest request, ProgressHandler progress, Comp
     auto soundFolder = makeSoundFolder();
     work.soundFolder = soundFolder->path();
     if (work.soundFolder.empty())
-        work.unusableSoundFolder = ZQAACAudioConverter::extractionFolder();
+        work.unusableSoundFolder = WavConverter::extractionFolder();
     QPointer<ProjectSession> self(this);
     // Progress reaches this object's thread without waiting for it.
     work.progress = [this, progress](const OpeningProgress& p) {

@@ -37,7 +37,7 @@ struct PreviewCopyService::Delegate : PreviewCopyQueueDelegate {
     }
     void previewCopyFailed(const std::string& movie, const std::string& error) override
     {
-        orblog::write(LogLevel::Warning, "preview copies", "the copy of " + movie + " failed: " + error);
+        logsink::write(LogLevel::Warning, "preview copies", "the copy of " + movie + " failed: " + error);
         QMetaObject::invokeMethod(
             service, [s = service, g = generation, m = QString::fromStdString(movie)] { s->movieProgress(g, m, 1.0); },
             Qt::QueuedConnection);

@@ -1,6 +1,6 @@
 #include "session/PreviewGeometry.h"
 
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 #include "overlay/OverlayRects.h"
 #include "render/FrameComposer.h"
 
@@ -8,23 +8,23 @@ namespace previewgeometry {
 
 namespace {
 
-constexpr ORBSize kReference{1920, 1080};
+constexpr Size kReference{1920, 1080};
 
 } // namespace
 
-ORBRect pictureFrame(ORBSize container)
+Rect pictureFrame(Size container)
 {
     if (!(container.width > 0) || !(container.height > 0))
         return {};
-    return ORBUtility::getMovieExportFrameInContainer({0, 0, container.width, container.height}, 1.7777778f);
+    return Utility::getMovieExportFrameInContainer({0, 0, container.width, container.height}, 1.7777778f);
 }
 
-float referenceScale(const ORBRect& frame)
+float referenceScale(const Rect& frame)
 {
     return float(frame.width / kReference.width);
 }
 
-ORBRect inFrame(const ORBRect& reference, const ORBRect& frame)
+Rect inFrame(const Rect& reference, const Rect& frame)
 {
     if (reference.isEmpty())
         return {};
@@ -32,20 +32,20 @@ ORBRect inFrame(const ORBRect& reference, const ORBRect& frame)
     return {frame.x + reference.x * s, frame.y + reference.y * s, reference.width * s, reference.height * s};
 }
 
-std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize container)
+std::vector<Rect> playerBoxes(const ExportJobDescription& job, Size container)
 {
-    const ORBRect frame = pictureFrame(container);
+    const Rect frame = pictureFrame(container);
     if (frame.isEmpty())
         return {};
-    std::vector<ORBRect> boxes = FrameComposer::boxesForJob(job, kReference);
-    for (ORBRect& box : boxes)
+    std::vector<Rect> boxes = FrameComposer::boxesForJob(job, kReference);
+    for (Rect& box : boxes)
         box = inFrame(box, frame);
     return boxes;
 }
 
-ORBRect routeMapFrame(const ExportJobDescription& job, ORBSize container)
+Rect routeMapFrame(const ExportJobDescription& job, Size container)
 {
-    const ORBRect frame = pictureFrame(container);
+    const Rect frame = pictureFrame(container);
     if (frame.isEmpty())
         return {};
     return inFrame(overlayRects(job.composedDirection(), kReference).routeMap, frame);

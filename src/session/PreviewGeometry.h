@@ -13,20 +13,20 @@ namespace previewgeometry {
 
 // The frame the preview's picture fills: the largest 16:9 rectangle centred
 // in the container (bottom-left origin, container coordinates).
-ORBRect pictureFrame(ORBSize container);
+Rect pictureFrame(Size container);
 
 // The scale of the reference picture in that frame: its width / 1920, as a
 // 32-bit float.
-float referenceScale(const ORBRect& frame);
+float referenceScale(const Rect& frame);
 
 // A rectangle of the reference picture placed in the frame.
-ORBRect inFrame(const ORBRect& reference, const ORBRect& frame);
+Rect inFrame(const Rect& reference, const Rect& frame);
 
 // The movies' boxes: the export's boxes on the reference picture placed in the
 // container's frame (all zero for a movie the layout gives no place).
-std::vector<ORBRect> playerBoxes(const ExportJobDescription& job, ORBSize container);
+std::vector<Rect> playerBoxes(const ExportJobDescription& job, Size container);
 
 // The route map's frame: the export's route-map rectangle placed likewise.
-ORBRect routeMapFrame(const ExportJobDescription& job, ORBSize container);
+Rect routeMapFrame(const ExportJobDescription& job, Size container);
 
 } // namespace previewgeometry

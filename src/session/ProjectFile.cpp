@@ -4,7 +4,7 @@
 #include "session/ProjectFileTracks.h"
 #include "session/MovieFiles.h"
 #include "common/DeadProcessLeftovers.h"
-#include "timeline/ORBRateTable.h"
+#include "timeline/RateTable.h"
 #include "timeline/SegmentRules.h"
 
 #include <QFileInfo>
@@ -159,7 +159,7 @@ public:
     }
     SegmentRate rate(const QJsonValue& v, const std::string& where)
     {
-        const auto entry = orbrates::forLabel(v.toString().toStdString());
+        const auto entry = speedrates::forLabel(v.toString().toStdString());
         if (!v.isString() || !entry) {
             fail(where + " has no rate of the rate table (x1/8 ... x16)");
             return {};

@@ -30,7 +30,7 @@ ProjectSession::~ProjectSession()
         d->worker.join();
 }
 
-const ORBContents& ProjectSession::contents() const
+const OpenedMovies& ProjectSession::contents() const
 {
     return d->contents();
 }

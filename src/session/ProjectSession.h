@@ -5,7 +5,7 @@
 // list, GPS tracks, start points), the user's choices between actions, the
 // overlay state at a timeline time, and the export description taken as a
 // value snapshot of all of that.
-#include "model/ORBPlayerItem.h"
+#include "model/MovieItem.h"
 #include "overlay/OverlayState.h"
 #include "session/ProjectChoices.h"
 #include "session/ProjectFile.h"
@@ -30,7 +30,7 @@
 
 struct ExportOutputSettings;
 class MovieStills;
-class ORBContents;
+class OpenedMovies;
 class QUndoStack;
 class SoundMatchingGenerator;
 
@@ -54,7 +54,7 @@ struct OpeningRequest {
     std::optional<int64_t> mainGPS;       // default: the first movie with a track
     std::optional<std::string> exportDir; // the first movie's export folder
     // Track files chosen for movies (by index), with the seconds added to their times.
-    std::map<int64_t, ORBPlayerItem::TrackChoice> tracks;
+    std::map<int64_t, MovieItem::TrackChoice> tracks;
     // Asked on the worker once the timeline's length is known, before any
     // sound is extracted; a text refuses the opening (OpeningFailure::Refused).
     std::function<std::optional<std::string>(double timelineLength)> checkTimeline;
@@ -126,7 +126,7 @@ public:
     OpeningResult openAndWait(OpeningRequest request, ProgressHandler progress, std::function<bool()> shouldStop);
 
     // What is open.
-    const ORBContents& contents() const;
+    const OpenedMovies& contents() const;
     size_t movieCount() const;
     const std::vector<std::string>& moviePaths() const;
     bool movieHasGPS(size_t index) const;
@@ -236,7 +236,7 @@ public:
     // export's: include export/ExportSettings.h where they are read).
     ExportOutputSettings outputSettings() const;
     // The size of the pictures the export writes for the current choices.
-    ORBSize outputSize() const;
+    Size outputSize() const;
     // A value snapshot of everything an export needs; later changes to the
     // session do not reach it.
     ExportJobDescription exportDescription() const;

@@ -4,8 +4,8 @@
 #include "session/ProjectSession.h"
 
 #include "common/RunFolder.h"
-#include "common/ORBUtility.h"
-#include "model/ORBContents.h"
+#include "common/Utility.h"
+#include "model/OpenedMovies.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ inline QString movieName(size_t index)
 struct ProjectSession::Impl {
     SessionServices services;
     std::vector<std::string> moviePaths;
-    std::optional<ORBGPSPositionList> track;
+    std::optional<GPSPositionList> track;
     std::vector<std::string> temporaryFiles;
     // The open project's own folder of extracted sound, removed with it.
     std::shared_ptr<RunFolder> soundFolder;
@@ -32,7 +32,7 @@ struct ProjectSession::Impl {
     Theme theme = Theme::A;
     MovieLayout layout = MovieLayout::SideBySide;
     std::string title;
-    bool metric = ORBUtility::getcurrentSpeedSetting();
+    bool metric = Utility::getcurrentSpeedSetting();
     bool routeShown = true;
     std::vector<size_t> order; // per place, the index at opening
     std::optional<int64_t> exportSetting;
@@ -47,9 +47,9 @@ struct ProjectSession::Impl {
     bool opening = false;
     std::unique_ptr<MovieStills> stills;
 
-    ORBContents& contents() { return *services.contents; }
-    const ORBContents& contents() const { return *services.contents; }
-    std::shared_ptr<ORBPlayerItem> item(size_t index) const
+    OpenedMovies& contents() { return *services.contents; }
+    const OpenedMovies& contents() const { return *services.contents; }
+    std::shared_ptr<MovieItem> item(size_t index) const
     {
         const auto& items = contents().itemList();
         return index < items.size() ? items[index] : nullptr;

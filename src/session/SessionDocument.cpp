@@ -52,7 +52,7 @@ private:
 
 ProjectChoices ProjectSession::choices() const
 {
-    const ORBContents& contents = d->contents();
+    const OpenedMovies& contents = d->contents();
     ProjectChoices c;
     c.order = d->order;
     for (const auto& item : contents.itemList()) {
@@ -116,12 +116,12 @@ ProjectChoices ProjectSession::openedChoices() const
 void ProjectSession::applyChoices(const ProjectChoices& c)
 {
     const ProjectChanges what = choices().changesTo(c);
-    ORBContents& contents = d->contents();
+    OpenedMovies& contents = d->contents();
     auto& items = contents.itemList();
     if (what & ProjectChange::Order) {
         // From the current order to the new one: the movie at place p is the
         // one whose opening index is c.order[p].
-        std::vector<std::shared_ptr<ORBPlayerItem>> newItems;
+        std::vector<std::shared_ptr<MovieItem>> newItems;
         std::vector<std::string> newList, newPaths;
         for (size_t opened : c.order) {
             const size_t from = size_t(std::find(d->order.begin(), d->order.end(), opened) - d->order.begin());
@@ -311,7 +311,7 @@ void ProjectSession::setMetric(bool metric)
 void ProjectSession::followUnitSetting()
 {
     ProjectChoices c = choices();
-    c.metric = ORBUtility::getcurrentSpeedSetting();
+    c.metric = Utility::getcurrentSpeedSetting();
     applyChoices(c);
 }
 

@@ -4,7 +4,7 @@
 #include "session/SoundMatching.h"
 
 #include "extract/WavStreamExtractor.h"
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 #include "sync/SoundMatchingGenerator.h"
 
 #include <algorithm>
@@ -83,7 +83,7 @@ std::optional<std::string> whyUnusable(const std::string& path, const media::Med
 
 // The refusal of an opening with movies it cannot use, naming each of them.
 std::optional<SessionOpeningOutcome> refuseUnusable(const std::vector<std::string>& movies,
-                                                    const std::vector<std::shared_ptr<ORBPlayerItem>>& items)
+                                                    const std::vector<std::shared_ptr<MovieItem>>& items)
 {
     OpeningResult result;
     bool onlyWithoutPicture = true;
@@ -104,14 +104,14 @@ std::optional<SessionOpeningOutcome> refuseUnusable(const std::vector<std::strin
     SessionOpeningOutcome o;
     result.outcome = OpeningOutcome::Failed;
     result.failure = onlyWithoutPicture ? OpeningFailure::NoPicture : OpeningFailure::Unsupported;
-    result.unsupportedCode = result.unusable.size() > 1 ? ORBContents::kTwoUnsupported : ORBContents::kOneUnsupported;
+    result.unsupportedCode = result.unusable.size() > 1 ? OpenedMovies::kTwoUnsupported : OpenedMovies::kOneUnsupported;
     o.result = std::move(result);
     return o;
 }
 
 // A note for each movie whose file stops before its data does: it plays as far as it goes.
 void noteDamagedMovies(const std::vector<std::string>& movies,
-                       const std::vector<std::shared_ptr<ORBPlayerItem>>& items, std::vector<std::string>& notes)
+                       const std::vector<std::shared_ptr<MovieItem>>& items, std::vector<std::string>& notes)
 {
     for (size_t i = 0; i < movies.size(); ++i) {
         const auto& asset = items[i]->asset();
@@ -156,7 +156,7 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
             return failed(OpeningFailure::MovieMissing, "no such movie: " + path);
     }
 
-    auto contents = std::make_shared<ORBContents>();
+    auto contents = std::make_shared<OpenedMovies>();
     contents->initContentList(request.movies, std::nullopt);
     auto& items = contents->itemList();
     if (auto refused = refuseUnusable(request.movies, items))

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <functional>
 
-class ORBContents;
+class OpenedMovies;
 
 struct SessionOpeningWork {
     OpeningRequest request;
@@ -21,8 +21,8 @@ struct SessionOpeningWork {
 
 struct SessionOpeningOutcome {
     OpeningResult result;
-    std::shared_ptr<ORBContents> contents;   // the filled list, when opened
-    std::optional<ORBGPSPositionList> track; // the main GPS movie's track
+    std::shared_ptr<OpenedMovies> contents;  // the filled list, when opened
+    std::optional<GPSPositionList> track;    // the main GPS movie's track
     std::vector<std::string> temporaryFiles; // WAV files this opening made
 };
 

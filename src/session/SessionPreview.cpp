@@ -5,8 +5,8 @@
 #include "session/ProjectSession.h"
 
 #include "media/DecoderThreads.h"
-#include "playback/AQPlayerSound.h"
-#include "playback/ORBPlayer.h"
+#include "playback/StretchedPlayerSound.h"
+#include "playback/PreviewPlayer.h"
 #include "playback/PlaybackStatistics.h"
 #include "playback/PreviewClock.h"
 #include "timeline/SpeedMap.h"
@@ -28,13 +28,13 @@ constexpr int64_t kDropsBeforeCopiesWait = 3;
 
 } // namespace
 
-class SessionPreview::TileDelegate final : public ORBPlayerDelegate {
+class SessionPreview::TileDelegate final : public PreviewPlayerDelegate {
 public:
     TileDelegate(SessionPreview& preview, size_t index) : preview_(preview), index_(index) { }
-    void orbPlayerDidReadyToPlay(ORBPlayer*) override { preview_.tileReady(index_); }
-    void orbPlayerUpdatePlayingStatus(ORBPlayer*) override { preview_.tileStopped(index_); }
-    void orbPlayerDidPlayToFrameAtTime(ORBPlayer*, double time, bool) override { preview_.tileTime(index_, time); }
-    void orbPlayerPictureDidChange(ORBPlayer*) override { preview_.tilePicture(index_); }
+    void orbPlayerDidReadyToPlay(PreviewPlayer*) override { preview_.tileReady(index_); }
+    void orbPlayerUpdatePlayingStatus(PreviewPlayer*) override { preview_.tileStopped(index_); }
+    void orbPlayerDidPlayToFrameAtTime(PreviewPlayer*, double time, bool) override { preview_.tileTime(index_, time); }
+    void orbPlayerPictureDidChange(PreviewPlayer*) override { preview_.tilePicture(index_); }
 
 private:
     SessionPreview& preview_;
@@ -43,7 +43,7 @@ private:
 
 struct SessionPreview::Tile {
     std::unique_ptr<TileDelegate> delegate;
-    std::unique_ptr<ORBPlayer> player;
+    std::unique_ptr<PreviewPlayer> player;
     std::string path;
     std::optional<std::string> wavFile;
     bool ready = false;
@@ -77,7 +77,7 @@ SessionPreview::~SessionPreview()
     shutdown();
 }
 
-ORBPlayer* SessionPreview::tile(size_t index) const
+PreviewPlayer* SessionPreview::tile(size_t index) const
 {
     return index < tiles_.size() ? tiles_[index]->player.get() : nullptr;
 }
@@ -161,8 +161,8 @@ void SessionPreview::buildTiles()
         t->path = movie.path;
         t->wavFile = movie.wavFile;
         t->delegate = std::make_unique<TileDelegate>(*this, i);
-        t->player = std::make_unique<ORBPlayer>(clock_, decoderThreads);
-        ORBPlayer& player = *t->player;
+        t->player = std::make_unique<PreviewPlayer>(clock_, decoderThreads);
+        PreviewPlayer& player = *t->player;
         player.setDelegate(t->delegate.get());
         player.setSegments(job.segments);
         player.setMirrored(movie.isMirrored);
@@ -171,7 +171,7 @@ void SessionPreview::buildTiles()
         player.setIsMute(muted_);
         // A picture decoded while paused (after a seek) is taken up at once.
         QPointer<SessionPreview> self(this);
-        ORBPlayer* raw = &player;
+        PreviewPlayer* raw = &player;
         player.setWakeHandler([self, raw] {
             QMetaObject::invokeMethod(
                 self,
@@ -189,7 +189,7 @@ void SessionPreview::buildTiles()
     giveSound();
     for (size_t i = 0; i < tiles_.size(); ++i) {
         const ExportMovieSource& movie = job.movies[i];
-        ORBPlayer& player = *tiles_[i]->player;
+        PreviewPlayer& player = *tiles_[i]->player;
         player.playMovieWithPlayerItem(movie.asset ? movie.asset : media::MediaAsset::assetWithPath(movie.path),
                                        movie.startTime, job.timelineLength);
         if (auto copy = copies.find(movie.path); copy != copies.end())
@@ -211,7 +211,7 @@ void SessionPreview::giveSound()
     clock_->followSound({});
     const size_t main = session_.mainSound();
     for (size_t i = 0; i < tiles_.size(); ++i) {
-        ORBPlayer& player = *tiles_[i]->player;
+        PreviewPlayer& player = *tiles_[i]->player;
         const bool heard = i == main && tiles_[i]->wavFile;
         player.setIsMainSound(false);
         if (!heard) {
@@ -219,8 +219,8 @@ void SessionPreview::giveSound()
             continue;
         }
         player.updateAudioPlayer(
-            AQPlayerSound::forFile(*tiles_[i]->wavFile, player, soundOutput_ ? soundOutput_() : nullptr));
-        ORBPlayerSound* sound = player.audioPlayer();
+            StretchedPlayerSound::forFile(*tiles_[i]->wavFile, player, soundOutput_ ? soundOutput_() : nullptr));
+        PreviewPlayerSound* sound = player.audioPlayer();
         clock_->followSound([sound] { return sound->playedSeconds(); });
         player.setIsMainSound(true); // while playing, it starts at the next tick where the pictures are
     }
@@ -329,8 +329,8 @@ double SessionPreview::resultTime() const
 {
     const timeline::SpeedMap map(session_.segments(), session_.timelineLength());
     // A playing player in the backward or third pass of a reverse segment is there.
-    ORBPlayer* shown = tile(0);
-    const ORBReversePlaybackStatus status =
+    PreviewPlayer* shown = tile(0);
+    const ReversePass status =
         playing_ && shown ? shown->reversePlaybackStatus() : kReversePlaybackNone;
     const Segment::Pass pass = status == kReversePlaybackBackward ? Segment::kBackwardPass
         : status == kReversePlaybackThird                         ? Segment::kForwardAgainPass
@@ -464,8 +464,8 @@ void SessionPreview::tilePicture(size_t index)
 void SessionPreview::startPreviewCopies(QSize screenPixels)
 {
     const ExportJobDescription job = session_.exportDescription();
-    const std::vector<ORBRect> boxes = previewgeometry::playerBoxes(
-        job, ORBSize{double(screenPixels.width()), double(screenPixels.height())});
+    const std::vector<Rect> boxes = previewgeometry::playerBoxes(
+        job, Size{double(screenPixels.width()), double(screenPixels.height())});
     std::vector<PreviewCopyJob> jobs;
     // (The copy maker keeps it within 960 x 540, turned as the movie is shown.)
     for (size_t i = 0; i < job.movies.size() && i < boxes.size(); ++i)
@@ -476,7 +476,7 @@ void SessionPreview::startPreviewCopies(QSize screenPixels)
 void SessionPreview::previewCopyReady(const QString& movie, const QString& copy)
 {
     for (size_t i = 0; i < tiles_.size(); ++i) {
-        ORBPlayer& player = *tiles_[i]->player;
+        PreviewPlayer& player = *tiles_[i]->player;
         if (QString::fromStdString(tiles_[i]->path) == movie && !player.usesPreviewCopy()) {
             player.usePreviewCopy(media::MediaAsset::assetWithPath(copy.toStdString()));
             emit note(QStringLiteral("tile %1 plays its preview copy").arg(i + 1));
@@ -495,8 +495,8 @@ int64_t SessionPreview::droppedPictures() const
 void SessionPreview::writeStatistics()
 {
     const size_t main = session_.mainSound();
-    ORBPlayer* heard = tile(main);
-    ORBPlayerSound* sound = heard ? heard->audioPlayer() : nullptr;
+    PreviewPlayer* heard = tile(main);
+    PreviewPlayerSound* sound = heard ? heard->audioPlayer() : nullptr;
     std::optional<double> offset;
     if (sound) {
         const auto heardTime = sound->heardSourceTime();
@@ -517,7 +517,7 @@ void SessionPreview::writeStatistics()
         audio.output = sound->outputName();
         audio.underruns = sound->underruns();
     }
-    ORBPlayer* first = tile(0);
+    PreviewPlayer* first = tile(0);
     const double rate = first ? first->currentRate() : 0;
     std::optional<PlaybackStatistics::Overlays> overlays;
     const PreviewOverlays::Work work = overlays_.takeWork();

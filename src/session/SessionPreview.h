@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-class ORBPlayer;
+class PreviewPlayer;
 class PlaybackStatistics;
 class PreviewClock;
 class PreviewCopyService;
@@ -58,7 +58,7 @@ public:
 
     // The tiles, in the session's order of movies.
     size_t tileCount() const { return tiles_.size(); }
-    ORBPlayer* tile(size_t index) const;
+    PreviewPlayer* tile(size_t index) const;
     const QImage& picture(size_t index) const;
     bool isTileLoading(size_t index) const;
     // The tile's movie cannot be shown: its player could not read its pictures.

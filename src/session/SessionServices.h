@@ -4,12 +4,12 @@
 // default; tests and a second window can have their own.
 #include <memory>
 
-class ORBContents;
+class OpenedMovies;
 class WavStreamExtractor;
 class SoundMatchingGenerator;
 
 struct SessionServices {
-    std::shared_ptr<ORBContents> contents;
+    std::shared_ptr<OpenedMovies> contents;
     std::shared_ptr<WavStreamExtractor> extractor;
     std::shared_ptr<SoundMatchingGenerator> matcher;
 

@@ -5,11 +5,11 @@
 #include "session/ProjectSessionState.h"
 
 #include "export/ExportSettings.h"
-#include "export/ORBEditMovieController.h"
+#include "export/ExportJob.h"
 
 OverlayState ProjectSession::overlayState() const
 {
-    const ORBContents& contents = d->contents();
+    const OpenedMovies& contents = d->contents();
     OverlayState s;
     s.theme = int64_t(d->theme);
     s.paramLayout = movieCount() == 1 ? 0 : int64_t(d->layout);
@@ -35,18 +35,18 @@ ExportOutputSettings ProjectSession::outputSettings() const
     ExportMovieSource first;
     if (auto item = d->item(0))
         first.asset = item->asset();
-    applyExportSetting(output, exportSetting(), ORBEditMovieController::getFramerateOfItem(first));
+    applyExportSetting(output, exportSetting(), ExportJob::getFramerateOfItem(first));
     return output;
 }
 
-ORBSize ProjectSession::outputSize() const
+Size ProjectSession::outputSize() const
 {
     return outputSettings().renderSize;
 }
 
 ExportJobDescription ProjectSession::exportDescription() const
 {
-    ORBContents& contents = d->contents();
+    OpenedMovies& contents = d->contents();
     ExportJobDescription job;
     const auto& items = contents.itemList();
     for (size_t i = 0; i < items.size(); ++i) {

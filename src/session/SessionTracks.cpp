@@ -3,7 +3,7 @@
 #include "session/ProjectSession.h"
 
 #include "gps/TrackFileReader.h"
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #include "session/SoundFiles.h"
 
 #include "audio/WavStretch.h"
-#include "extract/ZQAACAudioConverter.h"
+#include "extract/WavConverter.h"
 #include "media/AudioFile.h"
 
 std::string extractSoundToWav(const std::string& source, const std::string& workFolder, int rate)
 {
-    auto converter = ZQAACAudioConverter::init();
+    auto converter = WavConverter::init();
     converter->sampleRate = rate;
     converter->workFolder = workFolder;
     std::string wav;
@@ -23,7 +23,7 @@ double wavSeconds(const std::string& wav)
 
 void trimWav(const std::string& wav, const std::string& out, int rate, double start, double end)
 {
-    auto trim = ZQAACAudioConverter::initWithDelegate({}, wav, out);
+    auto trim = WavConverter::initWithDelegate({}, wav, out);
     trim->sampleRate = rate;
     trim->startTime = start;
     trim->endTime = end;

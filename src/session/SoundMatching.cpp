@@ -1,6 +1,6 @@
 #include "session/SoundMatching.h"
 
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 #include "sync/SoundMatchingGenerator.h"
 
 #include <chrono>
@@ -66,7 +66,7 @@ SoundMatchingOutcome matchSound(SoundMatchingGenerator& matcher, const std::vect
 namespace {
 
 // A clear reason when the file cannot serve as a sound source; none when it can.
-std::optional<std::string> unusable(const std::string& path, const ORBPlayerItem& item)
+std::optional<std::string> unusable(const std::string& path, const MovieItem& item)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
@@ -87,10 +87,10 @@ MovieSoundMatch matchMovieSound(SoundMatchingGenerator& matcher, const std::vect
                                 std::optional<float> range)
 {
     MovieSoundMatch result;
-    ORBContents contents;
+    OpenedMovies contents;
     float longest = 0.0f;
     for (const std::string& path : files) {
-        auto item = ORBPlayerItem::playerItemWithURL(path);
+        auto item = MovieItem::playerItemWithURL(path);
         if ((result.error = unusable(path, *item)))
             return result;
         longest = std::max(longest, float(item->duration()));

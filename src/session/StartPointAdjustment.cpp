@@ -1,6 +1,6 @@
 #include "session/StartPointAdjustment.h"
 
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 #include "session/ProjectSession.h"
 #include "session/SoundMatching.h"
 #include "sync/SoundMatchingGenerator.h"

@@ -4,8 +4,8 @@
 
 #include "session/ProjectSessionState.h"
 
-#include "export/ORBEditMovieController.h"
-#include "extract/ZQAACAudioConverter.h"
+#include "export/ExportJob.h"
+#include "extract/WavConverter.h"
 
 #include <filesystem>
 
@@ -21,11 +21,11 @@ constexpr const char* kSoundFolderPrefix = "sound";
 // goes first, and so do the working folders of their exports.
 std::shared_ptr<RunFolder> makeSoundFolder()
 {
-    const std::string parent = ZQAACAudioConverter::extractionFolder();
+    const std::string parent = WavConverter::extractionFolder();
     std::error_code ec;
     std::filesystem::create_directories(parent, ec);
     RunFolder::removeAbandoned(parent, kSoundFolderPrefix);
-    ORBEditMovieController::removeAbandonedJobFolders();
+    ExportJob::removeAbandonedJobFolders();
     return std::make_shared<RunFolder>(parent, kSoundFolderPrefix);
 }
 

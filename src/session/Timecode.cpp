@@ -1,6 +1,6 @@
 #include "session/Timecode.h"
 
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,7 @@ int partOf(const Timecode& code, Part part)
 
 std::optional<Timecode> entered(const Timecode& shown, Part part, const std::string& text)
 {
-    const std::string number = ORBUtility::numericStringFromString(text);
+    const std::string number = Utility::numericStringFromString(text);
     if (number.empty() || number.size() > 2)
         return std::nullopt;
     const long value = std::strtol(number.c_str(), nullptr, 10);

@@ -1,7 +1,7 @@
 #include "session/UserSettings.h"
 
 #include "common/Localization.h"
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 #include "common/UserDefaults.h"
 #include "previewcopy/PreviewCopyCache.h"
 
@@ -12,7 +12,7 @@ namespace usersettings {
 Values load(int64_t previousExportRow)
 {
     Values v;
-    v.metric = ORBUtility::getcurrentSpeedSetting();
+    v.metric = Utility::getcurrentSpeedSetting();
     v.exportRow = previousExportRow;
     if (auto stored = UserDefaults::integerForKey(kExportSettingKey)) {
         if (*stored >= 0 && *stored < kExportFormats)
@@ -58,7 +58,7 @@ QString exportFormatTitle(int row)
                                                         "%@ 1280 x 720 25p/30p 2.25Mbps"};
     if (row < 0 || row >= kExportFormats)
         return QString();
-    return QString::fromLatin1(formats[row]).replace(QStringLiteral("%@"), ORBLocalizedString("MPEG4_AVC_TYPE"));
+    return QString::fromLatin1(formats[row]).replace(QStringLiteral("%@"), localizedText("MPEG4_AVC_TYPE"));
 }
 
 } // namespace usersettings

@@ -4,7 +4,7 @@
 
 #include "common/LogSink.h"
 
-#include "matching/QuavelAnalysis.h"
+#include "matching/FeatureAnalysis.h"
 
 #include "extract/WavStreamExtractor.h"
 
@@ -20,25 +20,25 @@ SoundMatchingGenerator* SoundMatchingGenerator::generator()
 SoundMatchingGenerator::SoundMatchingGenerator(std::shared_ptr<WavStreamExtractor> extractor)
     : extractor_(extractor ? std::move(extractor) : WavStreamExtractor::extractor())
 {
-    getQuavelVersion();
+    getMatchingVersion();
 }
 
 SoundMatchingGenerator::~SoundMatchingGenerator()
 {
-    QUAVEL_ana_free_handle(hAnaHandle_);
+    featureAnalysisFreeHandle(hAnaHandle_);
 }
 
-void SoundMatchingGenerator::getQuavelVersion()
+void SoundMatchingGenerator::getMatchingVersion()
 {
-    const int32_t version = QUAVEL_get_version();
-    quavelVersion_.major = (version >> 16) & 0xFF;
-    quavelVersion_.minor = (version >> 8) & 0xFF;
-    quavelVersion_.branch = version & 0xFF;
-    std::string line = " -- QUAVEL (library version " + std::to_string(quavelVersion_.major) + "." +
-        std::to_string(quavelVersion_.minor);
-    if (quavelVersion_.branch != 0)
-        line += "." + std::to_string(quavelVersion_.branch);
-    orblog::write(LogLevel::Info, "sync", line + ") --");
+    const int32_t version = matchingGetVersion();
+    matchingVersion_.major = (version >> 16) & 0xFF;
+    matchingVersion_.minor = (version >> 8) & 0xFF;
+    matchingVersion_.branch = version & 0xFF;
+    std::string line = " -- QUAVEL (library version " + std::to_string(matchingVersion_.major) + "." +
+        std::to_string(matchingVersion_.minor);
+    if (matchingVersion_.branch != 0)
+        line += "." + std::to_string(matchingVersion_.branch);
+    logsink::write(LogLevel::Info, "sync", line + ") --");
 }
 
 namespace {
@@ -75,12 +75,12 @@ void SoundMatchingGenerator::synchronizeTimeInList(const QStringList& list, floa
     auto onExtracted = [this, withTime, completion](const std::vector<std::string>& paths,
                                                     const std::optional<std::string>& error) {
         lastExtractedPaths_ = paths;
-        if (!error && paths.size() >= 2 && initializeQuavelAnalizer()) {
+        if (!error && paths.size() >= 2 && initializeFeatureAnalysis()) {
             QStringList wavFiles;
             for (const std::string& p : paths) {
                 wavFiles << QString::fromStdString(p);
             }
-            quavelSyncFile(wavFiles, withTime);
+            syncSearchFile(wavFiles, withTime);
             if (!cancelled_ && completion) {
                 completion(startTimeInSeconds_);
             }
@@ -104,33 +104,33 @@ void SoundMatchingGenerator::synchronizeTimeInList(const QStringList& list, floa
     }
 }
 
-bool SoundMatchingGenerator::initializeQuavelAnalizer()
+bool SoundMatchingGenerator::initializeFeatureAnalysis()
 {
-    QUAVEL_ana_free_handle(hAnaHandle_);
-    hAnaHandle_ = QUAVEL_ana_get_handle();
+    featureAnalysisFreeHandle(hAnaHandle_);
+    hAnaHandle_ = featureAnalysisGetHandle();
     auto say = [](const char* message, LogLevel level) {
-        orblog::write(level, "sync", message);
+        logsink::write(level, "sync", message);
         return false;
     };
     if (!hAnaHandle_) {
-        return say("QUAVEL_ana_get_handle() error", LogLevel::Error);
+        return say("featureAnalysisGetHandle() error", LogLevel::Error);
     }
-    if (QUAVEL_ana_get_frame_size(hAnaHandle_, &frameSize_) != 0) {
+    if (featureAnalysisGetFrameSize(hAnaHandle_, &frameSize_) != 0) {
         return say("pitch_detection_get_frame_samples error", LogLevel::Info);
     }
-    if (QUAVEL_ana_get_frame_feature_size(hAnaHandle_, &frameFeatureSize_) != 0) {
-        return say("QUAVEL_ana_get_frame_feature_size error", LogLevel::Info);
+    if (featureAnalysisGetFrameFeatureSize(hAnaHandle_, &frameFeatureSize_) != 0) {
+        return say("featureAnalysisGetFrameFeatureSize error", LogLevel::Info);
     }
-    if (QUAVEL_ana_get_sampling_rate(hAnaHandle_, &quavelAnaSamplingFreq_) != 0) {
-        return say("QUAVEL_ana_get_sampling_rate error", LogLevel::Info);
+    if (featureAnalysisGetSamplingRate(hAnaHandle_, &analysisSamplingFreq_) != 0) {
+        return say("featureAnalysisGetSamplingRate error", LogLevel::Info);
     }
-    if (QUAVEL_ana_init_handle(hAnaHandle_) != 0) {
-        return say("QUAVEL_ana_init_handle error", LogLevel::Info);
+    if (featureAnalysisInitHandle(hAnaHandle_) != 0) {
+        return say("featureAnalysisInitHandle error", LogLevel::Info);
     }
     return true;
 }
 
-int SoundMatchingGenerator::quavelSyncFile(const QStringList& paths, float withPer)
+int SoundMatchingGenerator::syncSearchFile(const QStringList& paths, float withPer)
 {
     SoundMatchingRun run(*this);
     return run.run(paths, withPer);

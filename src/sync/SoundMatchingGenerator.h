@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-struct QuavelAnaHandle;
+struct FeatureAnalysisHandle;
 class WavStreamExtractor;
 
-struct QUAVELVERSION {
+struct MatchingVersion {
     int32_t major = 0;
     int32_t minor = 0;
     int32_t branch = 0;
@@ -51,27 +51,27 @@ public:
                                CompletionHandler completion);
 
     // Makes, queries and initialises the analysis handle.
-    bool initializeQuavelAnalizer();
+    bool initializeFeatureAnalysis();
 
     // Matches WAV files (8000 Hz, 16-bit); the offsets are left in
     // startTimeInSeconds(). Answers 0 or the failing step's code.
-    int quavelSyncFile(const QStringList& paths, float withPer);
+    int syncSearchFile(const QStringList& paths, float withPer);
 
-    // The search of quavelSyncFile over feature records already analysed
+    // The search of syncSearchFile over feature records already analysed
     // (one stream of 16-byte records per movie), with the same feeding and
     // results: for measuring and testing the search apart from the analysis.
     int quavelSyncRecords(const std::vector<std::vector<uint8_t>>& records, float withPer);
 
     // Reads the analysis library's version and prints the version line.
-    void getQuavelVersion();
+    void getMatchingVersion();
 
     const std::optional<std::vector<float>>& startTimeInSeconds() const { return startTimeInSeconds_; }
-    const QUAVELVERSION& quavelVersion() const { return quavelVersion_; }
-    int quavelAnaSamplingFreq() const { return quavelAnaSamplingFreq_; }
+    const MatchingVersion& matchingVersion() const { return matchingVersion_; }
+    int analysisSamplingFreq() const { return analysisSamplingFreq_; }
     int frameSize() const { return frameSize_; }
     int frameFeatureSize() const { return frameFeatureSize_; }
 
-    // Details of the last run of quavelSyncFile: the search's score per
+    // Details of the last run of syncSearchFile: the search's score per
     // result (empty when it ended before the results) and the message of the
     // step that failed (empty when none failed).
     const std::vector<double>& lastScores() const { return lastScores_; }
@@ -94,9 +94,9 @@ private:
     SoundMatchingGenerator& operator=(const SoundMatchingGenerator&) = delete;
 
     std::optional<std::vector<float>> startTimeInSeconds_;
-    QUAVELVERSION quavelVersion_;
-    int quavelAnaSamplingFreq_ = 0;
-    QuavelAnaHandle* hAnaHandle_ = nullptr;
+    MatchingVersion matchingVersion_;
+    int analysisSamplingFreq_ = 0;
+    FeatureAnalysisHandle* hAnaHandle_ = nullptr;
     int frameSize_ = 0;
     int frameFeatureSize_ = 0;
     bool cancelled_ = false;

@@ -4,8 +4,8 @@
 
 #include "common/LogSink.h"
 
-#include "matching/QuavelAnalysis.h"
-#include "matching/QuavelSync.h"
+#include "matching/FeatureAnalysis.h"
+#include "matching/SyncSearch.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,14 +35,14 @@ SoundMatchingRun::~SoundMatchingRun()
         if (f.file) {
             std::fclose(f.file);
         }
-        QUAVEL_ana_free_handle(f.analyser);
+        featureAnalysisFreeHandle(f.analyser);
     }
-    QUAVEL_sync_free_handle(sync_);
+    syncSearchFreeHandle(sync_);
 }
 
 int SoundMatchingRun::fail(const std::string& message, bool toErrorStream, int code)
 {
-    orblog::write(toErrorStream ? LogLevel::Error : LogLevel::Info, "sync", message);
+    logsink::write(toErrorStream ? LogLevel::Error : LogLevel::Info, "sync", message);
     owner_.lastFailure_ = message;
     return code == 0 ? kRunFailed : code;
 }
@@ -58,22 +58,22 @@ int SoundMatchingRun::openAnalysers(size_t count)
 {
     files_.resize(count);
     for (File& f : files_) {
-        f.analyser = QUAVEL_ana_get_handle();
+        f.analyser = featureAnalysisGetHandle();
         if (!f.analyser) {
-            return fail("QUAVEL_ana_get_handle() error", true, kRunFailed);
+            return fail("featureAnalysisGetHandle() error", true, kRunFailed);
         }
-        if (int rc = QUAVEL_ana_init_handle(f.analyser); rc != 0) {
-            return fail("QUAVEL_ana_init_handle error", false, rc);
+        if (int rc = featureAnalysisInitHandle(f.analyser); rc != 0) {
+            return fail("featureAnalysisInitHandle error", false, rc);
         }
     }
-    if (int rc = QUAVEL_ana_get_frame_size(files_[0].analyser, &frameSize_); rc != 0) {
-        return fail("QUAVEL_ana_get_frame_size error", false, rc);
+    if (int rc = featureAnalysisGetFrameSize(files_[0].analyser, &frameSize_); rc != 0) {
+        return fail("featureAnalysisGetFrameSize error", false, rc);
     }
-    if (int rc = QUAVEL_ana_get_frame_feature_size(files_[0].analyser, &featureSize_); rc != 0) {
-        return fail("QUAVEL_ana_get_frame_feature_size error", false, rc);
+    if (int rc = featureAnalysisGetFrameFeatureSize(files_[0].analyser, &featureSize_); rc != 0) {
+        return fail("featureAnalysisGetFrameFeatureSize error", false, rc);
     }
-    if (int rc = QUAVEL_ana_get_sampling_rate(files_[0].analyser, &samplingRate_); rc != 0) {
-        return fail("QUAVEL_ana_get_sampling_rate error", false, rc);
+    if (int rc = featureAnalysisGetSamplingRate(files_[0].analyser, &samplingRate_); rc != 0) {
+        return fail("featureAnalysisGetSamplingRate error", false, rc);
     }
     return 0;
 }
@@ -112,17 +112,17 @@ int SoundMatchingRun::openFiles(const QStringList& paths)
 int SoundMatchingRun::configureSearch(float range)
 {
     const int n = int(files_.size());
-    if (int rc = QUAVEL_sync_set_num_stream(sync_, n); rc != 0) {
-        return fail("QUAVEL_sync_set_num_stream error", false, rc);
+    if (int rc = syncSearchSetNumStream(sync_, n); rc != 0) {
+        return fail("syncSearchSetNumStream error", false, rc);
     }
-    if (int rc = QUAVEL_sync_set_sync_mode(sync_, 0); rc != 0) {
-        return fail("QUAVEL_sync_set_sync_mode error", false, rc);
+    if (int rc = syncSearchSetSyncMode(sync_, 0); rc != 0) {
+        return fail("syncSearchSetSyncMode error", false, rc);
     }
     for (int i = 0; i < n; ++i) {
         const int64_t size = files_[size_t(i)].inputSize;
-        const int rc = QUAVEL_sync_set_input_size(sync_, i, size > INT_MAX ? INT_MAX : int(size));
+        const int rc = syncSearchSetInputSize(sync_, i, size > INT_MAX ? INT_MAX : int(size));
         if (rc != 0) {
-            return fail("QUAVEL_sync_set_input_size error", false, rc);
+            return fail("syncSearchSetInputSize error", false, rc);
         }
     }
     if (range != 0.0f) {
@@ -130,21 +130,21 @@ int SoundMatchingRun::configureSearch(float range)
         // give it exactly; a range beyond the int range searches everywhere.
         const float samples = float(samplingRate_) * range;
         const int area = samples >= float(INT_MAX) ? INT_MAX : int(samples);
-        if (int rc = QUAVEL_sync_set_search_area(sync_, area); rc != 0) {
-            return fail("QUAVEL_sync_set_search_area error", false, rc);
+        if (int rc = syncSearchSetSearchArea(sync_, area); rc != 0) {
+            return fail("syncSearchSetSearchArea error", false, rc);
         }
     }
-    if (int rc = QUAVEL_sync_init_handle(sync_); rc != 0) {
-        return fail("QUAVEL_sync_init_handle error", false, rc);
+    if (int rc = syncSearchInitHandle(sync_); rc != 0) {
+        return fail("syncSearchInitHandle error", false, rc);
     }
-    if (int rc = QUAVEL_sync_get_feed_size(sync_, &feedSize_); rc != 0) {
-        return fail("QUAVEL_sync_init_handle error", false, rc);
+    if (int rc = syncSearchGetFeedSize(sync_, &feedSize_); rc != 0) {
+        return fail("syncSearchInitHandle error", false, rc);
     }
-    if (int rc = QUAVEL_sync_get_feed_unit_size(sync_, &feedUnitSize_); rc != 0) {
-        return fail("QUAVEL_sync_init_handle error", false, rc);
+    if (int rc = syncSearchGetFeedUnitSize(sync_, &feedUnitSize_); rc != 0) {
+        return fail("syncSearchInitHandle error", false, rc);
     }
-    if (int rc = QUAVEL_sync_get_num_pair(sync_, &pairCount_); rc != 0) {
-        return fail("QUAVEL_sync_get_num_pair error", false, rc);
+    if (int rc = syncSearchGetNumPair(sync_, &pairCount_); rc != 0) {
+        return fail("syncSearchGetNumPair error", false, rc);
     }
     for (File& f : files_) {
         try {
@@ -184,8 +184,8 @@ int SoundMatchingRun::analyseSlice(int index, int64_t bytes)
                 s[2 * i + 1] = s[size_t(i) * size_t(channels) + 1];
             }
         }
-        if (int rc = QUAVEL_ana_processing(f.analyser, s, f.features.data() + k * featureSize_); rc != 0) {
-            return fail("QUAVEL_ana_processing error", false, rc);
+        if (int rc = featureAnalysisProcessing(f.analyser, s, f.features.data() + k * featureSize_); rc != 0) {
+            return fail("featureAnalysisProcessing error", false, rc);
         }
     }
     return 0;
@@ -218,19 +218,19 @@ int SoundMatchingRun::feedAndEvaluate()
                 }
             }
             const uint8_t* slice = f.records ? f.records + pos : f.features.data();
-            const int rc = QUAVEL_sync_feed_input_data(sync_, i, slice, int(bytes));
+            const int rc = syncSearchFeedInputData(sync_, i, slice, int(bytes));
             if (rc != 0) {
-                return fail(hexCode("QUAVEL_feed_input_data error", rc), false, rc);
+                return fail(hexCode("syncSearchFeedInputData error", rc), false, rc);
             }
         }
         for (int p = 0; p < pairCount_; ++p) {
-            if (int rc = QUAVEL_sync_partial_processing_pair(sync_, p); rc != 0) {
-                return fail(hexCode("QUAVEL_sync_partial_processing_pair error", rc), false, rc);
+            if (int rc = syncSearchPartialProcessingPair(sync_, p); rc != 0) {
+                return fail(hexCode("syncSearchPartialProcessingPair error", rc), false, rc);
             }
         }
         int done = 0;
-        if (int rc = QUAVEL_sync_get_processing_status(sync_, &done); rc != 0) {
-            return fail(hexCode("QUAVEL_sync_get_processing_status error", rc), false, rc);
+        if (int rc = syncSearchGetProcessingStatus(sync_, &done); rc != 0) {
+            return fail(hexCode("syncSearchGetProcessingStatus error", rc), false, rc);
         }
         if (done) {
             break;
@@ -260,9 +260,9 @@ int SoundMatchingRun::collectResults()
     } catch (const std::bad_alloc&) {
         return fail("malloc error (p_confidence)", true, kRunFailed);
     }
-    if (int rc = QUAVEL_sync_get_result_multi(sync_, int(count), delays.data(), scores.data(), confidences.data());
+    if (int rc = syncSearchGetResultMulti(sync_, int(count), delays.data(), scores.data(), confidences.data());
         rc != 0) {
-        return fail("QUAVEL_sync_get_result error", false, rc);
+        return fail("syncSearchGetResultMulti error", false, rc);
     }
     // The table of the results, one row per movie after the first: a debug line.
     {
@@ -273,7 +273,7 @@ int SoundMatchingRun::collectResults()
                           confidences[i]);
             table += row;
         }
-        orblog::write(LogLevel::Debug, "sync", table);
+        logsink::write(LogLevel::Debug, "sync", table);
     }
 
     owner_.lastScores_ = scores;
@@ -299,13 +299,13 @@ int SoundMatchingRun::start(size_t count)
     owner_.startTimeInSeconds_.reset();
     owner_.lastScores_.clear();
     owner_.lastFailure_.clear();
-    owner_.getQuavelVersion();
+    owner_.getMatchingVersion();
     if (count < 2) {
-        return fail("QUAVEL_sync_set_num_stream error", false, kRunFailed);
+        return fail("syncSearchSetNumStream error", false, kRunFailed);
     }
-    sync_ = QUAVEL_sync_get_handle();
+    sync_ = syncSearchGetHandle();
     if (!sync_) {
-        return fail("QUAVEL_sync_get_handle() error", true, kRunFailed);
+        return fail("syncSearchGetHandle() error", true, kRunFailed);
     }
     return 0;
 }

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-struct QuavelAnaHandle;
-struct QuavelSyncHandle;
+struct FeatureAnalysisHandle;
+struct SyncSearchHandle;
 class SoundMatchingGenerator;
 
 class SoundMatchingRun {
@@ -38,7 +38,7 @@ private:
     struct File {
         std::FILE* file = nullptr;
         RiffWaveHeader header;
-        QuavelAnaHandle* analyser = nullptr;
+        FeatureAnalysisHandle* analyser = nullptr;
         std::vector<int16_t> samples;     // one frame, spread to two channels
         std::vector<uint8_t> features;    // one slice of records
         const uint8_t* records = nullptr; // all records, when given instead of the file
@@ -58,7 +58,7 @@ private:
 
     SoundMatchingGenerator& owner_;
     std::vector<File> files_;
-    QuavelSyncHandle* sync_ = nullptr;
+    SyncSearchHandle* sync_ = nullptr;
     int frameSize_ = 0;
     int featureSize_ = 0;
     int samplingRate_ = 0;

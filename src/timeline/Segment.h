@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// A speed and the title shown for it ("x1/2", see ORBRateTable.h).
+// A speed and the title shown for it ("x1/2", see RateTable.h).
 struct SegmentRate {
     float value = 1.0f;
     std::string title = "x1";

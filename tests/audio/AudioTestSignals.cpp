@@ -110,7 +110,7 @@ std::unique_ptr<BufferInfo> bufferOf(const void* data, std::size_t bytes)
     return b;
 }
 
-bool convertAll(TSXWrapper& wrapper, const std::vector<std::int16_t>& samples, int channels, int chunkFrames,
+bool convertAll(TimeStretcher& wrapper, const std::vector<std::int16_t>& samples, int channels, int chunkFrames,
                 float speed, std::vector<std::int16_t>* out)
 {
     const std::size_t frames = samples.size() / channels;

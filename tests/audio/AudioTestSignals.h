@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "audio/BufferInfo.h"
-#include "audio/TSXWrapper.h"
+#include "audio/TimeStretcher.h"
 
 namespace audiotest {
 
@@ -33,7 +33,7 @@ double estimatePeriod(const std::vector<double>& x, std::size_t start, std::size
 
 // Runs interleaved 16-bit samples through a wrapper in chunks of chunkFrames
 // frames at speed, collecting everything it returns. False on a failure.
-bool convertAll(TSXWrapper& wrapper, const std::vector<std::int16_t>& samples, int channels, int chunkFrames,
+bool convertAll(TimeStretcher& wrapper, const std::vector<std::int16_t>& samples, int channels, int chunkFrames,
                 float speed, std::vector<std::int16_t>* out);
 
 // A BufferInfo holding bytes.

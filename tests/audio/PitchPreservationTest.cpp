@@ -1,6 +1,6 @@
 // Stretches tones at every rate of the rate table and measures pitch and
 // duration of the result.
-#include "audio/TSXWrapper.h"
+#include "audio/TimeStretcher.h"
 
 #include "AudioTestSignals.h"
 
@@ -22,7 +22,7 @@ constexpr int kInputFrames = 216000; // 4.5 s
 
 std::vector<std::int16_t> stretch(const std::vector<std::int16_t>& in, float speed)
 {
-    TSXWrapper w;
+    TimeStretcher w;
     const WAV_HEADER h = makeWavHeader(2, kRate, 16);
     EXPECT_TRUE(w.InitializeWithWavHeader(&h));
     std::vector<std::int16_t> out;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cli/ORBSegmentOptions.h"
+#include "cli/SegmentOptions.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(SegmentOptions, Times)
         {"3s", std::nullopt},
     };
     for (const Case& c : cases) {
-        std::optional<double> t = ORBSegmentOptions::parseTime(c.text);
+        std::optional<double> t = SegmentOptions::parseTime(c.text);
         ASSERT_EQ(t.has_value(), c.expected.has_value()) << c.text;
         if (t) {
             EXPECT_DOUBLE_EQ(*t, *c.expected) << c.text;
@@ -51,7 +51,7 @@ TEST(SegmentOptions, SlowRatesAreTheSevenSpeedsOfTheTable)
     };
     for (const Case& c : good) {
         std::string error;
-        auto segment = ORBSegmentOptions::parse("--slow", c.value, error);
+        auto segment = SegmentOptions::parse("--slow", c.value, error);
         ASSERT_TRUE(segment) << c.value << ": " << error;
         EXPECT_FALSE(segment->isReverse);
         EXPECT_EQ(segment->rate, c.rate) << c.value;
@@ -61,7 +61,7 @@ TEST(SegmentOptions, SlowRatesAreTheSevenSpeedsOfTheTable)
     }
     for (const char* bad : {"2-4:x1", "2-4:x3", "2-4", "2-4:", "4-2:x2", "2-2:x2", "a-4:x2", "2:x2", "2-4:0.3"}) {
         std::string error;
-        EXPECT_FALSE(ORBSegmentOptions::parse("--slow", bad, error)) << bad;
+        EXPECT_FALSE(SegmentOptions::parse("--slow", bad, error)) << bad;
         EXPECT_NE(error.find(std::string("--slow ") + bad), std::string::npos) << error;
     }
 }
@@ -69,14 +69,14 @@ TEST(SegmentOptions, SlowRatesAreTheSevenSpeedsOfTheTable)
 TEST(SegmentOptions, ReversePassesDefaultOrGiven)
 {
     std::string error;
-    auto plain = ORBSegmentOptions::parse("--reverse", "00:00:02-00:00:04", error);
+    auto plain = SegmentOptions::parse("--reverse", "00:00:02-00:00:04", error);
     ASSERT_TRUE(plain) << error;
     EXPECT_TRUE(plain->isReverse);
     EXPECT_DOUBLE_EQ(plain->start, 2.0);
     EXPECT_DOUBLE_EQ(plain->end, 4.0);
     EXPECT_EQ(plain->passRates, (std::array<float, 3>{1.0f, 0.5f, 0.5f}));
 
-    auto given = ORBSegmentOptions::parse("--reverse", "00:00:02-00:00:04:1,x1/4,2", error);
+    auto given = SegmentOptions::parse("--reverse", "00:00:02-00:00:04:1,x1/4,2", error);
     ASSERT_TRUE(given) << error;
     EXPECT_EQ(given->passRates, (std::array<float, 3>{1.0f, 0.25f, 2.0f}));
     Segment expected = Segment::reverse({2.0, 4.0});
@@ -84,17 +84,17 @@ TEST(SegmentOptions, ReversePassesDefaultOrGiven)
     EXPECT_EQ(given->makeSegment(), expected);
 
     for (const char* bad : {"2-4:1,1", "2-4:1,1,3", "2-4:1,1,1,1", "2-4:,,", "2"}) {
-        EXPECT_FALSE(ORBSegmentOptions::parse("--reverse", bad, error)) << bad;
+        EXPECT_FALSE(SegmentOptions::parse("--reverse", bad, error)) << bad;
         EXPECT_NE(error.find("--reverse"), std::string::npos) << error;
     }
-    EXPECT_FALSE(ORBSegmentOptions::parse("--fast", "2-4:x2", error));
-    EXPECT_TRUE(ORBSegmentOptions::isSegmentOption("--reverse"));
-    EXPECT_FALSE(ORBSegmentOptions::isSegmentOption("--speed"));
+    EXPECT_FALSE(SegmentOptions::parse("--fast", "2-4:x2", error));
+    EXPECT_TRUE(SegmentOptions::isSegmentOption("--reverse"));
+    EXPECT_FALSE(SegmentOptions::isSegmentOption("--speed"));
 }
 
 TEST(SegmentOptions, BuildsAnOrderedListOrNamesTheOffendingSegment)
 {
-    ORBSegmentOptions options;
+    SegmentOptions options;
     std::string error;
     ASSERT_TRUE(options.add("--reverse", "6-7", error));
     ASSERT_TRUE(options.add("--slow", "2-4:x1/2", error));
@@ -117,13 +117,13 @@ TEST(SegmentOptions, BuildsAnOrderedListOrNamesTheOffendingSegment)
         {{{"--slow", "2-2.02:x2"}}, "--slow 2-2.02:x2 is shorter"},
     };
     for (const Case& c : bad) {
-        ORBSegmentOptions set;
+        SegmentOptions set;
         for (const auto& [name, value] : c.options)
             ASSERT_TRUE(set.add(name, value, error)) << error;
         EXPECT_FALSE(set.build(10.0, error));
         EXPECT_NE(error.find(c.mustMention), std::string::npos) << error;
     }
-    EXPECT_TRUE(ORBSegmentOptions().build(10.0, error)->empty());
+    EXPECT_TRUE(SegmentOptions().build(10.0, error)->empty());
 }
 
 } // namespace

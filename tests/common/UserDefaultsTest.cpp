@@ -1,4 +1,4 @@
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 #include "common/UserDefaults.h"
 #include "TestSupport.h"
 
@@ -27,11 +27,11 @@ TEST_F(UserDefaultsTest, StoredSpeedSettingWins)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     UserDefaults::setInteger(kSpeedSettingKey, 1);
-    EXPECT_TRUE(ORBUtility::getcurrentSpeedSetting());
+    EXPECT_TRUE(Utility::getcurrentSpeedSetting());
     UserDefaults::setInteger(kSpeedSettingKey, 0);
-    EXPECT_FALSE(ORBUtility::getcurrentSpeedSetting());
+    EXPECT_FALSE(Utility::getcurrentSpeedSetting());
     UserDefaults::setInteger(kSpeedSettingKey, 7); // only 1 means metric
-    EXPECT_FALSE(ORBUtility::getcurrentSpeedSetting());
+    EXPECT_FALSE(Utility::getcurrentSpeedSetting());
 }
 
 TEST_F(UserDefaultsTest, ValuesSurviveAReopenedStore)
@@ -47,9 +47,9 @@ TEST_F(UserDefaultsTest, ValuesSurviveAReopenedStore)
 TEST_F(UserDefaultsTest, AbsentSpeedSettingFollowsTheLocale)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_FALSE(ORBUtility::getcurrentSpeedSetting());
+    EXPECT_FALSE(Utility::getcurrentSpeedSetting());
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_TRUE(ORBUtility::getcurrentSpeedSetting());
+    EXPECT_TRUE(Utility::getcurrentSpeedSetting());
 }
 
 // Every setting lives in one file, the one QSettings() names for the

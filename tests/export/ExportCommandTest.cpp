@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "media/MediaAsset.h"
-#include "model/MP4Decoder.h"
+#include "model/RecordingTimeReader.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -198,7 +198,7 @@ TEST_F(ExportCommand, ExportsTwoMatchedMoviesWithSegments)
     ASSERT_TRUE(fs::exists(path)) << r.output;
     EXPECT_TRUE(hiddenFiles(out).empty());
     // The recording's wall-clock time: the demo records at 09:30 in UTC+2.
-    MP4Decoder decoder(path);
+    RecordingTimeReader decoder(path);
     ASSERT_TRUE(decoder.ParseMovie());
     double seconds = 0;
     ASSERT_TRUE(decoder.TimeIntervalSince1970(&seconds));

@@ -70,7 +70,7 @@ std::vector<int> run(ExportFrameReader& reader, size_t movie = 0, ExportFrameRea
 {
     std::vector<int> shown;
     for (int guard = 0; guard < 100000; ++guard) {
-        ORBBuffer frame;
+        OutputFrame frame;
         const auto step = reader.next(frame);
         if (step != ExportFrameReader::Step::Frame) {
             if (end)
@@ -276,7 +276,7 @@ TEST(ExportFrameQueue, HoldsAtMostThreeFrames)
     std::atomic<bool> stop{false};
     std::thread producer([&] {
         for (int i = 0; i < 10; ++i) {
-            ORBBuffer frame;
+            OutputFrame frame;
             frame.addReference(numbered(i), 0);
             if (!queue.push(std::move(frame), [&] { return stop.load(); }))
                 return;
@@ -303,9 +303,9 @@ TEST(ExportFrameQueue, StopReleasesAWaitingProducer)
 {
     ExportFrameQueue queue;
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(queue.push(ORBBuffer{}, {}));
+        ASSERT_TRUE(queue.push(OutputFrame{}, {}));
     std::atomic<bool> stop{false};
-    std::thread producer([&] { EXPECT_FALSE(queue.push(ORBBuffer{}, [&] { return stop.load(); })); });
+    std::thread producer([&] { EXPECT_FALSE(queue.push(OutputFrame{}, [&] { return stop.load(); })); });
     stop = true;
     queue.wake();
     producer.join();

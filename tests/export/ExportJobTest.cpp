@@ -3,15 +3,15 @@
 
 #include "export/ExportDesktopServices.h"
 #include "export/ExportOutputFile.h"
-#include "export/ORBEditMovieController.h"
+#include "export/ExportJob.h"
 
 #include "common/CommonUtility.h"
 #include "common/LogSink.h"
 #include "common/NotificationCenter.h"
 #include "common/UserDefaults.h"
-#include "host/KEWHashGenerator.h"
+#include "host/TagTableCache.h"
 #include "media/VolumeInfo.h"
-#include "model/MP4Decoder.h"
+#include "model/RecordingTimeReader.h"
 
 #include "TestSupport.h"
 
@@ -61,10 +61,10 @@ protected:
         return j;
     }
 
-    std::unique_ptr<ORBEditMovieController> controller(ExportJobDescription j, double soundSeconds = 1.0,
+    std::unique_ptr<ExportJob> controller(ExportJobDescription j, double soundSeconds = 1.0,
                                                        bool smallOutput = true)
     {
-        auto c = std::make_unique<ORBEditMovieController>(std::move(j));
+        auto c = std::make_unique<ExportJob>(std::move(j));
         if (smallOutput) {
             ExportOutputSettings out;
             out.renderSize = {320, 180};
@@ -109,7 +109,7 @@ TEST_F(ExportJobTest, RemovedSourceGivesCodeFive)
 TEST_F(ExportJobTest, NoMoviesOrNoSoundGiveCodeTwo)
 {
     EXPECT_EQ(controller(ExportJobDescription{})->exportMovie(), kExportGeneralFailure);
-    auto c = std::make_unique<ORBEditMovieController>(job(moviePath));
+    auto c = std::make_unique<ExportJob>(job(moviePath));
     c->setSoundBuilder([](const std::atomic<bool>&) { return std::optional<std::string>(); });
     EXPECT_EQ(c->exportMovie(), kExportGeneralFailure);
     EXPECT_EQ(filesIn(dir / "movies"), std::vector<std::string>{"CLIP0001.MP4"});
@@ -218,7 +218,7 @@ TEST_F(ExportJobTest, TwoExportsGiveTwoFilesAndKeepTheSource)
     EXPECT_EQ(testsupport::readFile(moviePath), before);
     // Both are tagged as multi-view movies in the folder's table.
     for (const auto& path : {first->outputFilePath(), second->outputFilePath()}) {
-        const auto tags = KEWHashGenerator::getGenerator().getHashTableTagForFile(path);
+        const auto tags = TagTableCache::getGenerator().getHashTableTagForFile(path);
         ASSERT_TRUE(tags) << path;
         EXPECT_EQ(*tags, std::vector<long long>{0x90});
     }
@@ -307,7 +307,7 @@ TEST_P(ExportWrittenMovie, HasTheSettingsSizeRateCodecsAndDate)
     const double pictureSeconds = controllerObject->framesWritten() * 100.0 / std::floor(c.fps * 100);
     EXPECT_NEAR(audio->timeRange.duration.seconds(), pictureSeconds, 0.05);
     // The recording's wall-clock time (09:30 in UTC+9) written as UTC.
-    MP4Decoder decoder(out);
+    RecordingTimeReader decoder(out);
     ASSERT_TRUE(decoder.ParseMovie());
     double seconds = 0;
     ASSERT_TRUE(decoder.TimeIntervalSince1970(&seconds));
@@ -446,7 +446,7 @@ TEST(ExportOutputFileNames, HostsExportFolderMustNameAnExistingFolder)
         {"none", std::nullopt, std::nullopt, false},
     };
     std::vector<std::string> lines;
-    orblog::setSink([&](LogLevel, const char*, const std::string& line) { lines.push_back(line); });
+    logsink::setSink([&](LogLevel, const char*, const std::string& line) { lines.push_back(line); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         lines.clear();
@@ -461,5 +461,5 @@ TEST(ExportOutputFileNames, HostsExportFolderMustNameAnExistingFolder)
             EXPECT_NE(lines.front().find(*c.named), std::string::npos) << lines.front();
         }
     }
-    orblog::setSink({});
+    logsink::setSink({});
 }

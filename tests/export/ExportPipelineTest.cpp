@@ -3,7 +3,7 @@
 #include "ExportTestMovies.h"
 
 #include "render/MoviePictureSource.h"
-#include "export/ORBEditMovieController.h"
+#include "export/ExportJob.h"
 #include "timeline/CommonPart.h"
 
 #include "TestSupport.h"
@@ -47,9 +47,9 @@ protected:
     }
 
     // Exports at the given output size and rate; answers the result code.
-    int64_t run(ExportJobDescription job, ORBSize size, float frameRate, ORBEditMovieController** keep = nullptr)
+    int64_t run(ExportJobDescription job, Size size, float frameRate, ExportJob** keep = nullptr)
     {
-        controller = std::make_unique<ORBEditMovieController>(std::move(job));
+        controller = std::make_unique<ExportJob>(std::move(job));
         ExportOutputSettings out;
         out.renderSize = size;
         out.frameRate = frameRate;
@@ -81,7 +81,7 @@ protected:
     }
 
     testsupport::TempDir dir;
-    std::unique_ptr<ORBEditMovieController> controller;
+    std::unique_ptr<ExportJob> controller;
     double soundSeconds = 1.0;
 };
 

@@ -4,7 +4,7 @@
 // beep, within one frame, for constant and for variable frame rate sources.
 #include "ExportTestMovies.h"
 
-#include "export/ORBEditMovieController.h"
+#include "export/ExportJob.h"
 
 #include "common/CommonUtility.h"
 
@@ -191,7 +191,7 @@ TEST_P(ExportSync, FlashesStayOnTheirBeepsThroughEverySegmentKind)
         Segment::reverse({5.1, 5.6}),
     };
 
-    ORBEditMovieController controller(job);
+    ExportJob controller(job);
     ExportOutputSettings out;
     out.renderSize = {320, 240};
     out.frameRate = float(kFps * 100);

@@ -3,7 +3,7 @@
 #include "MediaFixtures.h"
 #include "audio/WavFile.h"
 #include "common/CommonUtility.h"
-#include "extract/ZQAACAudioConverter.h"
+#include "extract/WavConverter.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ void ExtractTest::SetUp()
 
 fs::path ExtractTest::extractionFolder()
 {
-    return ZQAACAudioConverter::extractionFolder();
+    return WavConverter::extractionFolder();
 }
 
 std::vector<std::string> ExtractTest::extractedNames()

@@ -7,7 +7,7 @@
 
 namespace {
 
-ORBGPSPositionPtr fixFrom(const std::string& line)
+GPSPositionPtr fixFrom(const std::string& line)
 {
     auto parser = GPSDataParser::getDataParserFromLog(line);
     return parser ? parser->getPosition() : nullptr;
@@ -84,13 +84,13 @@ TEST(GPSDataParser, ChoosesTheParserByTag)
     EXPECT_EQ(base.getPosition(), nullptr);
 }
 
-TEST(ORBGPSPosition, NormalisingTwiceConvertsAgainAndDescribes)
+TEST(GPSPosition, NormalisingTwiceConvertsAgainAndDescribes)
 {
-    auto fix = ORBGPSPosition::positionFromLatitude(4807.038, 1131.0, "N", "E", 0, 0);
+    auto fix = GPSPosition::positionFromLatitude(4807.038, 1131.0, "N", "E", 0, 0);
     EXPECT_EQ(fix->description(), "Latitude: 2887.038000 - Longtitude: 691.000000");
     fix->normalizePostion();
     EXPECT_NEAR(fix->latitude(), 28 * 60 + 87.038, 1e-9); // 2887.038 read again as ddmm.mmm
-    ORBGPSPosition fresh;
+    GPSPosition fresh;
     EXPECT_EQ(fresh.northOrSouth(), "N");
     EXPECT_EQ(fresh.eastOrWest(), "E");
     EXPECT_EQ(fresh.timeInSecond(), 0);

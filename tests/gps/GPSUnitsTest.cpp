@@ -1,5 +1,5 @@
 #include "gps/GPSUnits.h"
-#include "gps/ORBGPSPosition.h"
+#include "gps/GPSPosition.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,14 @@ TEST(GPSUnits, KnotConversionsUseTheStoredFactor)
 TEST(GPSUnits, TrackDistanceSumsEveryLeg)
 {
     auto at = [](double latMinutes, double lonMinutes) {
-        auto fix = std::make_shared<ORBGPSPosition>();
+        auto fix = std::make_shared<GPSPosition>();
         fix->setLatitude(latMinutes);
         fix->setLongtitude(lonMinutes);
         return fix;
     };
-    EXPECT_EQ(ORBGPSPosition::totalKms({}), 0.0);
-    EXPECT_EQ(ORBGPSPosition::totalKms({at(10, 10)}), 0.0);
-    const ORBGPSPositionList track{at(0, 0), at(60, 0), at(60, 0), at(0, 0)};
-    EXPECT_NEAR(ORBGPSPosition::totalKms(track), 2 * 111.19492578320205, 1e-9);
-    EXPECT_NEAR(ORBGPSPosition::totalMiles(track), 2 * 68.7011572149249, 1e-9);
+    EXPECT_EQ(GPSPosition::totalKms({}), 0.0);
+    EXPECT_EQ(GPSPosition::totalKms({at(10, 10)}), 0.0);
+    const GPSPositionList track{at(0, 0), at(60, 0), at(60, 0), at(0, 0)};
+    EXPECT_NEAR(GPSPosition::totalKms(track), 2 * 111.19492578320205, 1e-9);
+    EXPECT_NEAR(GPSPosition::totalMiles(track), 2 * 68.7011572149249, 1e-9);
 }

@@ -1,8 +1,8 @@
 // Camera logs made from captures of real GPS receivers. The expected values are
 // computed here, independently of the parser, from the sentences themselves.
-#include "gps/ORBGPSContentParser.h"
-#include "gps/ORBGPSLog.h"
-#include "gps/ORBGPSTrackState.h"
+#include "gps/GPSBlockParser.h"
+#include "gps/GPSLog.h"
+#include "gps/GPSTrackState.h"
 
 #include "TestSupport.h"
 
@@ -116,22 +116,22 @@ TEST_P(RealReceiverLog, TrackMatchesTheSentences)
 
     // The camera's shape: a header with the recording start, then the sentences.
     const std::string cameraLog = "@Vixogps/ZX1/1.00/20070408095200/extra\n" + capture;
-    auto log = ORBGPSLog::logWithText("camera.LOG", cameraLog);
+    auto log = GPSLog::logWithText("camera.LOG", cameraLog);
     const auto block = log->blockForKey("2007:04:08 09:52:00");
     ASSERT_TRUE(block);
 
     std::optional<QDateTime> display;
     const int64_t dts = e.firstTime;
-    auto track = ORBGPSContentParser::getGPSContentParser().gpsPositionListFromContentLog(
+    auto track = GPSBlockParser::getGPSContentParser().gpsPositionListFromContentLog(
         block, 0.0f, static_cast<float>(e.lastTime - e.firstTime), dts, display);
     ASSERT_TRUE(track);
     ASSERT_EQ(static_cast<int>(track->size()), e.fixes);
     EXPECT_EQ(track->front()->timeInSecond(), e.firstTime);
     EXPECT_EQ(track->back()->timeInSecond(), e.lastTime);
-    EXPECT_NEAR(ORBGPSPosition::totalKms(*track), e.km, 1e-12);
-    EXPECT_NEAR(ORBGPSPosition::totalMiles(*track), e.miles, 1e-9 * std::max(1.0, e.miles));
+    EXPECT_NEAR(GPSPosition::totalKms(*track), e.km, 1e-12);
+    EXPECT_NEAR(GPSPosition::totalMiles(*track), e.miles, 1e-9 * std::max(1.0, e.miles));
 
-    ORBGPSTrackState state;
+    GPSTrackState state;
     state.setSpeedUnitSource([] { return true; });
     state.setPosList(*track);
     EXPECT_FLOAT_EQ(state.getMaxSpeed(true), static_cast<float>(e.maxKnots * 1.1507790088653564 * 1.609344));
@@ -151,9 +151,9 @@ TEST(RealReceiverLog, HaicomVoidFixesAreDropped)
     if (dir.empty())
         GTEST_SKIP() << "no shared data";
     const std::string capture = testsupport::readFile(dir / "nmea" / "haicom-305N.log");
-    auto log = ORBGPSLog::logWithText("camera.LOG", "@Vixogps/a/b/20070408095200\n" + capture);
+    auto log = GPSLog::logWithText("camera.LOG", "@Vixogps/a/b/20070408095200\n" + capture);
     std::optional<QDateTime> display;
-    auto track = ORBGPSContentParser::getGPSContentParser().gpsPositionListFromContentLog(
+    auto track = GPSBlockParser::getGPSContentParser().gpsPositionListFromContentLog(
         log->blockForKey("2007:04:08 09:52:00"), 0.0f, 3600.0f, 9 * 3600 + 52 * 60, display);
     ASSERT_TRUE(track);
     EXPECT_EQ(track->size(), 68u); // 74 RMC sentences, 6 of them void

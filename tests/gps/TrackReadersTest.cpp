@@ -7,7 +7,7 @@
 #include "gps/GPSUnits.h"
 #include "gps/GpmfReader.h"
 #include "gps/GpxReader.h"
-#include "gps/ORBGPSTrackState.h"
+#include "gps/GPSTrackState.h"
 #include "gps/TrackFileReader.h"
 #include "gps/TrackPlacement.h"
 
@@ -35,7 +35,7 @@ TrackPlacement movieFromTwoSecondsBefore(double offset = 0)
     return placement;
 }
 
-double kmh(const ORBGPSPositionPtr& fix)
+double kmh(const GPSPositionPtr& fix)
 {
     return GPSUnits::meterKnotToKmsPerHour(fix->meterKnot());
 }
@@ -233,7 +233,7 @@ TEST(TrackPlacing, TrackFileIsPlacedByTheRecordingDateAndTheOffset)
     EXPECT_EQ(placed.track->back()->timeInSecond(), 36010);
     // 1.001 degrees in minutes, to a semicircle (5e-6 minutes).
     EXPECT_NEAR(placed.track->back()->longtitude(), 60.06, 6e-6);
-    EXPECT_NEAR(ORBGPSPosition::totalKms(*placed.track), 0.1111949, 1e-5);
+    EXPECT_NEAR(GPSPosition::totalKms(*placed.track), 0.1111949, 1e-5);
     EXPECT_NEAR(kmh(placed.track->at(4)), 40.0284, 1e-3);
     ASSERT_TRUE(placed.firstFixUtc);
     EXPECT_DOUBLE_EQ(*placed.firstFixUtc, kStart);
@@ -284,7 +284,7 @@ TEST(TrackPlacing, DenseTracksGiveOneSteadyFixASecond)
         EXPECT_NEAR(GPSUnits::meterKnotToKmsPerHour(fix->meterKnot()), 40.0284, 1e-3);
 
     // The meter reads the same at every second.
-    ORBGPSTrackState state;
+    GPSTrackState state;
     state.setSpeedUnitSource([] { return true; });
     state.setRecordingSecondOfDaySource([] { return int64_t{35998}; });
     state.setPosList(placed.track);

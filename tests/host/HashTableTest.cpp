@@ -1,6 +1,6 @@
 #include "common/CommonUtility.h"
 #include "host/FileAttributes.h"
-#include "host/KEWHashGenerator.h"
+#include "host/TagTableCache.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +53,9 @@ TEST(HashTable, GPSTrackTagIsFoundOnlyWithTheRightBits)
         TempDir dir;
         writeFile(dir / "RIDE.MP4", "movie bytes");
         writeHostTable(dir.path(), "RIDE.MP4", dir / "RIDE.MP4", c.value);
-        auto tags = KEWHashGenerator::getGenerator().getHashTableTagForFile((dir / "RIDE.MP4").string());
+        auto tags = TagTableCache::getGenerator().getHashTableTagForFile((dir / "RIDE.MP4").string());
         ASSERT_TRUE(tags.has_value()) << c.value;
-        EXPECT_EQ(KEWHashGenerator::tagsHaveGPSTrack(*tags), c.gps) << c.value;
+        EXPECT_EQ(TagTableCache::tagsHaveGPSTrack(*tags), c.gps) << c.value;
     }
 }
 
@@ -66,10 +66,10 @@ TEST(HashTable, ARelativePathFindsTheTableOfTheWorkingFolder)
     writeHostTable(dir.path(), "RIDE.MP4", dir / "RIDE.MP4", 2048);
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    const auto tags = KEWHashGenerator::getGenerator().getHashTableTagForFile("RIDE.MP4");
+    const auto tags = TagTableCache::getGenerator().getHashTableTagForFile("RIDE.MP4");
     std::filesystem::current_path(before);
     ASSERT_TRUE(tags.has_value()); // a movie opened as "RIDE.MP4" keeps its GPS track
-    EXPECT_TRUE(KEWHashGenerator::tagsHaveGPSTrack(*tags));
+    EXPECT_TRUE(TagTableCache::tagsHaveGPSTrack(*tags));
 }
 
 TEST(HashTable, ChangedFileHasNoTags)
@@ -77,8 +77,8 @@ TEST(HashTable, ChangedFileHasNoTags)
     TempDir dir;
     writeFile(dir / "RIDE.MP4", "movie bytes");
     writeHostTable(dir.path(), "RIDE.MP4", dir / "RIDE.MP4", 2048, /*sizeDelta*/ 1);
-    EXPECT_FALSE(KEWHashGenerator::getGenerator().getHashTableTagForFile((dir / "RIDE.MP4").string()).has_value());
-    EXPECT_FALSE(KEWHashGenerator::getGenerator().getHashTableTagForFile((dir / "OTHER.MP4").string()).has_value());
+    EXPECT_FALSE(TagTableCache::getGenerator().getHashTableTagForFile((dir / "RIDE.MP4").string()).has_value());
+    EXPECT_FALSE(TagTableCache::getGenerator().getHashTableTagForFile((dir / "OTHER.MP4").string()).has_value());
 }
 
 TEST(HashTable, NamesMatchAcrossNormalisationButNotCase)
@@ -87,19 +87,19 @@ TEST(HashTable, NamesMatchAcrossNormalisationButNotCase)
     const std::string composed = "Caf\xC3\xA9.MP4"; // é as one code point
     writeFile(dir / composed, "movie bytes");
     writeHostTable(dir.path(), nfd(composed), dir / composed, 2048);
-    EXPECT_TRUE(KEWHashGenerator::getGenerator().getHashTableTagForFile((dir / composed).string()).has_value());
+    EXPECT_TRUE(TagTableCache::getGenerator().getHashTableTagForFile((dir / composed).string()).has_value());
 
     TempDir other;
     writeFile(other / "ride.mp4", "movie bytes");
     writeHostTable(other.path(), "RIDE.MP4", other / "ride.mp4", 2048);
-    EXPECT_FALSE(KEWHashGenerator::getGenerator().getHashTableTagForFile((other / "ride.mp4").string()).has_value());
+    EXPECT_FALSE(TagTableCache::getGenerator().getHashTableTagForFile((other / "ride.mp4").string()).has_value());
 }
 
 TEST(HashTable, ExportIntoAFolderWithoutTableCreatesOneEntry)
 {
     TempDir dir;
     writeFile(dir / "export.mov", "exported");
-    KEWHashGenerator::getGenerator().addTag(kTagExportedMultiView, (dir / "export.mov").string());
+    TagTableCache::getGenerator().addTag(kTagExportedMultiView, (dir / "export.mov").string());
     auto root = parsePropertyList(QByteArray::fromStdString(readFile(dir / ".HashTable.xml")));
     ASSERT_TRUE(root.has_value());
     ASSERT_EQ(root->size(), 1u);
@@ -109,7 +109,7 @@ TEST(HashTable, ExportIntoAFolderWithoutTableCreatesOneEntry)
     EXPECT_EQ(*e->at("MultiView").integer(), 144);
     EXPECT_EQ(*e->at("FileSize").integer(), 8);
     EXPECT_TRUE(e->at("DateCreated").date() != nullptr);
-    auto tags = KEWHashGenerator::getGenerator().getHashTableTagForFile((dir / "export.mov").string());
+    auto tags = TagTableCache::getGenerator().getHashTableTagForFile((dir / "export.mov").string());
     ASSERT_TRUE(tags.has_value());
     EXPECT_EQ(*tags, std::vector<long long>{144});
     // No temporary file is left beside the table.
@@ -125,7 +125,7 @@ TEST(HashTable, TaggingTwiceWritesOnceAndKeepsHostValues)
     writeFile(dir / "a.mov", "exported");
     writeFile(dir / "b.MP4", "other");
     writeHostTable(dir.path(), "b.MP4", dir / "b.MP4", 2048);
-    auto& gen = KEWHashGenerator::getGenerator();
+    auto& gen = TagTableCache::getGenerator();
     gen.addTag(kTagExportedMultiView, (dir / "a.mov").string());
     const auto first = readFileAttributes((dir / ".HashTable.xml").string())->modificationNs;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -145,20 +145,20 @@ TEST(HashTable, DamagedTableIsNeverOverwritten)
     writeFile(dir / "a.mov", "exported");
     const std::string damaged = "<plist version=\"1.0\"><dict><key>x</key><dict><key>FileSize</key>";
     writeFile(dir / ".HashTable.xml", damaged);
-    KEWHashGenerator::getGenerator().addTag(kTagExportedMultiView, (dir / "a.mov").string());
+    TagTableCache::getGenerator().addTag(kTagExportedMultiView, (dir / "a.mov").string());
     EXPECT_EQ(readFile(dir / ".HashTable.xml"), damaged);
-    EXPECT_FALSE(KEWHashGenerator::getGenerator().getHashTableTagForFile((dir / "a.mov").string()).has_value());
+    EXPECT_FALSE(TagTableCache::getGenerator().getHashTableTagForFile((dir / "a.mov").string()).has_value());
 }
 
 TEST(HashTable, TableChangedByAnotherProgramIsReadAgain)
 {
     TempDir dir;
     writeFile(dir / "RIDE.MP4", "movie bytes");
-    auto& gen = KEWHashGenerator::getGenerator();
+    auto& gen = TagTableCache::getGenerator();
     writeHostTable(dir.path(), "RIDE.MP4", dir / "RIDE.MP4", 2056);
     auto before = gen.getHashTableTagForFile((dir / "RIDE.MP4").string());
     ASSERT_TRUE(before.has_value());
-    EXPECT_FALSE(KEWHashGenerator::tagsHaveGPSTrack(*before));
+    EXPECT_FALSE(TagTableCache::tagsHaveGPSTrack(*before));
     auto cached = gen.getHashTableForDir(dir.path().string());
     ASSERT_NE(cached, nullptr); // unchanged file: the cached table answers
 
@@ -167,7 +167,7 @@ TEST(HashTable, TableChangedByAnotherProgramIsReadAgain)
     EXPECT_EQ(gen.getHashTableForDir(dir.path().string()), nullptr);
     auto after = gen.getHashTableTagForFile((dir / "RIDE.MP4").string());
     ASSERT_TRUE(after.has_value());
-    EXPECT_TRUE(KEWHashGenerator::tagsHaveGPSTrack(*after));
+    EXPECT_TRUE(TagTableCache::tagsHaveGPSTrack(*after));
 
     // Our own save keeps the cached table valid.
     writeFile(dir / "out.mov", "exported");
@@ -177,7 +177,7 @@ TEST(HashTable, TableChangedByAnotherProgramIsReadAgain)
 
 TEST(HashTable, MissingFolderAndFileGiveNothing)
 {
-    auto& gen = KEWHashGenerator::getGenerator();
+    auto& gen = TagTableCache::getGenerator();
     EXPECT_FALSE(gen.getHashTableTagForFile("/no/such/folder/a.mp4").has_value());
     EXPECT_FALSE(gen.getHashTableTagForFile("").has_value());
     gen.addTag(kTagExportedMultiView, "/no/such/folder/a.mp4"); // nothing to do, no crash
@@ -199,7 +199,7 @@ TEST(HashTable, TableThatIsALinkIsLeftAloneAndTheTagSkipped)
     fs::create_symlink(dir / "other" / ".HashTable.xml", dir / "movies" / ".HashTable.xml");
     writeFile(dir / "movies" / "export.mov", "exported");
 
-    KEWHashGenerator::getGenerator().addTag(kTagExportedMultiView, (dir / "movies" / "export.mov").string());
+    TagTableCache::getGenerator().addTag(kTagExportedMultiView, (dir / "movies" / "export.mov").string());
     EXPECT_EQ(readFile(dir / "other" / ".HashTable.xml"), otherTable);
     EXPECT_TRUE(fs::is_symlink(dir / "movies" / ".HashTable.xml"));
     EXPECT_FALSE(fs::exists(dir / "movies" / ".HashTable.xml.lock"));
@@ -222,7 +222,7 @@ TEST(HashTable, ExportsSideBySideKeepEachOthersTags)
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             for (int m = 0; m < kMoviesEach; ++m)
-                KEWHashGenerator::getGenerator().addTag(
+                TagTableCache::getGenerator().addTag(
                     kTagExportedMultiView,
                     (dir / ("P" + std::to_string(p) + "M" + std::to_string(m) + ".mov")).string());
             _exit(0);
@@ -247,7 +247,7 @@ TEST(HashTable, ExportsSideBySideKeepEachOthersTags)
             for (int m = 0; m < kMoviesEach; ++m) {
                 const fs::path movie = threaded / ("T" + std::to_string(t) + "M" + std::to_string(m) + ".mov");
                 writeFile(movie, "exported");
-                KEWHashGenerator::getGenerator().addTag(kTagExportedMultiView, movie.string());
+                TagTableCache::getGenerator().addTag(kTagExportedMultiView, movie.string());
             }
         });
     }

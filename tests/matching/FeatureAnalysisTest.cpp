@@ -1,8 +1,8 @@
 // The sound-feature analysis: mixing, flags of known signals, errors.
 #include "matching/BandWeights.h"
 #include "matching/PitchDetection.h"
-#include "matching/QuavelAnalysis.h"
-#include "matching/QuavelTypes.h"
+#include "matching/FeatureAnalysis.h"
+#include "matching/MatchingTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +12,22 @@
 #include <numbers>
 #include <vector>
 
-using namespace quavel;
+using namespace soundmatch;
 
 namespace {
 
-using AnaPtr = std::unique_ptr<QuavelAnaHandle, void (*)(QuavelAnaHandle*)>;
+using AnaPtr = std::unique_ptr<FeatureAnalysisHandle, void (*)(FeatureAnalysisHandle*)>;
 
 AnaPtr makeAnalyser()
 {
-    AnaPtr h(QUAVEL_ana_get_handle(), QUAVEL_ana_free_handle);
+    AnaPtr h(featureAnalysisGetHandle(), featureAnalysisFreeHandle);
     EXPECT_TRUE(h);
-    EXPECT_EQ(QUAVEL_ana_init_handle(h.get()), 0);
+    EXPECT_EQ(featureAnalysisInitHandle(h.get()), 0);
     return h;
 }
 
 // Analyses a mono signal (both channels equal); one record per whole frame.
-std::vector<std::array<uint8_t, 16>> analyse(QuavelAnaHandle* h, const std::vector<int16_t>& mono)
+std::vector<std::array<uint8_t, 16>> analyse(FeatureAnalysisHandle* h, const std::vector<int16_t>& mono)
 {
     std::vector<std::array<uint8_t, 16>> out;
     std::array<int16_t, 128> frame{};
@@ -36,7 +36,7 @@ std::vector<std::array<uint8_t, 16>> analyse(QuavelAnaHandle* h, const std::vect
             frame[2 * i] = frame[2 * i + 1] = mono[start + i];
         }
         std::array<uint8_t, 16> rec{};
-        EXPECT_EQ(QUAVEL_ana_processing(h, frame.data(), rec.data()), 0);
+        EXPECT_EQ(featureAnalysisProcessing(h, frame.data(), rec.data()), 0);
         out.push_back(rec);
     }
     return out;
@@ -46,14 +46,14 @@ std::vector<std::array<uint8_t, 16>> analyse(QuavelAnaHandle* h, const std::vect
 
 TEST(FeatureAnalysis, VersionAndSizes)
 {
-    EXPECT_EQ(QUAVEL_get_version(), 0x10200);
+    EXPECT_EQ(matchingGetVersion(), 0x10200);
     auto h = makeAnalyser();
     int n = 0;
-    EXPECT_EQ(QUAVEL_ana_get_frame_size(h.get(), &n), 0);
+    EXPECT_EQ(featureAnalysisGetFrameSize(h.get(), &n), 0);
     EXPECT_EQ(n, 64);
-    EXPECT_EQ(QUAVEL_ana_get_frame_feature_size(h.get(), &n), 0);
+    EXPECT_EQ(featureAnalysisGetFrameFeatureSize(h.get(), &n), 0);
     EXPECT_EQ(n, 16);
-    EXPECT_EQ(QUAVEL_ana_get_sampling_rate(h.get(), &n), 0);
+    EXPECT_EQ(featureAnalysisGetSamplingRate(h.get(), &n), 0);
     EXPECT_EQ(n, 8000);
 }
 
@@ -62,18 +62,18 @@ TEST(FeatureAnalysis, Errors)
     std::array<int16_t, 128> samples{};
     std::array<uint8_t, 16> rec{};
     int n = 0;
-    EXPECT_EQ(QUAVEL_ana_processing(nullptr, samples.data(), rec.data()), kErrNullHandle);
-    EXPECT_EQ(QUAVEL_ana_init_handle(nullptr), kErrNullHandle);
-    EXPECT_EQ(QUAVEL_ana_get_frame_size(nullptr, &n), kErrNullHandle);
-    QUAVEL_ana_free_handle(nullptr);
+    EXPECT_EQ(featureAnalysisProcessing(nullptr, samples.data(), rec.data()), kErrNullHandle);
+    EXPECT_EQ(featureAnalysisInitHandle(nullptr), kErrNullHandle);
+    EXPECT_EQ(featureAnalysisGetFrameSize(nullptr, &n), kErrNullHandle);
+    featureAnalysisFreeHandle(nullptr);
 
-    AnaPtr fresh(QUAVEL_ana_get_handle(), QUAVEL_ana_free_handle);
+    AnaPtr fresh(featureAnalysisGetHandle(), featureAnalysisFreeHandle);
     ASSERT_TRUE(fresh);
-    EXPECT_EQ(QUAVEL_ana_processing(fresh.get(), samples.data(), rec.data()), kErrNotInitialised);
-    EXPECT_EQ(QUAVEL_ana_get_frame_size(fresh.get(), nullptr), kErrGeneral);
-    ASSERT_EQ(QUAVEL_ana_init_handle(fresh.get()), 0);
-    EXPECT_EQ(QUAVEL_ana_processing(fresh.get(), samples.data(), nullptr), kErrNullPointer);
-    EXPECT_EQ(QUAVEL_ana_processing(fresh.get(), nullptr, rec.data()), kErrNullPointer);
+    EXPECT_EQ(featureAnalysisProcessing(fresh.get(), samples.data(), rec.data()), kErrNotInitialised);
+    EXPECT_EQ(featureAnalysisGetFrameSize(fresh.get(), nullptr), kErrGeneral);
+    ASSERT_EQ(featureAnalysisInitHandle(fresh.get()), 0);
+    EXPECT_EQ(featureAnalysisProcessing(fresh.get(), samples.data(), nullptr), kErrNullPointer);
+    EXPECT_EQ(featureAnalysisProcessing(fresh.get(), nullptr, rec.data()), kErrNullPointer);
 }
 
 TEST(FeatureAnalysis, MixesToMonoTruncatingTowardZero)
@@ -87,7 +87,7 @@ TEST(FeatureAnalysis, MixesToMonoTruncatingTowardZero)
     samples[4] = -32768;
     samples[5] = -32767;
     std::array<uint8_t, 16> rec{};
-    ASSERT_EQ(QUAVEL_ana_processing(h.get(), samples.data(), rec.data()), 0);
+    ASSERT_EQ(featureAnalysisProcessing(h.get(), samples.data(), rec.data()), 0);
     EXPECT_EQ(samples[0], 0);
     EXPECT_EQ(samples[1], 100);
     EXPECT_EQ(samples[2], -32767);

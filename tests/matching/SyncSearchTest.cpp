@@ -6,8 +6,8 @@
 #include "matching/BlockOverlap.h"
 #include "matching/CpuFeatures.h"
 #include "matching/PairPathCombiner.h"
-#include "matching/QuavelSync.h"
-#include "matching/QuavelTypes.h"
+#include "matching/SyncSearch.h"
+#include "matching/MatchingTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,14 @@
 #include <random>
 #include <vector>
 
-using namespace quavel;
+using namespace soundmatch;
 
 namespace {
 
-using HandlePtr = std::unique_ptr<QuavelSyncHandle, void (*)(QuavelSyncHandle*)>;
+using HandlePtr = std::unique_ptr<SyncSearchHandle, void (*)(SyncSearchHandle*)>;
 HandlePtr makeHandle()
 {
-    return HandlePtr(QUAVEL_sync_get_handle(), QUAVEL_sync_free_handle);
+    return HandlePtr(syncSearchGetHandle(), syncSearchFreeHandle);
 }
 
 } // namespace
@@ -141,67 +141,67 @@ TEST(SyncSearch, OverlapPathsCountTheSameBits)
 
 TEST(SyncSearch, ConfigurationErrors)
 {
-    EXPECT_EQ(QUAVEL_sync_set_num_stream(nullptr, 2), kErrNullHandle);
+    EXPECT_EQ(syncSearchSetNumStream(nullptr, 2), kErrNullHandle);
     auto h = makeHandle();
     ASSERT_TRUE(h);
-    EXPECT_EQ(QUAVEL_sync_set_input_size(h.get(), 0, 20000), kErrCountNotSet);
-    EXPECT_EQ(QUAVEL_sync_set_num_stream(h.get(), 1), kErrStreamCount);
-    EXPECT_EQ(QUAVEL_sync_set_num_stream(h.get(), 5), kErrStreamCount);
-    EXPECT_EQ(QUAVEL_sync_set_num_stream(h.get(), 2), 0);
-    EXPECT_EQ(QUAVEL_sync_set_sync_mode(h.get(), 2), kErrSyncMode);
-    EXPECT_EQ(QUAVEL_sync_init_handle(h.get()), kErrSizeNotSet);
-    EXPECT_EQ(QUAVEL_sync_set_input_size(h.get(), 0, 10239), kErrTooShort);
-    EXPECT_EQ(QUAVEL_sync_set_input_size(h.get(), 0, -16), kErrFeedSize);
-    EXPECT_EQ(QUAVEL_sync_set_input_size(h.get(), 2, 20000), kErrStreamIndex);
-    EXPECT_EQ(QUAVEL_sync_set_input_size(h.get(), 0, 10240), 0);
-    EXPECT_EQ(QUAVEL_sync_set_input_size(h.get(), 1, 20480), 0);
-    EXPECT_EQ(QUAVEL_sync_init_handle(h.get()), kErrSyncMode); // mode never set
-    EXPECT_EQ(QUAVEL_sync_set_sync_mode(h.get(), 0), 0);
-    EXPECT_EQ(QUAVEL_sync_set_search_area(h.get(), 0), kErrNullPointer);
-    EXPECT_EQ(QUAVEL_sync_init_handle(h.get()), 0);
+    EXPECT_EQ(syncSearchSetInputSize(h.get(), 0, 20000), kErrCountNotSet);
+    EXPECT_EQ(syncSearchSetNumStream(h.get(), 1), kErrStreamCount);
+    EXPECT_EQ(syncSearchSetNumStream(h.get(), 5), kErrStreamCount);
+    EXPECT_EQ(syncSearchSetNumStream(h.get(), 2), 0);
+    EXPECT_EQ(syncSearchSetSyncMode(h.get(), 2), kErrSyncMode);
+    EXPECT_EQ(syncSearchInitHandle(h.get()), kErrSizeNotSet);
+    EXPECT_EQ(syncSearchSetInputSize(h.get(), 0, 10239), kErrTooShort);
+    EXPECT_EQ(syncSearchSetInputSize(h.get(), 0, -16), kErrFeedSize);
+    EXPECT_EQ(syncSearchSetInputSize(h.get(), 2, 20000), kErrStreamIndex);
+    EXPECT_EQ(syncSearchSetInputSize(h.get(), 0, 10240), 0);
+    EXPECT_EQ(syncSearchSetInputSize(h.get(), 1, 20480), 0);
+    EXPECT_EQ(syncSearchInitHandle(h.get()), kErrSyncMode); // mode never set
+    EXPECT_EQ(syncSearchSetSyncMode(h.get(), 0), 0);
+    EXPECT_EQ(syncSearchSetSearchArea(h.get(), 0), kErrNullPointer);
+    EXPECT_EQ(syncSearchInitHandle(h.get()), 0);
     int n = 0;
-    EXPECT_EQ(QUAVEL_sync_get_feed_size(h.get(), &n), 0);
+    EXPECT_EQ(syncSearchGetFeedSize(h.get(), &n), 0);
     EXPECT_EQ(n, 16384);
-    EXPECT_EQ(QUAVEL_sync_get_feed_unit_size(h.get(), &n), 0);
+    EXPECT_EQ(syncSearchGetFeedUnitSize(h.get(), &n), 0);
     EXPECT_EQ(n, 64);
-    EXPECT_EQ(QUAVEL_sync_get_max_num_result(h.get(), &n), 0);
+    EXPECT_EQ(syncSearchGetMaxNumResult(h.get(), &n), 0);
     EXPECT_EQ(n, 20);
-    EXPECT_EQ(QUAVEL_sync_get_num_pair(h.get(), nullptr), kErrNullPointer);
+    EXPECT_EQ(syncSearchGetNumPair(h.get(), nullptr), kErrNullPointer);
 }
 
 TEST(SyncSearch, FeedingErrors)
 {
     auto h = makeHandle();
-    ASSERT_EQ(QUAVEL_sync_set_num_stream(h.get(), 3), 0);
-    ASSERT_EQ(QUAVEL_sync_set_sync_mode(h.get(), 0), 0);
+    ASSERT_EQ(syncSearchSetNumStream(h.get(), 3), 0);
+    ASSERT_EQ(syncSearchSetSyncMode(h.get(), 0), 0);
     for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(QUAVEL_sync_set_input_size(h.get(), i, 10240), 0);
+        ASSERT_EQ(syncSearchSetInputSize(h.get(), i, 10240), 0);
     }
     std::vector<uint8_t> data(20480, 0x11);
-    EXPECT_EQ(QUAVEL_sync_feed_input_data(h.get(), 0, data.data(), 4096), kErrSizeNotSet); // not initialised
-    ASSERT_EQ(QUAVEL_sync_init_handle(h.get()), 0);
+    EXPECT_EQ(syncSearchFeedInputData(h.get(), 0, data.data(), 4096), kErrSizeNotSet); // not initialised
+    ASSERT_EQ(syncSearchInitHandle(h.get()), 0);
     int pairs = 0;
-    EXPECT_EQ(QUAVEL_sync_get_num_pair(h.get(), &pairs), 0);
+    EXPECT_EQ(syncSearchGetNumPair(h.get(), &pairs), 0);
     EXPECT_EQ(pairs, 3);
-    EXPECT_EQ(QUAVEL_sync_feed_input_data(h.get(), 0, data.data(), 100), kErrFeedSize);
-    EXPECT_EQ(QUAVEL_sync_feed_input_data(h.get(), 0, data.data(), 0), kErrFeedSize);
-    EXPECT_EQ(QUAVEL_sync_feed_input_data(h.get(), 3, data.data(), 64), kErrStreamIndex);
-    EXPECT_EQ(QUAVEL_sync_feed_input_data(h.get(), 0, nullptr, 64), kErrNullPointer);
-    EXPECT_EQ(QUAVEL_sync_feed_input_data(h.get(), 0, data.data(), 1024), kErrTooShort); // 16 units first
-    EXPECT_EQ(QUAVEL_sync_feed_input_data(h.get(), 0, data.data(), 10304), kErrFeedOverrun);
-    EXPECT_EQ(QUAVEL_sync_partial_processing_pair(h.get(), 0), kErrTooShort); // nothing fed yet
-    EXPECT_EQ(QUAVEL_sync_feed_input_data(h.get(), 0, data.data(), 4096), 0);
-    EXPECT_EQ(QUAVEL_sync_feed_input_data(h.get(), 0, data.data(), 6144), 0);
-    EXPECT_EQ(QUAVEL_sync_feed_input_data(h.get(), 0, data.data(), 64), kErrFeedOverrun);
-    EXPECT_EQ(QUAVEL_sync_partial_processing_pair(h.get(), 3), kErrPairIndex);
-    EXPECT_EQ(QUAVEL_sync_partial_processing_pair(h.get(), 0), kErrTooShort); // stream 1 not fed
+    EXPECT_EQ(syncSearchFeedInputData(h.get(), 0, data.data(), 100), kErrFeedSize);
+    EXPECT_EQ(syncSearchFeedInputData(h.get(), 0, data.data(), 0), kErrFeedSize);
+    EXPECT_EQ(syncSearchFeedInputData(h.get(), 3, data.data(), 64), kErrStreamIndex);
+    EXPECT_EQ(syncSearchFeedInputData(h.get(), 0, nullptr, 64), kErrNullPointer);
+    EXPECT_EQ(syncSearchFeedInputData(h.get(), 0, data.data(), 1024), kErrTooShort); // 16 units first
+    EXPECT_EQ(syncSearchFeedInputData(h.get(), 0, data.data(), 10304), kErrFeedOverrun);
+    EXPECT_EQ(syncSearchPartialProcessingPair(h.get(), 0), kErrTooShort); // nothing fed yet
+    EXPECT_EQ(syncSearchFeedInputData(h.get(), 0, data.data(), 4096), 0);
+    EXPECT_EQ(syncSearchFeedInputData(h.get(), 0, data.data(), 6144), 0);
+    EXPECT_EQ(syncSearchFeedInputData(h.get(), 0, data.data(), 64), kErrFeedOverrun);
+    EXPECT_EQ(syncSearchPartialProcessingPair(h.get(), 3), kErrPairIndex);
+    EXPECT_EQ(syncSearchPartialProcessingPair(h.get(), 0), kErrTooShort); // stream 1 not fed
     int done = -1;
-    EXPECT_EQ(QUAVEL_sync_get_processing_status(h.get(), &done), 0);
+    EXPECT_EQ(syncSearchGetProcessingStatus(h.get(), &done), 0);
     EXPECT_EQ(done, 0);
     int32_t delays[2];
     double scores[2], conf[2];
-    EXPECT_EQ(QUAVEL_sync_get_result_multi(h.get(), 21, delays, scores, conf), kErrNullPointer);
-    EXPECT_EQ(QUAVEL_sync_get_result_multi(h.get(), 2, delays, scores, conf), 0);
+    EXPECT_EQ(syncSearchGetResultMulti(h.get(), 21, delays, scores, conf), kErrNullPointer);
+    EXPECT_EQ(syncSearchGetResultMulti(h.get(), 2, delays, scores, conf), 0);
     EXPECT_EQ(conf[0], -1.0);
     EXPECT_EQ(scores[1], 0.0);
 }

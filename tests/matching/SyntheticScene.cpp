@@ -1,6 +1,6 @@
 #include "SyntheticScene.h"
 
-#include "matching/QuavelAnalysis.h"
+#include "matching/FeatureAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,9 +132,10 @@ std::vector<int16_t> record(const std::vector<float>& sceneSound, const Micropho
 
 std::vector<uint8_t> analyse(const std::vector<int16_t>& mono)
 {
-    std::unique_ptr<QuavelAnaHandle, void (*)(QuavelAnaHandle*)> h(QUAVEL_ana_get_handle(), QUAVEL_ana_free_handle);
+    std::unique_ptr<FeatureAnalysisHandle, void (*)(FeatureAnalysisHandle*)> h(featureAnalysisGetHandle(),
+                                                                               featureAnalysisFreeHandle);
     std::vector<uint8_t> out;
-    if (!h || QUAVEL_ana_init_handle(h.get()) != 0) {
+    if (!h || featureAnalysisInitHandle(h.get()) != 0) {
         return out;
     }
     out.resize(mono.size() / 64 * 16);
@@ -143,7 +144,7 @@ std::vector<uint8_t> analyse(const std::vector<int16_t>& mono)
         for (size_t i = 0; i < 64; ++i) {
             frame[2 * i] = frame[2 * i + 1] = mono[f * 64 + i];
         }
-        QUAVEL_ana_processing(h.get(), frame, out.data() + f * 16);
+        featureAnalysisProcessing(h.get(), frame, out.data() + f * 16);
     }
     return out;
 }

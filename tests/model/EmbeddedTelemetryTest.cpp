@@ -5,8 +5,8 @@
 #include "TelemetryMovie.h"
 #include "TestSupport.h"
 #include "gps/GPSUnits.h"
-#include "gps/ORBGPSTrackState.h"
-#include "model/ORBContents.h"
+#include "gps/GPSTrackState.h"
+#include "model/OpenedMovies.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ using testsupport::TempDir;
 namespace {
 
 struct Opened {
-    ORBContents contents;
-    std::optional<ORBGPSPositionList> track;
+    OpenedMovies contents;
+    std::optional<GPSPositionList> track;
 };
 
 void open(Opened& o, const std::string& path)
@@ -43,8 +43,8 @@ TEST(EmbeddedTelemetry, MovieWithItsOwnTrackHasMeters)
     ASSERT_EQ(o.track->size(), 3u);
     EXPECT_EQ(o.track->front()->timeInSecond(), 36000);
     EXPECT_EQ(o.track->back()->timeInSecond(), 36002);
-    EXPECT_NEAR(ORBGPSPosition::totalKms(*o.track), 0.0222390, 1e-5);
-    ORBGPSTrackState state;
+    EXPECT_NEAR(GPSPosition::totalKms(*o.track), 0.0222390, 1e-5);
+    GPSTrackState state;
     state.setSpeedUnitSource([] { return true; });
     state.setPosList(o.track);
     EXPECT_NEAR(state.getMaxSpeed(true), 40.0284, 1e-3);
@@ -91,9 +91,9 @@ TEST(EmbeddedTelemetry, ChosenTrackFileIsPlacedByTheDateAndOffset)
     testsupport::writeFile(fit, testsupport::fitBytes(testsupport::eastwardPath(1767261590.0, 20)));
     for (const auto& [offset, fixes] : std::vector<std::pair<double, size_t>>{{0, 3}, {8, 3}, {-30, 0}}) {
         SCOPED_TRACE(offset);
-        ORBContents contents;
+        OpenedMovies contents;
         contents.initContentList(std::vector<std::string>{movie.string()}, std::nullopt, false);
-        contents.itemList()[0]->setTrackChoice(ORBPlayerItem::TrackChoice{fit.string(), offset});
+        contents.itemList()[0]->setTrackChoice(MovieItem::TrackChoice{fit.string(), offset});
         const auto track = contents.getGPSTraceLogAtTheFirstTime();
         EXPECT_EQ(contents.itemList()[0]->trackSource(), "fit");
         if (fixes == 0) {

@@ -1,10 +1,10 @@
 // Finding a movie's camera log and turning its block into the movie's track.
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 
 #include "ModelFixtures.h"
 #include "common/CommonUtility.h"
-#include "host/KEWHashGenerator.h"
-#include "model/MP4Decoder.h"
+#include "host/TagTableCache.h"
+#include "model/RecordingTimeReader.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@ class GPSTraceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MP4Decoder::SetMessageStream(stderr);
+        RecordingTimeReader::SetMessageStream(stderr);
         CommonUtility::setBaseDirectoriesForTesting((dir / "support").string(), (dir / "tmp").string());
     }
-    void TearDown() override { MP4Decoder::SetMessageStream(nullptr); }
+    void TearDown() override { RecordingTimeReader::SetMessageStream(nullptr); }
 
     // A camera movie recorded at the start, tagged by the host as carrying a track.
     std::string movie(const std::string& name, const QDateTime& start = kStart, bool tagged = true)
@@ -33,7 +33,7 @@ protected:
         const auto path = dir / name;
         fixtures::writeCameraMovie(path, start.toSecsSinceEpoch(), int16_t{540});
         if (tagged)
-            KEWHashGenerator::getGenerator().addTag(0x800, path.string());
+            TagTableCache::getGenerator().addTag(0x800, path.string());
         return path.string();
     }
 
@@ -54,7 +54,7 @@ protected:
     }
 
     TempDir dir;
-    ORBContents contents;
+    OpenedMovies contents;
 };
 
 } // namespace
@@ -109,7 +109,7 @@ TEST_F(GPSTraceTest, NoTrackWithoutTagDateLogOrBlock)
     TempDir other;
     const auto noLog = other / "nolog.MP4";
     fixtures::writeCameraMovie(noLog, kStart.toSecsSinceEpoch());
-    KEWHashGenerator::getGenerator().addTag(0x800, noLog.string());
+    TagTableCache::getGenerator().addTag(0x800, noLog.string());
     open({noLog.string()});
     EXPECT_FALSE(contents.getGPSTraceLogAtTheFirstTime());
     EXPECT_FALSE(contents.getGPSTraceLog());

@@ -1,5 +1,5 @@
 #include "ModelFixtures.h"
-#include "host/KEWHashGenerator.h"
+#include "host/TagTableCache.h"
 
 #include "DamagedMovies.h"
 
@@ -67,7 +67,7 @@ TEST(InspectCommand, ReportsMetadataTrackAndMissingFiles)
         lines.push_back(fixtures::rmc(10 * 3600 + 20 * 60 + 30 + i, i * 0.1, 20));
     lines.push_back("$GPGGA,not,a,fix");
     testsupport::writeFile(dir / "CLIP0001.LOG", fixtures::block("20140301102030", lines));
-    KEWHashGenerator::getGenerator().addTag(0x800, movie.string());
+    TagTableCache::getGenerator().addTag(0x800, movie.string());
     // The host's export-folder file is left for the program.
     const auto handOver = dir / "data" / "TIL Mac" / "TILFoldersMultiView.xml";
     std::filesystem::create_directories(handOver.parent_path());
@@ -142,7 +142,7 @@ TEST(InspectCommand, TrackFiguresOfAPlayableMovie)
     for (int i = 0; i < 20; ++i) // 20 s of fixes, the movie lasts 5 s
         lines.push_back(fixtures::rmc(37230 + i, i * 0.1, 10 + i));
     testsupport::writeFile(dir / "CLIP0002.LOG", fixtures::block("20140301102030", lines));
-    KEWHashGenerator::getGenerator().addTag(0x800, movie.string());
+    TagTableCache::getGenerator().addTag(0x800, movie.string());
 
     // The option may follow the movie.
     const auto result = inspect({movie.string(), "--json"});

@@ -1,5 +1,5 @@
 #include "model/MP4DateTimeExtractor.h"
-#include "model/MP4Decoder.h"
+#include "model/RecordingTimeReader.h"
 
 #include "BoxWriter.h"
 #include "TestSupport.h"
@@ -23,7 +23,7 @@ QDateTime recordingAt0930InUtcPlus9()
 TEST(MP4DateTimeExtractor, WritesTheWallClockCreationTime)
 {
     TempDir dir;
-    MP4Decoder::SetMessageStream(stderr);
+    RecordingTimeReader::SetMessageStream(stderr);
     const std::string original = ftyp() + box("moov", mvhd(3000000000u, 3000000123u) + trak()) + box("mdat", "abc");
     const auto path = dir / "export.mov";
     writeFile(path, original);
@@ -41,20 +41,20 @@ TEST(MP4DateTimeExtractor, WritesTheWallClockCreationTime)
     EXPECT_EQ(written.substr(0, creation), original.substr(0, creation));
     EXPECT_EQ(written.substr(creation + 4), original.substr(creation + 4));
 
-    MP4Decoder decoder(path.string());
+    RecordingTimeReader decoder(path.string());
     ASSERT_TRUE(decoder.ParseMovie());
     EXPECT_EQ(decoder.CreationTime(), 3487051800u);
 
     // A second run leaves the file identical.
     ASSERT_TRUE(extractor.setDateTaken(stored, path.string()));
     EXPECT_EQ(readFile(path), written);
-    MP4Decoder::SetMessageStream(nullptr);
+    RecordingTimeReader::SetMessageStream(nullptr);
 }
 
 TEST(MP4DateTimeExtractor, FailuresLeaveTheFileUntouched)
 {
     TempDir dir;
-    MP4Decoder::SetMessageStream(stderr);
+    RecordingTimeReader::SetMessageStream(stderr);
     MP4DateTimeExtractor extractor;
     const QDateTime date = QDateTime::fromSecsSinceEpoch(1404207000, QTimeZone::utc());
 
@@ -72,5 +72,5 @@ TEST(MP4DateTimeExtractor, FailuresLeaveTheFileUntouched)
     EXPECT_EQ(readFile(good), goodBytes);
     EXPECT_FALSE(extractor.setDateTaken(date, (dir / "missing.mov").string()));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.mov"));
-    MP4Decoder::SetMessageStream(nullptr);
+    RecordingTimeReader::SetMessageStream(nullptr);
 }

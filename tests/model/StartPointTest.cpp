@@ -1,4 +1,4 @@
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 
 #include "ModelFixtures.h"
 
@@ -29,7 +29,7 @@ TEST_P(StartPoints, FollowTheOffsets)
         paths.push_back((dir / ("m" + std::to_string(i) + ".wav")).string());
         fixtures::writeWav(paths.back(), c.durations[i]);
     }
-    ORBContents contents;
+    OpenedMovies contents;
     contents.initContentList(paths, std::nullopt);
     for (auto& item : contents.itemList())
         item->setStartTime(42); // stale values from an earlier adjustment
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartPoints, EmptyListHasNoTimeline)
 {
-    ORBContents contents;
+    OpenedMovies contents;
     contents.adjustStartPointForItemList(true);
     EXPECT_EQ(contents.timelineLength(), 0.0);
 }

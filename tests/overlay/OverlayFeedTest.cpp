@@ -1,10 +1,10 @@
 // The per-frame feeding as a function of the time, and the unit change.
 #include "OverlayTestSupport.h"
 
-#include "overlay/ORBGPSOpenGLView.h"
-#include "overlay/ORBThemeController.h"
+#include "overlay/RouteMap.h"
+#include "overlay/MeterOverlays.h"
 
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 
 #include "StraightTrack.h"
 
@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Times, OverlayWindow,
 TEST(OverlayWindow, NaNChangesNothing)
 {
     EXPECT_FALSE(orbOverlayWindowState(std::numeric_limits<double>::quiet_NaN(), 0, 10).has_value());
-    ORBThemeController controller;
+    MeterOverlays controller;
     controller.durationTimeLayer()->setParameterValue(QStringLiteral("00:00:07"));
-    ORBOverlayFrameInput input;
+    OverlayFrameInput input;
     input.timelineTime = std::numeric_limits<double>::quiet_NaN();
     input.duration = 10;
     controller.feedFrame(input, nullptr);
@@ -53,8 +53,8 @@ TEST(OverlayWindow, NaNChangesNothing)
 using testsupport::straightTrack;
 
 struct Fixture {
-    ORBThemeController controller;
-    ORBGPSOpenGLView map{{0, 0, 500, 400}};
+    MeterOverlays controller;
+    RouteMap map{{0, 0, 500, 400}};
     Fixture()
     {
         map.setThemeController(&controller);
@@ -62,9 +62,9 @@ struct Fixture {
         map.setSpeedUnitSource([] { return true; });
         map.setPosList(straightTrack(36000));
     }
-    ORBOverlayFrameInput input(double t, double start, double duration) const
+    OverlayFrameInput input(double t, double start, double duration) const
     {
-        ORBOverlayFrameInput in;
+        OverlayFrameInput in;
         in.timelineTime = t;
         in.startTime = start;
         in.duration = duration;
@@ -80,7 +80,7 @@ TEST(OverlayFeed, TickFeedsDurationSpeedDistanceAndClock)
     Fixture f;
     EXPECT_FLOAT_EQ(
         f.controller.velocimeterLayer()->maxSpeed(),
-        float(ORBUtility::getcurrentSpeedSetting() ? 20 * 1.1507790088653564 * 1.609344 : 20 * 1.1507790088653564));
+        float(Utility::getcurrentSpeedSetting() ? 20 * 1.1507790088653564 * 1.609344 : 20 * 1.1507790088653564));
     // Start 12 s, timeline 3 s: elapsed 3 s, track at own time 15 s -> fix 2 (time 20).
     f.controller.feedFrame(f.input(3, 12, 100), &f.map);
     EXPECT_EQ(f.controller.durationTimeLayer()->parameterValue(), QStringLiteral("00:00:03"));
@@ -89,7 +89,7 @@ TEST(OverlayFeed, TickFeedsDurationSpeedDistanceAndClock)
               QString::asprintf("%.01f", float(12 * 1.1507790088653564 * 1.609344)));
     EXPECT_EQ(f.controller.distanceLayer()->parameterValue(), QString::asprintf("%.01f km", f.map.currentTotalKms()));
     EXPECT_GT(f.map.currentTotalKms(), 0.3);
-    const QString clock = ORBUtility::timeStringFromDateTaken(
+    const QString clock = Utility::timeStringFromDateTaken(
         QDateTime(QDate(2024, 6, 1), QTime(10, 0, 15), QTimeZone::utc()), QTimeZone::utc());
     EXPECT_EQ(f.controller.timeLayer()->parameterValue(), clock);
     EXPECT_EQ(f.controller.dateTimeDateTakenLayer()->timeString(), clock);
@@ -104,8 +104,8 @@ TEST(OverlayFeed, PastTheWindowShowsItsEnd)
     EXPECT_EQ(f.controller.velocimeterLayer()->paramValueLayer()->string(),
               QString::asprintf("%.01f", float(20 * 1.1507790088653564 * 1.609344)));
     EXPECT_EQ(f.controller.dateTimeDateTakenLayer()->timeString(),
-              ORBUtility::timeStringFromDateTaken(QDateTime(QDate(2024, 6, 1), QTime(10, 1, 40), QTimeZone::utc()),
-                                                  QTimeZone::utc()));
+              Utility::timeStringFromDateTaken(QDateTime(QDate(2024, 6, 1), QTime(10, 1, 40), QTimeZone::utc()),
+                                               QTimeZone::utc()));
 }
 
 TEST(OverlayFeed, BeforeTheWindowShowsItsStart)
@@ -152,12 +152,12 @@ TEST(OverlayFeed, SameSecondFeedsTheMapOnce)
 
 TEST(OverlayFeed, DisplayDateFillsBothDateTexts)
 {
-    ORBThemeController controller;
+    MeterOverlays controller;
     const QDateTime date(QDate(2024, 6, 1), QTime(23, 30, 0), QTimeZone::utc());
     const QTimeZone tokyo("Asia/Tokyo");
     controller.setDisplayDate(date, tokyo);
-    EXPECT_EQ(controller.dateTimeLayer()->parameterValue(), ORBUtility::dateStringFromDateTaken(date, tokyo));
-    EXPECT_EQ(controller.dateTimeDateTakenLayer()->dateString(), ORBUtility::dateStringFromDateTaken(date, tokyo));
+    EXPECT_EQ(controller.dateTimeLayer()->parameterValue(), Utility::dateStringFromDateTaken(date, tokyo));
+    EXPECT_EQ(controller.dateTimeDateTakenLayer()->dateString(), Utility::dateStringFromDateTaken(date, tokyo));
 }
 
 } // namespace

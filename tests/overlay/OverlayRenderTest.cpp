@@ -1,9 +1,9 @@
 // Whole overlay pictures: the same design at every size, and the artwork.
 #include "OverlayTestSupport.h"
 
-#include "overlay/ORBArtwork.h"
-#include "overlay/ORBOverlayScene.h"
-#include "overlay/ORBSampleRoute.h"
+#include "overlay/OverlayArtwork.h"
+#include "overlay/OverlayScene.h"
+#include "overlay/SampleRoute.h"
 
 #include "TestSupport.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 QImage renderScene(long long type, long long layout, QSize size)
 {
-    ORBOverlayScene scene;
+    OverlayScene scene;
     scene.layout(type, layout, size, true);
     auto& map = scene.routeMap();
     map.setRecordingSecondOfDaySource([] { return int64_t(0); });
@@ -26,7 +26,7 @@ QImage renderScene(long long type, long long layout, QSize size)
     controller.totalTimeLayer()->setParameterValue(QStringLiteral("00:09:59"));
     controller.setDisplayDate(QDateTime(QDate(2024, 6, 1), QTime(10, 0), QTimeZone::utc()), QTimeZone::utc());
     controller.updateParamUnitString(true, &map);
-    ORBOverlayFrameInput input;
+    OverlayFrameInput input;
     input.timelineTime = 300;
     input.startTime = 36000;
     input.duration = 599;
@@ -79,11 +79,11 @@ TEST(OverlayRender, ThemesLookDifferent)
 
 TEST(Artwork, EveryNamedImageExistsAndDraws)
 {
-    const QStringList names = ORBArtwork::allNames();
+    const QStringList names = OverlayArtwork::allNames();
     EXPECT_EQ(names.size(), 9 + 61 + 31 + 7 + 3);
     for (const QString& name : names) {
-        ASSERT_TRUE(ORBArtwork::knows(name)) << name.toStdString();
-        const QImage image = ORBArtwork::draw(name, ORBArtwork::designSize(name));
+        ASSERT_TRUE(OverlayArtwork::knows(name)) << name.toStdString();
+        const QImage image = OverlayArtwork::draw(name, OverlayArtwork::designSize(name));
         ASSERT_FALSE(image.isNull()) << name.toStdString();
         const bool emptyByDesign =
             name.startsWith(QLatin1String("til_ak_meter_anime_")) && name.contains(QLatin1String("_000"));
@@ -91,21 +91,21 @@ TEST(Artwork, EveryNamedImageExistsAndDraws)
             EXPECT_GT(inkCount(image, image.rect()), 20) << name.toStdString();
         }
     }
-    EXPECT_EQ(ORBArtwork::designSize(QStringLiteral("til_ak_meter_base_A.png")), QSize(1920, 317));
-    EXPECT_EQ(ORBArtwork::designSize(QStringLiteral("til_ak_meter_base_B_2st_vertical.png")), QSize(500, 317));
-    EXPECT_EQ(ORBArtwork::designSize(QStringLiteral("til_ak_meter_anime_C_small_006")), QSize(24, 132));
-    EXPECT_FALSE(ORBArtwork::knows(QStringLiteral("til_ak_meter_anime_C_small_007")));
-    EXPECT_FALSE(ORBArtwork::knows(QStringLiteral("til_ak_meter_base_D.png")));
-    EXPECT_TRUE(ORBArtwork::shared().image(QStringLiteral("nothing.png"), QSize(10, 10)).isNull());
+    EXPECT_EQ(OverlayArtwork::designSize(QStringLiteral("til_ak_meter_base_A.png")), QSize(1920, 317));
+    EXPECT_EQ(OverlayArtwork::designSize(QStringLiteral("til_ak_meter_base_B_2st_vertical.png")), QSize(500, 317));
+    EXPECT_EQ(OverlayArtwork::designSize(QStringLiteral("til_ak_meter_anime_C_small_006")), QSize(24, 132));
+    EXPECT_FALSE(OverlayArtwork::knows(QStringLiteral("til_ak_meter_anime_C_small_007")));
+    EXPECT_FALSE(OverlayArtwork::knows(QStringLiteral("til_ak_meter_base_D.png")));
+    EXPECT_TRUE(OverlayArtwork::shared().image(QStringLiteral("nothing.png"), QSize(10, 10)).isNull());
 }
 
 TEST(Artwork, IndicatorsGrowWithTheFrame)
 {
     for (long long type : {0LL, 1LL, 2LL}) {
-        const int steps = ORBArtwork::indicatorSteps(type);
+        const int steps = OverlayArtwork::indicatorSteps(type);
         int previous = -1;
         for (int frame : {0, steps / 2, steps}) {
-            const QImage image = ORBArtwork::draw(ORBArtwork::indicatorName(type, frame), QSize());
+            const QImage image = OverlayArtwork::draw(OverlayArtwork::indicatorName(type, frame), QSize());
             const int ink = inkCount(image, image.rect());
             EXPECT_GT(ink, previous) << type << " " << frame;
             previous = ink;
@@ -115,7 +115,7 @@ TEST(Artwork, IndicatorsGrowWithTheFrame)
 
 TEST(Artwork, DrawnAtTheSizeAskedAndCached)
 {
-    auto& artwork = ORBArtwork::shared();
+    auto& artwork = OverlayArtwork::shared();
     const QImage a = artwork.image(QStringLiteral("til_zentra_title_000_B.png"), QSize(600, 100));
     const QImage b = artwork.image(QStringLiteral("til_zentra_title_000_B"), QSize(600, 100));
     EXPECT_EQ(a.size(), QSize(600, 100));

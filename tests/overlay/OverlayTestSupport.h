@@ -5,7 +5,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-inline void expectRect(const ORBRect& actual, const ORBRect& expected, double tolerance = 1e-3)
+inline void expectRect(const Rect& actual, const Rect& expected, double tolerance = 1e-3)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);

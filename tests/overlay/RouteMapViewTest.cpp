@@ -1,18 +1,18 @@
 // The route map: layout, the two strokes and their colours, flags, export copies.
 #include "OverlayTestSupport.h"
 
-#include "overlay/ORBGPSOpenGLView.h"
-#include "overlay/ORBThemeController.h"
+#include "overlay/RouteMap.h"
+#include "overlay/MeterOverlays.h"
 
 namespace {
 
 // Fixes along the equator from 0 to 1 minute of longitude, 10 s apart: the
 // projection spreads them from -150 to 150 across at height 0.
-ORBGPSPositionList lineTrack(int fixes = 11)
+GPSPositionList lineTrack(int fixes = 11)
 {
-    ORBGPSPositionList track;
+    GPSPositionList track;
     for (int i = 0; i < fixes; ++i) {
-        auto fix = std::make_shared<ORBGPSPosition>();
+        auto fix = std::make_shared<GPSPosition>();
         fix->setLongtitude(fixes > 1 ? double(i) / (fixes - 1) : 0.0);
         fix->setTimeInSecond(1000 + 10 * i);
         fix->setMeterKnot(10);
@@ -22,8 +22,8 @@ ORBGPSPositionList lineTrack(int fixes = 11)
 }
 
 struct MapFixture {
-    ORBThemeController controller;
-    ORBGPSOpenGLView map;
+    MeterOverlays controller;
+    RouteMap map;
     explicit MapFixture(double width = 500, double height = 400) : map({0, 0, width, height})
     {
         map.setThemeController(&controller);
@@ -67,9 +67,9 @@ TEST(RouteMap, LayoutAtDesignSize)
 
 TEST(RouteMap, FrameInTheContainersPicture)
 {
-    expectRect(ORBGPSOpenGLView::frameInContainer({0, 0, 1920, 1080}), {1520, 680, 500, 400}, 0.01);
+    expectRect(RouteMap::frameInContainer({0, 0, 1920, 1080}), {1520, 680, 500, 400}, 0.01);
     // A wider container: the 16:9 picture is centred.
-    expectRect(ORBGPSOpenGLView::frameInContainer({0, 0, 2120, 1080}), {1620, 680, 500, 400}, 0.01);
+    expectRect(RouteMap::frameInContainer({0, 0, 2120, 1080}), {1620, 680, 500, 400}, 0.01);
 }
 
 TEST(RouteMap, StrokeWidthsAndTheTranslucentWideStroke)
@@ -154,7 +154,7 @@ TEST(RouteMap, FlagsAndWordsAtBothEnds)
     EXPECT_FALSE(f.map.startIndicatorLayer()->isHidden());
 
     // An empty track hides flags and words.
-    f.map.setPosList(ORBGPSPositionList{});
+    f.map.setPosList(GPSPositionList{});
     EXPECT_EQ(inkCount(f.map.exportedImage(), QRect(0, 0, 500, 400)), 0);
     f.map.exportLayer();
     EXPECT_TRUE(f.map.startIndicatorLayer()->isHidden());
@@ -201,7 +201,7 @@ TEST(RouteMap, ExportCopyIsIndependentAndFeedsNothing)
     f.map.setThemeParamLayout(1);
     f.map.setMeterThemeType(2);
     f.map.setCurrentTime(30);
-    auto copy = f.map.copyOpenGLViewToExport();
+    auto copy = f.map.copyForExport();
     expectRect(copy->frame(), {0, 0, 500, 400});
     EXPECT_FLOAT_EQ(copy->ratio(), 1.0f);
     EXPECT_EQ(copy->meterThemeType(), 2);

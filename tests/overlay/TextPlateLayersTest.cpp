@@ -1,10 +1,10 @@
 // Parameter, title and date-and-time plates, the title length limit and width fitting.
 #include "OverlayTestSupport.h"
 
-#include "overlay/ORBOverlayFonts.h"
-#include "overlay/ORBThemeDateTimeLayer.h"
-#include "overlay/ORBThemeParamLayer.h"
-#include "overlay/ORBThemeTitleLayer.h"
+#include "overlay/OverlayFonts.h"
+#include "overlay/DateTimeLayer.h"
+#include "overlay/ParameterLayer.h"
+#include "overlay/TitleLayer.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@ namespace {
 
 TEST(ParamPlate, ScalesCaptionAndValueWithItsWidth)
 {
-    auto plate = ORBThemeParamLayer::getNewLayer();
+    auto plate = ParameterLayer::getNewLayer();
     expectRect(plate->frame(), {0, 0, 320, 120});
     EXPECT_EQ(plate->parameterValue(), QStringLiteral("--"));
     plate->setFrame({233, 0, 160, 60});
@@ -21,14 +21,14 @@ TEST(ParamPlate, ScalesCaptionAndValueWithItsWidth)
     expectRect(plate->paramValueLayer()->frame(), {10, 12, 150, 25});
     EXPECT_DOUBLE_EQ(plate->paramNameLayer()->fontSize(), 12);
     EXPECT_DOUBLE_EQ(plate->paramValueLayer()->fontSize(), 18);
-    EXPECT_EQ(plate->paramNameLayer()->alignmentMode(), ORBTextAlignment::Left);
-    EXPECT_EQ(plate->paramValueLayer()->alignmentMode(), ORBTextAlignment::Right);
+    EXPECT_EQ(plate->paramNameLayer()->alignmentMode(), TextAlignment::Left);
+    EXPECT_EQ(plate->paramValueLayer()->alignmentMode(), TextAlignment::Right);
     EXPECT_EQ(plate->paramValueLayer()->shadowOpacity(), 1.0);
 }
 
 TEST(ParamPlate, VerticalLayoutHidesOnlyTheBackground)
 {
-    auto plate = ORBThemeParamLayer::getNewLayer();
+    auto plate = ParameterLayer::getNewLayer();
     plate->updateThemeType(2, 1);
     EXPECT_TRUE(plate->backgroundLayer()->isHidden());
     EXPECT_FALSE(plate->paramNameLayer()->isHidden());
@@ -39,14 +39,14 @@ TEST(ParamPlate, VerticalLayoutHidesOnlyTheBackground)
 
 TEST(ParamPlate, CaptionColourOnTheByteScale)
 {
-    auto plate = ORBThemeParamLayer::getNewLayer();
+    auto plate = ParameterLayer::getNewLayer();
     plate->setParamNameColor(255, 51, 0);
     EXPECT_EQ(plate->paramNameLayer()->foregroundColor(), QColor(255, 51, 0));
 }
 
 TEST(ParamPlate, ExportCopyHasTextsThemeAndItsOwnLayout)
 {
-    auto plate = ORBThemeParamLayer::getNewLayer();
+    auto plate = ParameterLayer::getNewLayer();
     plate->setParameterName(QStringLiteral("Distance"));
     plate->setParameterValue(QStringLiteral("12.3 km"));
     plate->updateThemeType(1, 1);
@@ -67,7 +67,7 @@ TEST(ParamPlate, ExportCopyHasTextsThemeAndItsOwnLayout)
 
 TEST(DateTimePlate, ScalesWithItsHeight)
 {
-    auto plate = ORBThemeDateTimeLayer::getNewLayer();
+    auto plate = DateTimeLayer::getNewLayer();
     expectRect(plate->frame(), {0, 0, 1200, 50});
     plate->setFrame({466, 120, 1280, 45});
     expectRect(plate->dateLayer()->frame(), {18, 7.2, 234, 26.1}, 1e-4);
@@ -86,7 +86,7 @@ TEST(DateTimePlate, ScalesWithItsHeight)
 
 TEST(TitlePlate, VisibilityFollowsTextAndShowTitle)
 {
-    auto title = ORBThemeTitleLayer::getNewLayer();
+    auto title = TitleLayer::getNewLayer();
     expectRect(title->frame(), {0, 0, 1200, 200});
     expectRect(title->textLayer()->frame(), {20, 60, 1160, 80});
     EXPECT_DOUBLE_EQ(title->textLayer()->fontSize(), 54);
@@ -109,7 +109,7 @@ TEST(TitlePlate, VisibilityFollowsTextAndShowTitle)
 
 TEST(TitlePlate, ThemeArtworkAndVerticalLayout)
 {
-    auto title = ORBThemeTitleLayer::getNewLayer();
+    auto title = TitleLayer::getNewLayer();
     title->updateThemeType(1, 0);
     EXPECT_EQ(title->backgroundLayer()->contentsName(), QStringLiteral("til_zentra_title_000_B.png"));
     title->updateThemeType(9, 1); // unknown type: artwork unchanged, type stored
@@ -124,7 +124,7 @@ TEST(TitlePlate, ThemeArtworkAndVerticalLayout)
 
 TEST(TitlePlate, ExportCopyShowsTheSameTitle)
 {
-    auto title = ORBThemeTitleLayer::getNewLayer();
+    auto title = TitleLayer::getNewLayer();
     title->setShowTitle(true);
     title->setTitle(QStringLiteral("Coast road"));
     title->setTextColor(Qt::white);
@@ -139,7 +139,7 @@ TEST(TitlePlate, ExportCopyShowsTheSameTitle)
 
 TEST(TitleFormatter, AcceptsTitlesUpToTheWidthAtTheTitleLineHeight)
 {
-    ORBTitleFieldFormatter formatter;
+    TitleFieldFormatter formatter;
     formatter.setMaxWidth(1160);
     QString text;
     while (formatter.isPartialStringValid(text + QLatin1Char('W'))) {
@@ -147,8 +147,8 @@ TEST(TitleFormatter, AcceptsTitlesUpToTheWidthAtTheTitleLineHeight)
         ASSERT_LT(text.size(), 200);
     }
     EXPECT_GT(text.size(), 5);
-    EXPECT_LE(ORBTitleFieldFormatter::widthAtTitleLineHeight(text), 1160.0f);
-    EXPECT_GT(ORBTitleFieldFormatter::widthAtTitleLineHeight(text + QLatin1Char('W')), 1160.0f);
+    EXPECT_LE(TitleFieldFormatter::widthAtTitleLineHeight(text), 1160.0f);
+    EXPECT_GT(TitleFieldFormatter::widthAtTitleLineHeight(text + QLatin1Char('W')), 1160.0f);
     // Deleting is accepted while the result fits; narrow letters fit more.
     EXPECT_TRUE(formatter.isPartialStringValid(text.left(text.size() - 1)));
     EXPECT_TRUE(formatter.isPartialStringValid(QString()));
@@ -160,13 +160,13 @@ TEST(TitleFormatter, AcceptsTitlesUpToTheWidthAtTheTitleLineHeight)
 
 TEST(TextLayer, AdjustBoundsToFitKeepsTheRightEdge)
 {
-    auto text = ORBTextLayer::textLayer();
+    auto text = TextLayer::textLayer();
     text->setFontName(QStringLiteral("HelveticaNeue"));
     text->setFontSize(40);
     text->setString(QStringLiteral("123.4"));
     text->setFrame({100, 20, 300, 50});
     text->adjustBoundsToFit();
-    const double width = ORBOverlayFonts::metrics(ORBOverlayFonts::fontNamed(QStringLiteral("HelveticaNeue"), 40))
+    const double width = OverlayFonts::metrics(OverlayFonts::fontNamed(QStringLiteral("HelveticaNeue"), 40))
                              .horizontalAdvance(QStringLiteral("123.4"));
     expectRect(text->frame(), {400 - width, 20, width, 50}, 1e-9);
     text->setString(QString());
@@ -176,19 +176,19 @@ TEST(TextLayer, AdjustBoundsToFitKeepsTheRightEdge)
 
 TEST(TextLayer, DrawsAlignedAndClippedWithAShadowBelow)
 {
-    auto text = ORBTextLayer::textLayer();
+    auto text = TextLayer::textLayer();
     text->setFontSize(30);
     text->setString(QStringLiteral("88"));
     text->setFrame({0, 0, 200, 40});
-    text->setAlignmentMode(ORBTextAlignment::Right);
+    text->setAlignmentMode(TextAlignment::Right);
     text->setForegroundColor(Qt::white);
     QImage plain = text->renderImage();
     EXPECT_EQ(inkCount(plain, QRect(0, 0, 100, 40)), 0);
     EXPECT_GT(inkCount(plain, QRect(100, 0, 100, 40)), 50);
     // A text wider than its box is clipped to the box.
     text->setString(QStringLiteral("8888888888888888888888"));
-    text->setAlignmentMode(ORBTextAlignment::Left);
-    auto parent = ORBLayer::layer();
+    text->setAlignmentMode(TextAlignment::Left);
+    auto parent = Layer::layer();
     parent->setFrame({0, 0, 400, 100});
     parent->addSublayer(text);
     text->setFrame({50, 30, 100, 40});
@@ -201,7 +201,7 @@ TEST(TextLayer, DrawsAlignedAndClippedWithAShadowBelow)
     EXPECT_GT(inkCount(parent->renderImage(), QRect(50, 20, 100, 20)), 50);
     // The shadow falls below the glyphs, in black.
     text->setFrame({50, 55, 100, 40}); // rows 5 to 45; the digits end above row 36
-    const int feet = 5 + int(std::ceil(ORBOverlayFonts::metrics(text->font()).ascent())) + 1;
+    const int feet = 5 + int(std::ceil(OverlayFonts::metrics(text->font()).ascent())) + 1;
     EXPECT_EQ(inkCount(parent->renderImage(), QRect(0, feet + 1, 400, 100 - feet - 4)), 0);
     text->setShadowOpacity(1.0);
     const QImage shadowed = parent->renderImage();
@@ -223,7 +223,7 @@ TEST(TextLayer, DrawsAlignedAndClippedWithAShadowBelow)
 // plate's width, whatever comes before and after it; deletions always.
 TEST(TitleFormatter, KeepsOfAnEditWhatFitsThePlate)
 {
-    ORBTitleFieldFormatter formatter;
+    TitleFieldFormatter formatter;
     formatter.setMaxWidth(1160);
     QString full; // the longest title of W's
     while (formatter.isPartialStringValid(full + QLatin1Char('W')))

@@ -1,7 +1,7 @@
 // Frames and visibility of the nine overlays laid out by the theme controller.
 #include "OverlayTestSupport.h"
 
-#include "overlay/ORBThemeController.h"
+#include "overlay/MeterOverlays.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ struct LayoutCase {
     const char* name;
     double width, height;
     long long layout;
-    ORBRect meter, average, distance, duration, total;
+    Rect meter, average, distance, duration, total;
 };
 
 class ThemeControllerLayout : public ::testing::TestWithParam<LayoutCase> { };
@@ -17,8 +17,8 @@ class ThemeControllerLayout : public ::testing::TestWithParam<LayoutCase> { };
 TEST_P(ThemeControllerLayout, PlacesTheLayersByLayout)
 {
     const LayoutCase& c = GetParam();
-    ORBThemeController controller;
-    controller.setParentLayer(ORBLayer::layer());
+    MeterOverlays controller;
+    controller.setParentLayer(Layer::layer());
     controller.loadThemeType(0, c.layout);
     controller.updateThemeLayout({0, 0, c.width, c.height}, true);
     expectRect(controller.velocimeterLayer()->frame(), c.meter, 0.01);
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ThemeControllerLayout,
 
 TEST(ThemeController, OffsetPictureMovesEveryLayer)
 {
-    ORBThemeController controller;
+    MeterOverlays controller;
     controller.updateThemeLayout({100, 50, 1920, 1080}, true);
     expectRect(controller.totalTimeLayer()->frame(), {566, 50, 320, 120});
     expectRect(controller.titleLayer()->frame(), {100, 890, 1200, 200});
@@ -90,7 +90,7 @@ TEST(ThemeController, OffsetPictureMovesEveryLayer)
 
 TEST(ThemeController, WithoutGPSHidesTheSetAndShrinksTheMeter)
 {
-    ORBThemeController controller;
+    MeterOverlays controller;
     controller.titleLayer()->setShowTitle(true);
     controller.titleLayer()->setTitle(QStringLiteral("Ride"));
     controller.updateThemeLayout({0, 0, 1920, 1080}, false);
@@ -112,15 +112,15 @@ TEST(ThemeController, WithoutGPSHidesTheSetAndShrinksTheMeter)
 
 TEST(ThemeController, LayersJoinTheParentInDrawingOrderAndTitleGoesOnTop)
 {
-    ORBThemeController controller;
-    auto parent = ORBLayer::layer();
+    MeterOverlays controller;
+    auto parent = Layer::layer();
     controller.setParentLayer(parent);
     controller.updateThemeLayout({0, 0, 1920, 1080}, true);
     controller.updateThemeLayout({0, 0, 1920, 1080}, true); // re-adding moves, never duplicates
     ASSERT_EQ(parent->sublayers().size(), 9u);
     EXPECT_EQ(parent->sublayers().front(), controller.velocimeterLayer());
     EXPECT_EQ(parent->sublayers().back(), controller.dateTimeDateTakenLayer());
-    parent->addSublayer(ORBLayer::layer()); // a player added later
+    parent->addSublayer(Layer::layer()); // a player added later
     controller.reorderTitleLayer();
     EXPECT_EQ(parent->sublayers().back(), controller.titleLayer());
     EXPECT_EQ(parent->sublayers().size(), 10u);
@@ -128,7 +128,7 @@ TEST(ThemeController, LayersJoinTheParentInDrawingOrderAndTitleGoesOnTop)
 
 TEST(ThemeController, LoadThemeAppliesTypeAndLayoutToAllLayers)
 {
-    ORBThemeController controller;
+    MeterOverlays controller;
     EXPECT_TRUE(controller.loadThemeType(2, 1));
     EXPECT_EQ(controller.currentMeterThemeType(), 2);
     EXPECT_EQ(controller.currentThemeParamLayoutDirection(), 1);
@@ -146,7 +146,7 @@ TEST(ThemeController, LoadThemeAppliesTypeAndLayoutToAllLayers)
 
 TEST(ThemeController, StartsWithCaptionsAndInitialValues)
 {
-    ORBThemeController controller;
+    MeterOverlays controller;
     EXPECT_EQ(controller.durationTimeLayer()->parameterValue(), QStringLiteral("00:00:00"));
     EXPECT_TRUE(controller.distanceLayer()->parameterValue().startsWith(QStringLiteral("0.0 ")));
     EXPECT_TRUE(controller.averageSpeedLayer()->parameterValue().isEmpty());

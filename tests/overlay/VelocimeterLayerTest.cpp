@@ -1,8 +1,8 @@
 // The speed meter: indicator frames, texts, fonts by type and the unit setting.
 #include "OverlayTestSupport.h"
 
-#include "overlay/ORBOverlayFonts.h"
-#include "overlay/ORBThemeVelocimeterLayer.h"
+#include "overlay/OverlayFonts.h"
+#include "overlay/SpeedMeterLayer.h"
 
 #include "TestSupport.h"
 #include "common/NotificationCenter.h"
@@ -25,7 +25,7 @@ class IndicatorFrame : public ::testing::TestWithParam<FrameCase> { };
 TEST_P(IndicatorFrame, FollowsSpeedOverMaximum)
 {
     const FrameCase& c = GetParam();
-    auto meter = ORBThemeVelocimeterLayer::getNewLayer();
+    auto meter = SpeedMeterLayer::getNewLayer();
     meter->updateThemeType(c.type, 0);
     meter->setMaxSpeed(c.maxSpeed);
     meter->setSpeed(c.speed);
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, IndicatorFrame,
 
 TEST(Velocimeter, MaximumIsStoredUntilTheNextSpeed)
 {
-    auto meter = ORBThemeVelocimeterLayer::getNewLayer();
+    auto meter = SpeedMeterLayer::getNewLayer();
     meter->setSpeed(50);
     EXPECT_EQ(meter->meterThemeLayer()->contentsName(), QStringLiteral("til_ak_meter_anime_A_small_000"));
     meter->setMaxSpeed(100);
@@ -59,7 +59,7 @@ TEST(Velocimeter, MaximumIsStoredUntilTheNextSpeed)
 
 TEST(Velocimeter, UnknownTypeSetsOnlyAnEmptyIndicator)
 {
-    auto meter = ORBThemeVelocimeterLayer::getNewLayer();
+    auto meter = SpeedMeterLayer::getNewLayer();
     meter->updateThemeType(1, 0);
     meter->updateThemeType(7, 0);
     EXPECT_FALSE(meter->meterThemeLayer()->hasContents());
@@ -69,7 +69,7 @@ TEST(Velocimeter, UnknownTypeSetsOnlyAnEmptyIndicator)
 struct MeterLayoutCase {
     long long type, layout;
     double width, height;
-    ORBRect indicator, caption, value, unit;
+    Rect indicator, caption, value, unit;
     double valueSize;
     const char* valueFont;
 };
@@ -79,7 +79,7 @@ class VelocimeterLayout : public ::testing::TestWithParam<MeterLayoutCase> { };
 TEST_P(VelocimeterLayout, ScalesWithTheFrame)
 {
     const MeterLayoutCase& c = GetParam();
-    auto meter = ORBThemeVelocimeterLayer::getNewLayer();
+    auto meter = SpeedMeterLayer::getNewLayer();
     meter->setSpeedUnit(QStringLiteral("km/h"));
     meter->updateThemeType(c.type, c.layout);
     meter->setFrame({0, 0, c.width, c.height});
@@ -144,7 +144,7 @@ TEST(Velocimeter, UnitFontShrinksForLongUnits)
     };
     for (const Case& c : {Case{0, "mph", 40}, Case{0, "km/hr", 38}, Case{1, "km/h", 30}, Case{1, "miles", 28},
                           Case{2, "mph", 38}, Case{2, "km/hr", 36}}) {
-        auto meter = ORBThemeVelocimeterLayer::getNewLayer();
+        auto meter = SpeedMeterLayer::getNewLayer();
         meter->setSpeedUnit(QString::fromLatin1(c.unit));
         meter->updateThemeType(c.type, 0);
         meter->setFrame({0, 0, 960, 158.5});
@@ -154,21 +154,21 @@ TEST(Velocimeter, UnitFontShrinksForLongUnits)
 
 TEST(Velocimeter, CaptionBoxWidensForLongCaptions)
 {
-    EXPECT_FLOAT_EQ(ORBThemeVelocimeterLayer::captionWidth(5, 1.0f), 174.0f);
-    EXPECT_FLOAT_EQ(ORBThemeVelocimeterLayer::captionWidth(14, 0.5f), 87.0f);
-    EXPECT_FLOAT_EQ(ORBThemeVelocimeterLayer::captionWidth(15, 0.5f), 90.0f);
-    EXPECT_FLOAT_EQ(ORBThemeVelocimeterLayer::captionWidth(40, 1.0f), 180.0f);
+    EXPECT_FLOAT_EQ(SpeedMeterLayer::captionWidth(5, 1.0f), 174.0f);
+    EXPECT_FLOAT_EQ(SpeedMeterLayer::captionWidth(14, 0.5f), 87.0f);
+    EXPECT_FLOAT_EQ(SpeedMeterLayer::captionWidth(15, 0.5f), 90.0f);
+    EXPECT_FLOAT_EQ(SpeedMeterLayer::captionWidth(40, 1.0f), 180.0f);
 }
 
 TEST(Velocimeter, ValueWidthFitsItsTextKeepingTheRightEdge)
 {
-    auto meter = ORBThemeVelocimeterLayer::getNewLayer();
+    auto meter = SpeedMeterLayer::getNewLayer();
     meter->updateThemeType(0, 0);
     meter->setFrame({0, 0, 1920, 317});
     meter->setSpeed(8.5f);
-    const ORBRect narrow = meter->paramValueLayer()->frame();
+    const Rect narrow = meter->paramValueLayer()->frame();
     meter->setSpeed(188.5f);
-    const ORBRect wide = meter->paramValueLayer()->frame();
+    const Rect wide = meter->paramValueLayer()->frame();
     EXPECT_NEAR(narrow.maxX(), 278, 1e-6);
     EXPECT_NEAR(wide.maxX(), 278, 1e-6);
     EXPECT_GT(wide.width, narrow.width);
@@ -181,7 +181,7 @@ TEST(Velocimeter, UnitCaptionFollowsTheSettingNotification)
     testsupport::TempDir dir;
     UserDefaults::setStoreFileForTesting((dir / "defaults.ini").string());
     UserDefaults::setInteger(kSpeedSettingKey, 1);
-    auto meter = ORBThemeVelocimeterLayer::getNewLayer();
+    auto meter = SpeedMeterLayer::getNewLayer();
     auto copy = meter->copyLayerToExport();
     EXPECT_EQ(meter->speedUnit(), QStringLiteral("km/h"));
     meter->setSpeed(20);
@@ -199,7 +199,7 @@ TEST(Velocimeter, ObservationEndsWithTheLayer)
 {
     const size_t before = NotificationCenter::defaultCenter().observerCount(kApplySettingNotification);
     {
-        auto meter = ORBThemeVelocimeterLayer::getNewLayer();
+        auto meter = SpeedMeterLayer::getNewLayer();
         EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(kApplySettingNotification), before + 1);
     }
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(kApplySettingNotification), before);
@@ -208,7 +208,7 @@ TEST(Velocimeter, ObservationEndsWithTheLayer)
 
 TEST(Velocimeter, ExportCopyIsIndependent)
 {
-    auto meter = ORBThemeVelocimeterLayer::getNewLayer();
+    auto meter = SpeedMeterLayer::getNewLayer();
     meter->updateThemeType(1, 1);
     meter->setMaxSpeed(60);
     meter->setSpeed(30);

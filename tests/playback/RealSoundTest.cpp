@@ -14,7 +14,7 @@
 
 #include "PlaybackFixtures.h"
 #include "TestSupport.h"
-#include "playback/AQPlayer.h"
+#include "playback/StretchedSoundPlayer.h"
 #include "playback/QtAudioOutput.h"
 
 using namespace playbacktest;
@@ -125,7 +125,7 @@ Recording playAndRecord(const std::filesystem::path& wav, float rate)
     Recording result;
     {
         RateMap map{{rateSegment(0, 1000, rate)}};
-        AQPlayer player(std::make_unique<QtAudioOutput>());
+        StretchedSoundPlayer player(std::make_unique<QtAudioOutput>());
         player.CreateQueueForFile(wav.string());
         player.SetRateTimeCallback(&RateMap::answer, &map);
         player.StartQueue();

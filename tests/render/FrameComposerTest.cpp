@@ -30,14 +30,14 @@ TEST_P(ExportComposer, TurnsAndMirrorsIntoTheBox)
 {
     const CornerCase& c = GetParam();
     // The stored picture is 40 x 20; upright it is 20 x 40 when portrait.
-    const ORBRect box = c.portrait ? ORBRect{10, 5, 20, 40} : ORBRect{10, 5, 40, 20};
+    const Rect box = c.portrait ? Rect{10, 5, 20, 40} : Rect{10, 5, 40, 20};
     FrameComposer composer({100, 50}, {{box, c.portrait, c.mirror}});
     const QRect device = composer.deviceBox(0);
     // Bottom-left origin: 5 from the bottom of a 50-pixel picture.
     EXPECT_EQ(device, QRect(10, 50 - 5 - int(box.height), int(box.width), int(box.height)));
     EXPECT_EQ(composer.pictureSizeFor(0), QSize(40, 20));
 
-    ORBBuffer frame;
+    OutputFrame frame;
     ASSERT_TRUE(frame.addReference(quarters(40, 20), 0));
     QImage picture = composer.compose(frame, nullptr);
     ASSERT_EQ(picture.size(), QSize(100, 50));
@@ -50,7 +50,7 @@ TEST_P(ExportComposer, TurnsAndMirrorsIntoTheBox)
     EXPECT_EQ(at(99, 49), QColor(Qt::black));
 
     // A frame without a new picture shows the last one again.
-    ORBBuffer empty;
+    OutputFrame empty;
     QImage again = composer.compose(empty, nullptr);
     EXPECT_EQ(QColor(again.pixel(device.left() + 2, device.top() + 2)), QColor(c.topLeft));
 }
@@ -60,7 +60,7 @@ TEST_P(ExportComposer, ThePlanarCompositionIsTheRgbOneConvertedOnce)
     using testsupport::meanDifference;
     const CornerCase& c = GetParam();
     // An odd place: the planar box is moved out to even edges.
-    const ORBRect box = c.portrait ? ORBRect{11, 5, 20, 40} : ORBRect{11, 5, 40, 20};
+    const Rect box = c.portrait ? Rect{11, 5, 20, 40} : Rect{11, 5, 40, 20};
     FrameComposer composer({100, 50}, {{box, c.portrait, c.mirror}});
     const QRect device = composer.deviceBox(0);
     const QRect planarBox = composer.yuvBox(0);
@@ -69,11 +69,11 @@ TEST_P(ExportComposer, ThePlanarCompositionIsTheRgbOneConvertedOnce)
     EXPECT_LE(planarBox.width() - device.width(), 2);
     EXPECT_LE(planarBox.height() - device.height(), 2);
 
-    ORBBuffer rgbFrame;
+    OutputFrame rgbFrame;
     ASSERT_TRUE(rgbFrame.addReference(quarters(40, 20), 0));
     const QImage reference = media::imageFromYuv(media::yuvFromImage(composer.compose(rgbFrame, nullptr)));
     const QSize planarSize = composer.yuvPictureSizeFor(0);
-    ORBBuffer planarFrame;
+    OutputFrame planarFrame;
     ASSERT_TRUE(planarFrame.addReference(media::yuvFromImage(quarters(planarSize.width(), planarSize.height())), 0));
     const QImage planar = media::imageFromYuv(composer.composeYuv(planarFrame));
     ASSERT_EQ(planar.size(), QSize(100, 50));
@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExportComposerSlots, MovieWithoutAPictureYetIsNotDrawn)
 {
-    FrameComposer composer({100, 50}, {{ORBRect{0, 0, 50, 50}, false, false}, {ORBRect{50, 0, 50, 50}, false, false}});
-    ORBBuffer frame;
+    FrameComposer composer({100, 50}, {{Rect{0, 0, 50, 50}, false, false}, {Rect{50, 0, 50, 50}, false, false}});
+    OutputFrame frame;
     ASSERT_TRUE(frame.addReference(quarters(50, 50), 1));
     QImage picture = composer.compose(frame, nullptr);
     EXPECT_EQ(QColor(picture.pixel(10, 10)), QColor(Qt::black));

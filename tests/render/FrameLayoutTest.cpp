@@ -7,7 +7,7 @@ namespace {
 constexpr float k169 = 16.0f / 9.0f;
 constexpr float kPortrait = 0.5625f;
 
-void expectRect(const ORBRect& r, double x, double y, double w, double h)
+void expectRect(const Rect& r, double x, double y, double w, double h)
 {
     EXPECT_NEAR(r.x, x, 0.01) << "x";
     EXPECT_NEAR(r.y, y, 0.01) << "y";
@@ -19,9 +19,9 @@ struct BoxCase {
     const char* name;
     std::vector<float> ratios;
     int64_t direction;
-    ORBSize output;
+    Size output;
     bool overlays;
-    std::vector<ORBRect> expected;
+    std::vector<Rect> expected;
 };
 
 class ExportMovieBoxes : public ::testing::TestWithParam<BoxCase> { };
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExportFitting, AlignsAsAsked)
 {
-    const ORBRect box{100, 100, 400, 400};
+    const Rect box{100, 100, 400, 400};
     expectRect(rectangleInContainer(box, 2.0f, false, false), 100, 200, 400, 200);
     expectRect(rectangleInContainer(box, 2.0f, true, false), 100, 100, 400, 200);
     expectRect(rectangleInContainer(box, 0.5f, false, false), 200, 100, 200, 400);

@@ -3,9 +3,9 @@
 // nothing at all when the overlays are hidden.
 #include "render/OverlayRenderer.h"
 
-#include "common/ORBUtility.h"
-#include "overlay/ORBGPSOpenGLView.h"
-#include "overlay/ORBOverlayFeed.h"
+#include "common/Utility.h"
+#include "overlay/RouteMap.h"
+#include "overlay/OverlayFeed.h"
 
 #include "PictureDifference.h"
 #include "StraightTrack.h"
@@ -25,8 +25,8 @@ const QDateTime kDisplayDate(QDate(2024, 6, 1), QTime(10, 0, 0), QTimeZone::utc(
 
 // The preview's controller and route map, set up as for an export of two movies side by side.
 struct Preview {
-    ORBThemeController controller;
-    std::unique_ptr<ORBGPSOpenGLView> map = ORBGPSOpenGLView::gpsOpenGLViewWithContainerView({0, 0, 1920, 1080});
+    MeterOverlays controller;
+    std::unique_ptr<RouteMap> map = RouteMap::inContainer({0, 0, 1920, 1080});
     Preview()
     {
         controller.loadThemeType(0, 0);
@@ -49,7 +49,7 @@ struct Preview {
         s.overlaysShown = shown;
         s.gpsStart = gpsStart;
         s.displayDate = kDisplayDate;
-        return OverlayRenderer(controller, map->copyOpenGLViewToExport(), s);
+        return OverlayRenderer(controller, map->copyForExport(), s);
     }
 };
 
@@ -64,16 +64,16 @@ QImage drawnOverBlack(OverlayRenderer& renderer, double t)
 }
 
 // The whole pixels of a rectangle (bottom-left origin), grown by a margin.
-QRect pixelsOf(const ORBRect& r, int margin = 0)
+QRect pixelsOf(const Rect& r, int margin = 0)
 {
-    const ORBRect f = flippedToTopLeft(r, 1080);
+    const Rect f = flippedToTopLeft(r, 1080);
     return QRect(QPoint(int(f.x) - margin, int(f.y) - margin),
                  QPoint(int(f.x + f.width) + margin - 1, int(f.y + f.height) + margin - 1))
         .intersected(QRect(0, 0, 1920, 1080));
 }
 
 // True when some pixel inside the rectangle is not black.
-bool drawnIn(const QImage& picture, const ORBRect& r)
+bool drawnIn(const QImage& picture, const Rect& r)
 {
     const QRect area = pixelsOf(r);
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -90,14 +90,14 @@ TEST(OverlayRenderer, CopiesShowWhatThePreviewShowsAtTheSameTime)
     auto renderer = preview.exportRenderer(true, gpsStart);
     for (double t : {0.0, 3.0, 27.5, 61.0}) {
         SCOPED_TRACE(t);
-        ORBOverlayFrameInput in;
+        OverlayFrameInput in;
         in.timelineTime = t;
         in.startTime = gpsStart;
         in.duration = 100;
         in.displayDate = kDisplayDate;
         preview.controller.feedFrame(in, preview.map.get());
         renderer.update(t);
-        EXPECT_EQ(renderer.elapsedTimeCopy()->parameterValue(), QString::fromStdString(ORBUtility::stringFromTime(t)));
+        EXPECT_EQ(renderer.elapsedTimeCopy()->parameterValue(), QString::fromStdString(Utility::stringFromTime(t)));
         EXPECT_EQ(renderer.elapsedTimeCopy()->parameterValue(),
                   preview.controller.durationTimeLayer()->parameterValue());
         EXPECT_EQ(renderer.distanceCopy()->parameterValue(), preview.controller.distanceLayer()->parameterValue());
@@ -108,7 +108,7 @@ TEST(OverlayRenderer, CopiesShowWhatThePreviewShowsAtTheSameTime)
     // At 3 s into the timeline the camera's own clock shows 12 + 3 s after its start.
     renderer.update(3);
     EXPECT_EQ(renderer.dateTimePlateCopy()->timeString(),
-              ORBUtility::timeStringFromDateTaken(kDisplayDate.addSecs(15), QTimeZone::utc()));
+              Utility::timeStringFromDateTaken(kDisplayDate.addSecs(15), QTimeZone::utc()));
 }
 
 TEST(OverlayRenderer, DrawsOnlyInsideItsRectangles)
@@ -118,13 +118,13 @@ TEST(OverlayRenderer, DrawsOnlyInsideItsRectangles)
     const QImage picture = drawnOverBlack(renderer, 25);
     const OverlayRects& r = renderer.rects();
     EXPECT_FALSE(r.vertical);
-    for (const ORBRect* rect : {&r.speedMeter, &r.title, &r.elapsedTime, &r.distance, &r.routeMap})
+    for (const Rect* rect : {&r.speedMeter, &r.title, &r.elapsedTime, &r.distance, &r.routeMap})
         EXPECT_TRUE(drawnIn(picture, *rect)) << rect->x << "," << rect->y;
     // Everything drawn lies inside one of the rectangles.
     QImage outside = picture;
     {
         QPainter painter(&outside);
-        for (const ORBRect* rect : {&r.speedMeter, &r.averageSpeed, &r.distance, &r.elapsedTime, &r.totalTime, &r.title,
+        for (const Rect* rect : {&r.speedMeter, &r.averageSpeed, &r.distance, &r.elapsedTime, &r.totalTime, &r.title,
                                     &r.dateTimePlate, &r.routeMap})
             painter.fillRect(pixelsOf(*rect, 1), Qt::black);
     }
@@ -155,7 +155,7 @@ TEST(OverlayRenderer, BlendedIntoThePlanarPictureAsDrawnInRgbAndConvertedOnce)
         planar.drawYuv(picture);
         const QImage blended = media::imageFromYuv(picture);
         const OverlayRects& r = planar.rects();
-        for (const ORBRect* rect : {&r.speedMeter, &r.averageSpeed, &r.distance, &r.elapsedTime, &r.totalTime, &r.title,
+        for (const Rect* rect : {&r.speedMeter, &r.averageSpeed, &r.distance, &r.elapsedTime, &r.totalTime, &r.title,
                                     &r.dateTimePlate, &r.routeMap}) {
             // Only the colour samples shared by two pixels at sharp edges may differ more than rounding.
             const auto [mean, large] = testsupport::pictureDifference(reference, blended, pixelsOf(*rect, 2));

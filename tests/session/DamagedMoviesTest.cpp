@@ -6,7 +6,7 @@
 #include "session/SessionPreview.h"
 
 #include "media/MediaAsset.h"
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 #include "playback/SilentAudioOutput.h"
 
 #include "DamagedMovies.h"

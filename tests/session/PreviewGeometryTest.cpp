@@ -24,7 +24,7 @@ ExportJobDescription jobOf(size_t movies, int64_t direction, bool overlaysShown)
     return job;
 }
 
-void expectNear(const ORBRect& actual, const ORBRect& expected, const char* what, double tolerance = 0.01)
+void expectNear(const Rect& actual, const Rect& expected, const char* what, double tolerance = 0.01)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
     EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
@@ -37,7 +37,7 @@ struct Fraction {
     double x, y, w, h;
 };
 
-ORBRect ofFrame(const Fraction& f, const ORBRect& e)
+Rect ofFrame(const Fraction& f, const Rect& e)
 {
     return {e.x + f.x * e.width, e.y + f.y * e.height, f.w * e.width, f.h * e.height};
 }
@@ -103,8 +103,8 @@ TEST_P(PreviewLayout, FollowsTheTableInBothContainers)
 {
     const LayoutCase& c = GetParam();
     // Wider than 16:9 (the frame is centred across) and taller (centred up and down).
-    for (const ORBSize container : {ORBSize{1010, 560}, ORBSize{800, 600}}) {
-        const ORBRect e = pictureFrame(container);
+    for (const Size container : {Size{1010, 560}, Size{800, 600}}) {
+        const Rect e = pictureFrame(container);
         const ExportJobDescription job = jobOf(c.movies, c.direction, c.overlaysShown);
         const auto boxes = previewgeometry::playerBoxes(job, container);
         ASSERT_EQ(boxes.size(), c.movies);
@@ -128,11 +128,11 @@ TEST(PreviewFrame, TheGridIsNotSqueezedByTheExportsUnscaledBand)
 {
     // The default window's container: the export's band of 120 pixels, taken
     // unscaled, would leave cells of about 277 x 156.
-    const ORBSize container{767, 630};
-    const ORBRect e = pictureFrame(container);
+    const Size container{767, 630};
+    const Rect e = pictureFrame(container);
     const auto boxes = previewgeometry::playerBoxes(jobOf(4, 5, true), container);
     ASSERT_EQ(boxes.size(), 4u);
-    for (const ORBRect& box : boxes) {
+    for (const Rect& box : boxes) {
         EXPECT_NEAR(box.width, e.width * 8 / 18, 0.01);
         EXPECT_NEAR(box.height, e.height * 4 / 9, 0.01);
     }
@@ -141,8 +141,8 @@ TEST(PreviewFrame, TheGridIsNotSqueezedByTheExportsUnscaledBand)
 
 TEST(PreviewFrame, EveryLayoutIsTheExportsScaled)
 {
-    const ORBSize container{1010, 560};
-    const ORBRect e = pictureFrame(container);
+    const Size container{1010, 560};
+    const Rect e = pictureFrame(container);
     const double s = e.width / 1920;
     for (size_t movies = 1; movies <= 4; ++movies) {
         for (int64_t direction = 0; direction <= 6; ++direction) {
@@ -161,15 +161,15 @@ TEST(PreviewFrame, EveryLayoutIsTheExportsScaled)
                         EXPECT_TRUE(preview[i].isEmpty()) << what;
                         continue;
                     }
-                    const ORBRect scaled{e.x + reference[i].x * s, e.y + reference[i].y * s, reference[i].width * s,
-                                         reference[i].height * s};
+                    const Rect scaled{e.x + reference[i].x * s, e.y + reference[i].y * s, reference[i].width * s,
+                                      reference[i].height * s};
                     expectNear(preview[i], scaled, what.c_str());
                     if (job.composedDirection() != 5) {
-                        const ORBRect& own = atFrameSize[i];
+                        const Rect& own = atFrameSize[i];
                         expectNear(preview[i], {e.x + own.x, e.y + own.y, own.width, own.height}, what.c_str());
                     }
                 }
-                const ORBRect map = overlayRects(job.composedDirection(), e.size()).routeMap;
+                const Rect map = overlayRects(job.composedDirection(), e.size()).routeMap;
                 expectNear(previewgeometry::routeMapFrame(job, container),
                            {e.x + map.x, e.y + map.y, map.width, map.height}, "route map");
             }

@@ -3,7 +3,7 @@
 // gives the end, and the export sees the choices.
 #include "session/ProjectSession.h"
 
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 
 #include "TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "session/ProjectSession.h"
 
 #include "common/CommonUtility.h"
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 #include "timeline/Segment.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "DemoMovies.h"
 #include "TestSupport.h"
 #include "TrackFixtures.h"
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 
 #include "session/ProjectSession.h"
 
-#include "export/ORBEditMovieController.h"
+#include "export/ExportJob.h"
 #include "timeline/Segment.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +32,9 @@ protected:
         session.setExportSetting(2); // 720p, quick
     }
 
-    std::unique_ptr<ORBEditMovieController> controller()
+    std::unique_ptr<ExportJob> controller()
     {
-        auto c = std::make_unique<ORBEditMovieController>(session.exportDescription());
+        auto c = std::make_unique<ExportJob>(session.exportDescription());
         c->setExportSettingOverride(2);
         return c;
     }

@@ -5,9 +5,9 @@
 
 #include "session/ProjectSession.h"
 
-#include "model/ORBContents.h"
-#include "playback/AQPlayerSound.h"
-#include "playback/ORBPlayer.h"
+#include "model/OpenedMovies.h"
+#include "playback/StretchedPlayerSound.h"
+#include "playback/PreviewPlayer.h"
 #include "playback/SilentAudioOutput.h"
 
 #include "MediaFixtures.h"
@@ -80,9 +80,9 @@ protected:
         return false;
     }
 
-    const AQPlayerSound* soundOf(size_t tile) const
+    const StretchedPlayerSound* soundOf(size_t tile) const
     {
-        return dynamic_cast<const AQPlayerSound*>(preview->tile(tile)->audioPlayer());
+        return dynamic_cast<const StretchedPlayerSound*>(preview->tile(tile)->audioPlayer());
     }
 
     ProjectSession session{SessionServices::own()};

@@ -7,7 +7,7 @@
 
 #include "audio/WavFile.h"
 #include "common/CommonUtility.h"
-#include "model/ORBContents.h"
+#include "model/OpenedMovies.h"
 
 #include <gtest/gtest.h>
 

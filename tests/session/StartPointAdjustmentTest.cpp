@@ -8,7 +8,7 @@
 #include "session/StartPoints.h"
 
 #include "demo/DemoFootage.h"
-#include "gps/ORBGPSPosition.h"
+#include "gps/GPSPosition.h"
 #include "playback/SilentAudioOutput.h"
 #include "sync/SoundMatchingGenerator.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A GPS track for overlay and export tests (header only: include it where the
 // GPS library is linked).
-#include "gps/ORBGPSPosition.h"
+#include "gps/GPSPosition.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,11 +10,11 @@ namespace testsupport {
 
 // 11 fixes, 10 s apart from firstSecond (second of day), along the equator
 // every 0.1 minute of longitude, at 10, 11, ... 20 knots.
-inline ORBGPSPositionList straightTrack(int64_t firstSecond)
+inline GPSPositionList straightTrack(int64_t firstSecond)
 {
-    ORBGPSPositionList track;
+    GPSPositionList track;
     for (int i = 0; i <= 10; ++i) {
-        auto fix = std::make_shared<ORBGPSPosition>();
+        auto fix = std::make_shared<GPSPosition>();
         fix->setLatitude(0);
         fix->setLongtitude(i * 0.1);
         fix->setTimeInSecond(firstSecond + i * 10);

@@ -48,7 +48,7 @@ TEST_F(SoundMatchingRunTest, IdenticalStereoFilesGiveOffsetZero)
 {
     const auto s = stereo(mic(3.0, 14.0));
     const QStringList files = {writeWav(dir / "a.wav", s, 2), writeWav(dir / "b.wav", s, 2)};
-    EXPECT_EQ(gen->quavelSyncFile(files, 300.0f), 0);
+    EXPECT_EQ(gen->syncSearchFile(files, 300.0f), 0);
     ASSERT_TRUE(gen->startTimeInSeconds());
     ASSERT_EQ(gen->startTimeInSeconds()->size(), 1u);
     EXPECT_EQ((*gen->startTimeInSeconds())[0], 0.0f);
@@ -61,9 +61,9 @@ TEST_F(SoundMatchingRunTest, TheTableOfResultsIsADebugLineWithARowPerMovie)
     const QStringList files = {writeWav(dir / "a.wav", s, 2), writeWav(dir / "b.wav", s, 2),
                                writeWav(dir / "c.wav", s, 2)};
     std::vector<std::pair<LogLevel, std::string>> lines;
-    orblog::setSink([&lines](LogLevel level, const char*, const std::string& line) { lines.emplace_back(level, line); });
-    EXPECT_EQ(gen->quavelSyncFile(files, 300.0f), 0);
-    orblog::setSink({});
+    logsink::setSink([&lines](LogLevel level, const char*, const std::string& line) { lines.emplace_back(level, line); });
+    EXPECT_EQ(gen->syncSearchFile(files, 300.0f), 0);
+    logsink::setSink({});
     bool table = false;
     for (const auto& [level, line] : lines) {
         if (line.find("delay(sec)") == std::string::npos)
@@ -78,7 +78,7 @@ TEST_F(SoundMatchingRunTest, TheTableOfResultsIsADebugLineWithARowPerMovie)
     // Without ORBALO_VERBOSE nothing of it reaches the standard error.
     unsetenv("ORBALO_VERBOSE");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(gen->quavelSyncFile(files, 300.0f), 0);
+    EXPECT_EQ(gen->syncSearchFile(files, 300.0f), 0);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said.find("delay(sec)"), std::string::npos) << said;
     EXPECT_EQ(said.find("-----"), std::string::npos) << said;
@@ -93,7 +93,7 @@ TEST_F(SoundMatchingRunTest, SoundLaterInTheFirstFileGivesAPositiveOffset)
     // The result table is a debug line of the log, never the standard output.
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(gen->quavelSyncFile(files, 60.0f), 0);
+    EXPECT_EQ(gen->syncSearchFile(files, 60.0f), 0);
     const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(out.find("delay(sec)"), std::string::npos) << out;
@@ -101,7 +101,7 @@ TEST_F(SoundMatchingRunTest, SoundLaterInTheFirstFileGivesAPositiveOffset)
     EXPECT_NEAR((*gen->startTimeInSeconds())[0], 2.0, 0.032);
 
     const QStringList swapped = {files[1], files[0]};
-    EXPECT_EQ(gen->quavelSyncFile(swapped, 0.0f), 0);
+    EXPECT_EQ(gen->syncSearchFile(swapped, 0.0f), 0);
     ASSERT_TRUE(gen->startTimeInSeconds());
     EXPECT_NEAR((*gen->startTimeInSeconds())[0], -2.0, 0.032);
 }
@@ -111,7 +111,7 @@ TEST_F(SoundMatchingRunTest, MonoIsAnalysedAsTwoEqualChannels)
     const auto m = mic(5.0, 12.0);
     const QStringList files = {writeWav(dir / "mono.wav", m, 1), writeWav(dir / "stereo.wav", stereo(m), 2),
                                writeWav(dir / "mono2.wav", m, 1)};
-    EXPECT_EQ(gen->quavelSyncFile(files, 60.0f), 0);
+    EXPECT_EQ(gen->syncSearchFile(files, 60.0f), 0);
     ASSERT_TRUE(gen->startTimeInSeconds());
     EXPECT_EQ(*gen->startTimeInSeconds(), (std::vector<float>{0.0f, 0.0f}));
     // Identical records: the same score for both pairs with the first file.
@@ -122,7 +122,7 @@ TEST_F(SoundMatchingRunTest, OneUnmatchedMovieMeansNoResultsAtAll)
 {
     const QStringList files = {writeWav(dir / "a.wav", mic(2.0, 12.0)), writeWav(dir / "b.wav", mic(4.0, 12.0)),
                                writeWav(dir / "silent.wav", std::vector<int16_t>(8000 * 12, 0))};
-    EXPECT_EQ(gen->quavelSyncFile(files, 60.0f), 0);
+    EXPECT_EQ(gen->syncSearchFile(files, 60.0f), 0);
     EXPECT_FALSE(gen->startTimeInSeconds());
     ASSERT_EQ(gen->lastScores().size(), 2u);
     EXPECT_NE(gen->lastScores()[0], 0.0);
@@ -154,7 +154,7 @@ TEST_P(SoundMatchingRefusal, EndsWithoutResultsAndSaysWhy)
     }
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_NE(gen->quavelSyncFile({good, bad}, 60.0f), 0);
+    EXPECT_NE(gen->syncSearchFile({good, bad}, 60.0f), 0);
     const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_FALSE(gen->startTimeInSeconds());
     EXPECT_EQ(gen->lastFailure(), c.message);
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(SoundMatching, SoundMatchingRefusal,
                          testing::Values(BadInput{"rate48000", 48000, 16, 6.0, false, "Input file format error"},
                                          BadInput{"eightBit", 8000, 8, 6.0, false, "Input file format error"},
                                          BadInput{"shorterThan5s", 8000, 16, 5.0, false,
-                                                  "QUAVEL_sync_set_input_size error"},
+                                                  "syncSearchSetInputSize error"},
                                          BadInput{"missing", 8000, 16, 0.0, true, "can't open file"}),
                          [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
@@ -175,7 +175,7 @@ TEST_F(SoundMatchingRunTest, NotAWavFileIsRefused)
     const QString good = writeWav(dir / "good.wav", mic(0.0, 10.0));
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_NE(gen->quavelSyncFile({good, QString::fromStdString((dir / "text.wav").string())}, 60.0f), 0);
+    EXPECT_NE(gen->syncSearchFile({good, QString::fromStdString((dir / "text.wav").string())}, 60.0f), 0);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(gen->lastFailure(), "parse_riff_wave_header Error");
@@ -187,20 +187,20 @@ TEST_F(SoundMatchingRunTest, CancelledRunGivesNothing)
     const auto m = mic(0.0, 10.0);
     const QStringList files = {writeWav(dir / "a.wav", m), writeWav(dir / "b.wav", m)};
     gen->setCancelled(true);
-    EXPECT_NE(gen->quavelSyncFile(files, 60.0f), 0);
+    EXPECT_NE(gen->syncSearchFile(files, 60.0f), 0);
     EXPECT_FALSE(gen->startTimeInSeconds());
 }
 
 TEST_F(SoundMatchingRunTest, VersionAndAnalyser)
 {
-    EXPECT_TRUE(gen->initializeQuavelAnalizer());
-    EXPECT_EQ(gen->quavelVersion().major, 1);
-    EXPECT_EQ(gen->quavelVersion().minor, 2);
-    EXPECT_EQ(gen->quavelVersion().branch, 0);
-    EXPECT_EQ(gen->quavelAnaSamplingFreq(), 8000);
+    EXPECT_TRUE(gen->initializeFeatureAnalysis());
+    EXPECT_EQ(gen->matchingVersion().major, 1);
+    EXPECT_EQ(gen->matchingVersion().minor, 2);
+    EXPECT_EQ(gen->matchingVersion().branch, 0);
+    EXPECT_EQ(gen->analysisSamplingFreq(), 8000);
     EXPECT_EQ(gen->frameSize(), 64);
     EXPECT_EQ(gen->frameFeatureSize(), 16);
     testing::internal::CaptureStderr();
-    gen->getQuavelVersion();
+    gen->getMatchingVersion();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), " -- QUAVEL (library version 1.2) --\n");
 }

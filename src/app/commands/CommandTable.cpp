@@ -174,7 +174,7 @@ std::vector<ShortcutLine> keyboardShortcuts()
         QStringList keys;
         for (QKeyCombination k : row.keys)
             keys << keyText(k);
-        lines.push_back({keys.join(QStringLiteral(", ")), ORBLocalizedString(row.help)});
+        lines.push_back({keys.join(QStringLiteral(", ")), localizedText(row.help)});
     }
     return lines;
 }

@@ -2,7 +2,7 @@
 
 #include "app/launch/AppTrace.h"
 #include "common/Localization.h"
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,8 +34,8 @@ bool answeredAutomatically(const char* key)
 void prepare(QMessageBox& box, QMessageBox::Icon icon, const QString& informative)
 {
     box.setIcon(icon);
-    box.setWindowTitle(ORBUtility::getApplicationName());
-    box.setText(ORBUtility::getApplicationName());
+    box.setWindowTitle(Utility::getApplicationName());
+    box.setText(Utility::getApplicationName());
     box.setInformativeText(informative);
     box.setTextFormat(Qt::PlainText);
     const QFontMetrics metrics(box.font());
@@ -56,7 +56,7 @@ void run(QMessageBox& box, const char* key)
 
 QString informativeText(const char* key, const QString& argument)
 {
-    QString text = ORBLocalizedString(key);
+    QString text = localizedText(key);
     if (!argument.isNull())
         text.replace(QStringLiteral("%@"), argument);
     return text;
@@ -73,7 +73,7 @@ void showAlertText(QWidget* parent, const char* key, const QString& text)
         return;
     QMessageBox box(parent);
     prepare(box, QMessageBox::Warning, text);
-    box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole);
+    box.addButton(localizedText("OK_BTN"), QMessageBox::AcceptRole);
     run(box, key);
 }
 
@@ -87,8 +87,8 @@ bool showWithOffer(QWidget* parent, QMessageBox::Icon icon, const char* key, con
     QMessageBox box(parent);
     prepare(box, icon,
             details.isEmpty() ? informativeText(key) : informativeText(key) + QStringLiteral("\n\n") + details);
-    QPushButton* offer = offerKey ? box.addButton(ORBLocalizedString(offerKey), QMessageBox::ActionRole) : nullptr;
-    QPushButton* ok = box.addButton(ORBLocalizedString("OK_BTN"), QMessageBox::AcceptRole);
+    QPushButton* offer = offerKey ? box.addButton(localizedText(offerKey), QMessageBox::ActionRole) : nullptr;
+    QPushButton* ok = box.addButton(localizedText("OK_BTN"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     // Escape closes it as OK does, the offer not taken.
     box.setEscapeButton(ok);
@@ -113,9 +113,9 @@ bool askQuestion(QWidget* parent, const char* key)
     if (answeredAutomatically(key))
         return true;
     QMessageBox box(parent);
-    prepare(box, QMessageBox::Question, ORBLocalizedString(key));
-    QPushButton* yes = box.addButton(ORBLocalizedString("YES_BTN"), QMessageBox::AcceptRole);
-    box.addButton(ORBLocalizedString("NO_BTN"), QMessageBox::RejectRole);
+    prepare(box, QMessageBox::Question, localizedText(key));
+    QPushButton* yes = box.addButton(localizedText("YES_BTN"), QMessageBox::AcceptRole);
+    box.addButton(localizedText("NO_BTN"), QMessageBox::RejectRole);
     run(box, key);
     return box.clickedButton() == yes;
 }

@@ -15,10 +15,10 @@ ProgressWindow::ProgressWindow(const char* titleKey, QWidget* parent) : Progress
 ProgressWindow::ProgressWindow(const char* titleKey, const char* messageKey, QWidget* parent)
     : QDialog(parent)
     , bar_(new QProgressBar(this))
-    , cancel_(new QPushButton(ORBLocalizedString("CANCEL_BTN"), this))
-    , message_(new QLabel(ORBLocalizedString(messageKey), this))
+    , cancel_(new QPushButton(localizedText("CANCEL_BTN"), this))
+    , message_(new QLabel(localizedText(messageKey), this))
 {
-    setWindowTitle(ORBLocalizedString(titleKey));
+    setWindowTitle(localizedText(titleKey));
     setWindowModality(Qt::ApplicationModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     bar_->setRange(0, 100);

@@ -154,7 +154,7 @@ QString ExportPart::destinationText() const
 {
     const auto& paths = session_.moviePaths();
     if (paths.size() == 1)
-        return ORBLocalizedString("FILE_TARGET_01");
+        return localizedText("FILE_TARGET_01");
     return alerts::informativeText(
         "FILE_TARGET_02",
         paths.empty() ? QString() : QString::fromStdString(std::filesystem::path(paths.front()).filename().string()));

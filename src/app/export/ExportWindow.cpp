@@ -3,7 +3,7 @@
 #include "app/dialogs/ShowCentred.h"
 
 #include "common/Localization.h"
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -32,13 +32,13 @@ int fittedButtonWidth(const QPushButton& button, int minWidth)
 
 ExportWindow::ExportWindow(QWidget* parent)
     : QDialog(parent)
-    , saving_(new QLabel(ORBLocalizedString("SAVING_PRG"), this))
+    , saving_(new QLabel(localizedText("SAVING_PRG"), this))
     , destination_(new QLabel(this))
     , bar_(new QProgressBar(this))
     , percent_(new QLabel(QStringLiteral("0%"), this))
-    , cancel_(new QPushButton(ORBLocalizedString("CANCEL_BTN"), this))
+    , cancel_(new QPushButton(localizedText("CANCEL_BTN"), this))
 {
-    setWindowTitle(ORBUtility::getApplicationName());
+    setWindowTitle(Utility::getApplicationName());
     setWindowModality(Qt::ApplicationModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     QFont bold = saving_->font();

@@ -1,7 +1,7 @@
 #include "app/help/Help.h"
 
 #include "app/dialogs/Alerts.h"
-#include "app/service/KEWServiceCheck.h"
+#include "app/service/ServiceCheck.h"
 #include "common/CommonUtility.h"
 
 #include <QCoreApplication>

@@ -17,12 +17,12 @@ namespace keyboardshortcuts {
 QDialog* makeWindow(QWidget* parent)
 {
     auto* window = new QDialog(parent);
-    window->setWindowTitle(ORBLocalizedString("SHORTCUTS_TITLE"));
-    window->setAccessibleName(ORBLocalizedString("SHORTCUTS_TITLE"));
+    window->setWindowTitle(localizedText("SHORTCUTS_TITLE"));
+    window->setAccessibleName(localizedText("SHORTCUTS_TITLE"));
     auto* column = new QVBoxLayout(window);
     const auto lines = keyboardShortcuts();
     auto* table = new QTableWidget(int(lines.size()), 2, window);
-    table->setAccessibleName(ORBLocalizedString("SHORTCUTS_TITLE"));
+    table->setAccessibleName(localizedText("SHORTCUTS_TITLE"));
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -44,7 +44,7 @@ QDialog* makeWindow(QWidget* parent)
                           std::min(640, table->rowHeight(0) * int(lines.size()) + 6));
     table->setCurrentItem(nullptr); // no cell looks chosen
     column->addWidget(table);
-    auto* note = new QLabel(ORBLocalizedString("SHORTCUTS_NOTE"), window);
+    auto* note = new QLabel(localizedText("SHORTCUTS_NOTE"), window);
     note->setWordWrap(true);
     column->addWidget(note);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);

@@ -6,9 +6,9 @@
 #include "app/launch/AppTrace.h"
 #include "app/launch/LaunchArguments.h"
 #include "app/mainwindow/MainWindowController.h"
-#include "app/mainwindow/ORBMainWindow.h"
-#include "app/service/KEWConfiguration.h"
-#include "app/service/KEWServiceCheck.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/service/ServiceConfiguration.h"
+#include "app/service/ServiceCheck.h"
 #include "common/CommonUtility.h"
 #include "common/Localization.h"
 
@@ -18,7 +18,7 @@
 
 AppDelegate::AppDelegate(MainWindowController* controller, QObject* parent) : QObject(parent), orbController_(controller)
 {
-    orbController_->setServiceAvailable([this] { return isKEWServiceAvailable(); });
+    orbController_->setServiceAvailable([this] { return isServiceAvailable(); });
     connect(orbController_, &MainWindowController::quitRequested, this, &AppDelegate::terminate);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
     // The desktop session ending: the same question as quitting, when the session lets the program ask.
@@ -36,25 +36,25 @@ AppDelegate::~AppDelegate()
     applicationWillTerminate();
 }
 
-void AppDelegate::checkKEWServiceAvailable()
+void AppDelegate::checkServiceAvailable()
 {
     if (serviceCheck_)
         return;
-    serviceCheck_ = std::make_unique<KEWServiceCheck>();
+    serviceCheck_ = std::make_unique<ServiceCheck>();
     const auto language = CommonUtility::getOSLanguage();
-    serviceCheck_->start(KEWConfiguration::getConfiguration().getKEWServiceInfoUri(),
+    serviceCheck_->start(ServiceConfiguration::getConfiguration().getServiceInfoUri(),
                          QString::fromStdString(CommonUtility::currentRegion()),
                          language ? std::optional<QString>(QString::fromStdString(*language)) : std::nullopt);
 }
 
-bool AppDelegate::isKEWServiceAvailable() const
+bool AppDelegate::isServiceAvailable() const
 {
-    return serviceCheck_ && serviceCheck_->isKEWServiceAvailable();
+    return serviceCheck_ && serviceCheck_->isServiceAvailable();
 }
 
 void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
 {
-    checkKEWServiceAvailable();
+    checkServiceAvailable();
     std::vector<std::string> args;
     for (const QString& a : arguments)
         args.push_back(a.toStdString());
@@ -64,7 +64,7 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     if (launch.movies.empty() && launch.hostStyle) {
         // Started by the host with nothing usable: tell the user why and end.
         alerts::showAlertText(nullptr, "SOME_MODULE_LOST_MSG",
-                              problems + QStringLiteral("\n\n") + ORBLocalizedString("LAUNCH_NOTHING_TO_OPEN_MSG"));
+                              problems + QStringLiteral("\n\n") + localizedText("LAUNCH_NOTHING_TO_OPEN_MSG"));
         QTimer::singleShot(0, this, &AppDelegate::terminate);
         return;
     }
@@ -75,7 +75,7 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
         alerts::showAlertText(orbController_->orbWindow(), "LAUNCH_NOT_FOUND_MSG",
                               launch.movies.empty()
                                   ? problems
-                                  : problems + QStringLiteral("\n\n") + ORBLocalizedString("LAUNCH_OTHERS_OPENED_MSG"));
+                                  : problems + QStringLiteral("\n\n") + localizedText("LAUNCH_OTHERS_OPENED_MSG"));
     // Started with nothing to open, the window welcomes the user with its
     // open button and the sets opened lately.
     if (!launch.movies.empty())

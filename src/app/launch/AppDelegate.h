@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class KEWServiceCheck;
+class ServiceCheck;
 class MainWindowController;
 struct ServiceCheckOptions;
 
@@ -27,8 +27,8 @@ public:
     void applicationDidFinishLaunching(const QStringList& arguments);
 
     // The service availability check (once per launch).
-    void checkKEWServiceAvailable();
-    bool isKEWServiceAvailable() const;
+    void checkServiceAvailable();
+    bool isServiceAvailable() const;
     // Shows the open dialog when launch had nothing to open (on by default).
 
     // The end of the application: stops running work, removes the temporary
@@ -39,6 +39,6 @@ public:
 
 private:
     MainWindowController* orbController_;
-    std::unique_ptr<KEWServiceCheck> serviceCheck_;
+    std::unique_ptr<ServiceCheck> serviceCheck_;
     bool terminated_ = false;
 };

@@ -43,10 +43,10 @@ QString launchProblems(const LaunchArguments& launch)
         const char* key = std::filesystem::is_directory(path, error) ? "LAUNCH_FOLDER_MSG"
             : std::filesystem::exists(path, error)                   ? "LAUNCH_NOT_A_FILE_MSG"
                                                                      : "LAUNCH_NOT_FOUND_MSG";
-        lines << ORBLocalizedString(key).replace(QStringLiteral("%@"), QString::fromStdString(path));
+        lines << localizedText(key).replace(QStringLiteral("%@"), QString::fromStdString(path));
     }
     if (launch.pathMissing)
-        lines << ORBLocalizedString("LAUNCH_PATH_MISSING_MSG");
+        lines << localizedText("LAUNCH_PATH_MISSING_MSG");
     return lines.join(QLatin1Char('\n'));
 }
 

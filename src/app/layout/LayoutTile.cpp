@@ -1,6 +1,6 @@
 #include "app/layout/LayoutTile.h"
 
-#include "app/artwork/ORBButtonArtwork.h"
+#include "app/artwork/ButtonArtwork.h"
 #include "app/layout/LayoutArrangement.h"
 #include "common/Localization.h"
 
@@ -20,7 +20,7 @@ QToolButton* tileButton(QWidget* parent, const char* toolTip)
     auto* b = new QToolButton(parent);
     b->setCheckable(true);
     b->setAutoRaise(true);
-    b->setToolTip(ORBLocalizedString(toolTip));
+    b->setToolTip(localizedText(toolTip));
     b->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: white; }"));
     return b;
 }
@@ -32,7 +32,7 @@ void showButton(QToolButton* b, const char* artwork, bool on, int side, qreal dp
         const QSignalBlocker quiet(b);
         b->setChecked(on);
     }
-    b->setIcon(QIcon(orbart::pixmap(QStringLiteral("btn_%1_%2_normal")
+    b->setIcon(QIcon(buttonartwork::pixmap(QStringLiteral("btn_%1_%2_normal")
                                         .arg(QLatin1String(artwork), on ? QLatin1String("selected")
                                                                         : QLatin1String("normal")),
                                     QSize(side, side), dpr)));
@@ -67,7 +67,7 @@ LayoutTile::LayoutTile(size_t place, QByteArray window, QWidget* parent)
 void LayoutTile::showLook(const Look& look)
 {
     look_ = look;
-    const QString movie = ORBLocalizedString("LAYOUT_TILE_MOVIE").replace(QStringLiteral("%@"), look.letter);
+    const QString movie = localizedText("LAYOUT_TILE_MOVIE").replace(QStringLiteral("%@"), look.letter);
     setAccessibleName(QStringLiteral("%1, place %2").arg(movie).arg(place_ + 1));
     gps_->setAccessibleName(QStringLiteral("Track of %1").arg(movie));
     sound_->setAccessibleName(QStringLiteral("Sound of %1").arg(movie));

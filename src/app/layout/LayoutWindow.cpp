@@ -3,7 +3,7 @@
 #include "app/layout/LayoutTile.h"
 #include "app/layout/ShownStill.h"
 #include "session/MovieStills.h"
-#include "app/views/ORBRightPanelView.h"
+#include "app/views/RightPanelView.h"
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
 #include "session/PreviewGeometry.h"
@@ -33,14 +33,14 @@ constexpr int kButtonHeight = 26;
 
 } // namespace
 
-LayoutWindow::LayoutWindow(ProjectSession& session, MovieStills& stills, ORBRightPanelView* panel, QWidget* parent)
+LayoutWindow::LayoutWindow(ProjectSession& session, MovieStills& stills, RightPanelView* panel, QWidget* parent)
     : QWidget(parent), session_(session), stills_(stills), panel_(panel),
       identity_(QUuid::createUuid().toByteArray(QUuid::WithoutBraces)),
-      introduce_(new QLabel(ORBLocalizedString("EDITDIALOG_LAYOUTCHANGEDESCRIPTION"), this)),
-      ok_(new QPushButton(ORBLocalizedString("OK_BTN"), this)),
-      cancel_(new QPushButton(ORBLocalizedString("CANCEL_BTN"), this))
+      introduce_(new QLabel(localizedText("EDITDIALOG_LAYOUTCHANGEDESCRIPTION"), this)),
+      ok_(new QPushButton(localizedText("OK_BTN"), this)),
+      cancel_(new QPushButton(localizedText("CANCEL_BTN"), this))
 {
-    setAccessibleName(ORBLocalizedString("LAYOUT_WINDOW_TITLE"));
+    setAccessibleName(localizedText("LAYOUT_WINDOW_TITLE"));
     setFocusPolicy(Qt::StrongFocus);
     introduce_->setAlignment(Qt::AlignCenter);
     introduce_->setWordWrap(true);
@@ -101,7 +101,7 @@ void LayoutWindow::buildTiles()
         connect(tile, &LayoutTile::tileDropped, this, &LayoutWindow::swap);
         connect(tile, &LayoutTile::gpsClicked, this, &LayoutWindow::tickGPS);
         connect(tile, &LayoutTile::soundClicked, this, &LayoutWindow::tickSound);
-        connect(tile, &LayoutTile::mirrorClicked, this, &LayoutWindow::tickReverse);
+        connect(tile, &LayoutTile::mirrorClicked, this, &LayoutWindow::toggleMirrored);
         tile->show();
         tiles_.push_back(tile);
     }
@@ -136,7 +136,7 @@ void LayoutWindow::placeTiles()
     const auto boxes = previewgeometry::playerBoxes(job, {double(work.width()), double(work.height())});
     int bottom = work.top();
     for (size_t place = 0; place < tiles_.size(); ++place) {
-        const ORBRect box = place < boxes.size() ? boxes[place] : ORBRect{};
+        const Rect box = place < boxes.size() ? boxes[place] : Rect{};
         const QRect r = widgetgeometry::toQt(box, work.height()).translated(work.topLeft());
         tiles_[place]->setGeometry(r);
         tiles_[place]->setVisible(!box.isEmpty());
@@ -181,7 +181,7 @@ void LayoutWindow::tickSound(size_t place)
     showTiles();
 }
 
-void LayoutWindow::tickReverse(size_t place)
+void LayoutWindow::toggleMirrored(size_t place)
 {
     if (place >= arrangement_.tiles.size())
         return;

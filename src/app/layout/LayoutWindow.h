@@ -13,7 +13,7 @@
 
 class LayoutTile;
 class MovieStills;
-class ORBRightPanelView;
+class RightPanelView;
 class ProjectSession;
 class QLabel;
 class QPushButton;
@@ -23,7 +23,7 @@ class LayoutWindow : public QWidget {
 public:
     // parent: the window's content, whose part left of the panel the window
     // covers (following the content's size).
-    LayoutWindow(ProjectSession& session, MovieStills& stills, ORBRightPanelView* panel, QWidget* parent);
+    LayoutWindow(ProjectSession& session, MovieStills& stills, RightPanelView* panel, QWidget* parent);
 
     // Opens with the session's arrangement (nothing without movies).
     void open();
@@ -59,11 +59,11 @@ private:
     QRect area() const;
     void tickGPS(size_t place);
     void tickSound(size_t place);
-    void tickReverse(size_t place);
+    void toggleMirrored(size_t place);
 
     ProjectSession& session_;
     MovieStills& stills_;
-    ORBRightPanelView* panel_;
+    RightPanelView* panel_;
     QByteArray identity_;
     layoutwindow::Arrangement arrangement_;
     layoutwindow::Arrangement lastArrangement_; // as when the window opened

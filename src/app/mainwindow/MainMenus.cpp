@@ -18,7 +18,7 @@ QAction* makeItem(const CommandRow& row, QMenu* menu, QMainWindow* window, QUndo
     else if (row.command == Command::Redo)
         a = edits->createRedoAction(window, QString::fromLatin1(row.text));
     else
-        a = new QAction(ORBLocalizedString(row.text), window);
+        a = new QAction(localizedText(row.text), window);
     if (row.separatorBefore)
         menu->addSeparator();
     menu->addAction(a);
@@ -51,11 +51,11 @@ MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits, const std::func
 {
     MainMenus m;
     QMenuBar* bar = window->menuBar();
-    m.fileMenu = bar->addMenu(ORBLocalizedString("FILE_MENU"));
-    m.editMenu = bar->addMenu(ORBLocalizedString("EDIT_MENU"));
-    m.viewMenu = bar->addMenu(ORBLocalizedString("VIEW_MENU"));
-    m.windowMenu = bar->addMenu(ORBLocalizedString("WINDOW_MENU"));
-    m.helpMenu = bar->addMenu(ORBLocalizedString("HELP_MENU"));
+    m.fileMenu = bar->addMenu(localizedText("FILE_MENU"));
+    m.editMenu = bar->addMenu(localizedText("EDIT_MENU"));
+    m.viewMenu = bar->addMenu(localizedText("VIEW_MENU"));
+    m.windowMenu = bar->addMenu(localizedText("WINDOW_MENU"));
+    m.helpMenu = bar->addMenu(localizedText("HELP_MENU"));
     if (viewChoices)
         viewChoices(m.viewMenu);
     const auto menuOf = [&](Menu menu) -> QMenu* {
@@ -66,7 +66,7 @@ MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits, const std::func
         case Menu::Segments:
             if (!m.segmentMenu) {
                 m.editMenu->addSeparator();
-                m.segmentMenu = m.editMenu->addMenu(ORBLocalizedString("SEGMENT_MENU"));
+                m.segmentMenu = m.editMenu->addMenu(localizedText("SEGMENT_MENU"));
             }
             return m.segmentMenu;
         case Menu::View: return m.viewMenu;

@@ -14,7 +14,7 @@
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/MainWindowGeometry.h"
 #include "app/mainwindow/OpeningPipeline.h"
-#include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/ViewMenu.h"
 #include "app/notices/NoticeBar.h"
 #include "app/preview/PlayerContainer.h"
@@ -27,14 +27,14 @@
 #include "app/timeline/TimelineView.h"
 #include "app/startpoints/StartPointPart.h"
 #include "app/settings/SettingsWindow.h"
-#include "app/service/KEWServiceCheck.h"
+#include "app/service/ServiceCheck.h"
 #include "app/transport/TransportBar.h"
 #include "app/transport/TransportPart.h"
 #include "app/welcome/WelcomeView.h"
-#include "app/views/ORBRightPanelView.h"
+#include "app/views/RightPanelView.h"
 #include "common/CommonUtility.h"
 #include "common/Localization.h"
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 #include "common/UserDefaults.h"
 #include "session/KeptProjects.h"
 #include "session/MovieFiles.h"
@@ -78,8 +78,8 @@ bool MainWindowController::isOpening() const
 
 void MainWindowController::buildWindow()
 {
-    window_ = new ORBMainWindow;
-    window_->setWindowTitle(ORBUtility::getApplicationName());
+    window_ = new MainWindow;
+    window_->setWindowTitle(Utility::getApplicationName());
     window_->setMinimumSize(int(mainwindowgeometry::kMinimumSize.width),
                             int(mainwindowgeometry::kMinimumSize.height));
     auto* content = new MainContentView(window_);
@@ -124,15 +124,15 @@ void MainWindowController::buildWindow()
     buildMenus();
     buildThemesAndLayoutWindow();
     connectExportAndSettings();
-    connect(window_, &ORBMainWindow::moviesDropped, this,
+    connect(window_, &MainWindow::moviesDropped, this,
             [this](std::vector<std::string> paths) { openContentList(paths); });
-    connect(window_, &ORBMainWindow::windowWillClose, this, [this] {
+    connect(window_, &MainWindow::windowWillClose, this, [this] {
         rememberWindowFrame();
         emit quitRequested();
     });
     // A resize or a move to another screen while playing pauses, and playing
     // goes on once the window has settled.
-    for (auto signal : {&ORBMainWindow::windowDidResize, &ORBMainWindow::windowDidChangeScreen})
+    for (auto signal : {&MainWindow::windowDidResize, &MainWindow::windowDidChangeScreen})
         connect(window_, signal, this, [this] {
             if (preview_->isPlaying() || preview_->restartPending())
                 preview_->restartAfterDelay();
@@ -403,7 +403,7 @@ void MainWindowController::openingEnded_(const OpeningResult& result)
         for (const QString& warning : openingWarnings(result))
             notices_->addNotice(warning);
         if (!session_->anyMovieHasSound())
-            notices_->addNotice(ORBLocalizedString("NO_SOUND_NOTICE"));
+            notices_->addNotice(localizedText("NO_SOUND_NOTICE"));
         projectPart_->openingEnded(result);
         addSegmentsForMeasuring();
         const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
@@ -444,8 +444,8 @@ void MainWindowController::menuHelpClicked()
 void MainWindowController::showAbout()
 {
     QMessageBox::about(
-        window_, ORBLocalizedString("ABOUT_APPLICATION"),
-        ORBLocalizedString("ABOUT_TEXT").replace(QStringLiteral("%@"), QCoreApplication::applicationVersion()));
+        window_, localizedText("ABOUT_APPLICATION"),
+        localizedText("ABOUT_TEXT").replace(QStringLiteral("%@"), QCoreApplication::applicationVersion()));
 }
 
 void MainWindowController::shutdown()

@@ -22,7 +22,7 @@ class ThemeStrip;
 class MainContentView;
 class NoticeBar;
 class OpeningPipeline;
-class ORBMainWindow;
+class MainWindow;
 class PreviewPart;
 class ProjectPart;
 class RightPanelPart;
@@ -73,7 +73,7 @@ public:
     ProjectSession& session() { return *session_; }
     SessionPreview& preview() { return *preview_; }
     bool isOpening() const;
-    ORBMainWindow* orbWindow() const { return window_; }
+    MainWindow* orbWindow() const { return window_; }
     PreviewPart* previewPart() const { return previewPart_; }
     TransportPart* transportPart() const { return transportPart_; }
     RightPanelPart* rightPanelPart() const { return rightPanelPart_; }
@@ -134,7 +134,7 @@ private:
     std::unique_ptr<OpeningPipeline> pipeline_;
     std::unique_ptr<MainMenus> menus_;
     std::unique_ptr<ProjectPart> projectPart_; // before the session goes: it writes the kept edit
-    ORBMainWindow* window_ = nullptr;
+    MainWindow* window_ = nullptr;
     PreviewPart* previewPart_ = nullptr;
     TransportPart* transportPart_ = nullptr;
     RightPanelPart* rightPanelPart_ = nullptr;

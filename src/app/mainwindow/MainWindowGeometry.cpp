@@ -1,10 +1,10 @@
 #include "app/mainwindow/MainWindowGeometry.h"
 
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 
 namespace mainwindowgeometry {
 
-ORBRect initialWindowFrame(const std::optional<ORBRect>& screen)
+Rect initialWindowFrame(const std::optional<Rect>& screen)
 {
     const double halfW = kWindowSize.width / 2;
     const double halfH = kWindowSize.height / 2;
@@ -14,13 +14,13 @@ ORBRect initialWindowFrame(const std::optional<ORBRect>& screen)
             kWindowSize.height};
 }
 
-ORBRect routeMapFrame(const ORBSize& container)
+Rect routeMapFrame(const Size& container)
 {
-    const ORBRect e = ORBUtility::getMovieExportFrameInContainer({0, 0, container.width, container.height}, 1.7777778f);
+    const Rect e = Utility::getMovieExportFrameInContainer({0, 0, container.width, container.height}, 1.7777778f);
     return {e.x + e.width * 19 / 24, e.y + e.height * 17 / 27, e.width * 25 / 96, e.height * 10 / 27};
 }
 
-ORBRect oneLayoutPanelFrame(const ORBSize& window)
+Rect oneLayoutPanelFrame(const Size& window)
 {
     return {window.width - kRightPanelWidth, 0, kRightPanelWidth, window.height};
 }

@@ -32,7 +32,7 @@ QAction* checkable(QMenu* menu, const QString& text)
 ViewMenu::ViewMenu(ProjectSession& session, QMenu* menu) : QObject(menu), session_(session)
 {
     // Mirrors the panel's check box for the meters and the title.
-    showMeters_ = checkable(menu, ORBLocalizedString("SHOW_OVERLAYS_MENU"));
+    showMeters_ = checkable(menu, localizedText("SHOW_OVERLAYS_MENU"));
     showRouteMap_ = checkable(menu, QStringLiteral("Show Route Map"));
     connect(showMeters_, &QAction::triggered, this, [this](bool on) { session_.setOverlaysShown(on); });
     connect(showRouteMap_, &QAction::triggered, this, [this](bool on) { session_.setRouteShown(on); });

@@ -99,13 +99,13 @@ void PlayerContainer::setPlayers(const std::vector<QWidget*>& players)
     place();
 }
 
-void PlayerContainer::setPlayerBoxes(const std::vector<ORBRect>& boxes)
+void PlayerContainer::setPlayerBoxes(const std::vector<Rect>& boxes)
 {
     boxes_ = boxes;
     place();
 }
 
-void PlayerContainer::setPictureFrame(const ORBRect& frame, const ORBRect& routeMap)
+void PlayerContainer::setPictureFrame(const Rect& frame, const Rect& routeMap)
 {
     pictureFrame_ = frame;
     routeMapFrame_ = routeMap;

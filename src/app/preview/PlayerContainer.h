@@ -54,10 +54,10 @@ public:
     // Players in content-list order with their boxes (bottom-left origin in
     // this container); a box outside the container hides its player.
     void setPlayers(const std::vector<QWidget*>& players);
-    void setPlayerBoxes(const std::vector<ORBRect>& boxes);
+    void setPlayerBoxes(const std::vector<Rect>& boxes);
     // The picture's frame (the overlays') and the route map's frame; until
     // the first layout the route map keeps its place at creation.
-    void setPictureFrame(const ORBRect& frame, const ORBRect& routeMap);
+    void setPictureFrame(const Rect& frame, const Rect& routeMap);
 
 signals:
     void resized(QSize size);
@@ -70,9 +70,9 @@ private:
     void place();
 
     std::vector<QWidget*> players_;
-    std::vector<ORBRect> boxes_;
-    std::optional<ORBRect> pictureFrame_;
-    std::optional<ORBRect> routeMapFrame_;
+    std::vector<Rect> boxes_;
+    std::optional<Rect> pictureFrame_;
+    std::optional<Rect> routeMapFrame_;
     OverlayView* overlays_;
     RouteMapView* routeMap_;
 };

@@ -65,7 +65,7 @@ void PreviewPart::layOut()
     if (tiles_.empty() || session_.movieCount() == 0)
         return;
     const QSize s = container_->size();
-    const ORBSize size{double(s.width()), double(s.height())};
+    const Size size{double(s.width()), double(s.height())};
     const ExportJobDescription job = session_.exportDescription();
     container_->setPlayerBoxes(previewgeometry::playerBoxes(job, size));
     container_->setPictureFrame(previewgeometry::pictureFrame(size), previewgeometry::routeMapFrame(job, size));

@@ -44,7 +44,7 @@ void TileView::updateSpinner()
     if (!preview_.isTileLoading(index_))
         spinner_->stop();
     if (preview_.isTileFailed(index_))
-        setAccessibleDescription(ORBLocalizedString("MOVIE_CANNOT_BE_SHOWN_MSG"));
+        setAccessibleDescription(localizedText("MOVIE_CANNOT_BE_SHOWN_MSG"));
 }
 
 void TileView::resizeEvent(QResizeEvent* event)
@@ -80,7 +80,7 @@ void TileView::paintEvent(QPaintEvent*)
     if (preview_.isTileFailed(index_)) {
         p.setPen(Qt::white);
         p.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
-                   ORBLocalizedString("MOVIE_CANNOT_BE_SHOWN_MSG"));
+                   localizedText("MOVIE_CANNOT_BE_SHOWN_MSG"));
     }
     if (preview_.isTileLoading(index_)) {
         p.setRenderHint(QPainter::Antialiasing, true);

@@ -5,7 +5,7 @@
 #include "app/launch/AppTrace.h"
 #include "app/notices/NoticeBar.h"
 #include "common/Localization.h"
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 #include "session/MovieFiles.h"
 
 #include <QFileDialog>
@@ -30,7 +30,7 @@ QString fileName(const std::string& path)
 
 QString withArguments(const char* key, const QString& first, const QString& second = QString())
 {
-    QString text = ORBLocalizedString(key);
+    QString text = localizedText(key);
     text.replace(QStringLiteral("%1"), first);
     if (!second.isNull())
         text.replace(QStringLiteral("%2"), second);
@@ -69,7 +69,7 @@ std::vector<std::string> ProjectPart::prepareOpening(const std::vector<std::stri
     pending_ = {};
     keptprojects::Found found = keptprojects::find(movies);
     if (!found.setAside.empty())
-        pending_.notices << ORBLocalizedString("KEPT_EDIT_SET_ASIDE_NOTICE");
+        pending_.notices << localizedText("KEPT_EDIT_SET_ASIDE_NOTICE");
     if (!found.project)
         return movies;
     // The movies in the order the kept edit refers to.
@@ -101,7 +101,7 @@ std::optional<std::vector<std::string>> ProjectPart::prepareProjectOpening(const
     const projectfile::Project& project = *reading.project;
     const keptprojects::Found kept = keptprojects::findForProject(projectPath, project);
     if (!kept.setAside.empty())
-        pending_.notices << ORBLocalizedString("KEPT_EDIT_SET_ASIDE_NOTICE");
+        pending_.notices << localizedText("KEPT_EDIT_SET_ASIDE_NOTICE");
     auto where = projectfile::locateMovies(project, projectPath);
     std::vector<bool> wasMissing;
     for (const auto& location : where)
@@ -187,7 +187,7 @@ void ProjectPart::openingEnded(const OpeningResult& result)
             } else {
                 keptprojects::setAside(keptprojects::pathFor(session_.moviesInOpeningOrder()));
                 if (notices_)
-                    notices_->addNotice(ORBLocalizedString("KEPT_EDIT_SET_ASIDE_NOTICE"));
+                    notices_->addNotice(localizedText("KEPT_EDIT_SET_ASIDE_NOTICE"));
             }
         }
     }
@@ -229,7 +229,7 @@ void ProjectPart::offerKeptEdit(const ProjectChoices& kept)
     if (session_.refuseChoices(edit)) {
         keptprojects::setAside(keptprojects::pathForProject(projectPath_));
         if (notices_)
-            notices_->addNotice(ORBLocalizedString("KEPT_EDIT_SET_ASIDE_NOTICE"));
+            notices_->addNotice(localizedText("KEPT_EDIT_SET_ASIDE_NOTICE"));
         return;
     }
     // One edit over the project as saved: the project shows unsaved changes, and Undo gives the saved one back.
@@ -258,8 +258,8 @@ void ProjectPart::restoredNotice()
 {
     if (!notices_)
         return;
-    notices_->addNotice(ORBLocalizedString("KEPT_EDIT_RESTORED_NOTICE"));
-    notices_->setAction(ORBLocalizedString("START_OVER_BTN"), [this] { startOver(); });
+    notices_->addNotice(localizedText("KEPT_EDIT_RESTORED_NOTICE"));
+    notices_->setAction(localizedText("START_OVER_BTN"), [this] { startOver(); });
     apptrace::note(QStringLiteral("kept edit restored"));
 }
 
@@ -278,7 +278,7 @@ bool ProjectPart::saveProjectAs()
         ? QString::fromStdString(projectPath_)
         : QString::fromStdString(
               fs::path(session_.moviesInOpeningOrder().front()).replace_extension(projectfile::kSuffix).string());
-    const QString chosen = askFile(ORBLocalizedString("SAVE_PROJECT_DIALOG"), start, true);
+    const QString chosen = askFile(localizedText("SAVE_PROJECT_DIALOG"), start, true);
     if (chosen.isEmpty())
         return false;
     return saveProject(withProjectSuffix(chosen.toStdString()));
@@ -322,11 +322,11 @@ bool ProjectPart::mayLeaveProject()
     } else {
         QMessageBox box(window_);
         box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(ORBUtility::getApplicationName());
+        box.setWindowTitle(Utility::getApplicationName());
         box.setText(withArguments("SAVE_PROJECT_CHANGES_MSG", name));
-        QPushButton* save = box.addButton(ORBLocalizedString("SAVE_PROJECT_BTN"), QMessageBox::AcceptRole);
-        QPushButton* discard = box.addButton(ORBLocalizedString("DONT_SAVE_BTN"), QMessageBox::DestructiveRole);
-        box.addButton(ORBLocalizedString("CANCEL_BTN"), QMessageBox::RejectRole);
+        QPushButton* save = box.addButton(localizedText("SAVE_PROJECT_BTN"), QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton(localizedText("DONT_SAVE_BTN"), QMessageBox::DestructiveRole);
+        box.addButton(localizedText("CANCEL_BTN"), QMessageBox::RejectRole);
         box.setDefaultButton(save);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
@@ -348,7 +348,7 @@ void ProjectPart::flush()
 
 void ProjectPart::updateTitle()
 {
-    QString title = ORBUtility::getApplicationName();
+    QString title = Utility::getApplicationName();
     if (!projectPath_.empty())
         title = QFileInfo(QString::fromStdString(projectPath_)).completeBaseName() + QStringLiteral("[*] — ") + title;
     if (window_) {
@@ -367,7 +367,7 @@ QString ProjectPart::askFile(const QString& caption, const QString& start, bool 
     if (saving) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(ORBLocalizedString("PROJECT_FILES_FILTER"));
+        dialog.setNameFilter(localizedText("PROJECT_FILES_FILTER"));
         dialog.setDefaultSuffix(QString::fromLatin1(projectfile::kSuffix + 1));
         if (QFileInfo(start).isFile() || !QFileInfo(start).isDir())
             dialog.selectFile(start);

@@ -1,7 +1,7 @@
 #include "app/rightpanel/RightPanel.h"
 
 
-#include "app/artwork/ORBButtonArtwork.h"
+#include "app/artwork/ButtonArtwork.h"
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
 
@@ -49,8 +49,8 @@ QFrame* line(QWidget* parent)
 QLabel* icon(QWidget* parent, const char* name, const char* toolTip)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(orbart::pixmap(QString::fromLatin1(name), QSize(24, 24), parent->devicePixelRatioF()));
-    label->setToolTip(ORBLocalizedString(toolTip));
+    label->setPixmap(buttonartwork::pixmap(QString::fromLatin1(name), QSize(24, 24), parent->devicePixelRatioF()));
+    label->setToolTip(localizedText(toolTip));
     return label;
 }
 
@@ -129,23 +129,23 @@ private:
 
 MirrorView::MirrorView(const QString& letter, QWidget* parent)
     : QWidget(parent), letter_(letter), mainButton_(new MoviePictureButton(this)),
-      mirrorButton_(new QPushButton(ORBLocalizedString("REVERSE_BTN"), this))
+      mirrorButton_(new QPushButton(localizedText("REVERSE_BTN"), this))
 {
     mirrorButton_->setCheckable(true);
     // A mirrored movie's button stays lit, so its state reads at a glance.
     mirrorButton_->setStyleSheet(QStringLiteral("QPushButton:checked { background: rgb(0, 122, 204); color: white; "
                                                 "border: 1px solid rgb(0, 168, 255); border-radius: 3px; }"));
     mirrorButton_->setAccessibleName(QStringLiteral("Mirror Movie %1").arg(letter));
-    mirrorButton_->setToolTip(ORBLocalizedString("MIRROR_TIP"));
+    mirrorButton_->setToolTip(localizedText("MIRROR_TIP"));
     mainButton_->setAccessibleName(QStringLiteral("Main Movie %1").arg(letter));
-    mainButton_->setToolTip(ORBLocalizedString("MAIN_MOVIE_TIP").replace(QStringLiteral("%@"), letter));
+    mainButton_->setToolTip(localizedText("MAIN_MOVIE_TIP").replace(QStringLiteral("%@"), letter));
     setAccessibleName(QStringLiteral("Thumbnail of Movie %1").arg(letter));
 }
 
 void MirrorView::setSelected(bool selected)
 {
     selected_ = selected;
-    mainButton_->setAccessibleDescription(selected ? ORBLocalizedString("MAIN_MOVIE_SELECTED") : QString());
+    mainButton_->setAccessibleDescription(selected ? localizedText("MAIN_MOVIE_SELECTED") : QString());
     mainButton_->update();
 }
 
@@ -162,9 +162,9 @@ void MirrorView::setCompact(bool compact)
         // The mirror artwork of the layout window's tiles instead of the caption.
         QIcon icon;
         const qreal dpr = devicePixelRatioF();
-        icon.addPixmap(orbart::pixmap(QStringLiteral("btn_mirror_normal_normal"), QSize(18, 18), dpr), QIcon::Normal,
+        icon.addPixmap(buttonartwork::pixmap(QStringLiteral("btn_mirror_normal_normal"), QSize(18, 18), dpr), QIcon::Normal,
                        QIcon::Off);
-        icon.addPixmap(orbart::pixmap(QStringLiteral("btn_mirror_selected_normal"), QSize(18, 18), dpr),
+        icon.addPixmap(buttonartwork::pixmap(QStringLiteral("btn_mirror_selected_normal"), QSize(18, 18), dpr),
                        QIcon::Normal, QIcon::On);
         mirrorButton_->setText(QString());
         mirrorButton_->setIcon(icon);
@@ -189,14 +189,14 @@ void MirrorView::resizeEvent(QResizeEvent*)
 }
 
 MovieRow::MovieRow(const QString& letter, QWidget* parent)
-    : QWidget(parent), view_(new MirrorView(letter, this)), sound_(new QRadioButton(ORBLocalizedString("SOUND_CELL"), this)),
-      track_(new QRadioButton(ORBLocalizedString("TRACK_CELL"), this))
+    : QWidget(parent), view_(new MirrorView(letter, this)), sound_(new QRadioButton(localizedText("SOUND_CELL"), this)),
+      track_(new QRadioButton(localizedText("TRACK_CELL"), this))
 {
     view_->setCompact(true);
     sound_->setAccessibleName(QStringLiteral("Sound of Movie %1").arg(letter));
     track_->setAccessibleName(QStringLiteral("Track of Movie %1").arg(letter));
-    sound_->setToolTip(ORBLocalizedString("AUDIO_BTN"));
-    track_->setToolTip(ORBLocalizedString("TRACK_CAPTION_BTN"));
+    sound_->setToolTip(localizedText("AUDIO_BTN"));
+    track_->setToolTip(localizedText("TRACK_CAPTION_BTN"));
     setAccessibleName(QStringLiteral("Movie %1").arg(letter));
 }
 
@@ -215,7 +215,7 @@ QColor rightPanelColor()
     return kPanelColor;
 }
 
-RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
+RightPanelContent::RightPanelContent(QWidget* parent) : ColoredView(parent)
 {
     setColored(kPanelColor);
     setFixedSize(int(rightpanel::kWidth), int(rightpanel::kContentHeight));
@@ -224,37 +224,37 @@ RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
     captions.setPixelSize(kFontPixels);
     setFont(captions);
     const auto& f = defaultFrames();
-    btnChangeLayout = new QPushButton(ORBLocalizedString("EDITDIALOG_BUTTON_LAYOUT"), this);
-    btnAdjustPlayback = new QPushButton(ORBLocalizedString("EDITDIALOG_BUTTON_PLAYBACKPOINT"), this);
+    btnChangeLayout = new QPushButton(localizedText("EDITDIALOG_BUTTON_LAYOUT"), this);
+    btnAdjustPlayback = new QPushButton(localizedText("EDITDIALOG_BUTTON_PLAYBACKPOINT"), this);
     horizonLine1 = line(this);
     selectMirrorView1 = new MirrorView(QStringLiteral("A"), this);
     selectMirrorView2 = new MirrorView(QStringLiteral("B"), this);
     swapMovieButton = new QToolButton(this);
-    swapMovieButton->setIcon(QIcon(orbart::pixmap(QStringLiteral("btn_swap.png"), QSize(28, 28), devicePixelRatioF())));
+    swapMovieButton->setIcon(QIcon(buttonartwork::pixmap(QStringLiteral("btn_swap.png"), QSize(28, 28), devicePixelRatioF())));
     swapMovieButton->setIconSize(QSize(28, 28));
     swapMovieButton->setAutoRaise(true);
-    swapMovieButton->setToolTip(ORBLocalizedString("SWITCH_BTN"));
+    swapMovieButton->setToolTip(localizedText("SWITCH_BTN"));
     horizonLine2 = line(this);
-    adjustStartPointCheckbox = new QCheckBox(ORBLocalizedString("SYNC_BTN"), this);
+    adjustStartPointCheckbox = new QCheckBox(localizedText("SYNC_BTN"), this);
     adjustStartPointTextField = new QLineEdit(this);
-    adjustStartPointTextField->setPlaceholderText(ORBLocalizedString("START_POINT_PLACEHOLDER"));
-    adjustStartPointTextField->setToolTip(ORBLocalizedString("START_POINT_TIP"));
+    adjustStartPointTextField->setPlaceholderText(localizedText("START_POINT_PLACEHOLDER"));
+    adjustStartPointTextField->setToolTip(localizedText("START_POINT_TIP"));
     horizonLine3 = line(this);
     titleImageView = icon(this, "icon_title", "TITLE_BTN");
     titleTextField = new TitleField(this);
-    titleTextField->setPlaceholderText(ORBLocalizedString("TITLE_PLACEHOLDER"));
+    titleTextField->setPlaceholderText(localizedText("TITLE_PLACEHOLDER"));
     titleSeperateLine = line(this);
     gpsIconImageView = icon(this, "icon_gps", "TRACK_CAPTION_BTN");
     gpsGroup_ = new QButtonGroup(this);
     gpsMatrix = matrix(this, {&gpsCellA, &gpsCellB}, {QStringLiteral("A"), QStringLiteral("B")}, gpsGroup_);
-    noGPSMatrix = matrix(this, {&noGPSCell}, {ORBLocalizedString("TRACK_HIDE_BTN")}, gpsGroup_);
-    displayGPSCheckbox = new QCheckBox(ORBLocalizedString("EDITDIALOG_CHECK_TRACK"), this);
+    noGPSMatrix = matrix(this, {&noGPSCell}, {localizedText("TRACK_HIDE_BTN")}, gpsGroup_);
+    displayGPSCheckbox = new QCheckBox(localizedText("EDITDIALOG_CHECK_TRACK"), this);
     soundIconImageView = icon(this, "icon_sound", "AUDIO_BTN");
     auto* soundGroup = new QButtonGroup(this);
     soundMatrix = matrix(this, {&soundCellA, &soundCellB}, {QStringLiteral("A"), QStringLiteral("B")}, soundGroup);
-    soundMatrix->setToolTip(ORBLocalizedString("AUDIO_BTN"));
-    settingBtn = new QPushButton(ORBLocalizedString("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
-    saveButton = new QPushButton(ORBLocalizedString("SAVE_BTN"), this);
+    soundMatrix->setToolTip(localizedText("AUDIO_BTN"));
+    settingBtn = new QPushButton(localizedText("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
+    saveButton = new QPushButton(localizedText("SAVE_BTN"), this);
     auto* rowSounds = new QButtonGroup(this);
     for (size_t i = 0; i < movieRows.size(); ++i) {
         MovieRow* row = new MovieRow(QString(QChar(char16_t(u'A' + i))), this);
@@ -295,13 +295,13 @@ RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
         w->setAccessibleName(QString::fromLatin1(name));
     saveButton->setObjectName(QStringLiteral("saveButton"));
 
-    const auto fit = rightpanel::fitGPSCheckbox(ORBLocalizedStdString("EDITDIALOG_CHECK_TRACK"));
+    const auto fit = rightpanel::fitGPSCheckbox(localizedStdText("EDITDIALOG_CHECK_TRACK"));
     QFont cf = displayGPSCheckbox->font();
     cf.setPixelSize(int(fit.fontSize));
     displayGPSCheckbox->setFont(cf);
 
     for (auto [w, r] :
-         std::initializer_list<std::pair<QWidget*, ORBRect>>{{btnChangeLayout, f.layoutButton},
+         std::initializer_list<std::pair<QWidget*, Rect>>{{btnChangeLayout, f.layoutButton},
                                                              {btnAdjustPlayback, f.playbackPointButton},
                                                              {horizonLine1, f.horizonLine1},
                                                              {selectMirrorView1, f.mirrorView1},
@@ -332,7 +332,7 @@ RightPanelContent::RightPanelContent(QWidget* parent) : TILColoredView(parent)
         w->hide();
 }
 
-void RightPanelContent::place(QWidget* w, const ORBRect& frame)
+void RightPanelContent::place(QWidget* w, const Rect& frame)
 {
     w->setGeometry(widgetgeometry::toQt(frame, rightpanel::kContentHeight));
 }
@@ -393,15 +393,15 @@ int64_t RightPanelContent::getSelectedGPSIndex() const
     return 2;
 }
 
-OneLayoutPanelContent::OneLayoutPanelContent(QWidget* parent) : TILColoredView(parent)
+OneLayoutPanelContent::OneLayoutPanelContent(QWidget* parent) : ColoredView(parent)
 {
     setColored(kPanelColor);
     rightPanelViewText = new QLabel(this);
     rightPanelViewText->setWordWrap(true);
     rightPanelViewText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     rightPanelViewText->setStyleSheet(QStringLiteral("color: rgb(200, 210, 215);"));
-    settingBtnOnlyOneMovie = new QPushButton(ORBLocalizedString("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
-    saveButtonOnlyOneMovie = new QPushButton(ORBLocalizedString("SAVE_BTN"), this);
+    settingBtnOnlyOneMovie = new QPushButton(localizedText("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
+    saveButtonOnlyOneMovie = new QPushButton(localizedText("SAVE_BTN"), this);
     settingBtnOnlyOneMovie->setEnabled(false);
     saveButtonOnlyOneMovie->setEnabled(false);
     settingBtnOnlyOneMovie->setAccessibleName(QStringLiteral("Settings"));

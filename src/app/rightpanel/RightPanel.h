@@ -5,7 +5,7 @@
 // frames of RightPanelLayout and shown per the movies opened.
 #include "app/rightpanel/RightPanelLayout.h"
 #include "app/rightpanel/TitleField.h"
-#include "app/views/TILColoredView.h"
+#include "app/views/ColoredView.h"
 
 #include <QColor>
 #include <QImage>
@@ -75,7 +75,7 @@ private:
     QRadioButton* track_;
 };
 
-class RightPanelContent : public TILColoredView {
+class RightPanelContent : public ColoredView {
     Q_OBJECT
 public:
     explicit RightPanelContent(QWidget* parent = nullptr);
@@ -115,13 +115,13 @@ public:
     std::array<MovieRow*, 4> movieRows{};
 
 private:
-    void place(QWidget* w, const ORBRect& frame);
+    void place(QWidget* w, const Rect& frame);
     QButtonGroup* gpsGroup_ = nullptr;
 };
 
 // The panel that replaces the right-hand panel for one movie without a track:
 // a description, settings and save.
-class OneLayoutPanelContent : public TILColoredView {
+class OneLayoutPanelContent : public ColoredView {
 public:
     explicit OneLayoutPanelContent(QWidget* parent = nullptr);
     QLabel* rightPanelViewText = nullptr;

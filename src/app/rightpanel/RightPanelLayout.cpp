@@ -55,17 +55,17 @@ State stateForMovies(const std::vector<bool>& hasGPS)
         }
     }
     s.title = anyGPS;
-    s.soundMatrixFrame = anyGPS ? ORBRect{46, 139, 76, 18} : ORBRect{46, 178, 76, 18};
-    s.soundIconFrame = anyGPS ? ORBRect{19, 137, 24, 24} : ORBRect{19, 176, 24, 24};
+    s.soundMatrixFrame = anyGPS ? Rect{46, 139, 76, 18} : Rect{46, 178, 76, 18};
+    s.soundIconFrame = anyGPS ? Rect{19, 137, 24, 24} : Rect{19, 176, 24, 24};
     const bool hideLayoutButtons = anyGPS && n == 1;
     s.layoutButton = s.playbackPointButton = !hideLayoutButtons;
     return s;
 }
 
-ORBRect movieRowFrame(size_t i)
+Rect movieRowFrame(size_t i)
 {
     // Four rows of 22 units, 2 apart, from the top of the mirror views down.
-    const ORBRect& views = defaultFrames().mirrorView1;
+    const Rect& views = defaultFrames().mirrorView1;
     return {views.x, views.y + views.height - 22.0 - 24.0 * double(i), 203, 22};
 }
 

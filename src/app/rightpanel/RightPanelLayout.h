@@ -17,28 +17,28 @@ inline constexpr double kWidth = 243;
 
 // Frames of the panel's controls where the opening does not place them.
 struct Frames {
-    ORBRect themeStrip{20, 468, 203, 166};
-    ORBRect layoutButton{20, 436, 84, 26};
-    ORBRect playbackPointButton{110, 436, 113, 26};
-    ORBRect horizonLine1{20, 420, 203, 5};
-    ORBRect mirrorView1{20, 318, 88, 92};
-    ORBRect swapButton{107, 356, 28, 28};
-    ORBRect mirrorView2{135, 318, 88, 92};
-    ORBRect horizonLine2{20, 305, 203, 5};
-    ORBRect adjustStartPointCheckbox{20, 277, 118, 20};
-    ORBRect adjustStartPointTextField{143, 276, 80, 22};
-    ORBRect horizonLine3{20, 264, 203, 5};
-    ORBRect titleImage{19, 230, 24, 24};
-    ORBRect titleField{46, 230, 177, 24};
-    ORBRect titleSeparator{20, 217, 203, 5};
-    ORBRect gpsIcon{19, 188, 24, 24};
-    ORBRect gpsMatrix{46, 191, 76, 18};
-    ORBRect noGPSMatrix{124, 191, 111, 18};
-    ORBRect displayGPSCheckbox{52, 160, 170, 22};
-    ORBRect soundIcon{19, 137, 24, 24};
-    ORBRect soundMatrix{46, 139, 76, 18};
-    ORBRect settingsButton{20, 64, 203, 26};
-    ORBRect saveButton{20, 20, 203, 36};
+    Rect themeStrip{20, 468, 203, 166};
+    Rect layoutButton{20, 436, 84, 26};
+    Rect playbackPointButton{110, 436, 113, 26};
+    Rect horizonLine1{20, 420, 203, 5};
+    Rect mirrorView1{20, 318, 88, 92};
+    Rect swapButton{107, 356, 28, 28};
+    Rect mirrorView2{135, 318, 88, 92};
+    Rect horizonLine2{20, 305, 203, 5};
+    Rect adjustStartPointCheckbox{20, 277, 118, 20};
+    Rect adjustStartPointTextField{143, 276, 80, 22};
+    Rect horizonLine3{20, 264, 203, 5};
+    Rect titleImage{19, 230, 24, 24};
+    Rect titleField{46, 230, 177, 24};
+    Rect titleSeparator{20, 217, 203, 5};
+    Rect gpsIcon{19, 188, 24, 24};
+    Rect gpsMatrix{46, 191, 76, 18};
+    Rect noGPSMatrix{124, 191, 111, 18};
+    Rect displayGPSCheckbox{52, 160, 170, 22};
+    Rect soundIcon{19, 137, 24, 24};
+    Rect soundMatrix{46, 139, 76, 18};
+    Rect settingsButton{20, 64, 203, 26};
+    Rect saveButton{20, 20, 203, 36};
 };
 const Frames& defaultFrames();
 
@@ -54,8 +54,8 @@ struct State {
     // Three and four movies: one compact row per movie replaces the mirror
     // views, the swap button and the A/B sound and track cells.
     size_t movieRows = 0;
-    ORBRect horizonLine2, horizonLine3;
-    ORBRect soundMatrixFrame, soundIconFrame;
+    Rect horizonLine2, horizonLine3;
+    Rect soundMatrixFrame, soundIconFrame;
     // GPS cells (A, B) enabled; a movie without a track has its cell disabled.
     std::vector<bool> gpsCellEnabled;
     // The GPS choice (0, 1, or 2 for none) when the panel sets one.
@@ -67,11 +67,11 @@ struct State {
 State stateForMovies(const std::vector<bool>& hasGPS);
 
 // The frame of movie i's row (0 to 3), in the mirror views' place.
-ORBRect movieRowFrame(size_t i);
+Rect movieRowFrame(size_t i);
 
 // The GPS check box fitted to its caption: its frame and font size.
 struct CheckboxFit {
-    ORBRect frame;
+    Rect frame;
     double fontSize = 13;
 };
 CheckboxFit fitGPSCheckbox(const std::string& caption);

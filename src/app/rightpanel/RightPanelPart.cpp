@@ -3,7 +3,7 @@
 #include "session/MovieStills.h"
 #include "app/layout/ShownStill.h"
 #include "app/rightpanel/RightPanel.h"
-#include "app/views/ORBRightPanelView.h"
+#include "app/views/RightPanelView.h"
 #include "common/Localization.h"
 #include "session/ProjectSession.h"
 
@@ -19,7 +19,7 @@
 #include <memory>
 
 RightPanelPart::RightPanelPart(ProjectSession& session, QWidget* parent)
-    : QObject(parent), session_(session), view_(new ORBRightPanelView(parent)), panel_(new RightPanelContent),
+    : QObject(parent), session_(session), view_(new RightPanelView(parent)), panel_(new RightPanelContent),
       oneMoviePanel_(new OneLayoutPanelContent(parent))
 {
     view_->setWidget(panel_);
@@ -110,7 +110,7 @@ void RightPanelPart::showMovies()
     if (state.useOneLayoutPanel) {
         view_->hide();
         oneMoviePanel_->rightPanelViewText->setText(
-            ORBLocalizedString("EDITDIALOG_DESCRIPTIONABOUTVIDEOWITHTRACKINGINFO"));
+            localizedText("EDITDIALOG_DESCRIPTIONABOUTVIDEOWITHTRACKINGINFO"));
         oneMoviePanel_->show();
     } else {
         oneMoviePanel_->hide();
@@ -152,7 +152,7 @@ void RightPanelPart::showChoices()
         const bool hasSound = index < n && session_.movieHasSound(index);
         cell->setEnabled(hasSound);
         cell->setToolTip(hasSound || index >= n ? QString()
-                                                : ORBLocalizedString("MOVIE_HAS_NO_SOUND_TIP")
+                                                : localizedText("MOVIE_HAS_NO_SOUND_TIP")
                                                       .replace(QStringLiteral("%@"), QChar(char16_t(u'A' + index))));
     }
     (session_.mainSound() == 1 ? p->soundCellB : p->soundCellA)->setChecked(true);

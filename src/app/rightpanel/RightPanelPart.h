@@ -12,7 +12,7 @@
 
 class MovieStills;
 class OneLayoutPanelContent;
-class ORBRightPanelView;
+class RightPanelView;
 class ProjectSession;
 class RightPanelContent;
 class QSignalBlocker;
@@ -23,7 +23,7 @@ class RightPanelPart : public QObject {
 public:
     RightPanelPart(ProjectSession& session, QWidget* parent);
 
-    ORBRightPanelView* view() const { return view_; }
+    RightPanelView* view() const { return view_; }
     RightPanelContent* panel() const { return panel_; }
     OneLayoutPanelContent* oneMoviePanel() const { return oneMoviePanel_; }
     // The mirror views show the movies' stills from here on.
@@ -42,7 +42,7 @@ private:
     std::vector<std::unique_ptr<QSignalBlocker>> quietControls() const;
 
     ProjectSession& session_;
-    ORBRightPanelView* view_;
+    RightPanelView* view_;
     RightPanelContent* panel_;
     OneLayoutPanelContent* oneMoviePanel_;
     MovieStills* stills_ = nullptr;

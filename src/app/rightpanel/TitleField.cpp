@@ -19,7 +19,7 @@ void TitleField::showTitle(const QString& title)
 
 void TitleField::edited(const QString& proposed)
 {
-    const ORBTitleFieldFormatter::Fit fit = formatter_.fit(last_, proposed);
+    const TitleFieldFormatter::Fit fit = formatter_.fit(last_, proposed);
     if (fit.text != proposed) {
         setText(fit.text);
         setCursorPosition(int(fit.cursor));
@@ -27,8 +27,7 @@ void TitleField::edited(const QString& proposed)
     const bool changed = fit.text != last_;
     last_ = fit.text;
     if (fit.cut) {
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), ORBLocalizedString("TITLE_CUT_NOTICE"), this, rect(),
-                           4000);
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), localizedText("TITLE_CUT_NOTICE"), this, rect(), 4000);
         emit titleCut();
     }
     if (changed)

@@ -4,7 +4,7 @@
 // the limit is refused and a pasted text is cut at it, with a short notice;
 // deleting always works. Every change is told as it is typed, so that the
 // plate can follow; the title itself is set when the editing ends.
-#include "overlay/ORBTitleFieldFormatter.h"
+#include "overlay/TitleFieldFormatter.h"
 
 #include <QLineEdit>
 
@@ -27,6 +27,6 @@ signals:
 private:
     void edited(const QString& proposed);
 
-    ORBTitleFieldFormatter formatter_;
+    TitleFieldFormatter formatter_;
     QString last_;
 };

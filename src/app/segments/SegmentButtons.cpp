@@ -1,6 +1,6 @@
 #include "app/segments/SegmentButtons.h"
 
-#include "timeline/ORBRateTable.h"
+#include "timeline/RateTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +64,7 @@ double groupX(bool outPoint, double panelWidth)
 
 } // namespace
 
-ORBRect frame(Id id, double panelWidth)
+Rect frame(Id id, double panelWidth)
 {
     const double add = addWidth(panelWidth);
     const double in = groupX(false, panelWidth), out = groupX(true, panelWidth);
@@ -82,12 +82,12 @@ ORBRect frame(Id id, double panelWidth)
     return {};
 }
 
-ORBRect timeFieldFrame(bool outPoint, double panelWidth)
+Rect timeFieldFrame(bool outPoint, double panelWidth)
 {
     return {groupX(outPoint, panelWidth) + kArrowW, kButtonY, kFieldW, kArrowH};
 }
 
-ORBRect timeTitleFrame(bool outPoint, double panelWidth)
+Rect timeTitleFrame(bool outPoint, double panelWidth)
 {
     return {groupX(outPoint, panelWidth), kButtonY + kArrowH + 2, kGroupW, 16};
 }
@@ -110,7 +110,7 @@ int compareText(const std::string& a, const std::string& b)
 RateList fromTable(size_t count, const char* initial)
 {
     RateList list;
-    const auto& rates = orbrates::table();
+    const auto& rates = speedrates::table();
     const size_t first = count == 3 ? 3 : 0; // three rates: x 2, x 1, x 1/2
     for (size_t i = first; i < first + count; ++i)
         list.rates.push_back(rates[i].caption);

@@ -33,10 +33,10 @@ inline constexpr int kLongCaption = 18;
 // (bottom-left origin; the add buttons share the room left by the others,
 // the rate button keeps to the right edge).
 inline constexpr double kPanelHeight = 64;
-ORBRect frame(Id id, double panelWidth);
+Rect frame(Id id, double panelWidth);
 // The in-point and out-point fields between their arrow buttons, and their titles.
-ORBRect timeFieldFrame(bool outPoint, double panelWidth);
-ORBRect timeTitleFrame(bool outPoint, double panelWidth);
+Rect timeFieldFrame(bool outPoint, double panelWidth);
+Rect timeTitleFrame(bool outPoint, double panelWidth);
 
 // The rate list for an operating-system version text (compared as text,
 // character by character, case-insensitively): six rates after "10.8" and

@@ -4,11 +4,11 @@
 #include "app/segments/TimecodeField.h"
 
 #include "app/views/ControlColors.h"
-#include "app/views/ORBButton.h"
-#include "app/views/ORBCombobox.h"
+#include "app/views/ImageButton.h"
+#include "app/views/RateButton.h"
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
-#include "timeline/ORBRateTable.h"
+#include "timeline/RateTable.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,13 +36,13 @@ QString accessibleNameOf(Id id)
 TimecodeField* timeField(QWidget* parent, const char* key, const QString& name)
 {
     auto* field = new TimecodeField(name, parent);
-    field->setToolTip(ORBLocalizedString(key));
+    field->setToolTip(localizedText(key));
     return field;
 }
 
 QLabel* timeTitle(QWidget* parent, const char* key)
 {
-    auto* title = new QLabel(ORBLocalizedString(key), parent);
+    auto* title = new QLabel(localizedText(key), parent);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("QLabel { color: rgb(190, 200, 205); font-size: 11px; }"));
     return title;
@@ -50,7 +50,7 @@ QLabel* timeTitle(QWidget* parent, const char* key)
 
 } // namespace
 
-SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
+SegmentPanel::SegmentPanel(QWidget* parent) : ColoredView(parent)
 {
     imagebuttons::installAccessibility();
     setColored(controlcolors::segmentPanel());
@@ -58,10 +58,10 @@ SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
     for (const auto& s : segmentbuttons::table()) {
         if (s.id == Id::Rate)
             continue;
-        const QString tip = ORBLocalizedString(s.toolTip);
-        auto* b = new ORBButton(segmentbuttons::frame(s.id, 640), QString::fromLatin1(s.normal),
-                                s.captioned ? QStringLiteral("btn_icon_plus_normal.png") : QString(),
-                                s.captioned ? tip : QString(), this);
+        const QString tip = localizedText(s.toolTip);
+        auto* b = new ImageButton(segmentbuttons::frame(s.id, 640), QString::fromLatin1(s.normal),
+                                  s.captioned ? QStringLiteral("btn_icon_plus_normal.png") : QString(),
+                                  s.captioned ? tip : QString(), this);
         b->setImageForButtonEvent(QString::fromLatin1(s.press), QString::fromLatin1(s.hover),
                                   QString::fromLatin1(s.disable));
         b->setToolTip(tip);
@@ -70,7 +70,7 @@ SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
         if (s.captioned && tip.size() >= segmentbuttons::kLongCaption)
             b->setAbnormalLanguage();
         const Id id = s.id;
-        connect(b, &ORBButton::triggered, this, [this, id] { emit buttonTriggered(id); });
+        connect(b, &ImageButton::triggered, this, [this, id] { emit buttonTriggered(id); });
         buttons_[s.id] = b;
     }
     const auto& rate = segmentbuttons::entry(Id::Rate);
@@ -81,13 +81,13 @@ SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
         if (index >= 0 && index < int(rateList_.size()))
             emit rateChosen(rateList_[index]);
     });
-    rateComboboxBtn_ = new ORBCombobox(segmentbuttons::frame(Id::Rate, 640), QString::fromLatin1(rate.normal), this);
+    rateComboboxBtn_ = new RateButton(segmentbuttons::frame(Id::Rate, 640), QString::fromLatin1(rate.normal), this);
     rateComboboxBtn_->setImageForButtonEvent(QString::fromLatin1(rate.press), QString::fromLatin1(rate.hover),
                                              QString::fromLatin1(rate.disable));
     rateComboboxBtn_->setObjectName(QString::fromLatin1(rate.member));
     rateComboboxBtn_->setAccessibleName(accessibleNameOf(Id::Rate));
     rateCombobox_->setAccessibleName(QStringLiteral("Rate List"));
-    connect(rateComboboxBtn_, &ORBCombobox::triggered, this, [this] { emit buttonTriggered(Id::Rate); });
+    connect(rateComboboxBtn_, &RateButton::triggered, this, [this] { emit buttonTriggered(Id::Rate); });
     inSlowView_ = timeField(this, "EDITDIALOG_BUTTON_IN_POINT", QStringLiteral("In Point"));
     outSlowView_ = timeField(this, "EDITDIALOG_BUTTON_OUT_POINT", QStringLiteral("Out Point"));
     inTitle_ = timeTitle(this, "EDITDIALOG_BUTTON_IN_POINT");
@@ -96,7 +96,7 @@ SegmentPanel::SegmentPanel(QWidget* parent) : TILColoredView(parent)
     setControlsEnabled(false);
 }
 
-ORBButton* SegmentPanel::button(Id id) const
+ImageButton* SegmentPanel::button(Id id) const
 {
     auto it = buttons_.find(id);
     return it == buttons_.end() ? nullptr : it->second;
@@ -146,10 +146,10 @@ void SegmentPanel::setSegmentControlsEnabled(bool enabled)
 
 void SegmentPanel::showRate(const QString& title, bool backward)
 {
-    rateComboboxBtn_->setTitle(ORBLocalizedString(backward ? "RATE_REVERSE_CPT" : "RATE_SPEED_CPT"));
+    rateComboboxBtn_->setTitle(localizedText(backward ? "RATE_REVERSE_CPT" : "RATE_SPEED_CPT"));
     rateComboboxBtn_->updateValue(title);
     rateComboboxBtn_->setAccessibleDescription(title);
-    const auto rate = orbrates::forLabel(title.toStdString());
+    const auto rate = speedrates::forLabel(title.toStdString());
     const int index = rate ? int(rateList_.indexOf(QLatin1String(rate->caption))) : -1;
     if (index >= 0)
         rateCombobox_->setCurrentIndex(index);
@@ -165,7 +165,7 @@ void SegmentPanel::openRateList()
 
 void SegmentPanel::resizeEvent(QResizeEvent* event)
 {
-    TILColoredView::resizeEvent(event);
+    ColoredView::resizeEvent(event);
     place();
 }
 

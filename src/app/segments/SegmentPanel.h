@@ -3,25 +3,25 @@
 // button, the in-point and out-point fields with their arrow buttons, and the
 // rate button with its list.
 #include "app/segments/SegmentButtons.h"
-#include "app/views/TILColoredView.h"
+#include "app/views/ColoredView.h"
 
 #include <QStringList>
 
 #include <map>
 
-class ORBButton;
-class ORBCombobox;
+class ImageButton;
+class RateButton;
 class QComboBox;
 class QLabel;
 class TimecodeField;
 
-class SegmentPanel : public TILColoredView {
+class SegmentPanel : public ColoredView {
     Q_OBJECT
 public:
     explicit SegmentPanel(QWidget* parent = nullptr);
 
-    ORBButton* button(segmentbuttons::Id id) const;
-    ORBCombobox* rateComboboxBtn() const { return rateComboboxBtn_; }
+    ImageButton* button(segmentbuttons::Id id) const;
+    RateButton* rateComboboxBtn() const { return rateComboboxBtn_; }
     QComboBox* rateCombobox() const { return rateCombobox_; }
     TimecodeField* inSlowView() const { return inSlowView_; }
     TimecodeField* outSlowView() const { return outSlowView_; }
@@ -52,8 +52,8 @@ protected:
 private:
     void place();
 
-    std::map<segmentbuttons::Id, ORBButton*> buttons_;
-    ORBCombobox* rateComboboxBtn_ = nullptr;
+    std::map<segmentbuttons::Id, ImageButton*> buttons_;
+    RateButton* rateComboboxBtn_ = nullptr;
     QComboBox* rateCombobox_ = nullptr;
     TimecodeField* inSlowView_ = nullptr;
     TimecodeField* outSlowView_ = nullptr;

@@ -3,12 +3,12 @@
 #include "app/segments/SegmentPanel.h"
 #include "app/segments/TimecodeField.h"
 #include "app/timeline/TimelineView.h"
-#include "app/views/ORBButton.h"
+#include "app/views/ImageButton.h"
 #include "common/CommonUtility.h"
 #include "session/ProjectSession.h"
 #include "session/SegmentEditing.h"
 #include "session/SessionPreview.h"
-#include "timeline/ORBRateTable.h"
+#include "timeline/RateTable.h"
 
 #include "common/Localization.h"
 
@@ -29,7 +29,7 @@ SegmentPart::SegmentPart(ProjectSession& session, SessionPreview& preview, QWidg
 {
     const segmentbuttons::RateList rates = segmentbuttons::rateListForVersion(CommonUtility::getOSVersion());
     panel_->setRateList(rates);
-    if (const auto rate = orbrates::forLabel(rates.initial))
+    if (const auto rate = speedrates::forLabel(rates.initial))
         editing_->setDefaultRate({rate->rate, rate->label});
     connect(panel_, &SegmentPanel::buttonTriggered, this, [this](Id id) { buttonTriggered(int(id)); });
     connect(panel_, &SegmentPanel::rateChosen, this, &SegmentPart::rateChosen);
@@ -151,7 +151,7 @@ void SegmentPart::rateChosen(const QString& caption)
 {
     if (!mayEdit())
         return;
-    for (const ORBRate& rate : orbrates::table())
+    for (const SpeedRate& rate : speedrates::table())
         if (caption == QLatin1String(rate.caption)) {
             editing_->setRate({rate.rate, rate.label});
             return;
@@ -190,7 +190,7 @@ void SegmentPart::markerReleased(double time)
 
 void SegmentPart::addRateMenu(QMenu* segmentMenu)
 {
-    QMenu* rates = segmentMenu->addMenu(ORBLocalizedString("SEGMENT_RATE_MENU"));
+    QMenu* rates = segmentMenu->addMenu(localizedText("SEGMENT_RATE_MENU"));
     rateMenu_ = rates->menuAction();
     auto* group = new QActionGroup(rates);
     for (const QString& caption : panel_->rateList()) {
@@ -212,7 +212,7 @@ void SegmentPart::showSegments()
     if (rateMenu_)
         rateMenu_->setEnabled(open && c);
     const auto shown = editing_->shownRate();
-    const auto rate = shown ? orbrates::forLabel(shown->title) : std::nullopt;
+    const auto rate = shown ? speedrates::forLabel(shown->title) : std::nullopt;
     for (QAction* a : rateItems_)
         a->setChecked(rate && a->text() == QLatin1String(rate->caption));
     if (c) {

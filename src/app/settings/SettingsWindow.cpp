@@ -24,7 +24,7 @@ QVBoxLayout* pageLayout(QWidget* page, const char* captionKey, const char* capti
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);
-    auto* caption = new QLabel(ORBLocalizedString(captionKey), page);
+    auto* caption = new QLabel(localizedText(captionKey), page);
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
@@ -48,15 +48,15 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     : QDialog(parent)
     , pages_(new QListWidget(this))
     , stack_(new QStackedWidget(this))
-    , apply_(new QPushButton(ORBLocalizedString("APPLY"), this))
-    , ok_(new QPushButton(ORBLocalizedString("OK_BTN"), this))
-    , cancel_(new QPushButton(ORBLocalizedString("CANCEL_BTN"), this))
+    , apply_(new QPushButton(localizedText("APPLY"), this))
+    , ok_(new QPushButton(localizedText("OK_BTN"), this))
+    , cancel_(new QPushButton(localizedText("CANCEL_BTN"), this))
 {
-    setWindowTitle(ORBLocalizedString("UI_EDITDIALOG_BUTTON_SETTINGS"));
+    setWindowTitle(localizedText("UI_EDITDIALOG_BUTTON_SETTINGS"));
     setWindowModality(Qt::ApplicationModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     for (const char* key : {"UI_SETTINGDIALOG_SAVEFORMAT", "UI_SETTINGDIALOG_SPEEDFORMAT", "UI_SETTINGDIALOG_PREVIEW"})
-        pages_->addItem(ORBLocalizedString(key));
+        pages_->addItem(localizedText(key));
     pages_->setAccessibleName(QStringLiteral("Setting Pages"));
     pages_->setSpacing(3); // rows with room around their captions
     pages_->setFixedWidth(pages_->sizeHintForColumn(0) + 24);
@@ -122,9 +122,9 @@ QWidget* SettingsWindow::makeSpeedPage()
     auto* page = new QWidget;
     QVBoxLayout* column = pageLayout(page, "UI_SETTINGDIALOG_SPEEDFORMAT", "Speed Unit");
     auto* group = new QButtonGroup(page);
-    speedRows_[0] = radio(page, column, group, ORBLocalizedString("UI_SETTINGDIALOG_SPEEDFORMAT_KMPH"),
+    speedRows_[0] = radio(page, column, group, localizedText("UI_SETTINGDIALOG_SPEEDFORMAT_KMPH"),
                           QStringLiteral("Kilometres"));
-    speedRows_[1] = radio(page, column, group, ORBLocalizedString("UI_SETTINGDIALOG_SPEEDFORMAT_MPH"),
+    speedRows_[1] = radio(page, column, group, localizedText("UI_SETTINGDIALOG_SPEEDFORMAT_MPH"),
                           QStringLiteral("Miles"));
     column->addStretch();
     connect(group, &QButtonGroup::buttonToggled, this, &SettingsWindow::changeSettingValue);
@@ -140,13 +140,13 @@ QWidget* SettingsWindow::makePreviewPage()
                                                         {"UI_SETTINGDIALOG_PREVIEW_COPIES_ON", "Always Copies"},
                                                         {"UI_SETTINGDIALOG_PREVIEW_COPIES_OFF", "Never Copies"}};
     for (size_t i = 0; i < previewRows_.size(); ++i)
-        previewRows_[i] = radio(page, column, group, ORBLocalizedString(rows[i].first),
+        previewRows_[i] = radio(page, column, group, localizedText(rows[i].first),
                                 QString::fromLatin1(rows[i].second));
     connect(group, &QButtonGroup::buttonToggled, this, &SettingsWindow::changeSettingValue);
 
     column->addSpacing(8);
     auto* limitRow = new QHBoxLayout;
-    auto* limitLabel = new QLabel(ORBLocalizedString("UI_SETTINGDIALOG_CACHE_LIMIT"), page);
+    auto* limitLabel = new QLabel(localizedText("UI_SETTINGDIALOG_CACHE_LIMIT"), page);
     cacheLimit_ = new QSpinBox(page);
     cacheLimit_->setRange(int(kSmallestPreviewCopyCacheLimit / kGigabyte), int(kLargestPreviewCopyCacheLimit / kGigabyte));
     cacheLimit_->setSuffix(QStringLiteral(" GB"));
@@ -168,7 +168,7 @@ QWidget* SettingsWindow::makePreviewPage()
     auto* cacheRow = new QHBoxLayout;
     cacheSize_ = new QLabel(page);
     cacheSize_->setAccessibleName(QStringLiteral("Cache Size"));
-    emptyCache_ = new QPushButton(ORBLocalizedString("UI_SETTINGDIALOG_EMPTY_CACHE"), page);
+    emptyCache_ = new QPushButton(localizedText("UI_SETTINGDIALOG_EMPTY_CACHE"), page);
     emptyCache_->setAccessibleName(QStringLiteral("Empty Preview Copy Cache"));
     cacheRow->addWidget(cacheSize_);
     cacheRow->addStretch();
@@ -244,7 +244,7 @@ void SettingsWindow::showCacheLimitNotice()
     const auto outside = usersettings::cacheLimitOutOfRange();
     if (outside) {
         const QString stored = QString::number(double(*outside) / double(kGigabyte), 'g', 4);
-        cacheLimitNotice_->setText(ORBLocalizedString("UI_SETTINGDIALOG_CACHE_LIMIT_CLAMPED")
+        cacheLimitNotice_->setText(localizedText("UI_SETTINGDIALOG_CACHE_LIMIT_CLAMPED")
                                        .arg(stored, QString::number(cacheLimit_->value())));
         cacheLimitNotice_->setAccessibleDescription(cacheLimitNotice_->text());
     }
@@ -255,6 +255,6 @@ void SettingsWindow::showCacheSize()
 {
     const double gigabytes = double(usersettings::previewCopyCacheBytes()) / double(kGigabyte);
     cacheSize_->setText(
-        ORBLocalizedString("UI_SETTINGDIALOG_CACHE_SIZE").replace(QStringLiteral("%@"), QString::number(gigabytes, 'f', 1)));
+        localizedText("UI_SETTINGDIALOG_CACHE_SIZE").replace(QStringLiteral("%@"), QString::number(gigabytes, 'f', 1)));
     emptyCache_->setEnabled(usersettings::previewCopyCacheBytes() > 0);
 }

@@ -3,7 +3,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/dialogs/ProgressWindow.h"
 #include "app/rightpanel/RightPanel.h"
-#include "app/startpoints/ORBAdjustSelect.h"
+#include "app/startpoints/AlignmentDialog.h"
 #include "common/Localization.h"
 #include "session/ProjectSession.h"
 
@@ -111,8 +111,8 @@ void StartPointPart::adjustSetting()
     if (isAdjusting())
         return;
     if (!adjustSelect_) {
-        adjustSelect_ = new ORBAdjustSelect(window_);
-        connect(adjustSelect_, &ORBAdjustSelect::startAdjustcall, this, &StartPointPart::startAdjustcall);
+        adjustSelect_ = new AlignmentDialog(window_);
+        connect(adjustSelect_, &AlignmentDialog::startAdjustcall, this, &StartPointPart::startAdjustcall);
     }
     adjustSelect_->showCentred();
 }
@@ -151,7 +151,7 @@ void StartPointPart::askToCancel()
         return;
     // The window stays until the run has stopped, so that nothing else starts meanwhile.
     adjustment_->cancel();
-    progress_->setMessage(ORBLocalizedString("PLAYPOSITIONDIALOG_STOPPING"));
+    progress_->setMessage(localizedText("PLAYPOSITIONDIALOG_STOPPING"));
     progress_->cancelButton()->setEnabled(false);
 }
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class ORBAdjustSelect;
+class AlignmentDialog;
 class ProgressWindow;
 class ProjectSession;
 class RightPanelContent;
@@ -33,7 +33,7 @@ public:
     void startAdjustcall(int row);
     bool isAdjusting() const { return adjustment_ != nullptr; }
 
-    ORBAdjustSelect* dialog() const { return adjustSelect_; }
+    AlignmentDialog* dialog() const { return adjustSelect_; }
     ProgressWindow* progressWindow() const { return progress_; }
     // Asked when Cancel is chosen in the progress window: true stops the
     // alignment (by default a yes/no question).
@@ -54,7 +54,7 @@ private:
     ProjectSession& session_;
     RightPanelContent& panel_;
     QWidget* window_;
-    ORBAdjustSelect* adjustSelect_ = nullptr;
+    AlignmentDialog* adjustSelect_ = nullptr;
     QPointer<ProgressWindow> progress_;
     StartPointAdjustment* adjustment_ = nullptr;
     std::function<bool()> confirmCancel_;

@@ -30,21 +30,21 @@ std::optional<size_t> currentThemeChoice(const std::vector<ThemeChoice>& list, M
 
 QString themeName(Theme theme)
 {
-    return ORBLocalizedString("THEME_MENU_ITEM").replace(QStringLiteral("%@"), QChar(char16_t(u'A' + int(theme))));
+    return localizedText("THEME_MENU_ITEM").replace(QStringLiteral("%@"), QChar(char16_t(u'A' + int(theme))));
 }
 
 QString layoutName(MovieLayout layout, size_t movieCount)
 {
     if (movieCount <= 1)
-        return ORBLocalizedString("LAYOUT_ONE_MOVIE");
+        return localizedText("LAYOUT_ONE_MOVIE");
     switch (layout) {
-    case MovieLayout::SideBySide: return ORBLocalizedString("LAYOUT_SIDE_BY_SIDE");
-    case MovieLayout::Stacked: return ORBLocalizedString("LAYOUT_STACKED");
-    case MovieLayout::PictureInPicture: return ORBLocalizedString("LAYOUT_PICTURE_IN_PICTURE");
-    case MovieLayout::ThreeHalves: return ORBLocalizedString("LAYOUT_THREE_HALVES");
-    case MovieLayout::TwoInsets: return ORBLocalizedString("LAYOUT_TWO_INSETS");
-    case MovieLayout::Grid: return ORBLocalizedString("LAYOUT_GRID");
-    case MovieLayout::OneLargeThreeSmall: return ORBLocalizedString("LAYOUT_ONE_LARGE_THREE_SMALL");
+    case MovieLayout::SideBySide: return localizedText("LAYOUT_SIDE_BY_SIDE");
+    case MovieLayout::Stacked: return localizedText("LAYOUT_STACKED");
+    case MovieLayout::PictureInPicture: return localizedText("LAYOUT_PICTURE_IN_PICTURE");
+    case MovieLayout::ThreeHalves: return localizedText("LAYOUT_THREE_HALVES");
+    case MovieLayout::TwoInsets: return localizedText("LAYOUT_TWO_INSETS");
+    case MovieLayout::Grid: return localizedText("LAYOUT_GRID");
+    case MovieLayout::OneLargeThreeSmall: return localizedText("LAYOUT_ONE_LARGE_THREE_SMALL");
     }
     return {};
 }

@@ -74,7 +74,7 @@ ThemeStrip::ThemeStrip(ProjectSession& session, MovieStills& stills, QWidget* pa
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: rgb(14, 20, 26); }"));
     setAccessibleName(QStringLiteral("Themes"));
-    setToolTip(ORBLocalizedString("THEME_STRIP_TIP"));
+    setToolTip(localizedText("THEME_STRIP_TIP"));
     setFocusPolicy(Qt::NoFocus);
     connect(&session_, &ProjectSession::changed, this, &ThemeStrip::sessionChanged);
     redraw_.setSingleShot(true);

@@ -14,6 +14,6 @@ QImage renderThemeThumbnail(const ExportJobDescription& base, const std::vector<
             job.overlays->theme = int64_t(*choice.theme);
         job.overlays->shown = job.overlaysShown;
     }
-    const ORBSize output{double(pixels.width()), double(pixels.height())};
+    const Size output{double(pixels.width()), double(pixels.height())};
     return composeStills(job, stills, output, job.timelineLength / 2, StillBoxes::Reference);
 }

@@ -3,7 +3,7 @@
 // over, and a pressed element (and the chosen pass) is outlined in white.
 #include "app/timeline/TimelineArtwork.h"
 
-#include "timeline/ORBRateTable.h"
+#include "timeline/RateTable.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -69,9 +69,9 @@ void chevrons(QPainter& p, const QRectF& r, bool backward, const QColor& c)
 
 RateClass classOf(float rate)
 {
-    if (orbrates::isFast(rate))
+    if (speedrates::isFast(rate))
         return RateClass::Fast;
-    return orbrates::isNormal(rate) ? RateClass::Normal : RateClass::Slow;
+    return speedrates::isNormal(rate) ? RateClass::Normal : RateClass::Slow;
 }
 
 void paintBody(QPainter& p, const QRectF& r, RateClass rateClass, bool selected, Shade shade)

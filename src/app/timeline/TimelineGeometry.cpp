@@ -12,7 +12,7 @@ constexpr double kRulerPress = 5; // a press on the ruler at x stands for pos (x
 constexpr double kBandHeight = 7;
 constexpr double kMarkerWidth = 9;
 
-bool contains(const ORBRect& r, ORBPoint p)
+bool contains(const Rect& r, Point p)
 {
     return p.x >= r.minX() && p.x < r.maxX() && p.y >= r.minY() && p.y < r.maxY();
 }
@@ -46,33 +46,33 @@ double rulerTime(const Frame& f, double x)
     return f.drawable() ? std::clamp(timeForDistance(f, x - kRulerPress), 0.0, f.length) : 0.0;
 }
 
-ORBRect rulerRect(const Frame& f)
+Rect rulerRect(const Frame& f)
 {
     return {kShift, f.height - 15, std::max(f.width - kInset, 0.0), kRulerHeight};
 }
 
-ORBRect playedRect(const Frame& f, double marker)
+Rect playedRect(const Frame& f, double marker)
 {
     return {kShift, f.height - 15, pos(f, marker), kRulerHeight};
 }
 
-ORBRect unplayedRect(const Frame& f, double marker)
+Rect unplayedRect(const Frame& f, double marker)
 {
     const double x = pos(f, marker);
     return {x + kShift, f.height - 15, std::max(f.width - x - kInset, 0.0), kRulerHeight};
 }
 
-ORBRect markerRect(const Frame& f, double marker)
+Rect markerRect(const Frame& f, double marker)
 {
     return {pos(f, marker) + kShift - kMarkerWidth / 2, f.height - 15, kMarkerWidth, kRulerHeight + 1};
 }
 
-ORBRect markerHitRect(const Frame& f, double marker)
+Rect markerHitRect(const Frame& f, double marker)
 {
     return {pos(f, marker) - 4, f.height - 15, 20, 17};
 }
 
-ORBRect markerLineRect(const Frame& f, double marker)
+Rect markerLineRect(const Frame& f, double marker)
 {
     return {pos(f, marker) + kShift - 0.5, barBottom(f), 1, kBarHeight};
 }
@@ -82,49 +82,48 @@ double barBottom(const Frame& f)
     return f.height - 38;
 }
 
-ORBRect bodyRect(const Frame& f, const Span& s)
+Rect bodyRect(const Frame& f, const Span& s)
 {
     const double x = pos(f, s.start);
     const double w = pos(f, s.end) - x;
     return {x + kShift, barBottom(f), w < 1 ? 1.0 : w, kBarHeight};
 }
 
-ORBRect startBarRect(const Frame& f, const Span& s)
+Rect startBarRect(const Frame& f, const Span& s)
 {
     return {pos(f, s.start), barBottom(f), kDragBarWidth, kBarHeight};
 }
 
-ORBRect endBarRect(const Frame& f, const Span& s)
+Rect endBarRect(const Frame& f, const Span& s)
 {
     return {pos(f, s.end) + kShift, barBottom(f), kDragBarWidth, kBarHeight};
 }
 
-ORBRect bandRect(const Frame& f, const Span& s, Segment::Pass pass)
+Rect bandRect(const Frame& f, const Span& s, Segment::Pass pass)
 {
-    ORBRect r = bodyRect(f, s);
+    Rect r = bodyRect(f, s);
     r.y = barBottom(f) + 8.0 * double(2 - size_t(pass));
     r.height = kBandHeight;
     return r;
 }
 
-ORBRect passLabelRect(const Frame& f, const Span& s, Segment::Pass pass)
+Rect passLabelRect(const Frame& f, const Span& s, Segment::Pass pass)
 {
-    ORBRect r = bandRect(f, s, pass);
+    Rect r = bandRect(f, s, pass);
     r.width /= 3.0;
     r.x += r.width * double(size_t(pass));
     return r;
 }
 
-ORBRect bandHitRect(const Frame& f, const Span& s, Segment::Pass pass)
+Rect bandHitRect(const Frame& f, const Span& s, Segment::Pass pass)
 {
-    ORBRect r = bodyRect(f, s);
+    Rect r = bodyRect(f, s);
     r.y = barBottom(f) + 8.0 * double(2 - size_t(pass));
     r.height = pass == Segment::kForwardPass ? kBarHeight - 16 : 8;
     return r;
 }
 
-Hit hitTest(const Frame& f, const std::vector<Segment>& segments, std::optional<size_t> current, double marker,
-            ORBPoint p)
+Hit hitTest(const Frame& f, const std::vector<Segment>& segments, std::optional<size_t> current, double marker, Point p)
 {
     if (!f.drawable())
         return {};

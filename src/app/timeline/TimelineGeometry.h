@@ -42,27 +42,27 @@ double timeForDistance(const Frame& f, double dx);
 double rulerTime(const Frame& f, double x);
 
 // The ruler, and its parts before and after the marker.
-ORBRect rulerRect(const Frame& f);
-ORBRect playedRect(const Frame& f, double marker);
-ORBRect unplayedRect(const Frame& f, double marker);
+Rect rulerRect(const Frame& f);
+Rect playedRect(const Frame& f, double marker);
+Rect unplayedRect(const Frame& f, double marker);
 // The marker's picture (9 wide, over the ruler) and the area that takes a press on it.
-ORBRect markerRect(const Frame& f, double marker);
-ORBRect markerHitRect(const Frame& f, double marker);
+Rect markerRect(const Frame& f, double marker);
+Rect markerHitRect(const Frame& f, double marker);
 // The line of the marker through the segment bar.
-ORBRect markerLineRect(const Frame& f, double marker);
+Rect markerLineRect(const Frame& f, double marker);
 
 // The bottom of the segment bar.
 double barBottom(const Frame& f);
 // A segment's body (at least 1 wide), its drag bars, and a reverse segment's bands.
-ORBRect bodyRect(const Frame& f, const Span& span);
-ORBRect startBarRect(const Frame& f, const Span& span);
-ORBRect endBarRect(const Frame& f, const Span& span);
+Rect bodyRect(const Frame& f, const Span& span);
+Rect startBarRect(const Frame& f, const Span& span);
+Rect endBarRect(const Frame& f, const Span& span);
 // The band of a pass as drawn (7 high, 1 apart) and as pressed (the body split in three).
-ORBRect bandRect(const Frame& f, const Span& span, Segment::Pass pass);
+Rect bandRect(const Frame& f, const Span& span, Segment::Pass pass);
 // Where a pass's label goes in its band: the band's first, middle or last
 // third by pass, so that the three labels of a replay stand side by side.
-ORBRect passLabelRect(const Frame& f, const Span& s, Segment::Pass pass);
-ORBRect bandHitRect(const Frame& f, const Span& span, Segment::Pass pass);
+Rect passLabelRect(const Frame& f, const Span& s, Segment::Pass pass);
+Rect bandHitRect(const Frame& f, const Span& span, Segment::Pass pass);
 
 // What a point hits.
 struct Hit {
@@ -78,7 +78,7 @@ struct Hit {
 // then each segment's body (a reverse segment's bands), then the marker and
 // the ruler.
 Hit hitTest(const Frame& f, const std::vector<Segment>& segments, std::optional<size_t> current, double marker,
-            ORBPoint p);
+            Point p);
 
 // The tool tip over a hit: the rate of the segment or of the pass under the
 // pointer; empty elsewhere.

@@ -70,7 +70,7 @@ QRect TimelineView::rulerRect() const
     return widgetgeometry::toQt(timelinegeometry::rulerRect(frame()), height());
 }
 
-ORBPoint TimelineView::toFrame(const QPointF& p) const
+Point TimelineView::toFrame(const QPointF& p) const
 {
     // A pixel row of the widget covers y from its top edge down one unit.
     return {p.x(), height() - p.y() - 0.5};
@@ -94,8 +94,8 @@ void TimelineView::paintEvent(QPaintEvent*)
     timelineart::paintRuler(p, widgetgeometry::toQtF(timelinegeometry::playedRect(f, marker), h),
                             widgetgeometry::toQtF(timelinegeometry::unplayedRect(f, marker), h));
     // The bar's track, so that the free stretches read as part of the timeline.
-    const ORBRect track{timelinegeometry::kShift, timelinegeometry::barBottom(f), f.width - 15,
-                        timelinegeometry::kBarHeight};
+    const Rect track{timelinegeometry::kShift, timelinegeometry::barBottom(f), f.width - 15,
+                     timelinegeometry::kBarHeight};
     p.fillRect(widgetgeometry::toQtF(track, h), QColor(27, 41, 53));
     paintSegments(p);
     timelineart::paintMarker(p, widgetgeometry::toQtF(timelinegeometry::markerRect(f, marker), h),

@@ -48,7 +48,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    ORBPoint toFrame(const QPointF& p) const;
+    Point toFrame(const QPointF& p) const;
     void updateHover(const QPointF& p);
     void paintSegments(QPainter& p);
 

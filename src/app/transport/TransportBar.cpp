@@ -1,8 +1,8 @@
 #include "app/transport/TransportBar.h"
 
-#include "common/ORBUtility.h"
+#include "common/Utility.h"
 
-#include "app/artwork/ORBButtonArtwork.h"
+#include "app/artwork/ButtonArtwork.h"
 #include "common/Localization.h"
 
 #include <QHBoxLayout>
@@ -36,8 +36,8 @@ TransportBar::TransportBar(QWidget* parent) : QWidget(parent)
     setFixedHeight(36);
     const qreal dpr = devicePixelRatioF();
     for (int i = 0; i < 2; ++i) {
-        playPauseButtonImage[i] = orbart::spriteHalf(QStringLiteral("ButtonPlayPause.png"), i, 24, dpr);
-        volumeButtonImage[i] = orbart::spriteHalf(QStringLiteral("ButtonVolume.png"), i, 20, dpr);
+        playPauseButtonImage[i] = buttonartwork::spriteHalf(QStringLiteral("ButtonPlayPause.png"), i, 24, dpr);
+        volumeButtonImage[i] = buttonartwork::spriteHalf(QStringLiteral("ButtonVolume.png"), i, 20, dpr);
     }
     btnPlayPause = new QToolButton(this);
     btnPlayPause->setAutoRaise(true);
@@ -46,7 +46,7 @@ TransportBar::TransportBar(QWidget* parent) : QWidget(parent)
     soundButton = new QToolButton(this);
     soundButton->setAutoRaise(true);
     soundButton->setIconSize(QSize(20, 20));
-    soundButton->setToolTip(ORBLocalizedString("VOLUME_BTN"));
+    soundButton->setToolTip(localizedText("VOLUME_BTN"));
     soundButton->setIcon(QIcon(volumeButtonImage[0]));
     volumeSlider = new QSlider(Qt::Horizontal, this);
     volumeSlider->setRange(0, kVolumeSteps);
@@ -58,8 +58,8 @@ TransportBar::TransportBar(QWidget* parent) : QWidget(parent)
     elapsedTimeTextField = timeText(this);
     durationTimeTextField = timeText(this);
     // The times of the edited movie; the meters' plates tell the recording's.
-    elapsedTimeTextField->setToolTip(ORBLocalizedString("TRANSPORT_ELAPSED_TIP"));
-    durationTimeTextField->setToolTip(ORBLocalizedString("TRANSPORT_LENGTH_TIP"));
+    elapsedTimeTextField->setToolTip(localizedText("TRANSPORT_ELAPSED_TIP"));
+    durationTimeTextField->setToolTip(localizedText("TRANSPORT_LENGTH_TIP"));
     auto* slash = new QLabel(QStringLiteral("/"), this);
     slash->setStyleSheet(QStringLiteral("color: rgb(120, 136, 144);"));
 
@@ -79,7 +79,7 @@ TransportBar::TransportBar(QWidget* parent) : QWidget(parent)
     previewCopyBar->setTextVisible(false);
     previewCopyBar->setFixedSize(60, 6);
     for (QWidget* w : {static_cast<QWidget*>(previewCopyText), static_cast<QWidget*>(previewCopyBar)}) {
-        w->setToolTip(ORBLocalizedString("PREVIEW_COPIES_TOOLTIP"));
+        w->setToolTip(localizedText("PREVIEW_COPIES_TOOLTIP"));
         w->hide();
     }
     row->addWidget(previewCopyText);
@@ -108,14 +108,14 @@ void TransportBar::showPlaying(bool playing)
 {
     playing_ = playing;
     btnPlayPause->setIcon(QIcon(playPauseButtonImage[playing ? 1 : 0]));
-    btnPlayPause->setToolTip(ORBLocalizedString(playing ? "PAUSE_BTN" : "PLAY_BTN"));
+    btnPlayPause->setToolTip(localizedText(playing ? "PAUSE_BTN" : "PLAY_BTN"));
     btnPlayPause->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
 }
 
 void TransportBar::showTimes(double elapsed, double total)
 {
-    const QString elapsedText = QString::fromStdString(ORBUtility::stringFromTime(elapsed));
-    const QString totalText = QString::fromStdString(ORBUtility::stringFromTime(total));
+    const QString elapsedText = QString::fromStdString(Utility::stringFromTime(elapsed));
+    const QString totalText = QString::fromStdString(Utility::stringFromTime(total));
     elapsedTimeTextField->setText(elapsedText);
     durationTimeTextField->setText(totalText);
     // A label's value is read by its name: both say what they are and carry the time.
@@ -126,7 +126,7 @@ void TransportBar::showTimes(double elapsed, double total)
 void TransportBar::showPreviewCopyProgress(bool making, double fraction)
 {
     const int percent = std::clamp(int(fraction * 100.0), 0, 100);
-    previewCopyText->setText(ORBLocalizedString("PREVIEW_COPIES_PROGRESS").arg(percent));
+    previewCopyText->setText(localizedText("PREVIEW_COPIES_PROGRESS").arg(percent));
     previewCopyBar->setValue(percent);
     previewCopyText->setVisible(making);
     previewCopyBar->setVisible(making);

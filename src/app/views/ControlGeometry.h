@@ -5,33 +5,33 @@
 
 namespace controlgeometry {
 
-// ORBButton of width w and height h.
-inline ORBRect buttonCaptionFrame(double w, double h)
+// ImageButton of width w and height h.
+inline Rect buttonCaptionFrame(double w, double h)
 {
     return {5, h / 2 - 20, w, 28};
 }
-inline ORBRect buttonLongCaptionFrame(double w, double h)
+inline Rect buttonLongCaptionFrame(double w, double h)
 {
     return {10, h / 2 - 15, w - 10, 28};
 }
-inline ORBRect buttonIconFrame(double h, ORBSize icon)
+inline Rect buttonIconFrame(double h, Size icon)
 {
     return {5, h / 2 - 6, icon.width, icon.height};
 }
 
-// ORBCombobox of width w and height h.
-inline ORBRect comboTitleFrame(double w, double h)
+// RateButton of width w and height h.
+inline Rect comboTitleFrame(double w, double h)
 {
     return {0, h - 12, w, 10};
 }
-inline ORBRect comboValueFrame(double w, double h)
+inline Rect comboValueFrame(double w, double h)
 {
     return {0, h - 27, w, 14};
 }
 
 // A push button fitted to its title: the larger of the minimum width and the
 // fitted width plus 20, the right edge kept.
-inline ORBRect autoresizedButtonFrame(const ORBRect& frame, double fittedWidth, double minWidth)
+inline Rect autoresizedButtonFrame(const Rect& frame, double fittedWidth, double minWidth)
 {
     const double width = fittedWidth + 20 > minWidth ? fittedWidth + 20 : minWidth;
     return {frame.x - (width - frame.width), frame.y, width, frame.height};

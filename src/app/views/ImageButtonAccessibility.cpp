@@ -1,7 +1,7 @@
 #include "app/views/ImageButtonAccessibility.h"
 
-#include "app/views/ORBButton.h"
-#include "app/views/ORBCombobox.h"
+#include "app/views/ImageButton.h"
+#include "app/views/RateButton.h"
 
 #include <QAccessibleWidget>
 
@@ -40,10 +40,10 @@ private:
 
 QAccessibleInterface* imageButtonFactory(const QString&, QObject* object)
 {
-    if (auto* b = qobject_cast<ORBButton*>(object))
+    if (auto* b = qobject_cast<ImageButton*>(object))
         return new ImageButtonAccessible(
             b, [b] { return b->enabled(); }, [b] { emit b->triggered(b); });
-    if (auto* c = qobject_cast<ORBCombobox*>(object))
+    if (auto* c = qobject_cast<RateButton*>(object))
         return new ImageButtonAccessible(
             c, [c] { return c->enabled(); }, [c] { emit c->triggered(c); });
     return nullptr;

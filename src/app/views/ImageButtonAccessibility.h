@@ -1,6 +1,6 @@
 #pragma once
-// What screen readers see of the segment panel's image buttons (ORBButton and
-// the rate button ORBCombobox): push buttons that can be pressed, disabled when
+// What screen readers see of the segment panel's image buttons (ImageButton and
+// the rate button RateButton): push buttons that can be pressed, disabled when
 // the button shows its disabled state. The widgets themselves stay enabled so
 // the pointer still reaches them, which on its own would read as enabled. A
 // button in a disabled part of the window (a modal window is up) is disabled

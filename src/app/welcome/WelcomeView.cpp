@@ -41,9 +41,9 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent)
     column->setSpacing(14);
     auto* name = label(QStringLiteral("Orbalo"), QStringLiteral("color: white; font-size: 30px; font-weight: 600;"),
                        columnWidget);
-    auto* what = label(ORBLocalizedString("WELCOME_TEXT"),
+    auto* what = label(localizedText("WELCOME_TEXT"),
                        QStringLiteral("color: rgb(175, 188, 195); font-size: 15px;"), columnWidget);
-    openButton_ = new QPushButton(ORBLocalizedString("WELCOME_OPEN_BTN"), columnWidget);
+    openButton_ = new QPushButton(localizedText("WELCOME_OPEN_BTN"), columnWidget);
     openButton_->setAccessibleName(QStringLiteral("Open Movies"));
     openButton_->setToolTip(QStringLiteral("Ctrl+O"));
     openButton_->setDefault(true);
@@ -52,9 +52,9 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent)
         "QPushButton { background: rgb(0, 122, 204); color: white; border: none; border-radius: 5px; font-size: 15px; "
         "padding: 8px 24px; } QPushButton:hover { background: rgb(20, 142, 224); } "
         "QPushButton:pressed { background: rgb(0, 100, 170); } QPushButton:focus { border: 2px solid white; }"));
-    auto* drop = label(ORBLocalizedString("WELCOME_DROP_HINT"),
+    auto* drop = label(localizedText("WELCOME_DROP_HINT"),
                        QStringLiteral("color: rgb(130, 146, 155); font-size: 13px;"), columnWidget);
-    recentTitle_ = label(ORBLocalizedString("WELCOME_RECENT_TITLE"),
+    recentTitle_ = label(localizedText("WELCOME_RECENT_TITLE"),
                          QStringLiteral("color: rgb(175, 188, 195); font-size: 13px; font-weight: 600; "
                                         "margin-top: 18px;"),
                          columnWidget);

@@ -1,6 +1,6 @@
 // orbalo-artwork: writes the overlay artwork as PNG files, at the design size
 // or scaled by a factor.
-#include "overlay/ORBArtwork.h"
+#include "overlay/OverlayArtwork.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -37,9 +37,9 @@ int main(int argc, char** argv)
         return 1;
     }
     int written = 0;
-    for (const QString& name : ORBArtwork::allNames()) {
-        const QSize size = ORBArtwork::designSize(name) * scale;
-        const QImage image = ORBArtwork::draw(name, size);
+    for (const QString& name : OverlayArtwork::allNames()) {
+        const QSize size = OverlayArtwork::designSize(name) * scale;
+        const QImage image = OverlayArtwork::draw(name, size);
         const QString path = QDir(outDir).filePath(name);
         if (image.isNull() || !image.save(path, "PNG")) {
             std::fprintf(stderr, "orbalo-artwork: cannot write %s\n", qPrintable(path));

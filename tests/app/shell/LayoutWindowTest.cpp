@@ -6,12 +6,12 @@
 
 #include "app/layout/LayoutTile.h"
 #include "app/layout/LayoutWindow.h"
-#include "app/launch/ORBApplication.h"
+#include "app/launch/Application.h"
 #include "app/mainwindow/MainMenus.h"
-#include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
-#include "app/views/ORBRightPanelView.h"
+#include "app/views/RightPanelView.h"
 #include "session/ProjectSession.h"
 
 #include <QAccessible>
@@ -63,7 +63,7 @@ TEST_F(ShellTest, DraggingTileTwoOntoTileZeroAndOKIsOneEditThatUndoTakesBack)
     ASSERT_EQ(open(footage), OpeningOutcome::Opened);
     controller->showWindow();
     ProjectSession& session = controller->session();
-    ORBRightPanelView* panel = controller->rightPanelPart()->view();
+    RightPanelView* panel = controller->rightPanelPart()->view();
     QPushButton* layoutButton = controller->rightPanelPart()->panel()->btnChangeLayout;
     ASSERT_TRUE(layoutButton->isEnabled());
     const ProjectChoices start = session.choices();

@@ -6,7 +6,7 @@
 #include "app/dialogs/Alerts.h"
 #include "app/help/Help.h"
 #include "app/mainwindow/MainMenus.h"
-#include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/ViewMenu.h"
 #include "app/notices/NoticeBar.h"
 #include "app/preview/PlayerContainer.h"
@@ -18,7 +18,7 @@
 #include "common/CommonUtility.h"
 #include "common/Localization.h"
 #include "common/UserDefaults.h"
-#include "playback/ORBPlayer.h"
+#include "playback/PreviewPlayer.h"
 #include "session/SessionPreview.h"
 
 #include <QAction>
@@ -54,7 +54,7 @@ TEST_F(ShellTest, AMovieWithoutSoundIsNeverTheMainSound)
     // No sound at all: the preview plays silently and says so, once.
     const std::string silent2 = makeMovie(dir / "silent2.MP4", 1.5, true, false);
     ASSERT_EQ(open({silent, silent2}), OpeningOutcome::Opened);
-    EXPECT_EQ(controller->notices()->notices(), QStringList{ORBLocalizedString("NO_SOUND_NOTICE")});
+    EXPECT_EQ(controller->notices()->notices(), QStringList{localizedText("NO_SOUND_NOTICE")});
     EXPECT_TRUE(controller->notices()->isVisible());
     controller->preview().play();
     EXPECT_TRUE(controller->preview().isPlaying());
@@ -74,7 +74,7 @@ TEST_F(ShellTest, EveryResizeLaysEveryTileOutAgain)
     preview.play();
     ASSERT_TRUE(waitUntil([&] { return preview.currentTime() > 0.3; }));
     preview.seek(2.0);
-    ORBMainWindow* window = controller->orbWindow();
+    MainWindow* window = controller->orbWindow();
     const auto tiles = controller->previewPart()->tiles();
     ASSERT_EQ(tiles.size(), 2u);
     // Each tile fills its box, and its picture is made at the tile's size
@@ -131,7 +131,7 @@ TEST_F(ShellTest, AQuitWhileAnAlertIsShownStartsNothingAfterIt)
 
 TEST_F(ShellTest, HeldDownMenuKeysActOnce)
 {
-    ORBMainWindow* window = controller->orbWindow();
+    MainWindow* window = controller->orbWindow();
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QSignalSpy quit(controller.get(), &MainWindowController::quitRequested);

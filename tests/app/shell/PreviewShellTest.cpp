@@ -4,7 +4,7 @@
 #include "ShellFixture.h"
 #include "DemoMovies.h"
 
-#include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/preview/PlayerContainer.h"
 #include "app/preview/PreviewPart.h"
 #include "app/transport/TransportBar.h"

@@ -10,7 +10,7 @@
 
 #include "app/dialogs/Alerts.h"
 #include "app/mainwindow/MainMenus.h"
-#include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/notices/NoticeBar.h"
 #include "app/projects/ProjectPart.h"
 #include "common/Localization.h"
@@ -52,9 +52,9 @@ TEST_F(ProjectShellTest, TheLastEditOfTheSameMoviesIsRestoredAndStartOverIsUndoa
     EXPECT_EQ(controller->session().choices(), mine);
     EXPECT_EQ(controller->session().undoStack()->count(), 0);
     NoticeBar* notices = controller->notices();
-    EXPECT_TRUE(notices->notices().contains(ORBLocalizedString("KEPT_EDIT_RESTORED_NOTICE")));
+    EXPECT_TRUE(notices->notices().contains(localizedText("KEPT_EDIT_RESTORED_NOTICE")));
     ASSERT_TRUE(notices->actionButton()->isVisible());
-    EXPECT_EQ(notices->actionButton()->accessibleName(), ORBLocalizedString("START_OVER_BTN"));
+    EXPECT_EQ(notices->actionButton()->accessibleName(), localizedText("START_OVER_BTN"));
 
     notices->actionButton()->click();
     ProjectChoices startedOver = fresh;
@@ -74,7 +74,7 @@ TEST_F(ProjectShellTest, AnUnreadableKeptEditIsSetAsideAndTheMoviesOpenFresh)
     ASSERT_EQ(open({a}), OpeningOutcome::Opened);
     EXPECT_TRUE(fs::exists(kept + ".bad"));
     EXPECT_EQ(controller->session().choices(), controller->session().openedChoices());
-    EXPECT_TRUE(controller->notices()->notices().contains(ORBLocalizedString("KEPT_EDIT_SET_ASIDE_NOTICE")));
+    EXPECT_TRUE(controller->notices()->notices().contains(localizedText("KEPT_EDIT_SET_ASIDE_NOTICE")));
 }
 
 TEST_F(ProjectShellTest, ASavedProjectNamesTheWindowAndIsOfferedToBeSavedWithChanges)
@@ -175,7 +175,7 @@ TEST_F(ProjectShellTest, AMovieThatChangedSinceTheProjectOpensWithAWarning)
     fs::last_write_time(a, fs::last_write_time(a) - std::chrono::hours(1));
     ASSERT_EQ(open({saved}), OpeningOutcome::Opened);
     const QString warning =
-        ORBLocalizedString("PROJECT_MOVIE_CHANGED_NOTICE").replace(QStringLiteral("%1"), QStringLiteral("A.MP4"));
+        localizedText("PROJECT_MOVIE_CHANGED_NOTICE").replace(QStringLiteral("%1"), QStringLiteral("A.MP4"));
     const QStringList notices = controller->notices()->notices();
     EXPECT_TRUE(notices.contains(warning)) << notices.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(controller->projectPart()->projectPath(), saved);
@@ -212,9 +212,9 @@ TEST_F(ProjectShellTest, ANamedProjectsEditIsOfferedWhenItOpensAfterTheProgramEn
     EXPECT_TRUE(part->hasUnsavedChanges());
     EXPECT_TRUE(controller->orbWindow()->isWindowModified());
     NoticeBar* notices = controller->notices();
-    EXPECT_TRUE(notices->notices().contains(ORBLocalizedString("KEPT_EDIT_RESTORED_NOTICE")));
+    EXPECT_TRUE(notices->notices().contains(localizedText("KEPT_EDIT_RESTORED_NOTICE")));
     ASSERT_TRUE(notices->actionButton()->isVisible());
-    EXPECT_EQ(notices->actionButton()->accessibleName(), ORBLocalizedString("START_OVER_BTN"));
+    EXPECT_EQ(notices->actionButton()->accessibleName(), localizedText("START_OVER_BTN"));
     // Start Over goes back to the project as it was saved, as an edit that is undone.
     notices->actionButton()->click();
     EXPECT_EQ(controller->session().choices(), saved);
@@ -229,7 +229,7 @@ TEST_F(ProjectShellTest, ANamedProjectsEditIsOfferedWhenItOpensAfterTheProgramEn
     ASSERT_EQ(open({ride}), OpeningOutcome::Opened);
     EXPECT_EQ(controller->session().choices(), mine);
     EXPECT_FALSE(controller->projectPart()->hasUnsavedChanges());
-    EXPECT_FALSE(controller->notices()->notices().contains(ORBLocalizedString("KEPT_EDIT_RESTORED_NOTICE")));
+    EXPECT_FALSE(controller->notices()->notices().contains(localizedText("KEPT_EDIT_RESTORED_NOTICE")));
 
     // Changes left without saving on purpose are not offered again.
     controller->session().setTitle("Let go");
@@ -314,7 +314,7 @@ TEST_F(ProjectShellTest, TheOthersOfAProjectOpenWithItsEditsAndANotice)
     EXPECT_EQ(s.choices().mirrored, std::vector<bool>{true});
     EXPECT_EQ(s.title(), "Morning ride");
     EXPECT_EQ(s.choices().segments, c.segments);
-    const QString notice = ORBLocalizedString("PROJECT_OTHERS_KEPT_NOTICE")
+    const QString notice = localizedText("PROJECT_OTHERS_KEPT_NOTICE")
                                .replace(QStringLiteral("%1"), QStringLiteral("ride"))
                                .replace(QStringLiteral("%2"), QStringLiteral("B.MP4"));
     EXPECT_TRUE(controller->notices()->notices().contains(notice))

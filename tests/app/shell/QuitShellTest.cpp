@@ -5,7 +5,7 @@
 #include "ShellFixture.h"
 
 #include "app/mainwindow/MainMenus.h"
-#include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/projects/ProjectPart.h"
 #include "session/KeptProjects.h"
 
@@ -38,7 +38,7 @@ TEST_F(ShellTest, EveryWayOfQuittingAsksTheSameQuestionAboutUnsavedChanges)
     ASSERT_EQ(open({a}), OpeningOutcome::Opened);
     ProjectPart* part = controller->projectPart();
     const std::string saved = (dir / "solo.orbalo").string();
-    ORBMainWindow* window = controller->orbWindow();
+    MainWindow* window = controller->orbWindow();
 
     // Whether the program goes: the window closed and said so, or the desktop session may end.
     const auto quitBy = [&](QuitPath path) {

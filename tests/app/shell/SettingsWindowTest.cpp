@@ -69,7 +69,7 @@ TEST_F(SettingsWindowTest, ApplyIsFollowedAtOnceCancelStoresNothingOkStores)
     window()->loadStored();
     window()->show();
     EXPECT_EQ(window()->pageList()->count(), 3);
-    EXPECT_EQ(window()->pageList()->item(0)->text(), ORBLocalizedString("UI_SETTINGDIALOG_SAVEFORMAT"));
+    EXPECT_EQ(window()->pageList()->item(0)->text(), localizedText("UI_SETTINGDIALOG_SAVEFORMAT"));
     EXPECT_TRUE(window()->speedRow(0)->isChecked());
     EXPECT_TRUE(window()->exportRow(0)->isChecked());
     EXPECT_FALSE(window()->applyButton()->isEnabled());

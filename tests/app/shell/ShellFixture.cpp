@@ -3,8 +3,8 @@
 #include "DemoMovies.h"
 
 #include "app/dialogs/Alerts.h"
-#include "app/launch/ORBApplication.h"
-#include "app/service/KEWConfiguration.h"
+#include "app/launch/Application.h"
+#include "app/service/ServiceConfiguration.h"
 #include "common/CommonUtility.h"
 
 #include <QApplication>
@@ -56,9 +56,9 @@ void ShellTest::SetUp()
     if (!testsupport::haveFfmpeg())
         GTEST_SKIP() << "no ffmpeg";
     QStandardPaths::setTestModeEnabled(true);
-    ORBApplication::applyLook(*qApp);
+    Application::applyLook(*qApp);
     // The service check asks a port of this machine where nothing listens.
-    testsupport::writeFile(KEWConfiguration::getConfiguration().configurationFilePath().toStdString(),
+    testsupport::writeFile(ServiceConfiguration::getConfiguration().configurationFilePath().toStdString(),
                            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>EnabledDevConfiguration</key>"
                            "<true/><key>UriPersonalSpaceBaseURL</key><string>https://127.0.0.1:1/api</string>"
                            "</dict></plist>");

@@ -7,11 +7,11 @@
 #include "app/dialogs/FolderNotice.h"
 #include "app/dialogs/ProgressWindow.h"
 #include "app/launch/AppDelegate.h"
-#include "app/launch/ORBApplication.h"
+#include "app/launch/Application.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/OpeningPipeline.h"
 #include "app/mainwindow/MainWindowController.h"
-#include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/notices/NoticeBar.h"
 #include "app/welcome/WelcomeView.h"
 #include "app/preview/PreviewPart.h"
@@ -24,14 +24,14 @@
 #include "app/preview/PlayerContainer.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/transport/TransportBar.h"
-#include "app/service/KEWConfiguration.h"
-#include "app/views/ORBRightPanelView.h"
+#include "app/service/ServiceConfiguration.h"
+#include "app/views/RightPanelView.h"
 #include "common/CommonUtility.h"
 #include "common/Localization.h"
 #include "demo/DemoFootage.h"
-#include "model/ORBContents.h"
-#include "playback/AQPlayerSound.h"
-#include "playback/ORBPlayer.h"
+#include "model/OpenedMovies.h"
+#include "playback/StretchedPlayerSound.h"
+#include "playback/PreviewPlayer.h"
 #include "session/ProjectSession.h"
 #include "session/SessionPreview.h"
 
@@ -58,7 +58,7 @@ using testsupport::TempDir;
 
 TEST_F(ShellTest, WindowIsBuiltWithItsConstants)
 {
-    ORBMainWindow* w = controller->orbWindow();
+    MainWindow* w = controller->orbWindow();
     EXPECT_EQ(w->minimumSize(), QSize(880, 482));
     EXPECT_EQ(w->windowTitle(), "Orbalo");
     controller->showWindow();
@@ -110,7 +110,7 @@ TEST_F(ShellTest, OpensOneTwoAndFourMoviesWithoutTracks)
         EXPECT_EQ(controller->rightPanelPart()->view()->isVisible(), !one);
         if (one) {
             EXPECT_EQ(controller->rightPanelPart()->oneMoviePanel()->rightPanelViewText->text(),
-                      ORBLocalizedString("EDITDIALOG_DESCRIPTIONABOUTVIDEOWITHTRACKINGINFO"));
+                      localizedText("EDITDIALOG_DESCRIPTIONABOUTVIDEOWITHTRACKINGINFO"));
         }
         // Two movies: the A/B sound cells; four: a row per movie.
         EXPECT_EQ(controller->rightPanelPart()->panel()->soundMatrix->isVisible(), n == 2);
@@ -239,7 +239,7 @@ TEST_F(ShellTest, CancelledExtractionEndsTheWindowAndKeepsWhatWasOpen)
     ProgressWindow* progress = controller->openingPipeline()->extractionWindow();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
-    EXPECT_EQ(progress->windowTitle(), ORBLocalizedString("LAUNCHDIALOG_WAITFORLAUNCH"));
+    EXPECT_EQ(progress->windowTitle(), localizedText("LAUNCHDIALOG_WAITFORLAUNCH"));
     QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(ended.wait(kWaitMs));
     EXPECT_EQ(ended.at(0).at(0).value<OpeningOutcome>(), OpeningOutcome::Cancelled);
@@ -317,13 +317,13 @@ TEST_F(ShellTest, LaunchWithMoviesOpensThemAndQuitRemovesTheTemporaryFiles)
     delegate.applicationWillTerminate();
     EXPECT_TRUE(wavFiles().empty());
     EXPECT_FALSE(fs::exists(converted));
-    EXPECT_FALSE(delegate.isKEWServiceAvailable());
+    EXPECT_FALSE(delegate.isServiceAvailable());
 }
 
 TEST_F(ShellTest, SpaceTogglesPlaybackExceptInTextFields)
 {
     controller->showWindow();
-    ORBMainWindow* w = controller->orbWindow();
+    MainWindow* w = controller->orbWindow();
     QLineEdit* title = controller->rightPanelPart()->panel()->titleTextField;
     QPushButton* layout = controller->rightPanelPart()->panel()->btnChangeLayout;
     const QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
@@ -356,10 +356,10 @@ TEST_F(ShellTest, SpaceTogglesPlaybackExceptInTextFields)
     controller->preview().togglePlay();
     EXPECT_TRUE(controller->preview().isPlaying());
     EXPECT_TRUE(bar->showsPlaying());
-    EXPECT_EQ(bar->btnPlayPause->toolTip(), ORBLocalizedString("PAUSE_BTN"));
+    EXPECT_EQ(bar->btnPlayPause->toolTip(), localizedText("PAUSE_BTN"));
     EXPECT_EQ(bar->btnPlayPause->accessibleName(), "Pause");
     controller->preview().togglePlay();
-    EXPECT_EQ(bar->btnPlayPause->toolTip(), ORBLocalizedString("PLAY_BTN"));
+    EXPECT_EQ(bar->btnPlayPause->toolTip(), localizedText("PLAY_BTN"));
     EXPECT_EQ(bar->btnPlayPause->accessibleName(), "Play");
 }
 
@@ -413,7 +413,7 @@ TEST_F(ShellTest, ThePanelsControlsAreEditsOfTheSessionThatUndoTakesBack)
     // The sound of movie B: its tile plays B's sound file.
     QTest::mouseClick(panel->soundCellB, Qt::LeftButton);
     EXPECT_EQ(session.mainSound(), 1u);
-    const auto* sound = dynamic_cast<const AQPlayerSound*>(preview.tile(1)->audioPlayer());
+    const auto* sound = dynamic_cast<const StretchedPlayerSound*>(preview.tile(1)->audioPlayer());
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->wavFile(), *session.contents().itemList()[1]->wavFile());
     EXPECT_EQ(preview.tile(0)->audioPlayer(), nullptr);

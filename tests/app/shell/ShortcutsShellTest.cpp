@@ -6,7 +6,7 @@
 #include "app/commands/CommandTable.h"
 #include "app/launch/KeyRouting.h"
 #include "app/mainwindow/MainMenus.h"
-#include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "common/Localization.h"
 
 #include <QAction>
@@ -49,7 +49,7 @@ TEST_F(ShellTest, TheShortcutListIsWhatTheMenusAndTheRoutingDo)
             return controller->menus().action(row.command) == action;
         });
         ASSERT_NE(found, commandTable().end()) << action->text().toStdString() << " is no command of the table";
-        EXPECT_EQ(listed[key], ORBLocalizedString(found->help)) << key.toStdString();
+        EXPECT_EQ(listed[key], localizedText(found->help)) << key.toStdString();
     }
     // The shortcuts the window had when the list fell behind.
     for (const char* key : {"Ctrl+Shift+S", "Ctrl+E", "Ctrl+Y", "Ctrl+M"})
@@ -95,6 +95,6 @@ TEST_F(ShellTest, TheShortcutListIsWhatTheMenusAndTheRoutingDo)
     for (const char* key : {"EDITDIALOG_ADDSLOWSCENE", "UI_EDITDIALOG_ADDREVERSESCENE", "EDITDIALOG_DELETESLOWSCENE",
                             "SEGMENT_START_EARLIER_MENU", "SEGMENT_START_LATER_MENU", "SEGMENT_END_EARLIER_MENU",
                             "SEGMENT_END_LATER_MENU", "SEGMENT_EARLIER_MENU", "SEGMENT_LATER_MENU", "SEGMENT_RATE_MENU"})
-        expected << ORBLocalizedString(key);
+        expected << localizedText(key);
     EXPECT_EQ(texts, expected);
 }

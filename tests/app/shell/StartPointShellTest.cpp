@@ -8,7 +8,7 @@
 #include "app/dialogs/ProgressWindow.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
-#include "app/startpoints/ORBAdjustSelect.h"
+#include "app/startpoints/AlignmentDialog.h"
 #include "app/startpoints/StartPointPart.h"
 #include "app/transport/TransportBar.h"
 #include "app/segments/SegmentPart.h"
@@ -62,7 +62,7 @@ protected:
     {
         QSignalSpy ended(part, &StartPointPart::adjustmentEnded);
         QTest::mouseClick(panel->btnAdjustPlayback, Qt::LeftButton);
-        ORBAdjustSelect* dialog = part->dialog();
+        AlignmentDialog* dialog = part->dialog();
         EXPECT_TRUE(dialog && dialog->isVisible());
         if (!dialog)
             return {};
@@ -132,7 +132,7 @@ TEST_F(StartPointShellTest, CancelInTheDialogOrWhileRunningChangesNothing)
     const ProjectChoices before = session.choices();
     // The dialog: a changed option that is not started is put back.
     QTest::mouseClick(panel->btnAdjustPlayback, Qt::LeftButton);
-    ORBAdjustSelect* dialog = part->dialog();
+    AlignmentDialog* dialog = part->dialog();
     ASSERT_TRUE(dialog && dialog->isVisible());
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(dialog->selectedRow(), 1);

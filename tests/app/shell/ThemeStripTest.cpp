@@ -7,10 +7,10 @@
 #include "DemoMovies.h"
 #include "PictureDifference.h"
 
-#include "app/launch/ORBApplication.h"
+#include "app/launch/Application.h"
 #include "app/layout/LayoutWindow.h"
 #include "app/mainwindow/MainMenus.h"
-#include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/ViewMenu.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
@@ -156,7 +156,7 @@ TEST_F(ShellTest, UpAndDownMoveTheThemeChoiceAndStopAtTheEnds)
     controller->showWindow();
     ProjectSession& session = controller->session();
     ThemeStrip* strip = controller->themeStrip();
-    ORBMainWindow* window = controller->orbWindow();
+    MainWindow* window = controller->orbWindow();
     QUndoStack* edits = session.undoStack();
 
     // At the first thumbnail Up changes nothing, and the key goes no further.
@@ -233,7 +233,7 @@ TEST_F(ShellTest, TheWindowsKeysSeekStepAndMoveTheCurrentSegment)
 {
     ASSERT_EQ(open({makeMovie(dir / "A.MP4", 3.0)}), OpeningOutcome::Opened);
     controller->showWindow();
-    ORBMainWindow* window = controller->orbWindow();
+    MainWindow* window = controller->orbWindow();
     SessionPreview& preview = controller->preview();
     const double length = controller->session().timelineLength();
     ASSERT_GT(length, 1.0);

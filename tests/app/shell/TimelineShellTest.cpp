@@ -8,10 +8,10 @@
 #include "app/segments/SegmentPart.h"
 #include "app/segments/TimecodeField.h"
 #include "app/timeline/TimelineView.h"
-#include "app/views/ORBButton.h"
-#include "app/views/ORBCombobox.h"
+#include "app/views/ImageButton.h"
+#include "app/views/RateButton.h"
 #include "app/views/WidgetGeometry.h"
-#include "playback/ORBPlayer.h"
+#include "playback/PreviewPlayer.h"
 #include "session/SegmentEditing.h"
 #include "session/SessionPreview.h"
 #include "timeline/SegmentRules.h"
@@ -44,13 +44,13 @@ protected:
 
     std::vector<Segment> segments() const { return controller->session().choices().segments; }
     // The middle of a frame (bottom-left) of the timeline, in the widget's coordinates.
-    QPoint at(const ORBRect& frame) const { return widgetgeometry::toQt(frame, view->height()).center(); }
+    QPoint at(const Rect& frame) const { return widgetgeometry::toQt(frame, view->height()).center(); }
     void click(segmentbuttons::Id id) { QTest::mouseClick(panel->button(id), Qt::LeftButton, {}, QPoint(10, 10)); }
     // The tiles' play parts that are segments, as spans.
     std::vector<Span> plannedSegments(size_t tile) const
     {
         std::vector<Span> spans;
-        const ORBPlayer& player = *controller->preview().tile(tile);
+        const PreviewPlayer& player = *controller->preview().tile(tile);
         for (size_t i = 0; i < player.partCount(); ++i)
             if (player.part(i).segment)
                 spans.push_back(player.part(i).source);

@@ -3,13 +3,13 @@
 #include "ShellFixture.h"
 
 #include "app/mainwindow/MainMenus.h"
-#include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/rightpanel/RightPanelPart.h"
 #include "app/segments/SegmentPanel.h"
 #include "app/transport/TransportBar.h"
 #include "app/transport/TransportPart.h"
-#include "app/views/ORBButton.h"
+#include "app/views/ImageButton.h"
 #include "session/ProjectSession.h"
 
 #include <QAction>
@@ -54,7 +54,7 @@ TEST_F(ShellTest, SegmentsAreCalledSegmentsEverywhere)
     for (auto [id, name] : {std::pair{segmentbuttons::Id::AddSlow, "Add Speed Segment"},
                             std::pair{segmentbuttons::Id::PlayBack, "Add Replay Segment"}}) {
         SCOPED_TRACE(name);
-        ORBButton* add = segments->button(id);
+        ImageButton* add = segments->button(id);
         EXPECT_EQ(add->toolTip(), name);
         EXPECT_EQ(add->accessibleName(), name);
         ASSERT_TRUE(add->isEnabled());

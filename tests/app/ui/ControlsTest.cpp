@@ -1,8 +1,8 @@
 // The image buttons, the rate button and the right-hand panel view.
 #include "app/views/ControlColors.h"
-#include "app/views/ORBButton.h"
-#include "app/views/ORBCombobox.h"
-#include "app/views/ORBRightPanelView.h"
+#include "app/views/ImageButton.h"
+#include "app/views/RateButton.h"
+#include "app/views/RightPanelView.h"
 #include "app/views/WidgetGeometry.h"
 
 #include <QEnterEvent>
@@ -26,27 +26,27 @@ void leave(QWidget* w)
     QCoreApplication::sendEvent(w, &e);
 }
 
-std::unique_ptr<ORBButton> addButton(QWidget* parent = nullptr)
+std::unique_ptr<ImageButton> addButton(QWidget* parent = nullptr)
 {
-    auto b = std::make_unique<ORBButton>(ORBRect{0, 0, 120, 40}, "btn_add_normal.png", "btn_icon_plus_normal.png",
-                                         "Add Speed Scene", parent);
+    auto b = std::make_unique<ImageButton>(Rect{0, 0, 120, 40}, "btn_add_normal.png", "btn_icon_plus_normal.png",
+                                           "Add Speed Scene", parent);
     b->setImageForButtonEvent("btn_add_press.png", "btn_add_hover.png", "btn_add_disable.png");
     return b;
 }
 
 } // namespace
 
-TEST(ORBButton, CaptionFramesFollowTheButtonSize)
+TEST(ImageButton, CaptionFramesFollowTheButtonSize)
 {
     auto b = addButton();
-    EXPECT_EQ(b->captionFrame(), (ORBRect{5, 0, 120, 28}));
-    EXPECT_EQ(b->iconFrame(), (ORBRect{5, 14, 12, 12}));
+    EXPECT_EQ(b->captionFrame(), (Rect{5, 0, 120, 28}));
+    EXPECT_EQ(b->iconFrame(), (Rect{5, 14, 12, 12}));
     b->setAbnormalLanguage();
     EXPECT_TRUE(b->isLongTextStyle());
-    EXPECT_EQ(b->captionFrame(), (ORBRect{10, 5, 110, 28}));
+    EXPECT_EQ(b->captionFrame(), (Rect{10, 5, 110, 28}));
 }
 
-TEST(ORBButton, StatesFollowThePointerWhenEnabledAndDisabled)
+TEST(ImageButton, StatesFollowThePointerWhenEnabledAndDisabled)
 {
     struct Step {
         const char* event;
@@ -66,7 +66,7 @@ TEST(ORBButton, StatesFollowThePointerWhenEnabledAndDisabled)
         {"leave", false, "btn_add_disable.png", "btn_icon_plus_disable.png", true},
     };
     auto b = addButton();
-    QSignalSpy actions(b.get(), &ORBButton::triggered);
+    QSignalSpy actions(b.get(), &ImageButton::triggered);
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.event) + (s.enabled ? " enabled" : " disabled"));
         if (b->enabled() != s.enabled)
@@ -89,10 +89,10 @@ TEST(ORBButton, StatesFollowThePointerWhenEnabledAndDisabled)
     EXPECT_EQ(actions.count(), 1); // only the enabled release sent the action
 }
 
-TEST(ORBButton, ReleaseOutsideAbandonsTheAction)
+TEST(ImageButton, ReleaseOutsideAbandonsTheAction)
 {
     auto b = addButton();
-    QSignalSpy actions(b.get(), &ORBButton::triggered);
+    QSignalSpy actions(b.get(), &ImageButton::triggered);
     QTest::mousePress(b.get(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(b->isClicked());
     QTest::mouseRelease(b.get(), Qt::LeftButton, {}, QPoint(400, 300));
@@ -103,13 +103,13 @@ TEST(ORBButton, ReleaseOutsideAbandonsTheAction)
     QTest::mousePress(b.get(), Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseRelease(b.get(), Qt::LeftButton, {}, QPoint(100, 30));
     ASSERT_EQ(actions.count(), 1);
-    EXPECT_EQ(actions.at(0).at(0).value<ORBButton*>(), b.get());
+    EXPECT_EQ(actions.at(0).at(0).value<ImageButton*>(), b.get());
     // A release without a press sends nothing.
     QTest::mouseRelease(b.get(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(actions.count(), 1);
 }
 
-TEST(ORBButton, SetEnabledShowsTheStateAtOnce)
+TEST(ImageButton, SetEnabledShowsTheStateAtOnce)
 {
     auto b = addButton();
     b->setEnabled(false);
@@ -120,11 +120,11 @@ TEST(ORBButton, SetEnabledShowsTheStateAtOnce)
     EXPECT_EQ(b->captionColor(), QColor(Qt::white));
 }
 
-TEST(ORBCombobox, IsDisabledUntilEnabledAndActsOnPress)
+TEST(RateButton, IsDisabledUntilEnabledAndActsOnPress)
 {
-    ORBCombobox c(ORBRect{0, 0, 70, 40}, "btn_pulldown_normal.png");
+    RateButton c(Rect{0, 0, 70, 40}, "btn_pulldown_normal.png");
     c.setImageForButtonEvent("btn_pulldown_press.png", "btn_pulldown_hover.png", "btn_pulldown_disable.png");
-    QSignalSpy actions(&c, &ORBCombobox::triggered);
+    QSignalSpy actions(&c, &RateButton::triggered);
     EXPECT_FALSE(c.enabled());
     EXPECT_EQ(c.title(), "Speed");
     enter(&c);
@@ -151,11 +151,11 @@ TEST(ORBCombobox, IsDisabledUntilEnabledAndActsOnPress)
     EXPECT_EQ(c.value(), "x1/8");
 }
 
-TEST(ORBRightPanelView, DisabledPanelIsDimmedAndTakesNoClicks)
+TEST(RightPanelView, DisabledPanelIsDimmedAndTakesNoClicks)
 {
     QWidget window;
     window.resize(300, 300);
-    auto* panel = new ORBRightPanelView(&window);
+    auto* panel = new RightPanelView(&window);
     panel->setGeometry(0, 0, 300, 300);
     auto* content = new QWidget;
     content->resize(280, 280);
@@ -178,6 +178,6 @@ TEST(ORBRightPanelView, DisabledPanelIsDimmedAndTakesNoClicks)
 
 TEST(WidgetGeometry, BottomLeftFramesBecomeTopLeftRectangles)
 {
-    EXPECT_EQ(widgetgeometry::toQt(ORBRect{20, 305, 203, 5}, 640), QRect(20, 330, 203, 5));
-    EXPECT_EQ(widgetgeometry::fromQt(QRectF(20, 330, 203, 5), 640), (ORBRect{20, 305, 203, 5}));
+    EXPECT_EQ(widgetgeometry::toQt(Rect{20, 305, 203, 5}, 640), QRect(20, 330, 203, 5));
+    EXPECT_EQ(widgetgeometry::fromQt(QRectF(20, 330, 203, 5), 640), (Rect{20, 305, 203, 5}));
 }

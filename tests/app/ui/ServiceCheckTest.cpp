@@ -1,9 +1,9 @@
 // The service availability check: the request's wire form, the reading of the
 // answer, and the check itself against a local HTTPS server with a
 // certificate made for this test.
-#include "app/service/KEWConfiguration.h"
-#include "app/service/KEWRequest.h"
-#include "app/service/KEWServiceCheck.h"
+#include "app/service/ServiceConfiguration.h"
+#include "app/service/ServiceRequest.h"
+#include "app/service/ServiceCheck.h"
 
 #include "TestSupport.h"
 
@@ -20,24 +20,24 @@ using testsupport::TempDir;
 
 TEST(ServiceRequest, QueryIsSortedAndPercentEncoded)
 {
-    EXPECT_EQ(kew::queryString({{"language", "es-419"}, {"format", "xml"}, {"country", "USA"}}),
+    EXPECT_EQ(servicerequest::queryString({{"language", "es-419"}, {"format", "xml"}, {"country", "USA"}}),
               "country=USA&format=xml&language=es-419");
-    EXPECT_EQ(kew::queryString({{"q", QString::fromUtf8("a b/c\xC3\xA9[1].x:?&=;+!@#$()',*")}}),
+    EXPECT_EQ(servicerequest::queryString({{"q", QString::fromUtf8("a b/c\xC3\xA9[1].x:?&=;+!@#$()',*")}}),
               "q=a%20b%2Fc%C3%A9[1].x%3A%3F%26%3D%3B%2B%21%40%23%24%28%29%27%2C%2A");
-    EXPECT_EQ(kew::queryString({{"B", "2"}, {"a", "1"}, {"flag", QString()}}), "a=1&B=2&flag");
-    EXPECT_EQ(kew::addressWithQuery("https://h/service", "a=1"), "https://h/service?a=1");
-    EXPECT_EQ(kew::addressWithQuery("https://h/service?x=0", "a=1"), "https://h/service?x=0&a=1");
+    EXPECT_EQ(servicerequest::queryString({{"B", "2"}, {"a", "1"}, {"flag", QString()}}), "a=1&B=2&flag");
+    EXPECT_EQ(servicerequest::addressWithQuery("https://h/service", "a=1"), "https://h/service?a=1");
+    EXPECT_EQ(servicerequest::addressWithQuery("https://h/service?x=0", "a=1"), "https://h/service?x=0&a=1");
 }
 
 TEST(ServiceRequest, HeadersAndAddresses)
 {
-    EXPECT_EQ(kew::acceptLanguage({"en", "ja", "de", "fr", "es", "it", "nl", "sv"}),
+    EXPECT_EQ(servicerequest::acceptLanguage({"en", "ja", "de", "fr", "es", "it", "nl", "sv"}),
               "en;q=1, ja;q=0.9, de;q=0.8, fr;q=0.7, es;q=0.6, it;q=0.5");
-    EXPECT_EQ(kew::userAgent("1.2", "Debian 12"), "Lumeria Home for Mac/1.2 (Debian 12)");
-    EXPECT_EQ(kew::userAgent("", "Debian 12"), "DUX HTTP Client Class");
-    EXPECT_EQ(KEWConfiguration::makeUriByConcateURL("https://h/api", "service"), "https://h/api/service");
-    EXPECT_EQ(KEWConfiguration::makeUriByConcateURL("https://h/api/", "/service"), "https://h/api/service");
-    EXPECT_EQ(KEWConfiguration::makeUriByConcateURL("https://h/api/", "service"), "https://h/api/service");
+    EXPECT_EQ(servicerequest::userAgent("1.2", "Debian 12"), "Lumeria Home for Mac/1.2 (Debian 12)");
+    EXPECT_EQ(servicerequest::userAgent("", "Debian 12"), "DUX HTTP Client Class");
+    EXPECT_EQ(ServiceConfiguration::makeUriByConcateURL("https://h/api", "service"), "https://h/api/service");
+    EXPECT_EQ(ServiceConfiguration::makeUriByConcateURL("https://h/api/", "/service"), "https://h/api/service");
+    EXPECT_EQ(ServiceConfiguration::makeUriByConcateURL("https://h/api/", "service"), "https://h/api/service");
     EXPECT_EQ(*helpAddress(QString("es-419"), true), QUrl("https://help.orbalo.invalid/help/es-XL/pc/tilmac.html"));
     EXPECT_EQ(*helpAddress(QString("ja"), false), QUrl("https://help.orbalo.invalid/help/ja/pcx/tilmac.html"));
     EXPECT_FALSE(helpAddress(std::nullopt, true));
@@ -47,7 +47,8 @@ TEST(ServiceRequest, HeadersAndAddresses)
 
 TEST(ServiceAnswer, XmlBecomesNestedMaps)
 {
-    const auto doc = kew::dictionaryFromDocument(R"(<rsp stat="ok" v="3"><a x="1">t</a><b/><b><c>z</c></b></rsp>)");
+    const auto doc =
+        servicerequest::dictionaryFromDocument(R"(<rsp stat="ok" v="3"><a x="1">t</a><b/><b><c>z</c></b></rsp>)");
     ASSERT_TRUE(doc);
     EXPECT_FALSE(doc->contains("_stat"));
     EXPECT_EQ(doc->value("_v").toString(), "3");
@@ -55,7 +56,7 @@ TEST(ServiceAnswer, XmlBecomesNestedMaps)
     EXPECT_EQ(doc->value("a").toMap().value("_x").toString(), "1");
     EXPECT_EQ(doc->value("b").toList().size(), 2);
     EXPECT_EQ(doc->value("b").toList().at(1).toMap().value("c").toMap().value("$").toString(), "z");
-    EXPECT_FALSE(kew::dictionaryFromDocument("<rsp><a></rsp>"));
+    EXPECT_FALSE(servicerequest::dictionaryFromDocument("<rsp><a></rsp>"));
 }
 
 TEST(ServiceAnswer, AvailabilityIsReadFromItsPath)
@@ -79,7 +80,7 @@ TEST(ServiceAnswer, AvailabilityIsReadFromItsPath)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
-        EXPECT_EQ(kew::availabilityFromAnswer(c.xml), c.expected);
+        EXPECT_EQ(servicerequest::availabilityFromAnswer(c.xml), c.expected);
     }
 }
 
@@ -88,10 +89,10 @@ TEST(ServiceConfiguration, TheFileChoosesTheBaseAddressOnlyWhenEnabled)
     TempDir config;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
     QStandardPaths::setTestModeEnabled(false);
-    auto& c = KEWConfiguration::getConfiguration();
+    auto& c = ServiceConfiguration::getConfiguration();
     const QString file = c.configurationFilePath();
     EXPECT_TRUE(QFileInfo(file).dir().exists());
-    EXPECT_EQ(c.baseUri(), KEWConfiguration::defaultBaseUri());
+    EXPECT_EQ(c.baseUri(), ServiceConfiguration::defaultBaseUri());
     auto write = [&](const char* body) {
         testsupport::writeFile(file.toStdString(),
                                std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>") + body +
@@ -99,11 +100,11 @@ TEST(ServiceConfiguration, TheFileChoosesTheBaseAddressOnlyWhenEnabled)
     };
     write("<key>EnabledDevConfiguration</key><true/><key>UriPersonalSpaceBaseURL</key><string>https://127.0.0.1:9/api</"
           "string>");
-    EXPECT_EQ(c.getKEWServiceInfoUri(), "https://127.0.0.1:9/api/service");
+    EXPECT_EQ(c.getServiceInfoUri(), "https://127.0.0.1:9/api/service");
     write("<key>EnabledDevConfiguration</key><false/><key>UriPersonalSpaceBaseURL</key><string>https://x/api</string>");
-    EXPECT_EQ(c.baseUri(), KEWConfiguration::defaultBaseUri());
+    EXPECT_EQ(c.baseUri(), ServiceConfiguration::defaultBaseUri());
     write("<key>EnabledDevConfiguration</key><true/>");
-    EXPECT_EQ(c.baseUri(), KEWConfiguration::defaultBaseUri());
+    EXPECT_EQ(c.baseUri(), ServiceConfiguration::defaultBaseUri());
     qunsetenv("XDG_CONFIG_HOME");
 }
 
@@ -178,14 +179,14 @@ const QByteArray kAvailable =
     "</service_availability></rsp>";
 
 // Runs one check and waits for its end (the test's event loop serves the server meanwhile).
-bool runCheck(KEWServiceCheck& check, const QString& address, const QString& language = "es-419")
+bool runCheck(ServiceCheck& check, const QString& address, const QString& language = "es-419")
 {
-    QSignalSpy finished(&check, &KEWServiceCheck::finished);
+    QSignalSpy finished(&check, &ServiceCheck::finished);
     check.start(address, "USA", language);
     if (!check.isFinished() && !finished.wait(60000))
         ADD_FAILURE() << "the check did not end";
     check.stop();
-    return check.isKEWServiceAvailable();
+    return check.isServiceAvailable();
 }
 
 ServiceCheckOptions trusting(const LocalHttpsServer& server)
@@ -205,7 +206,7 @@ TEST(ServiceCheck, AnAnswerOfTheTrustedServerSetsTheFlag)
     ASSERT_TRUE(server.ok);
     server.reply = LocalHttpsServer::httpReply(kAvailable);
     QCoreApplication::setApplicationVersion("0.1.0");
-    KEWServiceCheck check(trusting(server));
+    ServiceCheck check(trusting(server));
     EXPECT_TRUE(runCheck(check, server.url("/api/3.0/service")));
     EXPECT_TRUE(server.lastRequest.startsWith("GET /api/3.0/service?country=USA&format=xml&language=es-419 HTTP/1.1"))
         << server.lastRequest.toStdString();
@@ -243,7 +244,7 @@ TEST(ServiceCheck, FailuresLeaveTheFlagFalse)
             o.caCertificates = QList<QSslCertificate>{};
         o.timeoutMs = c.timeoutMs;
         o.maxAnswerBytes = c.maxBytes;
-        KEWServiceCheck check(o);
+        ServiceCheck check(o);
         EXPECT_FALSE(runCheck(check, server.url("/api/service")));
         EXPECT_TRUE(check.isFinished());
         EXPECT_FALSE(check.failure().isEmpty());
@@ -264,18 +265,18 @@ TEST(ServiceCheck, WithoutNetworkOrWithAPlainAddressNothingHangs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KEWServiceCheck check;
-        QSignalSpy finished(&check, &KEWServiceCheck::finished);
+        ServiceCheck check;
+        QSignalSpy finished(&check, &ServiceCheck::finished);
         check.start(c.address, "USA", c.language);
         if (!check.isFinished()) {
             ASSERT_TRUE(finished.wait(60000));
         }
-        EXPECT_FALSE(check.isKEWServiceAvailable());
+        EXPECT_FALSE(check.isServiceAvailable());
     }
     // Stopping a check that is still running ends it at once, flag false.
-    KEWServiceCheck check;
+    ServiceCheck check;
     check.start("https://127.0.0.1:1/api/service", "USA", QString("en"));
     check.stop();
     EXPECT_TRUE(check.isFinished());
-    EXPECT_FALSE(check.isKEWServiceAvailable());
+    EXPECT_FALSE(check.isServiceAvailable());
 }

@@ -92,7 +92,7 @@ TEST_F(TileViewTest, AMovieWhosePicturesCannotBeReadShowsAMessageNotASpinner)
     // The view says so, in words and for assistive tools.
     while (view->accessibleDescription().isEmpty() && !deadline.hasExpired())
         QTest::qWait(10);
-    EXPECT_EQ(view->accessibleDescription(), ORBLocalizedString("MOVIE_CANNOT_BE_SHOWN_MSG"));
+    EXPECT_EQ(view->accessibleDescription(), localizedText("MOVIE_CANNOT_BE_SHOWN_MSG"));
     const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int lit = 0;
     for (int y = 0; y < shown.height(); ++y)

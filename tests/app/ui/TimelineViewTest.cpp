@@ -33,14 +33,14 @@ TEST(TimelineGeometry, PositionsAndFramesFollowTheWidth)
         SCOPED_TRACE(c.width);
         const Frame f{c.width, kHeight, 60};
         EXPECT_DOUBLE_EQ(pos(f, 30), c.pos30);
-        EXPECT_EQ(bodyRect(f, {30, 45}), (ORBRect{c.pos30 + 8, 6, c.body3045, 23}));
-        EXPECT_EQ(startBarRect(f, {30, 45}), (ORBRect{c.pos30, 6, 8, 23}));
-        EXPECT_EQ(endBarRect(f, {30, 45}), (ORBRect{c.pos30 + c.body3045 + 8, 6, 8, 23}));
+        EXPECT_EQ(bodyRect(f, {30, 45}), (Rect{c.pos30 + 8, 6, c.body3045, 23}));
+        EXPECT_EQ(startBarRect(f, {30, 45}), (Rect{c.pos30, 6, 8, 23}));
+        EXPECT_EQ(endBarRect(f, {30, 45}), (Rect{c.pos30 + c.body3045 + 8, 6, 8, 23}));
         EXPECT_DOUBLE_EQ(rulerTime(f, 155), c.ruler155);
         // The marker stays on the timeline.
         EXPECT_DOUBLE_EQ(rulerTime(f, c.width + 100), 60);
         EXPECT_DOUBLE_EQ(rulerTime(f, 0), 0);
-        EXPECT_EQ(playedRect(f, 30), (ORBRect{8, 29, c.pos30, 14}));
+        EXPECT_EQ(playedRect(f, 30), (Rect{8, 29, c.pos30, 14}));
         EXPECT_DOUBLE_EQ(unplayedRect(f, 30).maxX(), c.width - 7);
         // The bands of a reverse segment, first pass at the top.
         EXPECT_EQ(bandRect(f, {30, 45}, Segment::kForwardPass).y, 22);
@@ -48,10 +48,9 @@ TEST(TimelineGeometry, PositionsAndFramesFollowTheWidth)
         EXPECT_EQ(bandRect(f, {30, 45}, Segment::kForwardAgainPass).y, 6);
         // Their labels side by side, each in its third of the band.
         const double third = c.body3045 / 3;
-        EXPECT_EQ(passLabelRect(f, {30, 45}, Segment::kForwardPass), (ORBRect{c.pos30 + 8, 22, third, 7}));
-        EXPECT_EQ(passLabelRect(f, {30, 45}, Segment::kBackwardPass), (ORBRect{c.pos30 + 8 + third, 14, third, 7}));
-        EXPECT_EQ(passLabelRect(f, {30, 45}, Segment::kForwardAgainPass),
-                  (ORBRect{c.pos30 + 8 + 2 * third, 6, third, 7}));
+        EXPECT_EQ(passLabelRect(f, {30, 45}, Segment::kForwardPass), (Rect{c.pos30 + 8, 22, third, 7}));
+        EXPECT_EQ(passLabelRect(f, {30, 45}, Segment::kBackwardPass), (Rect{c.pos30 + 8 + third, 14, third, 7}));
+        EXPECT_EQ(passLabelRect(f, {30, 45}, Segment::kForwardAgainPass), (Rect{c.pos30 + 8 + 2 * third, 6, third, 7}));
     }
     // A segment narrower than a point is still drawn one wide.
     EXPECT_DOUBLE_EQ(bodyRect(Frame{615, kHeight, 60}, {30, 30.01}).width, 1);
@@ -74,7 +73,7 @@ TEST(TimelineGeometry, APointHitsTheBarsOfTheCurrentSegmentTheBodiesPassesMarker
     using K = Hit::Kind;
     const std::vector<Segment> segments{slow(30, 45), Segment::reverse({50, 55})};
     struct Case {
-        ORBPoint at615; // on a 615 wide view; the same place is tested at 1015 (x scaled)
+        Point at615; // on a 615 wide view; the same place is tested at 1015 (x scaled)
         Hit hit;
     };
     const Case cases[] = {
@@ -97,7 +96,7 @@ TEST(TimelineGeometry, APointHitsTheBarsOfTheCurrentSegmentTheBodiesPassesMarker
         const Frame f{width, kHeight, 60};
         for (const Case& c : cases) {
             // Points on segments keep their time; points near the ends keep their distance to them.
-            ORBPoint p = c.at615;
+            Point p = c.at615;
             if (c.hit.kind != K::Marker && c.hit.kind != K::None)
                 p.x = (p.x - 8) / 600 * (width - 15) + 8;
             if (c.hit.kind == K::StartBar)

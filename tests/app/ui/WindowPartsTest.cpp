@@ -1,17 +1,17 @@
 // The main window's parts: frames, the right-hand panel per movie count, the
 // segment panel's buttons and rate list, the artwork, the menus and the players.
-#include "app/artwork/ORBButtonArtwork.h"
+#include "app/artwork/ButtonArtwork.h"
 #include "app/dialogs/ProgressWindow.h"
 #include "app/mainwindow/MainMenus.h"
 #include "app/mainwindow/MainWindowGeometry.h"
-#include "app/mainwindow/ORBMainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/notices/NoticeBar.h"
 #include "app/preview/PlayerContainer.h"
 #include "app/rightpanel/RightPanel.h"
 #include "app/segments/SegmentPanel.h"
 #include "app/segments/TimecodeField.h"
-#include "app/views/ORBButton.h"
-#include "app/views/ORBCombobox.h"
+#include "app/views/ImageButton.h"
+#include "app/views/RateButton.h"
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
 
@@ -38,21 +38,21 @@ using namespace mainwindowgeometry;
 
 TEST(MainWindowFrame, CentredOnTheScreenAtItsFirstSize)
 {
-    EXPECT_EQ(initialWindowFrame(ORBRect{0, 0, 1920, 1080}), (ORBRect{455, 189, 1010, 702}));
-    EXPECT_EQ(initialWindowFrame(std::nullopt), (ORBRect{-505, -351, 1010, 702}));
-    EXPECT_EQ(oneLayoutPanelFrame({1010, 680}), (ORBRect{767, 0, 243, 680}));
+    EXPECT_EQ(initialWindowFrame(Rect{0, 0, 1920, 1080}), (Rect{455, 189, 1010, 702}));
+    EXPECT_EQ(initialWindowFrame(std::nullopt), (Rect{-505, -351, 1010, 702}));
+    EXPECT_EQ(oneLayoutPanelFrame({1010, 680}), (Rect{767, 0, 243, 680}));
 }
 
 TEST(MainWindowFrame, RouteMapSitsAtItsFractionsOfTheSixteenByNineFrame)
 {
     // The ratio is the 32-bit float 1.7777778, so the frame is 16:9 within a hair.
-    const ORBRect full = routeMapFrame({1920, 1080});
+    const Rect full = routeMapFrame({1920, 1080});
     EXPECT_NEAR(full.x, 1520, 1e-3);
     EXPECT_NEAR(full.y, 680, 1e-3);
     EXPECT_NEAR(full.width, 500, 1e-3);
     EXPECT_NEAR(full.height, 400, 1e-3);
     // A wider container: the 16:9 frame is centred, the map keeps to it.
-    const ORBRect wide = routeMapFrame({1000, 450});
+    const Rect wide = routeMapFrame({1000, 450});
     EXPECT_NEAR(wide.x, 100 + 800 * 19.0 / 24, 0.01);
     EXPECT_NEAR(wide.y, 450 * 17.0 / 27, 0.01);
     EXPECT_NEAR(wide.width, 800 * 25.0 / 96, 0.01);
@@ -95,29 +95,29 @@ TEST(RightPanel, ShowsWhatTheMovieCountAndTracksCallFor)
         EXPECT_EQ(s.title, c.title);
         EXPECT_EQ(s.layoutButton, c.layoutButtons);
         EXPECT_EQ(s.playbackPointButton, c.layoutButtons);
-        EXPECT_EQ(s.soundMatrixFrame, (ORBRect{46, c.soundY, 76, 18}));
-        EXPECT_EQ(s.soundIconFrame, (ORBRect{19, c.soundY - 2, 24, 24}));
+        EXPECT_EQ(s.soundMatrixFrame, (Rect{46, c.soundY, 76, 18}));
+        EXPECT_EQ(s.soundIconFrame, (Rect{19, c.soundY - 2, 24, 24}));
         EXPECT_EQ(s.selectedGPS, c.selectedGPS);
-        EXPECT_EQ(s.horizonLine2, (ORBRect{20, 305, 203, 5}));
-        EXPECT_EQ(s.horizonLine3, (ORBRect{20, 264, 203, 5}));
+        EXPECT_EQ(s.horizonLine2, (Rect{20, 305, 203, 5}));
+        EXPECT_EQ(s.horizonLine3, (Rect{20, 264, 203, 5}));
     }
     // A movie without a track has its GPS cell disabled.
     EXPECT_EQ(rightpanel::stateForMovies({false, true}).gpsCellEnabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(rightpanel::stateForMovies({true, false, false, true}).gpsCellEnabled,
               (std::vector<bool>{true, false, false, true}));
     // The rows fill the mirror views' place from its top, 24 units apart.
-    EXPECT_EQ(rightpanel::movieRowFrame(0), (ORBRect{20, 388, 203, 22}));
-    EXPECT_EQ(rightpanel::movieRowFrame(3), (ORBRect{20, 316, 203, 22}));
+    EXPECT_EQ(rightpanel::movieRowFrame(0), (Rect{20, 388, 203, 22}));
+    EXPECT_EQ(rightpanel::movieRowFrame(3), (Rect{20, 316, 203, 22}));
 }
 
 TEST(RightPanel, GPSCheckboxIsFittedToItsCaption)
 {
     struct Case {
         const char* caption;
-        ORBRect frame;
+        Rect frame;
         double font;
     };
-    const ORBRect single = rightpanel::defaultFrames().displayGPSCheckbox;
+    const Rect single = rightpanel::defaultFrames().displayGPSCheckbox;
     const Case cases[] = {
         {"Use the track", single, 13},
         {"Use this movie's track", single, 12},         // 22 characters
@@ -148,7 +148,7 @@ TEST(RightPanel, WidgetsFollowTheState)
     EXPECT_TRUE(panel.soundCellA->isChecked());
     EXPECT_TRUE(panel.selectMirrorView1->isSelected());
     EXPECT_EQ(panel.soundMatrix->geometry(),
-              widgetgeometry::toQt(ORBRect{46, 139, 76, 18}, rightpanel::kContentHeight));
+              widgetgeometry::toQt(Rect{46, 139, 76, 18}, rightpanel::kContentHeight));
     panel.selectGPSWithIndex(2);
     EXPECT_EQ(panel.getSelectedGPSIndex(), 2);
     panel.selectGPSWithIndex(7); // changes nothing
@@ -161,15 +161,15 @@ TEST(RightPanel, WidgetsFollowTheState)
     EXPECT_TRUE(panel.displayGPSCheckbox->isVisible());
     EXPECT_TRUE(panel.titleTextField->isVisible());
     EXPECT_EQ(panel.horizonLine3->geometry(),
-              widgetgeometry::toQt(ORBRect{20, 264, 203, 5}, rightpanel::kContentHeight));
+              widgetgeometry::toQt(Rect{20, 264, 203, 5}, rightpanel::kContentHeight));
 
     // Every control stays inside the panel.
     for (QWidget* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         EXPECT_TRUE(panel.rect().contains(w->geometry())) << w->metaObject()->className();
     // Captions and tool tips by key.
-    EXPECT_EQ(panel.swapMovieButton->toolTip(), ORBLocalizedString("SWITCH_BTN"));
-    EXPECT_EQ(panel.saveButton->text(), ORBLocalizedString("SAVE_BTN"));
-    EXPECT_EQ(panel.displayGPSCheckbox->text(), ORBLocalizedString("EDITDIALOG_CHECK_TRACK"));
+    EXPECT_EQ(panel.swapMovieButton->toolTip(), localizedText("SWITCH_BTN"));
+    EXPECT_EQ(panel.saveButton->text(), localizedText("SAVE_BTN"));
+    EXPECT_EQ(panel.displayGPSCheckbox->text(), localizedText("EDITDIALOG_CHECK_TRACK"));
 }
 
 TEST(SegmentPanel, ButtonsHaveTheirImagesToolTipsAndCaptions)
@@ -183,12 +183,12 @@ TEST(SegmentPanel, ButtonsHaveTheirImagesToolTipsAndCaptions)
             EXPECT_EQ(panel.rateComboboxBtn()->currentImage(), entry.normal);
             continue;
         }
-        ORBButton* b = panel.button(entry.id);
+        ImageButton* b = panel.button(entry.id);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->objectName(), entry.member);
-        EXPECT_EQ(b->toolTip(), ORBLocalizedString(entry.toolTip));
+        EXPECT_EQ(b->toolTip(), localizedText(entry.toolTip));
         EXPECT_EQ(b->hasIcon(), entry.captioned);
-        EXPECT_EQ(b->caption(), entry.captioned ? ORBLocalizedString(entry.toolTip) : QString());
+        EXPECT_EQ(b->caption(), entry.captioned ? localizedText(entry.toolTip) : QString());
         b->setEnabled(false);
         EXPECT_EQ(b->currentImage(), entry.disable);
     }
@@ -256,11 +256,11 @@ TEST(Artwork, EveryNamedImageIsDrawnAtAnyPixelRatio)
             names << QStringLiteral("btn_%1_%2_normal.png").arg(kind, state);
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(orbart::knows(name));
+        ASSERT_TRUE(buttonartwork::knows(name));
         for (qreal dpr : {1.0, 2.0}) {
-            const QPixmap pm = orbart::pixmap(name, orbart::designSize(name), dpr);
+            const QPixmap pm = buttonartwork::pixmap(name, buttonartwork::designSize(name), dpr);
             ASSERT_FALSE(pm.isNull());
-            EXPECT_EQ(pm.size(), orbart::designSize(name) * dpr);
+            EXPECT_EQ(pm.size(), buttonartwork::designSize(name) * dpr);
             const QImage img = pm.toImage();
             int drawn = 0;
             for (int y = 0; y < img.height(); ++y)
@@ -269,10 +269,10 @@ TEST(Artwork, EveryNamedImageIsDrawnAtAnyPixelRatio)
             EXPECT_GT(drawn, img.width() * img.height() / 50);
         }
     }
-    EXPECT_FALSE(orbart::knows("no_such_image.png"));
+    EXPECT_FALSE(buttonartwork::knows("no_such_image.png"));
     // The sprite's halves are two different pictures (play and pause).
-    const QImage play = orbart::spriteHalf("ButtonPlayPause.png", 0, 24, 2).toImage();
-    const QImage pause = orbart::spriteHalf("ButtonPlayPause.png", 1, 24, 2).toImage();
+    const QImage play = buttonartwork::spriteHalf("ButtonPlayPause.png", 0, 24, 2).toImage();
+    const QImage pause = buttonartwork::spriteHalf("ButtonPlayPause.png", 1, 24, 2).toImage();
     EXPECT_EQ(play.size(), QSize(48, 48));
     EXPECT_NE(play, pause);
 }
@@ -327,8 +327,8 @@ TEST(Menus, HaveTheirShortcutsAndStartStates)
         SCOPED_TRACE(c.key);
         EXPECT_EQ(c.action->shortcuts(), c.keys);
         EXPECT_EQ(c.action->isEnabled(), c.enabled);
-        EXPECT_EQ(c.action->text(), ORBLocalizedString(c.key));
-        EXPECT_TRUE(ORBHasLocalizedString(c.key));
+        EXPECT_EQ(c.action->text(), localizedText(c.key));
+        EXPECT_TRUE(hasLocalizedText(c.key));
     }
     // Undo and redo name the edit they act on, and are disabled without one.
     EXPECT_FALSE(m.undo->isEnabled());
@@ -341,9 +341,9 @@ TEST(Menus, HaveTheirShortcutsAndStartStates)
     EXPECT_EQ(m.undo->text(), "Undo Mirror Movie B");
     edits.undo();
     EXPECT_EQ(m.redo->text(), "Redo Mirror Movie B");
-    EXPECT_EQ(m.fileMenu->title(), ORBLocalizedString("FILE_MENU"));
-    EXPECT_EQ(m.windowMenu->title(), ORBLocalizedString("WINDOW_MENU"));
-    EXPECT_EQ(m.helpMenu->title(), ORBLocalizedString("HELP_MENU"));
+    EXPECT_EQ(m.fileMenu->title(), localizedText("FILE_MENU"));
+    EXPECT_EQ(m.windowMenu->title(), localizedText("WINDOW_MENU"));
+    EXPECT_EQ(m.helpMenu->title(), localizedText("HELP_MENU"));
 }
 
 TEST(PlayerContainer, PlacesPlayersInTheirBoxesAndTheRouteMapOverThem)
@@ -353,7 +353,7 @@ TEST(PlayerContainer, PlacesPlayersInTheirBoxesAndTheRouteMapOverThem)
     auto* a = new QWidget;
     auto* b = new QWidget;
     container.setPlayers({a, b});
-    container.setPlayerBoxes({ORBRect{0, 0, 400, 450}, ORBRect{400, 0, 400, 450}});
+    container.setPlayerBoxes({Rect{0, 0, 400, 450}, Rect{400, 0, 400, 450}});
     container.show();
     EXPECT_EQ(a->geometry(), QRect(0, 0, 400, 450));
     EXPECT_EQ(b->geometry(), QRect(400, 0, 400, 450));
@@ -365,7 +365,7 @@ TEST(PlayerContainer, PlacesPlayersInTheirBoxesAndTheRouteMapOverThem)
 TEST(ProgressWindow, CancelAndClosingAskToCancel)
 {
     ProgressWindow window("LAUNCHDIALOG_WAITFORLAUNCH");
-    EXPECT_EQ(window.windowTitle(), ORBLocalizedString("LAUNCHDIALOG_WAITFORLAUNCH"));
+    EXPECT_EQ(window.windowTitle(), localizedText("LAUNCHDIALOG_WAITFORLAUNCH"));
     EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
     QSignalSpy cancel(&window, &ProgressWindow::cancelRequested);
     window.showCentred();
@@ -381,7 +381,7 @@ TEST(ProgressWindow, CancelAndClosingAskToCancel)
 
 TEST(MainWindow, DropsTakeMoviesAndProjectFiles)
 {
-    const auto paths = ORBMainWindow::moviePathsOfUrls(
+    const auto paths = MainWindow::moviePathsOfUrls(
         {QUrl::fromLocalFile("/r/A.MP4"), QUrl::fromLocalFile("/r/ride.orbalo"), QUrl::fromLocalFile("/r/notes.txt"),
          QUrl("https://example.org/B.mp4")});
     EXPECT_EQ(paths, (std::vector<std::string>{"/r/A.MP4", "/r/ride.orbalo"}));
@@ -414,7 +414,7 @@ TEST(PlayerContainer, BoxesOnHalfPixelsMeetAndStayInside)
     auto* a = new QWidget;
     auto* b = new QWidget;
     container.setPlayers({a, b});
-    container.setPlayerBoxes({ORBRect{0, 108.2, 383.5, 215.7}, ORBRect{383.5, 108.2, 383.5, 215.7}});
+    container.setPlayerBoxes({Rect{0, 108.2, 383.5, 215.7}, Rect{383.5, 108.2, 383.5, 215.7}});
     container.setPictureFrame({0, 0.3, 767, 431.4}, {567.2, 48, 199.8, 159.8});
     container.show();
     EXPECT_EQ(a->geometry().right() + 1, b->geometry().left());

@@ -1,7 +1,7 @@
 // The speed-control engine and the FFT allocate nothing once set up: every
 // operator new of the process is counted while they run.
 #include "audio/RealFFT.h"
-#include "audio/TSXplus.h"
+#include "audio/StretchEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -115,8 +115,8 @@ TEST(AllocationTest, EngineConvertsWithoutAllocating)
 {
     for (float speed : {0.125f, 0.5f, 1.0f, 1.5f, 2.0f}) {
         SCOPED_TRACE(speed);
-        TSXplusHandle h = TSXplusGetHandle();
-        ASSERT_EQ(TSXplusInitialize(h, 512, 2, kTsxFormatInt16, 48000.0f), 0);
+        StretchHandle h = stretchGetHandle();
+        ASSERT_EQ(stretchInitialize(h, 512, 2, kStretchFormatInt16, 48000.0f), 0);
         std::vector<std::int16_t> in(1024), out(2 * 1026);
         for (std::size_t i = 0; i < in.size(); ++i) {
             in[i] = static_cast<std::int16_t>(9000 * std::sin(i * 0.013));
@@ -124,15 +124,15 @@ TEST(AllocationTest, EngineConvertsWithoutAllocating)
         long frames = 0;
         const long before = allocations.load();
         for (int call = 0; call < 400; ++call) {
-            const bool feed = TSXplusGetInputBufferStatus(h) == 0;
+            const bool feed = stretchGetInputBufferStatus(h) == 0;
             int produced = 0;
-            ASSERT_EQ(TSXplusConvert(h, in.data(), feed ? 512 : 0, out.data(), &produced, call < 200 ? speed : 1.0f),
+            ASSERT_EQ(stretchConvert(h, in.data(), feed ? 512 : 0, out.data(), &produced, call < 200 ? speed : 1.0f),
                       0);
             frames += produced;
         }
         EXPECT_EQ(allocations.load() - before, 0);
         EXPECT_GT(frames, 0);
-        TSXplusFinalize(h);
+        stretchFinalize(h);
     }
 }
 

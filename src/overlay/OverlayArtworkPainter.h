@@ -1,0 +1,11 @@
+#pragma once
+// The vector drawings behind the overlay artwork. Each is drawn in its design
+// coordinates (top-left origin, design size); the caller scales the painter.
+#include <QSize>
+
+class QPainter;
+
+enum class ArtworkKind { Unknown, MeterBase, MeterBaseVertical, Indicator, Title, GPSIcon, StartFlag, GoalFlag };
+
+QSize orbArtworkDesignSize(ArtworkKind kind, int themeType);
+void orbPaintArtwork(QPainter& painter, ArtworkKind kind, int themeType, int frame);

@@ -1,0 +1,26 @@
+#include "overlay/OverlayFeed.h"
+
+#include <cmath>
+
+std::optional<OverlayWindowState> orbOverlayWindowState(double t, double start, double duration)
+{
+    const double m = start + t;
+    if (start <= m && m <= start + duration) {
+        return OverlayWindowState{m - start, m};
+    }
+    if (m < start) {
+        return OverlayWindowState{0, start};
+    }
+    if (m > start + duration) {
+        return OverlayWindowState{duration, start + duration};
+    }
+    return std::nullopt;
+}
+
+QDateTime orbOverlayClockDate(const QDateTime& displayDate, double trackTime)
+{
+    if (!displayDate.isValid() || !std::isfinite(trackTime)) {
+        return displayDate;
+    }
+    return displayDate.addSecs(static_cast<qint64>(std::round(trackTime)));
+}

@@ -1,0 +1,6 @@
+#pragma once
+// A made-up route for review pictures and benchmarks: a winding loop of fixes
+// one second apart with a varying speed, starting at a given second of day.
+#include "gps/GPSPosition.h"
+
+GPSPositionList orbSampleRoute(int fixCount, int64_t firstSecond = 36000);

@@ -1,0 +1,19 @@
+#pragma once
+// What a preview player tells its owner. Every call has an empty default.
+class PreviewPlayer;
+
+class PreviewPlayerDelegate {
+public:
+    virtual ~PreviewPlayerDelegate() = default;
+    // The movie is loaded and has a picture.
+    virtual void orbPlayerDidPrepare(PreviewPlayer*) { }
+    // The first picture is on display.
+    virtual void orbPlayerDidReadyToPlay(PreviewPlayer*) { }
+    // The player stopped by itself and its state machine has run (at the end
+    // of the last part it stays stopped).
+    virtual void orbPlayerUpdatePlayingStatus(PreviewPlayer*) { }
+    // The timeline time shown, on every tick while playing and after seeks.
+    virtual void orbPlayerDidPlayToFrameAtTime(PreviewPlayer*, double /*time*/, bool /*isSlow*/) { }
+    // A new picture is on display.
+    virtual void orbPlayerPictureDidChange(PreviewPlayer*) { }
+};
