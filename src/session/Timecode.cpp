@@ -13,13 +13,15 @@ Timecode fromSeconds(double seconds)
 {
     if (!std::isfinite(seconds) || seconds <= 0)
         return {};
-    const double whole = std::floor(seconds);
-    const auto s = static_cast<long long>(whole);
+    // The nearest frame, carried into the seconds: thirty steps of 1/30 s add up
+    // to a hair under a second and show as the next second's frame 0.
+    const auto frames = static_cast<long long>(std::llround(seconds * kFramesPerSecond));
+    const long long s = frames / kFramesPerSecond;
     Timecode code;
     code.hour = static_cast<int>(s / 3600);
     code.minutes = static_cast<int>((s - 3600LL * code.hour) / 60);
     code.second = static_cast<int>(s - 3600LL * code.hour - 60LL * code.minutes);
-    code.frame = std::min(static_cast<int>(std::lround((seconds - whole) * kFramesPerSecond)), kFramesPerSecond - 1);
+    code.frame = static_cast<int>(frames % kFramesPerSecond);
     return code;
 }
 

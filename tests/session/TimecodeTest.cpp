@@ -12,7 +12,8 @@ TEST(Timecode, SecondsBecomeHoursMinutesSecondsAndTheNearestFrame)
     };
     const Case cases[] = {
         {75.5, {0, 1, 15, 15}},         {3661.9, {1, 1, 1, 27}}, {0, {0, 0, 0, 0}}, {-3, {0, 0, 0, 0}},
-        {59.999, {0, 0, 59, 29}},       // a frame rounded up past 29 stays at 29
+        {59.999, {0, 1, 0, 0}},         // the nearest frame is the next minute's first
+        {59.98, {0, 0, 59, 29}},
         {7.0 + 1.0 / 30, {0, 0, 7, 1}}, // one thirtieth shows as frame 1, not 0
         {86399.5, {23, 59, 59, 15}},
     };
@@ -25,6 +26,12 @@ TEST(Timecode, SecondsBecomeHoursMinutesSecondsAndTheNearestFrame)
         const Timecode typed{0, 2, 7, frame};
         EXPECT_EQ(timecode::fromSeconds(timecode::toSeconds(typed)), typed) << frame;
     }
+    // Thirty one-frame steps make the next second, not its last frame.
+    double edge = 0;
+    for (int step = 0; step < 30; ++step)
+        edge += 1.0 / 30;
+    EXPECT_LT(edge, 1.0);
+    EXPECT_EQ(timecode::fromSeconds(edge), (Timecode{0, 0, 1, 0}));
     EXPECT_DOUBLE_EQ(timecode::toSeconds({1, 2, 3, 15}), 3723.5);
     EXPECT_EQ(timecode::partText(7), "07");
     EXPECT_EQ(timecode::partText(0), "00");

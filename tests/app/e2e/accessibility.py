@@ -275,16 +275,15 @@ def segment():
     # 3 - 1.988755 + 8 * 1.988755 = 16.92 s.
     if not expect_total(window, "Edited Length 00:00:17", "after adding"):
         return
-    # Each press is given time to show before the next. The field shows whole
-    # frames rounded down, so 44 steps of 1/30 s may read 13 frames past the
-    # second, and a step onto a whole second may show no change.
+    # Each press is given time to show before the next (the field shows the
+    # nearest frame, so every step shows).
     for _ in range(44):
         before = field_text(window, "In Point")
         press(later)
         deadline = time.monotonic() + 10
         while field_text(window, "In Point") == before and time.monotonic() < deadline:
             time.sleep(0.1)
-    if not wait_for(lambda: field_text(window, "In Point") in ("00:00:01:13", "00:00:01:14"),
+    if not wait_for(lambda: field_text(window, "In Point") == "00:00:01:14",
                     "the in point is not 44 frames on"):
         fail("it shows " + repr(field_text(window, "In Point")))
     # The segment is now 1.466667 s to 1.988755 s: 3 - 0.522088 + 8 * 0.522088 = 6.65 s.

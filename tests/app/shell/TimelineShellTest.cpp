@@ -79,7 +79,7 @@ TEST_F(TimelineShellTest, DraggingAnEdgeIsOneEditThatThePreviewPlays)
     EXPECT_FALSE(panel->button(Id::AddSlow)->enabled());
     EXPECT_TRUE(panel->button(Id::Delete)->enabled());
     EXPECT_EQ(panel->rateComboboxBtn()->value(), "x1/8");
-    EXPECT_EQ(panel->outSlowView()->text(), "00:00:01:29");
+    EXPECT_EQ(panel->outSlowView()->text(), "00:00:02:00"); // 1.988755 s: frame 59.66, the nearest is 60
     const int edits = undo->count();
 
     // Hovering the body tells its rate.
