@@ -166,6 +166,10 @@ void ImageButton::paintEvent(QPaintEvent*)
         r = QRectF(QPointF(widgetgeometry::toQtF(iconFrame(), height()).right() + 3, r.top()),
                    QPointF(width() - 2, r.bottom()));
     if (longText_) {
+        // A long caption wraps from the top of its taller frame; one that fits on
+        // a line sits on the line a short caption does, level with its neighbours.
+        if (QFontMetrics(font).horizontalAdvance(caption_) <= r.width())
+            r.moveTop(widgetgeometry::toQtF(controlgeometry::buttonCaptionFrame(width(), height()), height()).top() + 1);
         QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
         option.setWrapMode(QTextOption::WordWrap);
         p.drawText(r, caption_, option);
