@@ -58,7 +58,7 @@ std::string formatSeconds(double seconds)
 }
 
 // Splits "START-END" into its two times.
-bool parseSpan(const std::string& span, SegmentSpec& segment, std::string& error)
+bool parseSpan(const std::string& span, GivenSegment& segment, std::string& error)
 {
     size_t dash = span.find('-');
     if (dash == std::string::npos) {
@@ -82,7 +82,7 @@ bool parseSpan(const std::string& span, SegmentSpec& segment, std::string& error
     return true;
 }
 
-bool parseSlow(const std::string& value, SegmentSpec& segment, std::string& error)
+bool parseSlow(const std::string& value, GivenSegment& segment, std::string& error)
 {
     size_t colon = value.rfind(':');
     if (colon == std::string::npos) {
@@ -100,7 +100,7 @@ bool parseSlow(const std::string& value, SegmentSpec& segment, std::string& erro
     return parseSpan(value.substr(0, colon), segment, error);
 }
 
-bool parseReverse(const std::string& value, SegmentSpec& segment, std::string& error)
+bool parseReverse(const std::string& value, GivenSegment& segment, std::string& error)
 {
     std::string span = value;
     size_t colon = value.rfind(':');
@@ -126,7 +126,7 @@ bool parseReverse(const std::string& value, SegmentSpec& segment, std::string& e
 
 } // namespace
 
-Segment SegmentSpec::makeSegment() const
+Segment GivenSegment::makeSegment() const
 {
     if (!isReverse)
         return Segment::speed({start, end}, {rate, rateStr});
@@ -178,9 +178,9 @@ std::optional<float> SegmentOptions::parseRate(const std::string& text)
     return std::nullopt;
 }
 
-std::optional<SegmentSpec> SegmentOptions::parse(const std::string& name, const std::string& value, std::string& error)
+std::optional<GivenSegment> SegmentOptions::parse(const std::string& name, const std::string& value, std::string& error)
 {
-    SegmentSpec segment;
+    GivenSegment segment;
     segment.text = name + " " + value;
     bool ok = false;
     if (name == kSlowOption) {
@@ -198,29 +198,29 @@ std::optional<SegmentSpec> SegmentOptions::parse(const std::string& name, const 
 
 bool SegmentOptions::add(const std::string& name, const std::string& value, std::string& error)
 {
-    std::optional<SegmentSpec> segment = parse(name, value, error);
+    std::optional<GivenSegment> segment = parse(name, value, error);
     if (!segment)
         return false;
-    specs_.push_back(std::move(*segment));
+    given_.push_back(std::move(*segment));
     return true;
 }
 
 std::optional<std::vector<Segment>> SegmentOptions::build(double timelineDuration, std::string& error) const
 {
     // The rules of the segment list, with the options in the order given.
-    std::vector<Segment> given;
-    for (const SegmentSpec& spec : specs_)
-        given.push_back(spec.makeSegment());
+    std::vector<Segment> list;
+    for (const GivenSegment& option : given_)
+        list.push_back(option.makeSegment());
     using Kind = segmentrules::ListProblem::Kind;
-    if (const auto problem = segmentrules::listProblem(given, timelineDuration)) {
-        const std::string& text = specs_[problem->index].text;
+    if (const auto problem = segmentrules::listProblem(list, timelineDuration)) {
+        const std::string& text = given_[problem->index].text;
         switch (problem->kind) {
-        case Kind::Overlaps: error = text + " overlaps " + specs_[problem->other].text; break;
+        case Kind::Overlaps: error = text + " overlaps " + given_[problem->other].text; break;
         case Kind::TooShort: error = text + " is shorter than 1/30 s"; break;
         default: error = text + " lies outside the timeline (0-" + formatSeconds(timelineDuration) + " s)"; break;
         }
         return std::nullopt;
     }
-    segmentrules::sortByStart(given);
-    return given;
+    segmentrules::sortByStart(list);
+    return list;
 }

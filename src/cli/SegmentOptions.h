@@ -30,7 +30,7 @@
 #include "timeline/Segment.h"
 
 // One parsed --slow or --reverse option.
-struct SegmentSpec {
+struct GivenSegment {
     bool isReverse = false;
     double start = 0.0;
     double end = 0.0;
@@ -50,13 +50,13 @@ public:
 
     // Parses one option value ("2-4:x1/2" for --slow, "2-4" or "2-4:1,0.5,0.5"
     // for --reverse). Returns none and sets error when the value is unreadable.
-    static std::optional<SegmentSpec> parse(const std::string& name, const std::string& value, std::string& error);
+    static std::optional<GivenSegment> parse(const std::string& name, const std::string& value, std::string& error);
 
     // Parses and keeps one option; false (with error set) when it is unreadable.
     bool add(const std::string& name, const std::string& value, std::string& error);
 
-    const std::vector<SegmentSpec>& specs() const { return specs_; }
-    bool empty() const { return specs_.empty(); }
+    const std::vector<GivenSegment>& given() const { return given_; }
+    bool empty() const { return given_.empty(); }
 
     // The segment list, ordered by start time, for a timeline of the given
     // length in seconds. None, with error naming the option, when a segment
@@ -71,5 +71,5 @@ public:
     static std::optional<float> parseRate(const std::string& text);
 
 private:
-    std::vector<SegmentSpec> specs_;
+    std::vector<GivenSegment> given_;
 };
