@@ -12,6 +12,8 @@
 #include <fftw3.h>
 #endif
 
+using namespace orbalo;
+
 namespace {
 
 std::vector<float> noise(int n)

@@ -21,6 +21,8 @@
 #include <SoundTouch.h>
 #endif
 
+using namespace orbalo;
+
 namespace {
 
 constexpr int kRate = 48000;

@@ -21,6 +21,8 @@
 #include <memory>
 #include <random>
 
+using namespace orbalo;
+
 using namespace soundmatch;
 
 namespace {

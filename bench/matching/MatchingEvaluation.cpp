@@ -21,6 +21,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace orbalo;
+
 namespace {
 
 QString writeWav(const std::filesystem::path& path, const std::vector<int16_t>& mono)

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace orbalo;
+
 using namespace media;
 namespace fs = std::filesystem;
 

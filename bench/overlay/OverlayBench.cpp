@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace orbalo;
+
 namespace {
 
 constexpr int kFixes = 3600;

@@ -13,6 +13,8 @@
 #include "audio/TimeStretcher.h"
 #include "audio/WavHeader.h"
 
+using namespace orbalo;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::FILE* file = std::tmpfile();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace orbalo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4)

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+using namespace orbalo;
+
 namespace {
 
 void place(const TrackRead& read)

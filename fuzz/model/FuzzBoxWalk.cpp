@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace orbalo;
+
 namespace {
 
 std::string scratchPath()

@@ -11,6 +11,8 @@
 
 #include <iostream>
 
+using namespace orbalo;
+
 int main(int argc, char** argv)
 {
     // Answered without a display, before anything else is set up.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+namespace orbalo {
+
 namespace {
 
 constexpr std::int64_t kMaxBytes = std::numeric_limits<std::int32_t>::max();
@@ -182,3 +184,5 @@ std::int32_t BufferInfo::MultiBitWrite(const void* source, std::int32_t unitByte
     position += static_cast<std::int32_t>(3 * samples);
     return static_cast<std::int32_t>(samples);
 }
+
+} // namespace orbalo

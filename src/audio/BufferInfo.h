@@ -8,6 +8,8 @@
 // MultiBitWrite convert between the two).
 #include <cstdint>
 
+namespace orbalo {
+
 class BufferInfo {
 public:
     // size zero bytes; position 0. A negative size is taken as 0.
@@ -53,3 +55,5 @@ private:
     // Makes room for bytes more bytes at the cursor; returns how many fit.
     std::int64_t reserve(std::int64_t bytes);
 };
+
+} // namespace orbalo

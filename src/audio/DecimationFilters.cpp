@@ -1,5 +1,7 @@
 #include "audio/DecimationFilters.h"
 
+namespace orbalo {
+
 // Kaiser-windowed sinc designs; the outer coefficients of the 27-tap filter
 // and every centre coefficient are fixed, the rest scaled so each table sums to 1.
 
@@ -46,3 +48,5 @@ const float lpf_coef_deci16[87] = {
     -0.00146451566f,  -0.00119070531f,  -0.000937209716f, -0.000710665357f, -0.000515262781f, -0.000352977787f,
     -0.000223860251f, -0.000126362308f, -5.76876676e-05f,
 };
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 
 #include "audio/RealFFTKernels.h"
 
+namespace orbalo {
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -289,3 +291,5 @@ void RealFFT::inverse(float* x) const
 }
 
 } // namespace audio
+
+} // namespace orbalo

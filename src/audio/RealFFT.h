@@ -18,6 +18,8 @@
 // Tables are made once; the transforms allocate nothing.
 #include <cstdint>
 
+namespace orbalo {
+
 // Error codes of the table and stage functions.
 constexpr int kFftErrorSize = 258;  // N is not a supported power of the radix
 constexpr int kFftErrorRadix = 260; // the vectorised transform supports radix 2 only
@@ -126,3 +128,5 @@ private:
 };
 
 } // namespace audio
+
+} // namespace orbalo

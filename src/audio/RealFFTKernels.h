@@ -1,4 +1,7 @@
 #pragma once
+
+namespace orbalo {
+
 // Entry points of the vectorised real FFT, one set per vector width. Each set
 // lives in its own translation unit built for its instruction set; the
 // dispatcher in RealFFT.cpp picks one at run time.
@@ -27,3 +30,5 @@ const FftKernel& fftKernel4();
 const FftKernel* fftKernel8();
 
 } // namespace audio::detail
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include "audio/RealFFTKernel.inc"
 #include "audio/RealFFTKernels.h"
 
+namespace orbalo {
+
 namespace audio::detail {
 
 const FftKernel& fftKernel4()
@@ -16,3 +18,5 @@ const FftKernel& fftKernel4()
 }
 
 } // namespace audio::detail
+
+} // namespace orbalo

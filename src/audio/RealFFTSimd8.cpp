@@ -7,6 +7,8 @@
 #define FFT_W 8
 #include "audio/RealFFTKernel.inc"
 
+namespace orbalo {
+
 namespace audio::detail {
 
 const FftKernel* fftKernel8()
@@ -26,3 +28,5 @@ const FftKernel* fftKernel8()
 
 } // namespace audio::detail
 #endif
+
+} // namespace orbalo

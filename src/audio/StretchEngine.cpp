@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+namespace orbalo {
+
 // 2^(-key/12) for key = -12 ... +12.
 const float kPitchRate[25] = {
     2.0f,         1.88774863f,  1.78179744f,  1.68179283f,  1.58740105f,  1.49830708f,  1.41421356f,
@@ -417,3 +419,5 @@ void stretchFinalize(StretchHandle handle)
     delete handle->core;
     delete handle;
 }
+
+} // namespace orbalo

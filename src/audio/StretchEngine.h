@@ -20,6 +20,8 @@
 
 #include "audio/TimeScaleCore.h"
 
+namespace orbalo {
+
 // Error codes (0 = success).
 constexpr int kStretchErrorHandle = -100;     // null handle, or a buffer could not be allocated
 constexpr int kStretchErrorFormat = -200;     // format code not in 1 ... 5
@@ -92,3 +94,5 @@ void stretchFinalize(StretchHandle handle);
 
 // Bytes per sample of a format code in the engine's buffers (0 for an unknown code).
 int stretchSampleBytes(int formatCode);
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include "audio/DecimationFilters.h"
 #include "audio/VectorMath.h"
 
+namespace orbalo {
+
 namespace {
 
 constexpr float kMaxSample = 32767.0f;
@@ -565,3 +567,5 @@ void overlap_add(const float* x, const float* y, float* out, int n)
         out[half] = x[half];
     }
 }
+
+} // namespace orbalo

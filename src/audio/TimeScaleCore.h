@@ -12,6 +12,8 @@
 // allocated by tsx_init_core; speed_control allocates nothing.
 #include <vector>
 
+namespace orbalo {
+
 constexpr int kStretchMaxChannels = 8;
 
 // The low-pass decimation filter ahead of the period search.
@@ -94,3 +96,5 @@ void overlap_add(const float* x, const float* y, float* out, int n);
 
 // Discards consumed input (rounded down to a multiple of D).
 void buf_shift(tsx_core* core, int n);
+
+} // namespace orbalo

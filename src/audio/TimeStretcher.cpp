@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+namespace orbalo {
+
 namespace {
 
 constexpr int kFrameSize = 512;
@@ -176,3 +178,5 @@ bool TimeStretcher::convertWithEngine(BufferInfo* input, BufferInfo* output, flo
     }
     return true;
 }
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 #include "audio/StretchEngine.h"
 #include "audio/WavHeader.h"
 
+namespace orbalo {
+
 class TimeStretcher {
 public:
     TimeStretcher();
@@ -51,3 +53,5 @@ private:
     std::vector<std::uint8_t> inputWork_;
     std::vector<std::uint8_t> outputWork_;
 };
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 // accumulated lane-wise in four independent vectors and added at the end.
 #include <cstring>
 
+namespace orbalo {
+
 namespace vmath {
 
 typedef float Lanes4 __attribute__((vector_size(16)));
@@ -85,3 +87,5 @@ inline void addScaled(float* dst, const float* src, float w, int n)
 }
 
 } // namespace vmath
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace orbalo {
+
 namespace audio {
 
 namespace {
@@ -188,3 +190,5 @@ bool WavFileWriter::finish()
 }
 
 } // namespace audio
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 
 #include "audio/WavHeader.h"
 
+namespace orbalo {
+
 namespace audio {
 
 // Reads the samples of a RIFF/WAVE PCM file, never past its "data" chunk.
@@ -104,3 +106,5 @@ private:
 };
 
 } // namespace audio
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace orbalo {
+
 namespace {
 
 const unsigned char kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
@@ -253,3 +255,5 @@ int WriteWaveHeader(int channels, int sampleRate, int bitsPerSample, int formatT
     }
     return std::fflush(file) == 0 ? 0 : -1;
 }
+
+} // namespace orbalo

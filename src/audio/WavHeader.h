@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace orbalo {
+
 // Format tags of the "fmt " chunk.
 constexpr std::uint16_t kWaveFormatPcm = 1;
 constexpr std::uint16_t kWaveFormatIeeeFloat = 3;
@@ -68,3 +70,5 @@ int parseRiffWaveHeader(std::FILE* file, RiffWaveHeader* header, std::string* er
 // offset 44. Returns 0, or -1 when an argument is out of range (no channels,
 // no sample size, a negative data size) or the file cannot be written.
 int WriteWaveHeader(int channels, int sampleRate, int bitsPerSample, int formatTag, int dataSize, std::FILE* file);
+
+} // namespace orbalo

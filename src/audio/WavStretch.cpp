@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace orbalo {
+
 namespace {
 
 constexpr int kChunkFrames = 128;
@@ -60,3 +62,5 @@ WavStretchResult stretchWavFile(const std::filesystem::path& inPath, const std::
     result.ok = true;
     return result;
 }
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace orbalo {
+
 struct WavStretchResult {
     bool ok = false;
     std::string error; // what failed, naming the file
@@ -18,3 +20,5 @@ struct WavStretchResult {
 // displayOut names the output in messages.
 WavStretchResult stretchWavFile(const std::filesystem::path& inPath, const std::filesystem::path& outPath, double speed,
                                 const std::string& displayOut);
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace cli {
 
 int usageError(const std::string& message)
@@ -119,3 +121,5 @@ std::unique_ptr<QGuiApplication> makeGuiApplication()
 }
 
 } // namespace cli
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 
 class QGuiApplication;
 
+namespace orbalo {
+
 namespace cli {
 
 // Prints "orbalo-cli: <message>" to standard error and returns kExitUsage.
@@ -56,3 +58,5 @@ private:
 };
 
 } // namespace cli
+
+} // namespace orbalo

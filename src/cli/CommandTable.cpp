@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace cli {
 
 CommandTable& CommandTable::instance()
@@ -38,3 +40,5 @@ CommandRegistration::CommandRegistration(std::string name, std::string synopsis,
 }
 
 } // namespace cli
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace cli {
 
 // Exit statuses shared by every subcommand (sysexits.h values where one fits).
@@ -44,3 +46,5 @@ struct CommandRegistration {
 };
 
 } // namespace cli
+
+} // namespace orbalo

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <iostream>
 
+namespace orbalo {
+
 namespace {
 
 int runDemo(const std::vector<std::string>& args)
@@ -86,3 +88,5 @@ const cli::CommandRegistration registration("demo", "demo [--movies 2-4] [--seco
                                             "orbalo-cli demo --movies 3 --seconds 20 footage", runDemo);
 
 } // namespace
+
+} // namespace orbalo

@@ -19,6 +19,8 @@
 #include <optional>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -179,3 +181,5 @@ const cli::CommandRegistration
                  runExport);
 
 } // namespace
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orbalo {
+
 namespace {
 
 std::optional<int64_t> parseIndex(const std::string& text)
@@ -232,3 +234,5 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         return "--sound " + std::to_string(*o.sound) + " names no movie";
     return std::nullopt;
 }
+
+} // namespace orbalo

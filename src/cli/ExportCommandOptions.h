@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 struct ExportCommandOptions {
     SegmentOptions segments;
     int64_t theme = 0;             // A, B, C
@@ -42,3 +44,5 @@ std::string exportOptionsHelp();
 // Parses the arguments; an error text for a usage error, none when they are fine.
 std::optional<std::string> parseExportCommandLine(const std::vector<std::string>& args, ExportCommandOptions& options,
                                                   bool still);
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace orbalo {
+
 namespace {
 
 bool given(const ExportCommandOptions& options, const char* option)
@@ -262,3 +264,5 @@ std::vector<std::string> projectMoviePaths(const std::string& projectPath)
             paths.push_back(where.path);
     return paths;
 }
+
+} // namespace orbalo

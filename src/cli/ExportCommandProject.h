@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class ProjectSession;
 
 // Opens the movies and applies every choice of the options (with --project:
@@ -26,3 +28,5 @@ std::optional<std::string> missingProjectMovie(const std::string& projectPath);
 // The files the movies of a saved project are found at (beside the project or
 // where they were); empty when the project cannot be read.
 std::vector<std::string> projectMoviePaths(const std::string& projectPath);
+
+} // namespace orbalo

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <system_error>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -153,3 +155,5 @@ cli::CommandRegistration registration("extract", kSynopsis,
                                       run);
 
 } // namespace
+
+} // namespace orbalo

@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+namespace orbalo {
+
 namespace {
 
 const char* kSynopsis = "inspect [--json] MOVIE...";
@@ -264,3 +266,5 @@ const cli::CommandRegistration registration("inspect", kSynopsis,
                                             run);
 
 } // namespace
+
+} // namespace orbalo

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace cli {
@@ -95,3 +97,5 @@ std::optional<int> PendingOutput::commit(bool replace)
 }
 
 } // namespace cli
+
+} // namespace orbalo

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace cli {
 
 // A file the command reads, named for the messages ("the project", "an input").
@@ -68,3 +70,5 @@ private:
 };
 
 } // namespace cli
+
+} // namespace orbalo

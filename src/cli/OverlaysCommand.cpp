@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <iostream>
 
+namespace orbalo {
+
 namespace {
 
 const char* kSynopsis = "overlays --theme A|B|C --layout 0-6 [--width W --height H] [--speed V --max M] [--title TEXT] "
@@ -191,3 +193,5 @@ const cli::CommandRegistration registration("overlays", kSynopsis,
                                             run);
 
 } // namespace
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 #include <optional>
 #include <sstream>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -146,3 +148,5 @@ const cli::CommandRegistration registration("preview-copy", kSynopsis,
                                             "orbalo-cli preview-copy --size 640x360 --out small.mp4 ZNTA0001.MP4", run);
 
 } // namespace
+
+} // namespace orbalo

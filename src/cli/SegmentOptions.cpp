@@ -10,6 +10,8 @@
 #include "timeline/RateTable.h"
 #include "timeline/SegmentRules.h"
 
+namespace orbalo {
+
 namespace {
 
 const char* const kSlowOption = "--slow";
@@ -224,3 +226,5 @@ std::optional<std::vector<Segment>> SegmentOptions::build(double timelineDuratio
     segmentrules::sortByStart(list);
     return list;
 }
+
+} // namespace orbalo

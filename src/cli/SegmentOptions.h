@@ -29,6 +29,8 @@
 
 #include "timeline/Segment.h"
 
+namespace orbalo {
+
 // One parsed --slow or --reverse option.
 struct GivenSegment {
     bool isReverse = false;
@@ -73,3 +75,5 @@ public:
 private:
     std::vector<GivenSegment> given_;
 };
+
+} // namespace orbalo

@@ -16,6 +16,8 @@
 #include <iostream>
 #include <optional>
 
+namespace orbalo {
+
 namespace {
 
 int runStill(const std::vector<std::string>& args)
@@ -76,3 +78,5 @@ const cli::CommandRegistration registration("still", "still [export options] [--
                                             "orbalo-cli still --project ride.orbalo --at 12.5 frame.png", runStill);
 
 } // namespace
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+namespace orbalo {
+
 namespace {
 
 const char* kSynopsis = "stretch [--force] --speed S IN.wav OUT.wav";
@@ -97,3 +99,5 @@ const cli::CommandRegistration registration("stretch", kSynopsis,
                                             "orbalo-cli stretch --speed 0.5 sound.wav slow.wav", run);
 
 } // namespace
+
+} // namespace orbalo

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <iostream>
 
+namespace orbalo {
+
 namespace {
 
 constexpr float kDefaultRange = 300.0f;
@@ -140,3 +142,5 @@ const cli::CommandRegistration registration("sync", "sync [--range SECONDS|all] 
                                             runSync);
 
 } // namespace
+
+} // namespace orbalo

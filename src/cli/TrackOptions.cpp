@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 std::optional<int64_t> movieIndex(const std::string& text)
@@ -68,3 +70,5 @@ std::optional<std::string> TrackOptions::unreadableFile() const
     }
     return std::nullopt;
 }
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 struct TrackOptions {
     std::map<int64_t, std::string> files;
     std::map<int64_t, double> offsets;
@@ -23,3 +25,5 @@ struct TrackOptions {
     // An error text naming the first track file that cannot be read as a track.
     std::optional<std::string> unreadableFile() const;
 };
+
+} // namespace orbalo

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -237,3 +239,5 @@ std::string CommonUtility::currentRegion()
 {
     return alpha3ForTerritory(QLocale().territory());
 }
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 class CommonUtility {
 public:
     // The host's per-user support folder ("TIL Mac" in the XDG data home),
@@ -49,3 +51,5 @@ public:
     // its own, so that runs side by side do not clear each other's files.
     static void setTemporaryBase(const std::string& tempBase);
 };
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace leftovers {
@@ -78,3 +80,5 @@ int removeLeftovers(const std::string& folder, Kind kind, const ProcessOfName& p
 }
 
 } // namespace leftovers
+
+} // namespace orbalo

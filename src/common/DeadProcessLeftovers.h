@@ -11,6 +11,8 @@
 #include <string>
 #include <sys/types.h>
 
+namespace orbalo {
+
 namespace leftovers {
 
 // True when no process has this id any more (kill(pid, 0) fails with ESRCH).
@@ -35,3 +37,5 @@ int removeLeftovers(const std::string& folder, Kind kind, const ProcessOfName& p
 pid_t processIdOfDigits(const std::string& digits);
 
 } // namespace leftovers
+
+} // namespace orbalo

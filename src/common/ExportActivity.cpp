@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace orbalo {
+
 namespace exportactivity {
 
 namespace {
@@ -24,3 +26,5 @@ Scope::~Scope()
 }
 
 } // namespace exportactivity
+
+} // namespace orbalo

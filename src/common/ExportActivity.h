@@ -1,4 +1,7 @@
 #pragma once
+
+namespace orbalo {
+
 // Whether an export runs in this process, for background work that gives way to it.
 namespace exportactivity {
 
@@ -15,3 +18,5 @@ public:
 };
 
 } // namespace exportactivity
+
+} // namespace orbalo

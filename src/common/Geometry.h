@@ -1,4 +1,7 @@
 #pragma once
+
+namespace orbalo {
+
 // Plain rectangles and sizes in doubles. Frames are kept with a bottom-left
 // origin (y grows upward) and converted to image coordinates only where a
 // picture is drawn (see flippedToTopLeft).
@@ -44,3 +47,5 @@ inline Rect scaledRect(const Rect& r, double sx, double sy)
 {
     return {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
 }
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace orbalo {
+
 namespace {
 
 const QHash<QString, QString>& table()
@@ -40,3 +42,5 @@ bool hasLocalizedText(const char* key)
 {
     return table().contains(QString::fromUtf8(key));
 }
+
+} // namespace orbalo

@@ -4,7 +4,11 @@
 #include <QString>
 #include <string>
 
+namespace orbalo {
+
 QString localizedText(const char* key);
 std::string localizedStdText(const char* key);
 // True when the table holds the key.
 bool hasLocalizedText(const char* key);
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+namespace orbalo {
+
 namespace {
 
 std::mutex& sinkLock()
@@ -49,3 +51,5 @@ void setSink(Sink sink)
 }
 
 } // namespace logsink
+
+} // namespace orbalo

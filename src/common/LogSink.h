@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace orbalo {
+
 enum class LogLevel { Debug, Info, Warning, Error };
 
 namespace logsink {
@@ -20,3 +22,5 @@ void setSink(Sink sink);
 bool verbose();
 
 } // namespace logsink
+
+} // namespace orbalo

@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <string>
 
+namespace orbalo {
+
 inline std::string messageNumber(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
     return text;
 }
+
+} // namespace orbalo

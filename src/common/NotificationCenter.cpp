@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 NotificationCenter::Observation::~Observation()
 {
     reset();
@@ -54,3 +56,5 @@ void NotificationCenter::remove(uint64_t id)
     std::lock_guard lock(mutex_);
     std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
 }
+
+} // namespace orbalo

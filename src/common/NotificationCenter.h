@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 struct Notification {
     std::string name;
     std::any object;                         // the sender's payload, if any
@@ -66,3 +68,5 @@ private:
     std::vector<Entry> entries_;
     uint64_t nextId_ = 1;
 };
+
+} // namespace orbalo

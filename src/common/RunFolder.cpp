@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,3 +55,5 @@ int RunFolder::removeAbandoned(const std::string& base, const std::string& prefi
     return leftovers::removeLeftovers(base, leftovers::Kind::Folder,
                                       [&prefix](const std::string& name) { return processOfName(name, prefix); });
 }
+
+} // namespace orbalo

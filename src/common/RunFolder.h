@@ -9,6 +9,8 @@
 //   use(folder.path()); // empty when it could not be made
 #include <string>
 
+namespace orbalo {
+
 class RunFolder {
 public:
     RunFolder(const std::string& base, const std::string& prefix);
@@ -27,3 +29,5 @@ private:
     std::string path_;
     int lockFd_ = -1;
 };
+
+} // namespace orbalo

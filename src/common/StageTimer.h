@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <ctime>
 
+namespace orbalo {
+
 namespace stage {
 
 inline double wallSeconds()
@@ -71,3 +73,5 @@ private:
 };
 
 } // namespace stage
+
+} // namespace orbalo

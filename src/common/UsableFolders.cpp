@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace usablefolders {
@@ -232,3 +234,5 @@ const std::vector<FolderCheck>& checkAtStart()
 }
 
 } // namespace usablefolders
+
+} // namespace orbalo

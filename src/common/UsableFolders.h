@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace usablefolders {
 
 // Why a folder cannot be used.
@@ -78,3 +80,5 @@ QStringList sentences(const std::vector<FolderCheck>& checks);
 const std::vector<FolderCheck>& checkAtStart();
 
 } // namespace usablefolders
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+namespace orbalo {
+
 namespace {
 
 std::mutex gMutex;
@@ -119,3 +121,5 @@ void UserDefaults::setStoreFileForTesting(const std::string& path)
     gSettings.reset();
     gStoreFile = path;
 }
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 
 class QVariant;
 
+namespace orbalo {
+
 // Keys and the notification of the two user settings.
 inline constexpr const char* kSpeedSettingKey = "ORBSpeedSettingDisplay"; // 1 metric, 0 imperial
 inline constexpr const char* kExportSettingKey = "ORBExportSetting";      // 0, 1 or 2
@@ -34,3 +36,5 @@ public:
     // folder; empty: the user's store, opened again.
     static void setStoreFileForTesting(const std::string& path);
 };
+
+} // namespace orbalo

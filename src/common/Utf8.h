@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace orbalo {
+
 // The longest beginning of a UTF-8 string with at most maxBytes bytes that ends
 // on a whole character (a character's lead byte and all its continuation bytes).
 inline std::string utf8Prefix(const std::string& s, size_t maxBytes)
@@ -14,3 +16,5 @@ inline std::string utf8Prefix(const std::string& s, size_t maxBytes)
         --end;
     return s.substr(0, end);
 }
+
+} // namespace orbalo

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace orbalo {
+
 namespace {
 
 std::string hoursMinutesSeconds(long long total)
@@ -140,3 +142,5 @@ bool Utility::getcurrentSpeedSetting()
         return *stored == 1;
     return QLocale().measurementSystem() == QLocale::MetricSystem;
 }
+
+} // namespace orbalo

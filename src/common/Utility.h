@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 class Utility : public CommonUtility {
 public:
     // "%02d:%02d:%02d" of the seconds rounded half away from zero (hours may
@@ -46,3 +48,5 @@ public:
     // present, else the locale's measurement system.
     static bool getcurrentSpeedSetting();
 };
+
+} // namespace orbalo

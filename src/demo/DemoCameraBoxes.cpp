@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <fstream>
 
+namespace orbalo {
+
 namespace demo {
 
 namespace {
@@ -99,3 +101,5 @@ bool appendTimeZoneRecord(const std::string& path, int zoneMinutes)
 }
 
 } // namespace demo
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace orbalo {
+
 namespace demo {
 
 // Appends the time-zone record (minutes east of UTC) to the movie's 'moov'
@@ -17,3 +19,5 @@ bool appendTimeZoneRecord(const std::string& path, int zoneMinutes);
 std::string timeZoneBox(int zoneMinutes);
 
 } // namespace demo
+
+} // namespace orbalo

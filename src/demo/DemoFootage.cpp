@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace demo {
@@ -209,3 +211,5 @@ std::optional<std::vector<DemoMovie>> writeDemoFootage(const std::string& folder
 }
 
 } // namespace demo
+
+} // namespace orbalo

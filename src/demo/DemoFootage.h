@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace demo {
 
 struct DemoFootageOptions {
@@ -48,3 +50,5 @@ std::optional<std::vector<DemoMovie>> writeDemoFootage(const std::string& folder
                                                        const std::function<void(double)>& progress = {});
 
 } // namespace demo
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace orbalo {
+
 namespace demo {
 
 namespace {
@@ -72,3 +74,5 @@ std::string gpsLogText(const QDateTime& start, double seconds, double rideOffset
 }
 
 } // namespace demo
+
+} // namespace orbalo

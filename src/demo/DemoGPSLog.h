@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace orbalo {
+
 namespace demo {
 
 // The log text for a recording starting at start (any zone; written in UTC)
@@ -17,3 +19,5 @@ std::string gpsLogText(const QDateTime& start, double seconds, double rideOffset
 std::string nmeaChecksum(const std::string& body);
 
 } // namespace demo
+
+} // namespace orbalo

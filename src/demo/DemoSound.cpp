@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 
+namespace orbalo {
+
 namespace demo {
 
 DemoSound::DemoSound(double seconds, uint32_t seed)
@@ -50,3 +52,5 @@ std::vector<int16_t> DemoSound::cameraTrack(double offset, double length, uint32
 }
 
 } // namespace demo
+
+} // namespace orbalo

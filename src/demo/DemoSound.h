@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orbalo {
+
 namespace demo {
 
 class DemoSound {
@@ -25,3 +27,5 @@ private:
 };
 
 } // namespace demo
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orbalo {
+
 std::unique_ptr<ExportAudioFeeder> ExportAudioFeeder::open(const std::string& wavPath,
                                                            std::shared_ptr<media::MovieWriterInput> input)
 {
@@ -44,3 +46,5 @@ void ExportAudioFeeder::finish()
         input_->markAsFinished();
     finished_ = true;
 }
+
+} // namespace orbalo

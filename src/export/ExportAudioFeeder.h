@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class ExportAudioFeeder {
 public:
     // None when the file cannot be read as sound (the movie is then written without it).
@@ -32,3 +34,5 @@ private:
     bool atEnd_ = false;
     bool finished_ = false;
 };
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 
+namespace orbalo {
+
 namespace {
 
 // The session bus, or none when there is no session (no address known).
@@ -101,3 +103,5 @@ bool showInFileManager(const QString& path)
 }
 
 } // namespace ExportDesktopServices
+
+} // namespace orbalo

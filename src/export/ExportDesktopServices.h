@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace orbalo {
+
 class ExportScreenSaverInhibit {
 public:
     // Asks the screen saver not to start; released when the object goes.
@@ -38,3 +40,5 @@ void showTaskbarProgress(std::optional<double> fraction);
 bool showInFileManager(const QString& path);
 
 } // namespace ExportDesktopServices
+
+} // namespace orbalo

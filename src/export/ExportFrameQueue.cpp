@@ -1,5 +1,7 @@
 #include "export/ExportFrameQueue.h"
 
+namespace orbalo {
+
 namespace {
 // Upper bound of one wait, so that a flag set without wake() is still seen.
 constexpr std::chrono::milliseconds kPollInterval{5};
@@ -45,3 +47,5 @@ size_t ExportFrameQueue::count() const
     std::lock_guard lock(mutex_);
     return frames_.size();
 }
+
+} // namespace orbalo

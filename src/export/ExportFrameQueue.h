@@ -11,6 +11,8 @@
 #include <mutex>
 #include <optional>
 
+namespace orbalo {
+
 class ExportFrameQueue {
 public:
     static constexpr size_t kCapacity = 3;
@@ -30,3 +32,5 @@ private:
     std::condition_variable changed_;
     std::deque<OutputFrame> frames_;
 };
+
+} // namespace orbalo

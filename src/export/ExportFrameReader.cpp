@@ -2,6 +2,8 @@
 
 #include "render/FrameChoice.h"
 
+namespace orbalo {
+
 ExportFrameReader::ExportFrameReader(std::vector<Movie> movies, const std::vector<Segment>& segments,
                                      double timelineSeconds, float frameRate)
     : movies_(std::move(movies)), walk_(segments, timelineSeconds, double(frameRate) / 100.0), frameRate_(frameRate)
@@ -76,3 +78,5 @@ void ExportFrameReader::cancelAll()
             m.source->cancel();
     }
 }
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class ExportFrameReader {
 public:
     struct Movie {
@@ -47,3 +49,5 @@ private:
     double lastTime_ = 0;
     std::string failureReason_;
 };
+
+} // namespace orbalo

@@ -35,6 +35,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -542,3 +544,5 @@ void ExportJob::finishExport(bool succeeded, ExportOutputFile::WorkingFile& work
         logLine(kFinishLogLine, "finish exporting!");
     stopInOtherThread();
 }
+
+} // namespace orbalo

@@ -25,6 +25,8 @@
 #include <string>
 #include <thread>
 
+namespace orbalo {
+
 class FrameComposer;
 namespace media {
 class MovieWriter;
@@ -134,3 +136,5 @@ private:
     std::thread reader_;
     std::thread writer_;
 };
+
+} // namespace orbalo

@@ -18,6 +18,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -238,3 +240,5 @@ int removeAbandonedWorkingFiles(const std::string& folder)
 }
 
 } // namespace ExportOutputFile
+
+} // namespace orbalo

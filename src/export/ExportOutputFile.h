@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 namespace ExportOutputFile {
 
 // The first movie's export folder when the host named one, otherwise its own folder.
@@ -82,3 +84,5 @@ QDateTime recordingDate(const ExportJobDescription& job, const QDateTime& now = 
 bool moveWithoutReplacing(const std::string& from, const std::string& to);
 
 } // namespace ExportOutputFile
+
+} // namespace orbalo

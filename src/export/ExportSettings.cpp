@@ -3,6 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
+namespace orbalo {
+
 namespace {
 
 bool isOneOf(float value, std::initializer_list<float> list)
@@ -53,3 +55,5 @@ double estimatedExportBytes(double timelineSeconds)
 {
     return timelineSeconds * 14'700'000.0 * 0.125;
 }
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace orbalo {
+
 // Result codes of ExportJob::exportMovie.
 enum ExportResultCode : int64_t {
     kExportSucceeded = 0,
@@ -32,3 +34,5 @@ double estimatedExportBytes(double timelineSeconds);
 
 // The writer stops when the output volume's free space falls to this or below.
 inline constexpr int64_t kMinimumFreeBytesWhileWriting = 61'249;
+
+} // namespace orbalo

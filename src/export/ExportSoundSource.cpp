@@ -5,6 +5,8 @@
 
 #include "audio/WavHeader.h"
 
+namespace orbalo {
+
 std::unique_ptr<ExportSoundWavSource> ExportSoundWavSource::open(const std::string& path, std::string& error)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -70,3 +72,5 @@ int ExportSoundWavSource::readFrames(uint8_t* buffer, int maxFrames)
     position_ += wanted;
     return wanted;
 }
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace orbalo {
+
 class ExportSoundSource {
 public:
     virtual ~ExportSoundSource() = default;
@@ -51,3 +53,5 @@ private:
     int sampleRate_ = 0;
     int bitsPerSample_ = 0;
 };
+
+} // namespace orbalo

@@ -18,6 +18,8 @@
 #include "extract/WavConverter.h"
 #include "timeline/SpeedMap.h"
 
+namespace orbalo {
+
 namespace {
 
 constexpr int kReadBufferBytes = 32768;
@@ -390,3 +392,5 @@ bool ExportSoundTrack::convertWavFiles()
     finalSoundWavPath_ = soundPath;
     return true;
 }
+
+} // namespace orbalo

@@ -13,6 +13,8 @@
 
 #include "timeline/Segment.h"
 
+namespace orbalo {
+
 class ExportSoundSource;
 
 // What the build needs to know of the main sound movie.
@@ -83,3 +85,5 @@ private:
     // Where the passes' share of the progress starts (0 when exportWaveFile runs alone).
     float passesFrom_ = 0.0f;
 };
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace orbalo {
+
 namespace {
 
 std::string line(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -74,3 +76,5 @@ std::string ExportStats::report() const
                 processCpuSeconds, percent(processCpuSeconds, picturesSeconds), ms(processCpuSeconds));
     return out;
 }
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 struct ExportStats {
     struct Movie {
         std::string name; // the file name
@@ -42,3 +44,5 @@ struct ExportStats {
 
     std::string report() const;
 };
+
+} // namespace orbalo

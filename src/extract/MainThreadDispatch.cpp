@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+namespace orbalo {
+
 namespace extract {
 
 void dispatchAsyncToMainThread(std::function<void()> work)
@@ -17,3 +19,5 @@ void dispatchAsyncToMainThread(std::function<void()> work)
 }
 
 } // namespace extract
+
+} // namespace orbalo

@@ -4,8 +4,12 @@
 // calling thread.
 #include <functional>
 
+namespace orbalo {
+
 namespace extract {
 
 void dispatchAsyncToMainThread(std::function<void()> work);
 
 } // namespace extract
+
+} // namespace orbalo

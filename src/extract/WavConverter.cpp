@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -331,3 +333,5 @@ void WavConverter::convertFile(const std::string& sourcePath, std::string* desti
     if (destinationPath)
         *destinationPath = output;
 }
+
+} // namespace orbalo

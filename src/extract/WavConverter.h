@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+namespace orbalo {
+
 class WavConverter : public std::enable_shared_from_this<WavConverter> {
 public:
     // Progress (0 ... 1) and the converter's stop flag: setting it cancels the run.
@@ -78,3 +80,5 @@ private:
     std::atomic<bool> processing_{false};
     bool needConvertByAVF_ = false;
 };
+
+} // namespace orbalo

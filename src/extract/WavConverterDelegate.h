@@ -2,6 +2,8 @@
 // What a converter tells the object that follows it. Every operation is optional.
 #include <string>
 
+namespace orbalo {
+
 class WavConverter;
 
 class WavConverterDelegate {
@@ -19,3 +21,5 @@ public:
         (void)didMakeProgress;
     }
 };
+
+} // namespace orbalo

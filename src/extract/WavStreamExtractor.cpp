@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace orbalo {
+
 std::shared_ptr<WavStreamExtractor> WavStreamExtractor::extractor()
 {
     static std::shared_ptr<WavStreamExtractor> instance = create();
@@ -95,3 +97,5 @@ void WavStreamExtractor::extractAudioFromFile(const std::string& file, ProgressH
     if (completion)
         completion(path.empty() ? std::nullopt : std::optional<std::string>(path), std::nullopt);
 }
+
+} // namespace orbalo

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class WavStreamExtractor : public std::enable_shared_from_this<WavStreamExtractor> {
 public:
     // Overall progress (0 ... 1) and the current converter's stop flag.
@@ -58,3 +60,5 @@ private:
     std::atomic<bool> running_{false};
     std::shared_ptr<WavConverter> converter_;
 };
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 // Seconds from 1970-01-01 to the FIT epoch, 1989-12-31 00:00:00 UTC.
@@ -272,3 +274,5 @@ TrackRead FitReader::readBytes(std::string_view bytes, const std::string& name)
 {
     return FitParse(bytes, name).run();
 }
+
+} // namespace orbalo

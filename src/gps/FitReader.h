@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace orbalo {
+
 namespace FitReader {
 
 TrackRead readBytes(std::string_view bytes, const std::string& name);
@@ -17,3 +19,5 @@ TrackRead readBytes(std::string_view bytes, const std::string& name);
 uint16_t crc16(std::string_view bytes, uint16_t crc = 0);
 
 } // namespace FitReader
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orbalo {
+
 namespace {
 
 // The globe's limits in minutes of arc: latitude 90 degrees, longitude 180.
@@ -56,3 +58,5 @@ GPSPositionPtr GPRMCParser::getPosition() const
         return nullptr;
     return fix;
 }
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 // tag, hhmmss[.ss], status, lat, N/S, lon, E/W, speed in knots, course, ...
 #include "gps/GPSDataParser.h"
 
+namespace orbalo {
+
 class GPRMCParser : public GPSDataParser {
 public:
     using GPSDataParser::GPSDataParser;
@@ -12,3 +14,5 @@ public:
     // receivers write those before they have a position.
     GPSPositionPtr getPosition() const override;
 };
+
+} // namespace orbalo

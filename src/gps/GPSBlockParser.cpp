@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orbalo {
+
 namespace {
 
 constexpr std::string_view kOptionTag = "@Vixogpsoption";
@@ -101,3 +103,5 @@ GPSBlockParser::gpsPositionListFromContentLog(const std::optional<std::string>& 
     }
     return track;
 }
+
+} // namespace orbalo

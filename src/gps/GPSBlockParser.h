@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 class GPSBlockParser {
 public:
     static GPSBlockParser& getGPSContentParser();
@@ -21,3 +23,5 @@ public:
                                                                  int64_t dateTakenInSeconds,
                                                                  std::optional<QDateTime>& displayDate) const;
 };
+
+} // namespace orbalo

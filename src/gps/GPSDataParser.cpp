@@ -4,6 +4,8 @@
 
 #include "gps/GPRMCParser.h"
 
+namespace orbalo {
+
 std::unique_ptr<GPSDataParser> GPSDataParser::getDataParserFromLog(const std::string& line)
 {
     if (line.starts_with("$GPRMC") || line.starts_with("#SMC"))
@@ -28,3 +30,5 @@ std::optional<GPSPositionList> GPSDataParser::readPositionsFromFile(const std::s
     }
     return track;
 }
+
+} // namespace orbalo

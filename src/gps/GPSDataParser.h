@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 class GPSDataParser {
 public:
     explicit GPSDataParser(std::string logString) : logString_(std::move(logString)) { }
@@ -26,3 +28,5 @@ public:
 private:
     std::string logString_;
 };
+
+} // namespace orbalo

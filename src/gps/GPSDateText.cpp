@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace orbalo {
+
 namespace gpsdate {
 
 std::optional<std::string> recordingKey(const QDateTime& date)
@@ -52,3 +54,5 @@ std::optional<QDateTime> dateFromDigits(std::string_view digits)
 }
 
 } // namespace gpsdate
+
+} // namespace orbalo

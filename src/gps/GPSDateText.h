@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace orbalo {
+
 namespace gpsdate {
 
 // The recording key of a date: "yyyy:MM:dd HH:mm:ss" in UTC (Gregorian, ASCII
@@ -20,3 +22,5 @@ int64_t secondsOfDayUTC(const QDateTime& date);
 std::optional<QDateTime> dateFromDigits(std::string_view digits);
 
 } // namespace gpsdate
+
+} // namespace orbalo

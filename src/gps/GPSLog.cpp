@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace orbalo {
+
 namespace {
 
 constexpr std::string_view kHeaderTag = "@Vixogps/";
@@ -131,3 +133,5 @@ bool GPSLog::hasKeyIgnoringCase(const std::string& key) const
             return true;
     return false;
 }
+
+} // namespace orbalo

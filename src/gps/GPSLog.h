@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace orbalo {
+
 class GPSLog {
 public:
     // None when nothing exists at the path or it is a folder. A file that
@@ -35,3 +37,5 @@ private:
     std::string logPath_;
     std::map<std::string, std::string> gpsDataList_;
 };
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 GPSLogScanner& GPSLogScanner::getParser()
@@ -54,3 +56,5 @@ std::shared_ptr<GPSLog> GPSLogScanner::getGpsLogForContentWithDateTaken(const st
             return log;
     return nullptr;
 }
+
+} // namespace orbalo

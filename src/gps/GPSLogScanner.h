@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class GPSLogScanner {
 public:
     static GPSLogScanner& getParser();
@@ -24,3 +26,5 @@ public:
 private:
     std::vector<std::shared_ptr<GPSLog>> gpsLogList_;
 };
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace orbalo {
+
 namespace {
 
 // Raw ddmm.mmmm to minutes: whole degrees x 60 plus the minutes part.
@@ -74,3 +76,5 @@ double GPSPosition::totalMiles(const GPSPositionList& track)
                                                                  track[i]->latitude(), track[i]->longtitude());
     return total;
 }
+
+} // namespace orbalo

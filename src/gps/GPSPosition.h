@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class GPSPosition;
 using GPSPositionPtr = std::shared_ptr<GPSPosition>;
 // A track: fixes in the order of the log's lines. Fixes are shared, so the
@@ -58,3 +60,5 @@ private:
     int64_t timeInSecond_ = 0;
     double meterKnot_ = 0;
 };
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace orbalo {
+
 GPSTrackState::GPSTrackState() : speedUnitSource_([] { return Utility::getcurrentSpeedSetting(); })
 {
 }
@@ -147,3 +149,5 @@ double GPSTrackState::getAverageSpeedMPH() const
 {
     return averageSpeed(posList_, &GPSPosition::totalMiles);
 }
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace orbalo {
+
 class GPSTrackState {
 public:
     // Half-widths of the projected track: the larger extent spans 300 units
@@ -76,3 +78,5 @@ private:
     std::function<int64_t()> secondOfDaySource_;
     std::function<bool()> speedUnitSource_;
 };
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 constexpr double kDegreeToRadian = 0.017453292519943295;
@@ -74,3 +76,5 @@ bool GPSUnits::isPlausibleSpeed(double knots)
 {
     return meterKnotToKmsPerHour(knots) <= kMaxPlausibleKmh;
 }
+
+} // namespace orbalo

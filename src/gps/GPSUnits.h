@@ -1,4 +1,7 @@
 #pragma once
+
+namespace orbalo {
+
 // Distances between fixes and speed unit conversions. Coordinates are in
 // signed minutes of arc, as GPSPosition stores them.
 
@@ -21,3 +24,5 @@ public:
     // False for a speed (in knots) the meters ignore: above kMaxPlausibleKmh, or not a number.
     static bool isPlausibleSpeed(double knots);
 };
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace orbalo {
+
 namespace {
 
 constexpr uint32_t key(const char (&k)[5])
@@ -267,3 +269,5 @@ TrackRead GpmfReader::readPayloads(const std::vector<GpmfPayload>& payloads, con
     r.track = std::move(track);
     return r;
 }
+
+} // namespace orbalo

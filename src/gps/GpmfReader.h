@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 struct GpmfPayload {
     double time = 0; // seconds on the movie's clock
     double duration = 0;
@@ -22,3 +24,5 @@ namespace GpmfReader {
 TrackRead readPayloads(const std::vector<GpmfPayload>& payloads, const std::string& name);
 
 } // namespace GpmfReader
+
+} // namespace orbalo

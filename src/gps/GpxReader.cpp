@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 std::optional<double> number(QStringView text)
@@ -117,3 +119,5 @@ TrackRead GpxReader::readText(std::string_view text, const std::string& name)
     r.track = std::move(track);
     return r;
 }
+
+} // namespace orbalo

@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
+namespace orbalo {
+
 namespace GpxReader {
 
 // name is how messages call the file (TrackFileReader reads files).
 TrackRead readText(std::string_view text, const std::string& name);
 
 } // namespace GpxReader
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+namespace orbalo {
+
 namespace nmea {
 
 namespace {
@@ -75,3 +77,5 @@ int64_t leadingInteger(std::string_view text)
 }
 
 } // namespace nmea
+
+} // namespace orbalo

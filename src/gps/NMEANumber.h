@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+namespace orbalo {
+
 namespace nmea {
 
 double leadingDouble(std::string_view text);
 int64_t leadingInteger(std::string_view text);
 
 } // namespace nmea
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace orbalo {
+
 namespace gpstext {
 
 bool isValidUtf8(std::string_view bytes)
@@ -72,3 +74,5 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 }
 
 } // namespace gpstext
+
+} // namespace orbalo

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+namespace orbalo {
+
 namespace gpstext {
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
@@ -10,3 +12,5 @@ bool isValidUtf8(std::string_view bytes);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace gpstext
+
+} // namespace orbalo

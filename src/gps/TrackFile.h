@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 // A track file chosen for a movie and the seconds added to its times.
 struct TrackFileChoice {
     std::string file;
@@ -44,3 +46,5 @@ struct TrackRead {
         return r;
     }
 };
+
+} // namespace orbalo

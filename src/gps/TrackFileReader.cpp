@@ -4,6 +4,8 @@
 #include "gps/GpxReader.h"
 #include "gps/TrackFileText.h"
 
+namespace orbalo {
+
 TrackRead TrackFileReader::readFile(const std::string& path)
 {
     std::string bytes, error;
@@ -20,3 +22,5 @@ TrackRead TrackFileReader::readFile(const std::string& path)
         return GpxReader::readText(bytes, path);
     return TrackRead::failed(trackfiletext::fault(path, "is neither a GPX nor a FIT file"));
 }
+
+} // namespace orbalo

@@ -4,8 +4,12 @@
 
 #include <string>
 
+namespace orbalo {
+
 namespace TrackFileReader {
 
 TrackRead readFile(const std::string& path);
 
 } // namespace TrackFileReader
+
+} // namespace orbalo

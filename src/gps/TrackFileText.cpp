@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace orbalo {
+
 std::string trackfiletext::fault(const std::string& name, const std::string& what)
 {
     return "The track file \"" + name + "\" " + what + ".";
@@ -50,3 +52,5 @@ void trackfiletext::sortByTime(std::vector<TrackPoint>& points)
     std::stable_sort(points.begin(), points.end(),
                      [](const TrackPoint& a, const TrackPoint& b) { return a.time < b.time; });
 }
+
+} // namespace orbalo

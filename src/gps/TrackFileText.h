@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace orbalo {
+
 namespace trackfiletext {
 
 // Files above this size are refused as too large to be a track.
@@ -22,3 +24,5 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error);
 void sortByTime(std::vector<TrackPoint>& points);
 
 } // namespace trackfiletext
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 constexpr double kKnotInMetresPerSecond = 1852.0 / 3600.0;
@@ -127,3 +129,5 @@ PlacedTrack placeTrack(const TrackFile& file, const TrackPlacement& placement, c
     placed.track = std::move(track);
     return placed;
 }
+
+} // namespace orbalo

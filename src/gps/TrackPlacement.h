@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 struct TrackPlacement {
     double startTime = 0; // where the played part starts in the movie (s)
     double duration = 0; // the played part's length (s)
@@ -29,3 +31,5 @@ PlacedTrack placeTrack(const TrackFile& file, const TrackPlacement& placement, c
 
 // "2027-01-04 10:00:00 to 10:30:00 UTC" for UTC seconds since 1970.
 std::string utcSpanText(double from, double to);
+
+} // namespace orbalo

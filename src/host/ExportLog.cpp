@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+namespace orbalo {
+
 ExportLog& ExportLog::getLog()
 {
     static ExportLog* log = new ExportLog; // lives until the process ends, file open
@@ -37,3 +39,5 @@ void ExportLog::logFunction(const char* function, int line, const std::string& m
     std::fwrite(entry.data(), 1, entry.size(), logHandle_);
     std::fflush(logHandle_);
 }
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+namespace orbalo {
+
 class ExportLog {
 public:
     static ExportLog& getLog();
@@ -24,3 +26,5 @@ private:
     std::string logFilePath_;
     FILE* logHandle_ = nullptr;
 };
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace orbalo {
+
 std::optional<FileAttributes> readFileAttributes(const std::string& path)
 {
     struct statx sx { };
@@ -15,3 +17,5 @@ std::optional<FileAttributes> readFileAttributes(const std::string& path)
     a.modificationNs = static_cast<int64_t>(sx.stx_mtime.tv_sec) * 1000000000 + sx.stx_mtime.tv_nsec;
     return a;
 }
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 struct FileAttributes {
     uint64_t size = 0;
     QDateTime creationDate;     // whole seconds, UTC
@@ -15,3 +17,5 @@ struct FileAttributes {
 // None when the path cannot be read. The creation date is the file system's
 // birth time (statx) where it keeps one; otherwise the last modification time.
 std::optional<FileAttributes> readFileAttributes(const std::string& path);
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 FolderTableLock::FolderTableLock(const std::string& folder) : path_(folder + "/" + kHashTableFileName + ".lock")
 {
     // The lock file is removed by whoever held it last, so a file opened before
@@ -47,3 +49,5 @@ FolderTableLock::~FolderTableLock()
     ::unlink(path_.c_str());
     ::close(fd_);
 }
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 //   read, change and save the table
 #include <string>
 
+namespace orbalo {
+
 class FolderTableLock {
 public:
     explicit FolderTableLock(const std::string& folder);
@@ -24,3 +26,5 @@ private:
     std::string problem_;
     int fd_ = -1;
 };
+
+} // namespace orbalo

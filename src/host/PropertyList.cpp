@@ -3,6 +3,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+namespace orbalo {
+
 namespace {
 
 // Reads the value whose start element the reader is on; leaves the reader on
@@ -161,3 +163,5 @@ QByteArray serializePropertyList(const PlistDict& root)
     xml.writeEndDocument();
     return out;
 }
+
+} // namespace orbalo

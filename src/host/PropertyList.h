@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+namespace orbalo {
+
 struct PlistValue;
 using PlistDict = std::map<QString, PlistValue>;
 using PlistArray = std::vector<PlistValue>;
@@ -39,3 +41,5 @@ struct PlistValue {
 // one (malformed XML, another root type).
 std::optional<PlistDict> parsePropertyList(const QByteArray& xml);
 QByteArray serializePropertyList(const PlistDict& root);
+
+} // namespace orbalo

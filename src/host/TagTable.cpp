@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+namespace orbalo {
+
 namespace {
 
 // The key a tag value is stored under: the first of its known bits.
@@ -177,3 +179,5 @@ bool TagTable::save()
     saved_ = true;
     return ok;
 }
+
+} // namespace orbalo

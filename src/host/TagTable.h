@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 // Tag bits and the one tag value Orbalo writes.
 inline constexpr long long kTagEditFunction = 0x8;
 inline constexpr long long kTagMultiView = 0x80;
@@ -58,3 +60,4 @@ private:
     bool damaged_ = false;
 };
 
+} // namespace orbalo

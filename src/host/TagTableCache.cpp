@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+namespace orbalo {
+
 TagTableCache& TagTableCache::getGenerator()
 {
     static TagTableCache* generator = new TagTableCache; // lives as long as the process
@@ -107,3 +109,5 @@ bool TagTableCache::tagsHaveGPSTrack(const std::vector<long long>& tags)
             return true;
     return false;
 }
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class TagTableCache {
 public:
     static TagTableCache& getGenerator();
@@ -35,3 +37,5 @@ private:
     std::mutex lock_;
     std::map<std::string, std::shared_ptr<TagTable>> hashFileList_;
 };
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+namespace orbalo {
+
 namespace soundmatch {
 namespace {
 
@@ -261,3 +263,5 @@ bool AudioSyncCompare::readyToJudge() const
 }
 
 } // namespace soundmatch
+
+} // namespace orbalo

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orbalo {
+
 namespace soundmatch {
 
 class AudioSyncCompare {
@@ -101,3 +103,5 @@ private:
 };
 
 } // namespace soundmatch
+
+} // namespace orbalo

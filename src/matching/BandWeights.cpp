@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 namespace soundmatch {
 namespace {
 
@@ -44,3 +46,5 @@ int bandLastBin(int band)
 }
 
 } // namespace soundmatch
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 
 #include <array>
 
+namespace orbalo {
+
 namespace soundmatch {
 
 using BandWeightTable = std::array<std::array<float, kFftSize>, kBandCount>;
@@ -26,3 +28,5 @@ int bandFirstBin(int band);
 int bandLastBin(int band);
 
 } // namespace soundmatch
+
+} // namespace orbalo

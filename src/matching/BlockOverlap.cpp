@@ -12,6 +12,8 @@
 #define MATCHING_X86 1
 #endif
 
+namespace orbalo {
+
 namespace soundmatch {
 namespace {
 
@@ -151,3 +153,5 @@ int unitBitCount(const uint8_t* unit)
 }
 
 } // namespace soundmatch
+
+} // namespace orbalo

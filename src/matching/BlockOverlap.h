@@ -7,6 +7,8 @@
 // the processor's population-count instruction and one with 256-bit vectors.
 #include <cstdint>
 
+namespace orbalo {
+
 namespace soundmatch {
 
 // out[x] = popcount(block[0 .. 255] AND units[16x .. 16x + 255]) for every x in
@@ -33,3 +35,5 @@ const char* overlapPathName(OverlapPath path);
 int unitBitCount(const uint8_t* unit);
 
 } // namespace soundmatch
+
+} // namespace orbalo

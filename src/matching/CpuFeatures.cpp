@@ -4,6 +4,8 @@
 #include <cpuid.h>
 #endif
 
+namespace orbalo {
+
 using namespace soundmatch;
 
 uint32_t get_feature_flags_quavel()
@@ -42,3 +44,5 @@ uint32_t get_detectable_feature_flags_quavel()
 {
     return 0x3FFF7u;
 }
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 // Processor feature flags, used to pick the vectorised code paths.
 #include <cstdint>
 
+namespace orbalo {
+
 namespace soundmatch {
 
 constexpr uint32_t kCpuMmx = 0x00001;
@@ -29,3 +31,5 @@ uint32_t get_feature_flags_quavel();
 
 // Every flag the query can report: 0x3FFF7.
 uint32_t get_detectable_feature_flags_quavel();
+
+} // namespace orbalo

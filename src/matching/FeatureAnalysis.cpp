@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <new>
 
+namespace orbalo {
+
 using namespace soundmatch;
 
 struct FeatureAnalysisHandle {
@@ -106,3 +108,5 @@ int featureAnalysisProcessing(FeatureAnalysisHandle* handle, int16_t* samples, u
     }
     return kOk;
 }
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 // call answers 0 or a code of MatchingTypes.h.
 #include <cstdint>
 
+namespace orbalo {
+
 struct FeatureAnalysisHandle;
 
 // The library version, (major << 16) | (minor << 8) | branch: 0x10200.
@@ -24,3 +26,5 @@ int featureAnalysisGetSamplingRate(FeatureAnalysisHandle* handle, int* rate);   
 // samples: 64 interleaved stereo frames (128 values; overwritten). features
 // receives 16 bytes, lag flag 8b + j in bit 7 - j of byte b.
 int featureAnalysisProcessing(FeatureAnalysisHandle* handle, int16_t* samples, uint8_t* features);
+
+} // namespace orbalo

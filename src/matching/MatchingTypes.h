@@ -4,6 +4,8 @@
 // codes below (0x8000xxxx as a signed 32-bit value).
 #include <cstdint>
 
+namespace orbalo {
+
 namespace soundmatch {
 
 constexpr int32_t code(uint32_t value)
@@ -54,3 +56,5 @@ constexpr int kMaxPairs = 6;
 constexpr int kMaxResults = 20;
 
 } // namespace soundmatch
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace soundmatch {
 namespace {
 
@@ -150,3 +152,5 @@ std::vector<StreamResult> combinePairResults(int streamCount, const std::vector<
 }
 
 } // namespace soundmatch
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orbalo {
+
 namespace soundmatch {
 
 struct PairResult {
@@ -22,3 +24,5 @@ struct StreamResult {
 std::vector<StreamResult> combinePairResults(int streamCount, const std::vector<PairResult>& pairs);
 
 } // namespace soundmatch
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <new>
 
+namespace orbalo {
+
 namespace soundmatch {
 namespace {
 
@@ -157,3 +159,5 @@ void pitch_detection(PitchDetectionHandle* h, const int16_t* mono, uint8_t* flag
 }
 
 } // namespace soundmatch
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+namespace orbalo {
+
 namespace soundmatch {
 
 struct PitchDetectionHandle {
@@ -47,3 +49,5 @@ int pitch_detection_init(PitchDetectionHandle* handle);
 void pitch_detection(PitchDetectionHandle* handle, const int16_t* mono, uint8_t* flags);
 
 } // namespace soundmatch
+
+} // namespace orbalo

@@ -11,6 +11,8 @@
 #include <new>
 #include <vector>
 
+namespace orbalo {
+
 using namespace soundmatch;
 
 struct SyncSearchHandle {
@@ -375,3 +377,5 @@ int syncSearchGetResultMulti(SyncSearchHandle* handle, int count, int32_t* delay
     }
     return kOk;
 }
+
+} // namespace orbalo

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace orbalo {
+
 struct SyncSearchHandle;
 
 SyncSearchHandle* syncSearchGetHandle();
@@ -40,3 +42,4 @@ int syncSearchGetProcessingStatus(SyncSearchHandle* handle, int* done);
 int syncSearchGetResultMulti(SyncSearchHandle* handle, int count, int32_t* delays, double* scores,
                                  double* confidences);
 
+} // namespace orbalo

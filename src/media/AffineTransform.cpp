@@ -2,6 +2,8 @@
 
 #include <QTransform>
 
+namespace orbalo {
+
 namespace media {
 
 QTransform AffineTransform::toQTransform() const
@@ -10,3 +12,5 @@ QTransform AffineTransform::toQTransform() const
 }
 
 } // namespace media
+
+} // namespace orbalo

@@ -1,8 +1,12 @@
 #pragma once
+
+class QTransform;
+
+namespace orbalo {
+
 // A track's preferred transform: x' = a x + c y + tx, y' = b x + d y + ty, in the
 // picture's own coordinates (origin at the top-left of the stored picture, y down).
 // A movie recorded turned a quarter clockwise carries (0, 1, -1, 0, height, 0).
-class QTransform;
 
 namespace media {
 
@@ -18,3 +22,5 @@ struct AffineTransform {
 };
 
 } // namespace media
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <mutex>
 
+namespace orbalo {
+
 namespace media {
 
 struct AssetReader::Impl {
@@ -382,3 +384,5 @@ std::optional<SampleBuffer> AssetReader::Impl::nextAudio()
 }
 
 } // namespace media
+
+} // namespace orbalo

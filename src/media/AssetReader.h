@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 namespace media {
 
 struct VideoOutputSettings {
@@ -84,3 +86,5 @@ private:
 };
 
 } // namespace media
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace orbalo {
+
 namespace media {
 
 struct AssetTrack {
@@ -28,3 +30,5 @@ struct AssetTrack {
 };
 
 } // namespace media
+
+} // namespace orbalo

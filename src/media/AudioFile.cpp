@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+namespace orbalo {
+
 namespace media {
 
 namespace {
@@ -279,3 +281,5 @@ bool AudioFile::seekToFrame(int64_t frame)
 }
 
 } // namespace media
+
+} // namespace orbalo

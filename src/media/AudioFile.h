@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace orbalo {
+
 namespace media {
 
 struct PcmDescription {
@@ -56,3 +58,5 @@ private:
 };
 
 } // namespace media
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 
 #include "media/FFmpegSupport.h"
 
+namespace orbalo {
+
 namespace media {
 
 DataTrackResult readDataTrackSamples(const std::string& path, const char (&fourCC)[5],
@@ -68,3 +70,5 @@ DataTrackResult readDataTrackSamples(const std::string& path, const char (&fourC
 }
 
 } // namespace media
+
+} // namespace orbalo

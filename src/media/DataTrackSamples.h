@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace orbalo {
+
 namespace media {
 
 enum class DataTrackResult { Read, NoTrack, Failed };
@@ -20,3 +22,5 @@ DataTrackResult readDataTrackSamples(const std::string& path, const char (&fourC
                                      std::string* error, uint64_t maxBytes = 256ull * 1024 * 1024);
 
 } // namespace media
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+namespace orbalo {
+
 namespace media {
 
 // Frame threads only pay while cores would otherwise stand idle: one thread a
@@ -15,3 +17,5 @@ inline int decoderThreadsPerMovie(int movies, int cores = int(std::max(1u, std::
 }
 
 } // namespace media
+
+} // namespace orbalo

@@ -1,5 +1,7 @@
 #include "media/DecodingSource.h"
 
+namespace orbalo {
+
 namespace media::ff {
 
 bool DecodingSource::open(const std::string& path, int streamIndex, int threads, std::string* error,
@@ -132,3 +134,5 @@ DecodingSource::Result DecodingSource::next(AVFrame* frame)
 }
 
 } // namespace media::ff
+
+} // namespace orbalo

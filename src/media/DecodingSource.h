@@ -6,6 +6,8 @@
 #include <atomic>
 #include <string>
 
+namespace orbalo {
+
 namespace media::ff {
 
 class DecodingSource {
@@ -55,3 +57,5 @@ private:
 };
 
 } // namespace media::ff
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 namespace media {
 
 std::optional<double> measureDecodingSpeed(const std::string& movie, double seconds)
@@ -37,3 +39,5 @@ std::string decoderVersion()
 }
 
 } // namespace media
+
+} // namespace orbalo

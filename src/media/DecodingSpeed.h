@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 namespace media {
 
 // Decodes about `seconds` of the movie's first picture track on one thread and
@@ -15,3 +17,5 @@ std::optional<double> measureDecodingSpeed(const std::string& movie, double seco
 std::string decoderVersion();
 
 } // namespace media
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+namespace orbalo {
+
 namespace media::ff {
 
 void FormatContextCloser::operator()(AVFormatContext* c) const
@@ -143,3 +145,5 @@ int64_t toStreamTime(const MediaTime& t, AVRational tb, AVRounding rounding)
 }
 
 } // namespace media::ff
+
+} // namespace orbalo

@@ -19,6 +19,8 @@ extern "C" {
 #include <memory>
 #include <string>
 
+namespace orbalo {
+
 namespace media::ff {
 
 struct FormatContextCloser {
@@ -95,3 +97,5 @@ AVChannelLayout defaultLayout(int channels);
 int64_t toStreamTime(const MediaTime& t, AVRational tb, AVRounding rounding);
 
 } // namespace media::ff
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace media::ff {
 
 namespace {
@@ -106,3 +108,5 @@ int64_t FileSink::seek(void* opaque, int64_t offset, int whence)
 }
 
 } // namespace media::ff
+
+} // namespace orbalo

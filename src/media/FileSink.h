@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace orbalo {
+
 namespace media::ff {
 
 class FileSink {
@@ -48,3 +50,5 @@ struct OutputCloser {
 using OutputContextPtr = std::unique_ptr<AVFormatContext, OutputCloser>;
 
 } // namespace media::ff
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+namespace orbalo {
+
 namespace media::ff {
 
 SwsContext* FrameConverter::context(int srcW, int srcH, int srcFormat, int dstW, int dstH, int dstFormat)
@@ -225,3 +227,5 @@ bool FrameConverter::toFrame(const QImage& source, AVFrame* frame)
 }
 
 } // namespace media::ff
+
+} // namespace orbalo

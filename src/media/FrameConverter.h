@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSize>
 
+namespace orbalo {
+
 namespace media::ff {
 
 // Colour matrix of a decoded frame (an SWS_CS_* value): what it says, else by its size (HD: BT.709).
@@ -51,3 +53,5 @@ private:
 };
 
 } // namespace media::ff
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <deque>
 #include <mutex>
 
+namespace orbalo {
+
 namespace media {
 
 namespace {
@@ -321,3 +323,5 @@ QImage ImageGenerator::copyImageAtTime(MediaTime requestedTime, MediaTime* actua
 }
 
 } // namespace media
+
+} // namespace orbalo

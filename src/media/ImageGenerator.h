@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace orbalo {
+
 namespace media {
 
 class ImageGenerator {
@@ -58,3 +60,5 @@ private:
 };
 
 } // namespace media
+
+} // namespace orbalo

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+namespace orbalo {
+
 namespace media {
 
 namespace {
@@ -356,3 +358,5 @@ KeyValueStatus MediaAsset::statusOfValueForKey(const std::string& key, std::stri
 }
 
 } // namespace media
+
+} // namespace orbalo

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace media {
 
 // Status of a loaded value: "playable", "hasProtectedContent", "tracks", "duration".
@@ -64,3 +66,5 @@ private:
 };
 
 } // namespace media
+
+} // namespace orbalo

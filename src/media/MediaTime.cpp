@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 namespace media {
 
 MediaTime MediaTime::withSeconds(double seconds, int32_t timescale)
@@ -49,3 +51,5 @@ MediaTime MediaTimeRange::end() const
 }
 
 } // namespace media
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 // and ranges of a start and a duration.
 #include <cstdint>
 
+namespace orbalo {
+
 namespace media {
 
 struct MediaTime {
@@ -44,3 +46,5 @@ struct MediaTimeRange {
 };
 
 } // namespace media
+
+} // namespace orbalo

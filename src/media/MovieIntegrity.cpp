@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace media::ff {
 
 namespace {
@@ -67,3 +69,5 @@ std::optional<MediaTime> readableEnd(AVFormatContext* format, const std::vector<
 }
 
 } // namespace media::ff
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace orbalo {
+
 namespace media::ff {
 
 // Decodes the stream from the file's start until its first picture comes out;
@@ -20,3 +22,5 @@ bool firstPictureDecodes(AVFormatContext* format, int streamIndex);
 std::optional<MediaTime> readableEnd(AVFormatContext* format, const std::vector<int>& streamIndexes);
 
 } // namespace media::ff
+
+} // namespace orbalo

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+namespace orbalo {
+
 namespace media {
 
 namespace {
@@ -629,3 +631,5 @@ std::optional<TimedPicture> MoviePictureDecoder::take(double position, int64_t* 
 }
 
 } // namespace media
+
+} // namespace orbalo

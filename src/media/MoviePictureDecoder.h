@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+namespace orbalo {
+
 namespace media {
 
 struct TimedPicture {
@@ -85,3 +87,5 @@ private:
 };
 
 } // namespace media
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <mutex>
 
+namespace orbalo {
+
 namespace media {
 
 namespace {
@@ -233,3 +235,5 @@ MoviePlayer::Statistics MoviePlayer::statistics() const
 }
 
 } // namespace media
+
+} // namespace orbalo

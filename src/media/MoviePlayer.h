@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+namespace orbalo {
+
 namespace media {
 
 class MoviePictureDecoder;
@@ -140,3 +142,5 @@ private:
 };
 
 } // namespace media
+
+} // namespace orbalo

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace media {
 
 namespace {
@@ -691,3 +693,5 @@ const std::string& MovieWriter::path() const
 }
 
 } // namespace media
+
+} // namespace orbalo

@@ -28,6 +28,8 @@
 #include <memory>
 #include <string>
 
+namespace orbalo {
+
 namespace media {
 
 enum class FileType { QuickTimeMovie, Wave };
@@ -125,3 +127,5 @@ private:
 };
 
 } // namespace media
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace media::ff {
 
 namespace {
@@ -117,3 +119,5 @@ bool PacketSpool::pop(AVPacket* packet, std::string* error)
 }
 
 } // namespace media::ff
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <deque>
 #include <string>
 
+namespace orbalo {
+
 namespace media::ff {
 
 class PacketSpool {
@@ -49,3 +51,5 @@ private:
 };
 
 } // namespace media::ff
+
+} // namespace orbalo

@@ -1,5 +1,7 @@
 #include "media/PlaybackClock.h"
 
+namespace orbalo {
+
 namespace media {
 
 double WallClock::now() const
@@ -8,3 +10,5 @@ double WallClock::now() const
 }
 
 } // namespace media
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 
+namespace orbalo {
+
 namespace media {
 
 class PlaybackClock {
@@ -34,3 +36,5 @@ private:
 };
 
 } // namespace media
+
+} // namespace orbalo

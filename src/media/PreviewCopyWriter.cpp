@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace media {
 
 namespace {
@@ -471,3 +473,5 @@ PreviewCopyResult makePreviewCopy(const std::string& source, const std::string& 
 }
 
 } // namespace media
+
+} // namespace orbalo

@@ -20,6 +20,8 @@
 #include <functional>
 #include <string>
 
+namespace orbalo {
+
 namespace media {
 
 // Both decode a 960 x 540 picture in about 1.5 ms on one thread and take about the same
@@ -76,3 +78,5 @@ PreviewCopyResult makePreviewCopy(const std::string& source, const std::string& 
                                   const PreviewCopyOptions& options, PreviewCopyControl& control);
 
 } // namespace media
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orbalo {
+
 namespace media {
 
 enum class MediaType { Video, Audio };
@@ -41,3 +43,5 @@ struct SampleBuffer {
 };
 
 } // namespace media
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace media {
 
 namespace {
@@ -86,3 +88,5 @@ void VolumeInfo::setWritableQuery(WritableQuery query)
 }
 
 } // namespace media
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 namespace media {
 
 class VolumeInfo {
@@ -25,3 +27,5 @@ public:
 };
 
 } // namespace media
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace orbalo {
+
 namespace media {
 
 namespace {
@@ -323,3 +325,5 @@ void halvePlane(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, 
 }
 
 } // namespace media
+
+} // namespace orbalo

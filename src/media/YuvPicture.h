@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace orbalo {
+
 namespace media {
 
 // A premultiplied ARGB picture in the form a planar picture blends it in: its
@@ -94,3 +96,5 @@ void halvePlane(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, 
 QImage imageFromYuv(const YuvPicture& picture);
 
 } // namespace media
+
+} // namespace orbalo

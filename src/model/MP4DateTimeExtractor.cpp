@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace orbalo {
+
 namespace {
 
 struct FileCloser {
@@ -61,3 +63,5 @@ QDateTime MP4DateTimeExtractor::wallClockAsUTC(const QDateTime& date, const QTim
     const QDateTime local = date.toTimeZone(zone);
     return QDateTime(local.date(), local.time(), QTimeZone::utc());
 }
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 class MP4DateTimeExtractor {
 public:
     // Writes the date's seconds since 1904 (low 32 bits, big-endian) into
@@ -20,3 +22,5 @@ public:
     // stored so that players show the recording's local time.
     static QDateTime wallClockAsUTC(const QDateTime& date, const QTimeZone& zone);
 };
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include "media/ImageGenerator.h"
 #include "model/RecordingTimeReader.h"
 
+namespace orbalo {
+
 namespace {
 
 // Offsets beyond what any zone uses (a damaged entry) count as UTC.
@@ -126,3 +128,5 @@ bool MovieItem::isPortraitTransform(const media::AffineTransform& t)
 {
     return t.a == 0 && t.d == 0 && ((t.b == 1 && t.c == -1) || (t.b == -1 && t.c == 1));
 }
+
+} // namespace orbalo

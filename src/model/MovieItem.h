@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 class MovieItem {
 public:
     // Opens an asset on the file and makes an item of it.
@@ -108,3 +110,5 @@ private:
     std::once_flag telemetryRead_;
     std::shared_ptr<const TrackRead> telemetry_;
 };
+
+} // namespace orbalo

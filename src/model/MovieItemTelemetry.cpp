@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+namespace orbalo {
+
 std::shared_ptr<const TrackRead> MovieItem::embeddedTelemetry()
 {
     std::call_once(telemetryRead_, [this] {
@@ -32,3 +34,5 @@ std::shared_ptr<const TrackRead> MovieItem::embeddedTelemetry()
     });
     return telemetry_;
 }
+
+} // namespace orbalo

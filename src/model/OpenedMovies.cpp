@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <limits>
 
+namespace orbalo {
+
 namespace {
 
 constexpr const char* kFolderMultiViewKey = "TILFolderMultiViewKey";
@@ -202,3 +204,5 @@ void OpenedMovies::takeOver(OpenedMovies& other)
     notDisplayGPS_ = other.notDisplayGPS_;
     setStartTimeInterval(other.startTimeInterval());
 }
+
+} // namespace orbalo

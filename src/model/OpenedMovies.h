@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 // Each movie's start point from the sound matching's offsets (entry i - 1 for
 // movie i): every movie starts where the common sound lines up with that of
 // the movie in which it comes earliest. Not limited to the movies' lengths.
@@ -116,3 +118,5 @@ private:
     mutable std::mutex intervalLock_;
     std::optional<std::vector<float>> startTimeInterval_;
 };
+
+} // namespace orbalo

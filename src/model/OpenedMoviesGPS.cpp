@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+namespace orbalo {
+
 namespace {
 
 // The movie's own log ("<name>.LOG" beside it) when there is one, otherwise
@@ -91,3 +93,5 @@ std::optional<GPSPositionList> OpenedMovies::getGPSTraceLogAtTheFirstTime()
     }
     return result;
 }
+
+} // namespace orbalo

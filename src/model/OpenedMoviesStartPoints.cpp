@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 std::vector<double> startPointsForOffsets(const std::vector<float>& offsets, size_t movieCount)
 {
     // The movie in whose own file the common sound comes earliest.
@@ -48,3 +50,5 @@ void OpenedMovies::adjustStartPointForItemList(bool apply)
     }
     updateCommonPart();
 }
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include "gps/TrackFileReader.h"
 #include "gps/TrackPlacement.h"
 
+namespace orbalo {
+
 std::optional<OpenedMovies::TrackSearch> OpenedMovies::ownOrChosenTrack(size_t index)
 {
     const auto& item = itemList_[index];
@@ -52,3 +54,5 @@ std::optional<OpenedMovies::TrackSearch> OpenedMovies::ownOrChosenTrack(size_t i
     result.track = std::move(placed.track);
     return result;
 }
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace orbalo {
+
 namespace {
 
 constexpr uint32_t fourcc(const char (&s)[5])
@@ -364,3 +366,5 @@ bool RecordingTimeReader::TimeIntervalSince1970(double* seconds) const
     *seconds = static_cast<double>(static_cast<uint32_t>(creation - kSecondsFrom1904To1970));
     return true;
 }
+
+} // namespace orbalo

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class RecordingTimeReader {
 public:
     static constexpr size_t kMovieHeaderSize = 102;
@@ -98,3 +100,5 @@ private:
     std::vector<TrackInfo> m_tracks;
     uint64_t m_bytesRequested = 0;
 };
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace orbalo {
+
 TimeCounter::TimeCounter()
 {
     ResetCounter();
@@ -24,3 +26,5 @@ double TimeCounter::GetElapsedTime() const
     }
     return static_cast<double>(seconds * 1000 + micros / 1000);
 }
+
+} // namespace orbalo

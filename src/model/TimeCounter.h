@@ -2,6 +2,8 @@
 // Wall-clock stopwatch with millisecond resolution.
 #include <sys/time.h>
 
+namespace orbalo {
+
 class TimeCounter {
 public:
     TimeCounter();
@@ -15,3 +17,5 @@ public:
 protected:
     timeval m_startTime{};
 };
+
+} // namespace orbalo

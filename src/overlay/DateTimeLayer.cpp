@@ -2,6 +2,8 @@
 
 #include "overlay/OverlayFonts.h"
 
+namespace orbalo {
+
 std::shared_ptr<DateTimeLayer> DateTimeLayer::getNewLayer()
 {
     return std::make_shared<DateTimeLayer>(Rect{0, 0, 1200, 50});
@@ -41,3 +43,5 @@ std::shared_ptr<DateTimeLayer> DateTimeLayer::copyLayerToExport() const
     copy->updateThemeType(meterThemeType(), themeParamLayout());
     return copy;
 }
+
+} // namespace orbalo

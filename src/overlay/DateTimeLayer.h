@@ -4,6 +4,8 @@
 #include "overlay/OverlayLayer.h"
 #include "overlay/TextLayer.h"
 
+namespace orbalo {
+
 class DateTimeLayer : public OverlayLayer {
 public:
     static std::shared_ptr<DateTimeLayer> getNewLayer();
@@ -27,3 +29,5 @@ private:
 };
 
 using DateTimeLayerPtr = std::shared_ptr<DateTimeLayer>;
+
+} // namespace orbalo

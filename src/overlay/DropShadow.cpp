@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+namespace orbalo {
+
 namespace {
 
 // One box-blur pass of the given radius along rows (stride 1) or columns.
@@ -88,3 +90,5 @@ void orbApplyDropShadow(QImage& image, int dx, int dy, double radius, double opa
         }
     }
 }
+
+} // namespace orbalo

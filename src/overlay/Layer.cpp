@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orbalo {
+
 Layer::~Layer()
 {
     for (auto& child : sublayers_) {
@@ -158,3 +160,5 @@ QImage Layer::renderImage(double scale) const
     render(painter, QRectF(0, 0, frame_.width * scale, frame_.height * scale));
     return image;
 }
+
+} // namespace orbalo

@@ -15,6 +15,8 @@
 
 class QPainter;
 
+namespace orbalo {
+
 class Layer : public std::enable_shared_from_this<Layer> {
 public:
     Layer() = default;
@@ -84,3 +86,5 @@ QRect orbSnappedRect(const QRectF& deviceRect);
 // A new transparent ARGB32 premultiplied picture at 72 dots per inch (so that a
 // font's point size is its pixel size).
 QImage orbNewTransparentImage(QSize size);
+
+} // namespace orbalo

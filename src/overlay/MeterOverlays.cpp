@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orbalo {
+
 MeterOverlays& MeterOverlays::themeController()
 {
     static MeterOverlays controller; // made once, thread-safe
@@ -174,3 +176,5 @@ void MeterOverlays::updateParamUnitString(bool metric, const RouteMap* routeMap)
     const double distance = routeMap ? (metric ? routeMap->currentTotalKms() : routeMap->currentTotalMiles()) : 0.0;
     setDistance(distance, metric);
 }
+
+} // namespace orbalo

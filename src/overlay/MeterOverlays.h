@@ -8,6 +8,8 @@
 #include "overlay/TitleLayer.h"
 #include "overlay/SpeedMeterLayer.h"
 
+namespace orbalo {
+
 class RouteMap;
 
 class MeterOverlays {
@@ -71,3 +73,5 @@ private:
     long long currentThemeParamLayoutDirection_ = 0;
     long long currentMeterThemeType_ = 0;
 };
+
+} // namespace orbalo

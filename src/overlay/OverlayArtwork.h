@@ -13,6 +13,8 @@
 #include <list>
 #include <QHash>
 
+namespace orbalo {
+
 class OverlayArtwork {
 public:
     static OverlayArtwork& shared();
@@ -46,3 +48,5 @@ private:
     QHash<QString, std::list<Entry>::iterator> index_;
     static constexpr size_t kCapacity = 400;
 };
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+namespace orbalo {
+
 namespace {
 
 QString stripped(const QString& name)
@@ -156,3 +158,5 @@ QImage OverlayArtwork::image(const QString& name, QSize size)
     }
     return drawn;
 }
+
+} // namespace orbalo

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -495,3 +497,5 @@ void orbPaintArtwork(QPainter& p, ArtworkKind kind, int themeType, int frame)
     case ArtworkKind::Unknown: break;
     }
 }
+
+} // namespace orbalo

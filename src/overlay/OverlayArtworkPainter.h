@@ -5,7 +5,11 @@
 
 class QPainter;
 
+namespace orbalo {
+
 enum class ArtworkKind { Unknown, MeterBase, MeterBaseVertical, Indicator, Title, GPSIcon, StartFlag, GoalFlag };
 
 QSize orbArtworkDesignSize(ArtworkKind kind, int themeType);
 void orbPaintArtwork(QPainter& painter, ArtworkKind kind, int themeType, int frame);
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 std::optional<OverlayWindowState> orbOverlayWindowState(double t, double start, double duration)
 {
     const double m = start + t;
@@ -24,3 +26,5 @@ QDateTime orbOverlayClockDate(const QDateTime& displayDate, double trackTime)
     }
     return displayDate.addSecs(static_cast<qint64>(std::round(trackTime)));
 }
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace orbalo {
+
 // Inputs of one frame of the main GPS movie.
 struct OverlayFrameInput {
     double timelineTime = 0; // seconds on the common timeline
@@ -28,3 +30,5 @@ std::optional<OverlayWindowState> orbOverlayWindowState(double timelineTime, dou
 // The clock date shown for a track time: display date plus the time rounded to
 // whole seconds (halves away from zero).
 QDateTime orbOverlayClockDate(const QDateTime& displayDate, double trackTime);
+
+} // namespace orbalo

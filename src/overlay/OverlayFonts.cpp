@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+namespace orbalo {
+
 namespace OverlayFonts {
 
 namespace {
@@ -69,3 +71,5 @@ QFontMetricsF metrics(const QFont& font)
 }
 
 } // namespace OverlayFonts
+
+} // namespace orbalo

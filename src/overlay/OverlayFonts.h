@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QString>
 
+namespace orbalo {
+
 namespace OverlayFonts {
 
 inline constexpr const char* kRegular = "HelveticaNeue";
@@ -22,3 +24,5 @@ QFont systemFont(double pointSize = 0);
 QFontMetricsF metrics(const QFont& font);
 
 } // namespace OverlayFonts
+
+} // namespace orbalo

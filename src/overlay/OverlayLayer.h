@@ -7,6 +7,8 @@
 
 #include <QColor>
 
+namespace orbalo {
+
 class OverlayLayer : public Layer {
 public:
     static constexpr long long kVerticalLayout = 1;
@@ -34,3 +36,5 @@ inline QColor orbCaptionGrey()
 
 // Every overlay text draws with a full drop shadow.
 inline constexpr double kOverlayTextShadowOpacity = 1.0;
+
+} // namespace orbalo

@@ -1,5 +1,7 @@
 #include "overlay/OverlayRects.h"
 
+namespace orbalo {
+
 OverlayRects overlayRects(int64_t direction, Size output)
 {
     const float sx = referenceScaleX(output);
@@ -27,3 +29,5 @@ OverlayRects overlayRects(int64_t direction, Size output)
     o.title = referenceRect(0, 840, 1200, 200, sx, sy);
     return o;
 }
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace orbalo {
+
 // A rectangle of the reference picture scaled by sx, sy.
 inline Rect referenceRect(double x, double y, double w, double h, float sx, float sy)
 {
@@ -37,3 +39,5 @@ inline float referenceScaleY(Size output)
 {
     return float(output.height) / 1080.0f;
 }
+
+} // namespace orbalo

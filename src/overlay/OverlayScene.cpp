@@ -2,6 +2,8 @@
 
 #include "overlay/OverlayRects.h"
 
+namespace orbalo {
+
 OverlayScene::OverlayScene() : parent_(Layer::layer()), routeMap_(std::make_unique<RouteMap>(Rect{0, 0, 500, 400}))
 {
     controller_.setParentLayer(parent_);
@@ -32,3 +34,5 @@ void OverlayScene::render(QImage& picture)
         routeMap_->renderInto(picture, mapRect_);
     }
 }
+
+} // namespace orbalo

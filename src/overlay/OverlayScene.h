@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace orbalo {
+
 class OverlayScene {
 public:
     // A scene with a controller of its own; its map feeds that controller.
@@ -32,3 +34,5 @@ private:
     bool gpsShown_ = true;
     Rect mapRect_;
 };
+
+} // namespace orbalo

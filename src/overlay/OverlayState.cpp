@@ -4,6 +4,8 @@
 #include "overlay/RouteMap.h"
 #include "overlay/MeterOverlays.h"
 
+namespace orbalo {
+
 void setUpOverlays(MeterOverlays& controller, RouteMap& routeMap, const OverlayState& state, QSize picture)
 {
     const Rect frame{0, 0, double(picture.width()), double(picture.height())};
@@ -46,3 +48,5 @@ OverlayLayers::OverlayLayers(const OverlayState& state, QSize picture)
 }
 
 OverlayLayers::~OverlayLayers() = default;
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 class MeterOverlays;
 class RouteMap;
 
@@ -61,3 +63,5 @@ private:
     std::unique_ptr<MeterOverlays> controller_;
     std::unique_ptr<RouteMap> routeMap_;
 };
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+namespace orbalo {
+
 namespace OverlayTexts {
 
 QString text(const char* key)
@@ -37,3 +39,5 @@ QString speedCaption()
 }
 
 } // namespace OverlayTexts
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 // Texts the overlays show: localised captions and units by the speed setting.
 #include <QString>
 
+namespace orbalo {
+
 namespace OverlayTexts {
 
 QString text(const char* key);
@@ -16,3 +18,5 @@ QString valueWithUnit(double value, const QString& unit);
 QString speedCaption();
 
 } // namespace OverlayTexts
+
+} // namespace orbalo

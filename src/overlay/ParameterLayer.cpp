@@ -2,6 +2,8 @@
 
 #include "overlay/OverlayFonts.h"
 
+namespace orbalo {
+
 std::shared_ptr<ParameterLayer> ParameterLayer::getNewLayer()
 {
     return std::make_shared<ParameterLayer>(Rect{0, 0, 320, 120});
@@ -61,3 +63,5 @@ std::shared_ptr<ParameterLayer> ParameterLayer::copyLayerToExport() const
     copy->updateThemeType(meterThemeType(), themeParamLayout());
     return copy;
 }
+
+} // namespace orbalo

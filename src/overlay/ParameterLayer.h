@@ -5,6 +5,8 @@
 #include "overlay/OverlayLayer.h"
 #include "overlay/TextLayer.h"
 
+namespace orbalo {
+
 class ParameterLayer : public OverlayLayer {
 public:
     static std::shared_ptr<ParameterLayer> getNewLayer();
@@ -33,3 +35,5 @@ private:
 };
 
 using ParameterLayerPtr = std::shared_ptr<ParameterLayer>;
+
+} // namespace orbalo

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 // The track area of the design: 340 × 300 at (30, 30), centred on (200, 180).
@@ -302,3 +304,5 @@ std::unique_ptr<RouteMap> RouteMap::copyForExport() const
     copy->containerFrame_ = containerFrame_;
     return copy;
 }
+
+} // namespace orbalo

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace orbalo {
+
 class MeterOverlays;
 
 class RouteMap : public GPSTrackState {
@@ -112,3 +114,5 @@ private:
     QImage lines_;
     std::vector<char> drawnPassed_;
 };
+
+} // namespace orbalo

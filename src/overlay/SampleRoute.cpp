@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 GPSPositionList orbSampleRoute(int fixCount, int64_t firstSecond)
 {
     GPSPositionList track;
@@ -22,3 +24,5 @@ GPSPositionList orbSampleRoute(int fixCount, int64_t firstSecond)
     }
     return track;
 }
+
+} // namespace orbalo

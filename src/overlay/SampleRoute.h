@@ -3,4 +3,8 @@
 // one second apart with a varying speed, starting at a given second of day.
 #include "gps/GPSPosition.h"
 
+namespace orbalo {
+
 GPSPositionList orbSampleRoute(int fixCount, int64_t firstSecond = 36000);
+
+} // namespace orbalo

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orbalo {
+
 std::shared_ptr<SpeedMeterLayer> SpeedMeterLayer::getNewLayer()
 {
     return std::make_shared<SpeedMeterLayer>(Rect{0, 0, 720, 520});
@@ -206,3 +208,5 @@ std::shared_ptr<SpeedMeterLayer> SpeedMeterLayer::copyLayerToExport() const
     copy->updateThemeLayout();
     return copy;
 }
+
+} // namespace orbalo

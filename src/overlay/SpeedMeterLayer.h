@@ -6,6 +6,8 @@
 
 #include "common/NotificationCenter.h"
 
+namespace orbalo {
+
 class SpeedMeterLayer : public OverlayLayer {
 public:
     static std::shared_ptr<SpeedMeterLayer> getNewLayer();
@@ -62,3 +64,5 @@ private:
 };
 
 using SpeedMeterLayerPtr = std::shared_ptr<SpeedMeterLayer>;
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 std::shared_ptr<TextLayer> TextLayer::textLayer()
 {
     return std::make_shared<TextLayer>();
@@ -117,3 +119,5 @@ void TextLayer::drawContents(QPainter& painter, const QRectF& deviceRect) const
     const QPoint corner(static_cast<int>(std::floor(device.left())), static_cast<int>(std::floor(device.top())));
     painter.drawImage(QPointF(corner.x() + c.origin.x() - t.dx(), corner.y() + c.origin.y() - t.dy()), c.image);
 }
+
+} // namespace orbalo

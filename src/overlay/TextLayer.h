@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QFont>
 
+namespace orbalo {
+
 enum class TextAlignment { Natural, Left, Right, Center };
 
 class TextLayer : public Layer {
@@ -69,3 +71,5 @@ private:
 };
 
 using TextLayerPtr = std::shared_ptr<TextLayer>;
+
+} // namespace orbalo

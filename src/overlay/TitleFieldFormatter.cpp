@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orbalo {
+
 float TitleFieldFormatter::widthAtTitleLineHeight(const QString& text)
 {
     const auto fm = OverlayFonts::metrics(OverlayFonts::systemFont());
@@ -50,3 +52,5 @@ TitleFieldFormatter::Fit TitleFieldFormatter::fit(const QString& before, const Q
         --fits;
     return {start + inserted.left(fits) + end, head + fits, true};
 }
+
+} // namespace orbalo

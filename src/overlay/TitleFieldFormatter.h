@@ -4,6 +4,8 @@
 // 1200-unit plate), stays within maxWidth.
 #include <QString>
 
+namespace orbalo {
+
 class TitleFieldFormatter {
 public:
     double maxWidth() const { return maxWidth_; }
@@ -34,3 +36,5 @@ public:
 private:
     double maxWidth_ = 0;
 };
+
+} // namespace orbalo

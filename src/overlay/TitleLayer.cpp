@@ -1,5 +1,7 @@
 #include "overlay/TitleLayer.h"
 
+namespace orbalo {
+
 std::shared_ptr<TitleLayer> TitleLayer::getNewLayer()
 {
     return std::make_shared<TitleLayer>(Rect{0, 0, 1200, 200});
@@ -61,3 +63,5 @@ std::shared_ptr<TitleLayer> TitleLayer::copyLayerToExport() const
     copy->updateThemeType(meterThemeType(), themeParamLayout());
     return copy;
 }
+
+} // namespace orbalo

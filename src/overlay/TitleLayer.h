@@ -6,6 +6,8 @@
 #include "overlay/TextLayer.h"
 #include "overlay/TitleFieldFormatter.h"
 
+namespace orbalo {
+
 class TitleLayer : public OverlayLayer {
 public:
     static std::shared_ptr<TitleLayer> getNewLayer();
@@ -37,3 +39,5 @@ private:
 };
 
 using TitleLayerPtr = std::shared_ptr<TitleLayer>;
+
+} // namespace orbalo

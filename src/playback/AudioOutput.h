@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
@@ -44,3 +46,5 @@ public:
 // The system's default audio device, or a silent output on a wall clock when
 // there is none.
 std::unique_ptr<AudioOutput> makeDefaultAudioOutput();
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 
 #include "audio/BufferInfo.h"
 
+namespace orbalo {
+
 namespace {
 
 // Silence fed per step when a run's tail is pushed out, and the most steps.
@@ -87,3 +89,5 @@ void PieceStretcher::dropRun()
 {
     inRun_ = false;
 }
+
+} // namespace orbalo

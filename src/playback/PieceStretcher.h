@@ -12,6 +12,8 @@
 #include "audio/TimeStretcher.h"
 #include "audio/WavHeader.h"
 
+namespace orbalo {
+
 class PieceStretcher {
 public:
     // False when the speed control does not take the format (pieces at a rate
@@ -45,3 +47,5 @@ private:
     std::int64_t framesIn_ = 0;
     std::int64_t framesOut_ = 0;
 };
+
+} // namespace orbalo

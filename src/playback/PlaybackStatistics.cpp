@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace orbalo {
+
 PlaybackStatistics::PlaybackStatistics(const QString& path)
 {
     if (path.isEmpty())
@@ -85,3 +87,5 @@ void PlaybackStatistics::maybeWrite(double timeline, double rate, const std::vec
     offsetSum_ = 0;
     offsetCount_ = 0;
 }
+
+} // namespace orbalo

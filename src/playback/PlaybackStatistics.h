@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class PlaybackStatistics {
 public:
     struct Tile {
@@ -53,3 +55,5 @@ private:
     int offsetCount_ = 0;
     std::vector<Tile> last_;
 };
+
+} // namespace orbalo

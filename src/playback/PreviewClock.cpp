@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orbalo {
+
 void PreviewClock::followSound(SoundTime sound)
 {
     std::lock_guard lock(mutex_);
@@ -34,3 +36,5 @@ double PreviewClock::now() const
     last_ = std::max(last_, value);
     return last_;
 }
+
+} // namespace orbalo

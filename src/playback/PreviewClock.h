@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 
+namespace orbalo {
+
 class PreviewClock final : public media::PlaybackClock {
 public:
     // Seconds heard since the output was last emptied, none while nothing plays.
@@ -28,3 +30,5 @@ private:
     mutable double lastPlayed_ = 0;
     mutable double last_ = 0;
 };
+
+} // namespace orbalo

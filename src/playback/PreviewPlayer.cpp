@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orbalo {
+
 namespace {
 
 // A seek stays this many seconds (times the part's rate) away from a part's end.
@@ -393,3 +395,5 @@ void PreviewPlayer::moviePlayerPictureDidChange(media::MoviePlayer*)
     if (delegate_)
         delegate_->orbPlayerPictureDidChange(this);
 }
+
+} // namespace orbalo

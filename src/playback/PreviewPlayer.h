@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+namespace orbalo {
+
 class PreviewPlayer : private media::MoviePlayerObserver {
 public:
     explicit PreviewPlayer(std::shared_ptr<media::PlaybackClock> clock, int decoderThreads = 2);
@@ -160,3 +162,5 @@ private:
     Segment::Pass soundPass_ = Segment::kForwardPass;
     double soundOffset_ = 0;
 };
+
+} // namespace orbalo

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace orbalo {
+
 // What a preview player tells its owner. Every call has an empty default.
 class PreviewPlayer;
 
@@ -17,3 +20,5 @@ public:
     // A new picture is on display.
     virtual void orbPlayerPictureDidChange(PreviewPlayer*) { }
 };
+
+} // namespace orbalo

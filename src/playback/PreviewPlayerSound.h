@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 class PreviewPlayerSound {
 public:
     virtual ~PreviewPlayerSound() = default;
@@ -27,3 +29,5 @@ public:
     virtual std::optional<std::string> outputName() const = 0;
     virtual int underruns() const = 0;
 };
+
+} // namespace orbalo

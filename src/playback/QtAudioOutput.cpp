@@ -14,6 +14,8 @@
 #include "common/LogSink.h"
 #include "playback/SilentAudioOutput.h"
 
+namespace orbalo {
+
 namespace {
 
 constexpr int kPumpIntervalMs = 5;
@@ -363,3 +365,5 @@ std::unique_ptr<AudioOutput> makeDefaultAudioOutput()
         return std::make_unique<SilentAudioOutput>();
     return std::make_unique<QtAudioOutput>();
 }
+
+} // namespace orbalo

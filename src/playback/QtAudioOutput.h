@@ -15,6 +15,8 @@ class QObject;
 class QThread;
 class QTimer;
 
+namespace orbalo {
+
 class QtAudioOutput : public AudioOutput {
 public:
     QtAudioOutput();
@@ -74,3 +76,5 @@ private:
     Clock::time_point anchorTime_;
     mutable double lastPlayed_ = 0;
 };
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace orbalo {
+
 RingBuffer::RingBuffer(std::uint64_t capacity) : capacity(capacity), data(new std::uint8_t[capacity])
 {
 }
@@ -47,3 +49,5 @@ void RingBuffer::clear()
     writePos = 0;
     filled = 0;
 }
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace orbalo {
+
 class RingBuffer {
 public:
     explicit RingBuffer(std::uint64_t capacity);
@@ -21,3 +23,5 @@ public:
     std::uint64_t capacity = 0;
     std::unique_ptr<std::uint8_t[]> data;
 };
+
+} // namespace orbalo

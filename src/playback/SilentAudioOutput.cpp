@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 bool SilentAudioOutput::open(int sampleRate, int channels, int bitsPerSample, bool, std::size_t queueBytes)
 {
     std::lock_guard guard(lock_);
@@ -113,3 +115,5 @@ int SilentAudioOutput::underruns() const
     advance();
     return underruns_;
 }
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 
 #include "playback/AudioOutput.h"
 
+namespace orbalo {
+
 class SilentAudioOutput : public AudioOutput {
 public:
     bool open(int sampleRate, int channels, int bitsPerSample, bool floatSamples, std::size_t queueBytes) override;
@@ -40,3 +42,5 @@ private:
     mutable Clock::time_point since_;
     mutable int underruns_ = 0;
 };
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+namespace orbalo {
+
 class SoundSetupError : public std::exception {
 public:
     explicit SoundSetupError(std::string message) : message(std::move(message)) { }
@@ -10,3 +12,5 @@ public:
 
     std::string message;
 };
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 void SourceSpanQueue::push(const SourceSpan& span)
 {
     if (span.bytes > 0)
@@ -63,3 +65,5 @@ void PlayedSourceMap::clear()
     entries_.clear();
     end_ = 0;
 }
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace orbalo {
+
 struct SourceSpan {
     std::uint64_t bytes = 0;
     double sourceStart = 0; // source time of the first byte
@@ -44,3 +46,5 @@ private:
     std::deque<Entry> entries_;
     std::uint64_t end_ = 0;
 };
+
+} // namespace orbalo

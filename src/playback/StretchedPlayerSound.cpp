@@ -2,6 +2,8 @@
 
 #include "playback/PreviewPlayer.h"
 
+namespace orbalo {
+
 std::unique_ptr<StretchedPlayerSound> StretchedPlayerSound::forFile(const std::string& wavFile, PreviewPlayer& player,
                                                                     std::unique_ptr<AudioOutput> output)
 {
@@ -26,3 +28,5 @@ std::optional<double> StretchedPlayerSound::heardSourceTime() const
         return std::nullopt;
     return player_->playedSourceTime();
 }
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace orbalo {
+
 class PreviewPlayer;
 
 class StretchedPlayerSound final : public PreviewPlayerSound {
@@ -39,3 +41,5 @@ private:
     std::unique_ptr<StretchedSoundPlayer> player_;
     std::string wavFile_;
 };
+
+} // namespace orbalo

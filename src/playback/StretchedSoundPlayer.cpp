@@ -11,6 +11,8 @@
 #include "playback/SoundSetupError.h"
 #include "playback/SilentAudioOutput.h"
 
+namespace orbalo {
+
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
@@ -587,3 +589,5 @@ std::uint64_t StretchedSoundPlayer::ringToOutput(std::uint64_t bytes)
     played_.forgetBefore(output_->playedSeconds() * byteRate_);
     return got;
 }
+
+} // namespace orbalo

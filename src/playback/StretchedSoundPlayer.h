@@ -27,6 +27,8 @@
 #include "playback/SourceSpanMap.h"
 #include "timeline/SpeedMap.h"
 
+namespace orbalo {
+
 // Appends to pieces the pieces of [start, end] (their sources in seconds of the
 // sound file) with the speed of each; called on the player's worker thread.
 using RateTimeCallback = void (*)(double start, double end, std::vector<timeline::Piece>& pieces, void* userData);
@@ -198,3 +200,5 @@ private:
     double byteRate_ = 0;
     double lastSourceTime_ = 0;
 };
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <thread>
 
+namespace orbalo {
+
 namespace {
 
 constexpr double kFullHd30 = 1920.0 * 1080.0 * 30.0; // pixels a second
@@ -54,3 +56,5 @@ DecodingSpeed machineDecodingSpeed(const std::string& sampleMovie)
     }
     return speed;
 }
+
+} // namespace orbalo

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 // One movie as the preview plays it.
 struct MovieDemand {
     QSize size;           // stored picture size
@@ -38,3 +40,5 @@ bool needsPreviewCopies(const std::vector<MovieDemand>& movies, const DecodingSp
 // This machine's speed: the figure kept in the user defaults for this decoder version,
 // else measured on about a second of the movie (and kept). Cores: the hardware's.
 DecodingSpeed machineDecodingSpeed(const std::string& sampleMovie);
+
+} // namespace orbalo

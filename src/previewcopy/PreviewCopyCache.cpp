@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -155,3 +157,5 @@ void PreviewCopyCache::removeStaleWorkingFiles(std::chrono::seconds age) const
             fs::remove(entry.path(), fileError);
     }
 }
+
+} // namespace orbalo

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class PreviewCopyCache {
 public:
     // "<the user's cache folder>/Preview Copies".
@@ -47,3 +49,5 @@ private:
     std::optional<std::string> fileName(const std::string& movie, QSize box) const;
     std::string folder_;
 };
+
+} // namespace orbalo

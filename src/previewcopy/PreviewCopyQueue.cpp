@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+namespace orbalo {
+
 namespace {
 
 constexpr auto kPausePoll = std::chrono::milliseconds(20);
@@ -99,3 +101,5 @@ void PreviewCopyQueue::run(std::vector<PreviewCopyJob> jobs)
     }
     delegate_->previewCopiesFinished();
 }
+
+} // namespace orbalo

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace orbalo {
+
 struct PreviewCopyJob {
     std::string movie;
     QSize box; // the largest view the movie is shown in (the copy is at most 960 x 540)
@@ -65,3 +67,5 @@ private:
     std::mutex mutex_; // guards worker_
     std::thread worker_;
 };
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orbalo {
+
 PreviewCopyMode previewCopyModeFromText(const std::string& text)
 {
     if (text == "on")
@@ -65,3 +67,5 @@ int64_t previewCopyCacheLimit()
     const auto limit = storedPreviewCopyCacheLimit();
     return limit ? allowedPreviewCopyCacheLimit(*limit) : kDefaultPreviewCopyCacheLimit;
 }
+
+} // namespace orbalo

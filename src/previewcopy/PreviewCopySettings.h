@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 // "auto": copies when the movies need more decoding than this machine does in real
 // time; "on": always; "off": never.
 enum class PreviewCopyMode { Auto, On, Off };
@@ -30,3 +32,5 @@ int64_t allowedPreviewCopyCacheLimit(int64_t bytes);
 // The most the copies may take together: the stored limit brought to the
 // nearest allowed one; the default when unset or not a number.
 int64_t previewCopyCacheLimit();
+
+} // namespace orbalo

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 struct ExportMovieSource {
     std::string path;
     std::shared_ptr<media::MediaAsset> asset;
@@ -47,3 +49,5 @@ struct ExportJobDescription {
     // of overlays) with one movie, else the chosen one.
     int64_t composedDirection() const { return movies.size() == 1 ? 2 : layoutDirection; }
 };
+
+} // namespace orbalo

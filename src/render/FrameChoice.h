@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace orbalo {
+
 // Presentation times may be stored rounded to the millisecond: a picture due
 // within this much after t counts as due at t.
 constexpr double kPictureTimeSlack = 0.001;
@@ -42,3 +44,5 @@ inline double presentationSeconds(int64_t k, float frameRate)
 {
     return double(k) * 100.0 / std::floor(double(frameRate));
 }
+
+} // namespace orbalo

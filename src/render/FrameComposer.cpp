@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 // The movie's aspect as laid out: stored width over height, exchanged when portrait.
@@ -201,3 +203,5 @@ void FrameComposer::releaseLastPictures()
     canvas_ = QImage();
     yuvCanvas_ = media::YuvPicture();
 }
+
+} // namespace orbalo

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace orbalo {
+
 class FrameComposer {
 public:
     struct Movie {
@@ -71,3 +73,5 @@ private:
     QImage canvas_;
     media::YuvPicture yuvCanvas_;
 };
+
+} // namespace orbalo

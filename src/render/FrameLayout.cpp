@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace orbalo {
+
 namespace {
 
 Rect ref(double x, double y, double w, double h, float sx, float sy)
@@ -110,3 +112,5 @@ std::vector<Rect> movieBoxes(const std::vector<LayoutMovie>& movies, int64_t dir
     }
     return boxes;
 }
+
+} // namespace orbalo

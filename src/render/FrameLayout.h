@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orbalo {
+
 // Fits a picture of aspect ratio (width / height) into the box: the full width
 // when the picture is relatively wider (centred vertically unless alignBottom),
 // otherwise the full height (centred horizontally unless alignRight). Results
@@ -25,3 +27,5 @@ struct LayoutMovie {
 // With one movie the direction is not used.
 std::vector<Rect> movieBoxes(const std::vector<LayoutMovie>& movies, int64_t direction, Size output,
                              bool overlaysShown);
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+namespace orbalo {
+
 class MoviePicture {
 public:
     MoviePicture() = default;
@@ -22,3 +24,5 @@ private:
     QImage image_;
     media::YuvPicture yuv_;
 };
+
+} // namespace orbalo

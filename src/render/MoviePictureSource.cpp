@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace orbalo {
+
 namespace {
 
 constexpr double kNever = -std::numeric_limits<double>::infinity();
@@ -273,3 +275,5 @@ void MoviePictureSource::cancel()
     if (decoder_.joinable())
         decoder_.join();
 }
+
+} // namespace orbalo

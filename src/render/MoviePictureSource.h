@@ -23,6 +23,8 @@
 #include <string>
 #include <thread>
 
+namespace orbalo {
+
 // Where a movie's reading time went, for the export's statistics.
 struct MovieReadStats {
     media::ReaderTimings reader; // decoding and converting on the decoding thread
@@ -103,3 +105,5 @@ private:
     int64_t reversePictures_ = 0;
     std::thread decoder_;
 };
+
+} // namespace orbalo

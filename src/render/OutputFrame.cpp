@@ -1,5 +1,7 @@
 #include "render/OutputFrame.h"
 
+namespace orbalo {
+
 bool OutputFrame::addReference(MoviePicture picture, size_t index)
 {
     if (index >= kSlots || slots_[index] || picture.isNull())
@@ -22,3 +24,5 @@ std::optional<MoviePicture> OutputFrame::takeReference(size_t index)
     slots_[index].reset();
     return picture;
 }
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <optional>
 
+namespace orbalo {
+
 class OutputFrame {
 public:
     static constexpr size_t kSlots = 4;
@@ -21,3 +23,5 @@ public:
 private:
     std::array<std::optional<MoviePicture>, kSlots> slots_;
 };
+
+} // namespace orbalo

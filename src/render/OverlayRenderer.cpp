@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 // The device rectangle (top-left origin, whole pixels) of a bottom-left rectangle.
@@ -295,3 +297,5 @@ QImage OverlayRenderer::routeMapPicture() const
         return {};
     return tile.image.copy(routeMapArea().translated(-tile.topLeft));
 }
+
+} // namespace orbalo

@@ -16,8 +16,11 @@
 
 #include <memory>
 
-class RouteMap;
 class QPainter;
+
+namespace orbalo {
+
+class RouteMap;
 
 struct OverlayRenderSettings {
     Size output{1920, 1080};
@@ -122,3 +125,5 @@ private:
     int budget_ = kPieces; // pieces that may still be drawn in this update
     int64_t routeMapSecond_ = 0; // the track second the route map was last set to
 };
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 class PictureSource {
 public:
     enum class ReadStatus {
@@ -36,3 +38,5 @@ public:
     virtual bool hasFailed() const { return false; }
     virtual std::string errorString() const { return {}; }
 };
+
+} // namespace orbalo

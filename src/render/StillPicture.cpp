@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace {
 
 constexpr Size kReference{1920, 1080};
@@ -105,3 +107,5 @@ QImage composeStillPicture(const ExportJobDescription& job, Size output, double 
         *error = "the picture cannot be made";
     return picture;
 }
+
+} // namespace orbalo

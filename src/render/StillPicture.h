@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 // Where the movies' boxes come from.
 enum class StillBoxes {
     Output,    // the layout at the output's size: what the export writes at that size
@@ -36,3 +38,5 @@ QImage composeStills(const ExportJobDescription& job, const std::vector<QImage>&
 // The picture the export would write for source timeline time t: every movie
 // at its startTime + t, the layout, the overlays. Null with error set on failure.
 QImage composeStillPicture(const ExportJobDescription& job, Size output, double t, std::string* error = nullptr);
+
+} // namespace orbalo

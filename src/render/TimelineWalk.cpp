@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace {
 
 double usableFps(double fps)
@@ -54,3 +56,5 @@ int64_t TimelineWalk::estimatedFrameCount(const std::vector<Segment>& segments, 
     const timeline::SpeedMap map(segments, timelineSeconds);
     return std::max<int64_t>(0, timeline::SpeedMap::unitAt(map.resultLength(), usableFps(fps)));
 }
+
+} // namespace orbalo

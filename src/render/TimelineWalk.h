@@ -12,6 +12,8 @@
 #include "timeline/Segment.h"
 #include "timeline/SpeedMap.h"
 
+namespace orbalo {
+
 class TimelineWalk {
 public:
     // fps: output frames per second (frameRate / 100); timelineSeconds: the
@@ -48,3 +50,5 @@ private:
     int64_t frame_ = 0;
     double time_ = 0;
 };
+
+} // namespace orbalo

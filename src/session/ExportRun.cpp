@@ -9,6 +9,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+namespace orbalo {
+
 namespace {
 
 constexpr int kStopPollMilliseconds = 5;
@@ -133,3 +135,5 @@ ExportRunResult ExportRun::runAndWait(const std::function<bool()>& shouldStop)
         loop.exec();
     return *result_;
 }
+
+} // namespace orbalo

@@ -27,6 +27,8 @@
 #include <string>
 #include <thread>
 
+namespace orbalo {
+
 class ProjectSession;
 
 struct ExportRunResult {
@@ -105,3 +107,5 @@ private:
     std::atomic<bool> cancelRequested_{false};
     std::optional<ExportRunResult> result_;
 };
+
+} // namespace orbalo

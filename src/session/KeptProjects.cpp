@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace keptprojects {
@@ -248,3 +250,5 @@ void ProjectKeeper::write()
     else
         emit written(QString::fromStdString(path));
 }
+
+} // namespace orbalo

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class ProjectSession;
 
 namespace keptprojects {
@@ -96,3 +98,5 @@ private:
     QTimer timer_;
     std::string projectPath_;
 };
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace orbalo {
+
 namespace {
 
 // Why the file cannot be read, or none.
@@ -110,3 +112,5 @@ std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths,
     }
     return facts;
 }
+
+} // namespace orbalo

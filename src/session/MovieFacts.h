@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 struct MovieTrackFacts {
     long long fixes = 0;
     double distanceKm = 0;
@@ -51,3 +53,5 @@ struct MovieFacts {
 // index). The host's export-folder file is left for the program.
 std::vector<MovieFacts> inspectMovies(const std::vector<std::string>& paths,
                                       const std::map<int64_t, MovieItem::TrackChoice>& tracks = {});
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 
+namespace orbalo {
+
 namespace moviefiles {
 
 namespace {
@@ -52,3 +54,5 @@ Selection moviesToOpen(const std::vector<std::string>& paths)
 }
 
 } // namespace moviefiles
+
+} // namespace orbalo

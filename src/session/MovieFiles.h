@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace moviefiles {
 
 constexpr size_t kMostMovies = 4;
@@ -23,3 +25,5 @@ struct Selection {
 Selection moviesToOpen(const std::vector<std::string>& paths);
 
 } // namespace moviefiles
+
+} // namespace orbalo

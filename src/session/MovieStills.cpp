@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+namespace orbalo {
+
 MovieStills::MovieStills(ProjectSession& session, QObject* parent)
     : QObject(parent), session_(session), generation_(std::make_shared<int>(0))
 {
@@ -64,3 +66,5 @@ void MovieStills::decodeAll()
         });
     }
 }
+
+} // namespace orbalo

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class ProjectSession;
 
 class MovieStills : public QObject {
@@ -38,3 +40,5 @@ private:
     // Shared with the workers: a result of an earlier opening is dropped.
     std::shared_ptr<int> generation_;
 };
+
+} // namespace orbalo

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+namespace orbalo {
+
 void ProjectSession::open(OpeningRequest request, ProgressHandler progress, CompletionHandler completion)
 {
     if (d->opening) {
@@ -122,3 +124,5 @@ OpeningResult ProjectSession::openAndWait(OpeningRequest request, ProgressHandle
         loop.exec();
     return result;
 }
+
+} // namespace orbalo

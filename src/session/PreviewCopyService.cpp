@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 struct PreviewCopyService::Delegate : PreviewCopyQueueDelegate {
     PreviewCopyService* service;
     quint64 generation;
@@ -195,3 +197,5 @@ void PreviewCopyService::setMaking(bool making)
     making_ = making;
     emit makingChanged(making);
 }
+
+} // namespace orbalo

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace orbalo {
+
 class PreviewCopyService : public QObject {
     Q_OBJECT
 public:
@@ -70,3 +72,5 @@ private:
     bool previewStruggling_ = false;
     QTimer exportWatch_;
 };
+
+} // namespace orbalo

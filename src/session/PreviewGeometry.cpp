@@ -4,6 +4,8 @@
 #include "overlay/OverlayRects.h"
 #include "render/FrameComposer.h"
 
+namespace orbalo {
+
 namespace previewgeometry {
 
 namespace {
@@ -52,3 +54,5 @@ Rect routeMapFrame(const ExportJobDescription& job, Size container)
 }
 
 } // namespace previewgeometry
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace orbalo {
+
 namespace previewgeometry {
 
 // The frame the preview's picture fills: the largest 16:9 rectangle centred
@@ -30,3 +32,5 @@ std::vector<Rect> playerBoxes(const ExportJobDescription& job, Size container);
 Rect routeMapFrame(const ExportJobDescription& job, Size container);
 
 } // namespace previewgeometry
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 PreviewOverlays::PreviewOverlays() = default;
 PreviewOverlays::~PreviewOverlays() = default;
 
@@ -81,3 +83,5 @@ PreviewOverlays::Work PreviewOverlays::takeWork()
     updates_ = 0;
     return w;
 }
+
+} // namespace orbalo

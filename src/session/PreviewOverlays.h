@@ -14,8 +14,11 @@
 
 #include <memory>
 
-class OverlayRenderer;
 class QPainter;
+
+namespace orbalo {
+
+class OverlayRenderer;
 
 class PreviewOverlays {
 public:
@@ -60,3 +63,5 @@ private:
     qint64 maxNs_ = 0;
     int updates_ = 0;
 };
+
+} // namespace orbalo

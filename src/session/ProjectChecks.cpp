@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace {
 
 // What makes the segments unusable on a timeline of this length, in a sentence; none when nothing does.
@@ -96,3 +98,5 @@ projectfile::Project ProjectSession::project(const std::string& projectPath) con
         p.tracks.push_back(track ? std::optional(projectfile::describeTrack(*track, projectPath)) : std::nullopt);
     return p;
 }
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 ProjectChanges ProjectChoices::changesTo(const ProjectChoices& o) const
 {
     ProjectChanges c;
@@ -135,3 +137,5 @@ std::optional<ProjectChoices> choicesForRemaining(const ProjectChoices& project,
         c.layout = asOpened.layout;
     return c;
 }
+
+} // namespace orbalo

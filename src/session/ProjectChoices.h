@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 // The overlay themes of the theme strip.
 enum class Theme : int64_t { A = 0, B = 1, C = 2 };
 
@@ -91,3 +93,5 @@ std::optional<ProjectChoices> reorderedChoices(const ProjectChoices& now, const 
 // does not match the choices' movies.
 std::optional<ProjectChoices> choicesForRemaining(const ProjectChoices& project, const std::vector<bool>& kept,
                                                   const ProjectChoices& asOpened);
+
+} // namespace orbalo

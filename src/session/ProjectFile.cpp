@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace projectfile {
@@ -534,3 +536,5 @@ void lookForMissingIn(std::vector<MovieLocation>& locations, const Project& proj
 }
 
 } // namespace projectfile
+
+} // namespace orbalo

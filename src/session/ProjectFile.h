@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace projectfile {
 
 // 2: the track files chosen for movies ("tracks"); files of version 1 still open.
@@ -102,3 +104,5 @@ std::vector<MovieLocation> locateMovies(const Project& project, const std::strin
 void lookForMissingIn(std::vector<MovieLocation>& locations, const Project& project, const std::string& folder);
 
 } // namespace projectfile
+
+} // namespace orbalo

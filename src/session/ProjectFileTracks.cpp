@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace projectfile {
@@ -102,3 +104,5 @@ void locateTracks(Project& project, const std::string& projectPath)
 }
 
 } // namespace projectfile
+
+} // namespace orbalo

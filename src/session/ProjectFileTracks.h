@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace orbalo {
+
 namespace projectfile {
 
 // The path relative to the project file's folder when the file lies below it, else empty.
@@ -23,3 +25,5 @@ bool readTracks(const QJsonObject& root, size_t n, Project& project, std::string
 void locateTracks(Project& project, const std::string& projectPath);
 
 } // namespace projectfile
+
+} // namespace orbalo

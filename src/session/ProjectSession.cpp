@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 std::vector<int64_t> offeredLayouts(size_t movieCount)
 {
     std::vector<int64_t> codes;
@@ -92,3 +94,5 @@ SoundMatchingGenerator& ProjectSession::soundMatcher() const
 {
     return *d->services.matcher;
 }
+
+} // namespace orbalo

@@ -28,10 +28,13 @@
 #include <string>
 #include <vector>
 
+class QUndoStack;
+
+namespace orbalo {
+
 struct ExportOutputSettings;
 class MovieStills;
 class OpenedMovies;
-class QUndoStack;
 class SoundMatchingGenerator;
 
 // The parameter layouts the theme strip offers for a number of movies (the
@@ -255,3 +258,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+} // namespace orbalo

@@ -13,6 +13,8 @@
 #include <memory>
 #include <thread>
 
+namespace orbalo {
+
 class MovieStills;
 
 // "Movie A" for the first movie, "Movie B" for the second...
@@ -55,3 +57,5 @@ struct ProjectSession::Impl {
         return index < items.size() ? items[index] : nullptr;
     }
 };
+
+} // namespace orbalo

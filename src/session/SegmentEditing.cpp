@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orbalo {
+
 using segmentrules::Edge;
 
 namespace {
@@ -370,3 +372,5 @@ void SegmentEditing::sessionChanged(ProjectChanges what)
     setMarker(marker_);
     emit segmentsShown();
 }
+
+} // namespace orbalo

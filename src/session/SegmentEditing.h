@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class ProjectSession;
 
 class SegmentEditing : public QObject {
@@ -132,3 +134,5 @@ private:
     std::optional<SegmentRate> chosenRate_;
     bool applying_ = false;
 };
+
+} // namespace orbalo

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace {
 
 // One edit: the current choices with one change made.
@@ -379,3 +381,5 @@ void ProjectSession::setSegments(std::vector<Segment> segments, const QString& e
 {
     editChoices(*this, editName, [&](ProjectChoices& c) { c.segments = std::move(segments); });
 }
+
+} // namespace orbalo

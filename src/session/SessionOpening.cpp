@@ -15,6 +15,8 @@
 #include <limits>
 #include <mutex>
 
+namespace orbalo {
+
 namespace {
 
 constexpr int64_t kPreviewSampleRate = 48000;
@@ -285,3 +287,5 @@ SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work)
     outcome.contents = std::move(contents);
     return outcome;
 }
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <functional>
 
+namespace orbalo {
+
 class OpenedMovies;
 
 struct SessionOpeningWork {
@@ -28,3 +30,5 @@ struct SessionOpeningOutcome {
 
 // Runs every step on the calling thread; returns when done, failed or cancelled.
 SessionOpeningOutcome runSessionOpening(const SessionOpeningWork& work);
+
+} // namespace orbalo

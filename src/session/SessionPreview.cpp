@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <map>
 
+namespace orbalo {
+
 namespace {
 
 // The frame tick, and how often the due picture is looked for while playing.
@@ -534,3 +536,5 @@ void SessionPreview::shutdown()
     clock_->followSound({});
     tiles_.clear();
 }
+
+} // namespace orbalo

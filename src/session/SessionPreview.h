@@ -36,12 +36,15 @@
 #include <string>
 #include <vector>
 
+class QTimer;
+
+namespace orbalo {
+
 class PreviewPlayer;
 class PlaybackStatistics;
 class PreviewClock;
 class PreviewCopyService;
 class ProjectSession;
-class QTimer;
 
 class SessionPreview : public QObject {
     Q_OBJECT
@@ -167,3 +170,5 @@ private:
     bool playing_ = false;
     bool readyReported_ = false;
 };
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include "model/OpenedMovies.h"
 #include "sync/SoundMatchingGenerator.h"
 
+namespace orbalo {
+
 SessionServices SessionServices::shared()
 {
     // The process-wide instances live as long as the process; these pointers do not own them.
@@ -23,3 +25,5 @@ SessionServices SessionServices::own()
     s.matcher = std::make_shared<SoundMatchingGenerator>(WavStreamExtractor::create());
     return s;
 }
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 // default; tests and a second window can have their own.
 #include <memory>
 
+namespace orbalo {
+
 class OpenedMovies;
 class WavStreamExtractor;
 class SoundMatchingGenerator;
@@ -18,3 +20,5 @@ struct SessionServices {
     // Instances of their own.
     static SessionServices own();
 };
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include "export/ExportSettings.h"
 #include "export/ExportJob.h"
 
+namespace orbalo {
+
 OverlayState ProjectSession::overlayState() const
 {
     const OpenedMovies& contents = d->contents();
@@ -82,3 +84,5 @@ ExportJobDescription ProjectSession::exportDescription() const
     job.encoderPreset = d->encoderPreset;
     return job;
 }
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 QString movieLetter(size_t index)
@@ -64,3 +66,5 @@ std::string ProjectSession::trackProblem(size_t index) const
     const auto& items = contents().itemList();
     return index < items.size() ? items[index]->trackProblem() : std::string();
 }
+
+} // namespace orbalo

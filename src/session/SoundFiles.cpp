@@ -4,6 +4,8 @@
 #include "extract/WavConverter.h"
 #include "media/AudioFile.h"
 
+namespace orbalo {
+
 std::string extractSoundToWav(const std::string& source, const std::string& workFolder, int rate)
 {
     auto converter = WavConverter::init();
@@ -36,3 +38,5 @@ SoundStretch stretchWav(const std::filesystem::path& inPath, const std::filesyst
     const WavStretchResult r = stretchWavFile(inPath, outPath, speed, displayOut);
     return {r.ok, r.error, r.framesIn, r.framesOut};
 }
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+namespace orbalo {
+
 // The sound of source (a movie or a sound file) as a 16-bit stereo WAV file at
 // rate Hz, written into workFolder; its path, or empty when no sound could be read.
 std::string extractSoundToWav(const std::string& source, const std::string& workFolder, int rate);
@@ -31,3 +33,5 @@ struct SoundStretch {
 // to 2, every n-th sample frame kept above); displayOut names the output in messages.
 SoundStretch stretchWav(const std::filesystem::path& inPath, const std::filesystem::path& outPath, double speed,
                         const std::string& displayOut);
+
+} // namespace orbalo

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+namespace orbalo {
+
 SoundMatchingOutcome matchSound(SoundMatchingGenerator& matcher, const std::vector<std::string>& files, float range,
                                 const std::function<void(float)>& progress, const std::function<bool()>& shouldStop)
 {
@@ -111,3 +113,5 @@ MovieSoundMatch matchMovieSound(const std::vector<std::string>& files, std::opti
 {
     return matchMovieSound(*SoundMatchingGenerator::generator(), files, range);
 }
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class SoundMatchingGenerator;
 
 struct SoundMatchingOutcome {
@@ -37,3 +39,5 @@ MovieSoundMatch matchMovieSound(SoundMatchingGenerator& matcher, const std::vect
                                 std::optional<float> range);
 // The same with the process-wide sound matching (the command line's).
 MovieSoundMatch matchMovieSound(const std::vector<std::string>& files, std::optional<float> range);
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace {
 
 std::atomic<int> gRunning{0};
@@ -139,3 +141,5 @@ void StartPointAdjustment::finish(StartPointAdjustmentResult result)
     result_ = result;
     emit finished(result);
 }
+
+} // namespace orbalo

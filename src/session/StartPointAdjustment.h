@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+namespace orbalo {
+
 class ProjectSession;
 
 // How far apart in time the movies' common sound may be searched.
@@ -94,3 +96,5 @@ private:
     std::atomic<bool> cancelRequested_{false};
     std::optional<StartPointAdjustmentResult> result_;
 };
+
+} // namespace orbalo

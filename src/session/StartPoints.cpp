@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orbalo {
+
 std::optional<StartPointRefusal> refuseStartPoints(const std::vector<double>& startTimes,
                                                    const std::vector<double>& durations)
 {
@@ -40,3 +42,5 @@ double offsetFromFirst(const std::vector<double>& startTimes, size_t index)
 {
     return index < startTimes.size() ? startTimes[index] - startTimes[0] : 0.0;
 }
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+namespace orbalo {
+
 // The shortest common part start points may leave: anything shorter cannot be played.
 constexpr double kShortestCommonPart = 1.0;
 
@@ -26,3 +28,5 @@ std::vector<double> startPointsWithOffset(const std::vector<double>& startTimes,
 
 // Movie index's start point against the first movie's: the offset startPointsWithOffset takes.
 double offsetFromFirst(const std::vector<double>& startTimes, size_t index);
+
+} // namespace orbalo

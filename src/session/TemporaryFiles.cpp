@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+namespace orbalo {
+
 namespace {
 
 constexpr const char* kSoundFolderPrefix = "sound";
@@ -38,3 +40,5 @@ void ProjectSession::close()
     d->temporaryFiles.clear();
     d->soundFolder.reset();
 }
+
+} // namespace orbalo

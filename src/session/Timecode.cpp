@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace orbalo {
+
 namespace timecode {
 
 Timecode fromSeconds(double seconds)
@@ -69,3 +71,5 @@ std::optional<Timecode> entered(const Timecode& shown, Part part, const std::str
 }
 
 } // namespace timecode
+
+} // namespace orbalo

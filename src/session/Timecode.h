@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace orbalo {
+
 struct Timecode {
     int hour = 0;
     int minutes = 0; // 0 ... 59
@@ -41,3 +43,5 @@ int partOf(const Timecode& code, Part part);
 std::optional<Timecode> entered(const Timecode& shown, Part part, const std::string& text);
 
 } // namespace timecode
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace orbalo {
+
 namespace usersettings {
 
 Values load(int64_t previousExportRow)
@@ -62,3 +64,5 @@ QString exportFormatTitle(int row)
 }
 
 } // namespace usersettings
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace orbalo {
+
 namespace usersettings {
 
 // The rows of the export formats (ORBExportSetting).
@@ -44,3 +46,5 @@ void emptyPreviewCopyCache();
 QString exportFormatTitle(int row);
 
 } // namespace usersettings
+
+} // namespace orbalo

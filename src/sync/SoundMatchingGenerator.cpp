@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+namespace orbalo {
+
 SoundMatchingGenerator* SoundMatchingGenerator::generator()
 {
     // Made once, never destroyed: the worker thread may still use it at exit.
@@ -141,3 +143,5 @@ int SoundMatchingGenerator::quavelSyncRecords(const std::vector<std::vector<uint
     SoundMatchingRun run(*this);
     return run.runOnRecords(records, withPer);
 }
+
+} // namespace orbalo

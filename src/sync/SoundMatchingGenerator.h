@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 struct FeatureAnalysisHandle;
 class WavStreamExtractor;
 
@@ -109,3 +111,5 @@ private:
 
     friend class SoundMatchingRun;
 };
+
+} // namespace orbalo

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace orbalo {
+
 namespace {
 
 constexpr int kRunFailed = -1; // a failure without a code of its own (files, formats)
@@ -346,3 +348,5 @@ int SoundMatchingRun::runOnRecords(const std::vector<std::vector<uint8_t>>& reco
     }
     return search(range);
 }
+
+} // namespace orbalo

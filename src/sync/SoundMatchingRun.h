@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 struct FeatureAnalysisHandle;
 struct SyncSearchHandle;
 class SoundMatchingGenerator;
@@ -66,3 +68,5 @@ private:
     int feedUnitSize_ = 0;
     int pairCount_ = 0;
 };
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace orbalo {
+
 namespace timeline {
 
 double commonPart(const std::vector<double>& startTimes, const std::vector<double>& durations)
@@ -17,3 +19,5 @@ double commonPart(const std::vector<double>& startTimes, const std::vector<doubl
 }
 
 } // namespace timeline
+
+} // namespace orbalo

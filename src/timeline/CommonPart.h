@@ -4,6 +4,8 @@
 // asks this one function, in double seconds.
 #include <vector>
 
+namespace orbalo {
+
 namespace timeline {
 
 // The shortest remaining part, duration - start point, over the movies; 0 for
@@ -12,3 +14,5 @@ namespace timeline {
 double commonPart(const std::vector<double>& startTimes, const std::vector<double>& durations);
 
 } // namespace timeline
+
+} // namespace orbalo

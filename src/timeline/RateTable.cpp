@@ -1,5 +1,7 @@
 #include "timeline/RateTable.h"
 
+namespace orbalo {
+
 namespace speedrates {
 
 const std::array<SpeedRate, 8>& table()
@@ -44,3 +46,5 @@ std::optional<SpeedRate> forRate(float rate)
 }
 
 } // namespace speedrates
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace orbalo {
+
 struct SpeedRate {
     float rate;
     const char* label;   // "x1/2": stored as the segment's rateStr
@@ -30,3 +32,5 @@ std::optional<SpeedRate> forLabel(std::string_view label);
 std::optional<SpeedRate> forRate(float rate);
 
 } // namespace speedrates
+
+} // namespace orbalo

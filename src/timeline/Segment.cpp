@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace orbalo {
+
 Segment Segment::speed(Span span, SegmentRate rate)
 {
     Segment segment;
@@ -24,3 +26,5 @@ bool Segment::operator==(const Segment& other) const
         return false;
     return isReverse() ? passes == other.passes : rate == other.rate;
 }
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 // A speed and the title shown for it ("x1/2", see RateTable.h).
 struct SegmentRate {
     float value = 1.0f;
@@ -48,3 +50,5 @@ struct Segment {
     std::array<SegmentRate, 3> passes{// a reverse segment's passes, in playing order
                                       SegmentRate{1.0f, "x1"}, SegmentRate{0.5f, "x1/2"}, SegmentRate{0.5f, "x1/2"}};
 };
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+namespace orbalo {
+
 namespace segmentrules {
 
 namespace {
@@ -180,3 +182,5 @@ std::optional<size_t> firstOutOfOrder(const std::vector<Segment>& segments)
 }
 
 } // namespace segmentrules
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 
 #include "timeline/Segment.h"
 
+namespace orbalo {
+
 namespace segmentrules {
 
 // The shortest length a segment may have: one frame at 30 frames per second.
@@ -94,3 +96,5 @@ std::optional<size_t> firstOutOfOrder(const std::vector<Segment>& segments);
 
 
 } // namespace segmentrules
+
+} // namespace orbalo

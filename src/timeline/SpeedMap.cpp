@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orbalo {
+
 namespace timeline {
 
 namespace {
@@ -159,3 +161,5 @@ int64_t SpeedMap::unitAt(double resultTime, double unitsPerSecond)
 }
 
 } // namespace timeline
+
+} // namespace orbalo

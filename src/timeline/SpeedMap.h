@@ -20,6 +20,8 @@
 
 #include "timeline/Segment.h"
 
+namespace orbalo {
+
 namespace timeline {
 
 // One stretch of the edited result, played from one stretch of the timeline at one rate.
@@ -86,3 +88,5 @@ private:
 };
 
 } // namespace timeline
+
+} // namespace orbalo

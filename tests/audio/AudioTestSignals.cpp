@@ -4,6 +4,8 @@
 #include <cstring>
 #include <numbers>
 
+namespace orbalo {
+
 namespace audiotest {
 
 namespace {
@@ -128,3 +130,5 @@ bool convertAll(TimeStretcher& wrapper, const std::vector<std::int16_t>& samples
 }
 
 } // namespace audiotest
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include "audio/BufferInfo.h"
 #include "audio/TimeStretcher.h"
 
+namespace orbalo {
+
 namespace audiotest {
 
 // Interleaved 16-bit stereo of frames frames: left = f(t), right = g(t), both
@@ -40,3 +42,5 @@ bool convertAll(TimeStretcher& wrapper, const std::vector<std::int16_t>& samples
 std::unique_ptr<BufferInfo> bufferOf(const void* data, std::size_t bytes);
 
 } // namespace audiotest
+
+} // namespace orbalo

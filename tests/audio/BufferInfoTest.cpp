@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 
 // A buffer of 16-bit samples 0, 1, 2, ...

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 
 using namespace audiotest;

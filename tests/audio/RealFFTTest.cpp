@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;

@@ -9,6 +9,8 @@
 #include <numeric>
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 
 struct HandleDeleter {

@@ -11,6 +11,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 
 TEST(TimeScaleCoreTest, ConstantsFollowTheSampleRate)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 
 using Bytes = std::string;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <set>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using testsupport::runCommand;
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace orbalo;
+
 using testsupport::cliPath;
 using testsupport::runCommand;
 

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using testsupport::cliPath;
 using testsupport::readFile;

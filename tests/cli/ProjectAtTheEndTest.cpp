@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using testsupport::cliPath;
 using testsupport::runCommand;

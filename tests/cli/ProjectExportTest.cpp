@@ -22,6 +22,8 @@
 #include <optional>
 #include <sstream>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using testsupport::cliPath;
 using testsupport::runCommand;

@@ -2,6 +2,8 @@
 
 #include "cli/SegmentOptions.h"
 
+using namespace orbalo;
+
 namespace {
 
 TEST(SegmentOptions, Times)

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <filesystem>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::writeFile;

@@ -12,6 +12,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::writeFile;

@@ -5,6 +5,8 @@
 
 #include <set>
 
+using namespace orbalo;
+
 TEST(Localization, KnownKeysHaveEnglishTextsAndUnknownKeysAnswerThemselves)
 {
     EXPECT_EQ(localizedText("OK_BTN"), "OK");

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace orbalo;
+
 TEST(NotificationCenter, ObserversGetTheirNameOnly)
 {
     NotificationCenter center;

@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::writeFile;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using namespace usablefolders;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 class UserDefaultsTest : public ::testing::Test {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 TEST(TimeTexts, RoundHalvesAwayFromZeroAndKeepLongHours)
 {
     struct Case {

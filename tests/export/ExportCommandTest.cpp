@@ -25,6 +25,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using testsupport::cliPath;
 using testsupport::runCommand;

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace orbalo;
+
 namespace {
 
 // A session bus of the test's own, started with dbus-daemon.

@@ -12,6 +12,8 @@
 #include <limits>
 #include <thread>
 
+using namespace orbalo;
+
 namespace {
 
 QImage numbered(int index)

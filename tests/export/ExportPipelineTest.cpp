@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <limits>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using namespace exporttest;
 

@@ -17,6 +17,8 @@
 #include "export/ExportSoundSource.h"
 #include "export/ExportSoundTrack.h"
 
+using namespace orbalo;
+
 namespace {
 
 constexpr int kRate = 48000;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 
 constexpr double kFps = 30;

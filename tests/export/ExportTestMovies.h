@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace exporttest {
 
 constexpr int kBits = 10;
@@ -149,3 +151,5 @@ inline std::vector<int> readNumbers(const std::string& path, QRectF box = {}, bo
 }
 
 } // namespace exporttest
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 testsupport::TempDir* ExtractTest::dir = nullptr;
@@ -85,3 +87,5 @@ ExtractTest::Wav ExtractTest::readWav(const fs::path& path)
     }
     return w;
 }
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class ExtractTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
@@ -29,3 +31,5 @@ protected:
 
     static testsupport::TempDir* dir;
 };
+
+} // namespace orbalo

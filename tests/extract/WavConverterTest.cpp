@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 namespace {

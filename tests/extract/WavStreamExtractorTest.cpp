@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+using namespace orbalo;
+
 namespace {
 
 GPSPositionPtr fixFrom(const std::string& line)

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+using namespace orbalo;
+
 namespace {
 
 std::string rmcAt(int64_t secondOfDay, double knots = 1.0)

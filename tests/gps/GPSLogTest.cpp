@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+using namespace orbalo;
+
 using testsupport::TempDir;
 using testsupport::writeFile;
 

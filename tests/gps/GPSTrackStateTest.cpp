@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 namespace {
 
 GPSPositionPtr fixAt(int64_t time, double latMinutes, double lonMinutes, double knots)

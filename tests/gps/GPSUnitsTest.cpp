@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 TEST(GPSUnits, DistancesUseTheirOwnFormulas)
 {
     EXPECT_DOUBLE_EQ(GPSUnits::getDistanceFromLatLonAtMinutesInKm(0, 0, 60, 0), 111.19492578320205);

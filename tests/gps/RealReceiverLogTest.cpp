@@ -11,6 +11,8 @@
 #include <cmath>
 #include <sstream>
 
+using namespace orbalo;
+
 namespace {
 
 struct Expected {

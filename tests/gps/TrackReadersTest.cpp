@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+using namespace orbalo;
+
 using namespace testsupport;
 
 namespace {

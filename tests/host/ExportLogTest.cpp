@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 TEST(ExportLog, NothingIsWrittenBeforeTheFirstUseThenEntriesAppendInOrder)

@@ -10,6 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using testsupport::readFile;
 using testsupport::TempDir;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 TEST(PropertyList, RoundTripKeepsEveryValueKind)
 {
     PlistDict inner;

@@ -12,6 +12,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace orbalo;
+
 using namespace soundmatch;
 
 namespace {

@@ -16,6 +16,8 @@
 #include <random>
 #include <vector>
 
+using namespace orbalo;
+
 using namespace soundmatch;
 
 namespace {

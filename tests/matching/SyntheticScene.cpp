@@ -8,6 +8,8 @@
 #include <numbers>
 #include <random>
 
+namespace orbalo {
+
 namespace scene {
 namespace {
 
@@ -173,3 +175,5 @@ std::vector<uint8_t> randomRecords(size_t frames, uint32_t seed)
 }
 
 } // namespace scene
+
+} // namespace orbalo

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orbalo {
+
 namespace scene {
 
 constexpr int kRate = 8000;
@@ -48,3 +50,5 @@ std::vector<int16_t> unrelatedRecording(double seconds, uint32_t seed);
 std::vector<uint8_t> randomRecords(size_t frames, uint32_t seed);
 
 } // namespace scene
+
+} // namespace orbalo

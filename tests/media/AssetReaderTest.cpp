@@ -9,6 +9,8 @@
 #include <random>
 #include <thread>
 
+using namespace orbalo;
+
 using media::AssetReader;
 using media::AudioOutputSettings;
 using media::MediaAsset;

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace orbalo;
+
 using media::AudioFile;
 using media::PcmDescription;
 using media::PcmFormat;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 using media::ImageGenerator;
 using media::MediaAsset;
 using media::MediaTime;

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <random>
 
+using namespace orbalo;
+
 using media::AffineTransform;
 using media::KeyValueStatus;
 using media::MediaAsset;

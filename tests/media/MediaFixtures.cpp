@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+namespace orbalo {
+
 namespace mediatest {
 
 namespace {
@@ -130,3 +132,5 @@ bool setQuarterTurnMatrix(const std::filesystem::path& path, int height)
 }
 
 } // namespace mediatest
+
+} // namespace orbalo

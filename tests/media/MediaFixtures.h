@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+namespace orbalo {
+
 namespace mediatest {
 
 inline constexpr int kCounterBits = 12;
@@ -69,3 +71,5 @@ void paintCounter(QImage& image, int n);
 bool setQuarterTurnMatrix(const std::filesystem::path& path, int height);
 
 } // namespace mediatest
+
+} // namespace orbalo

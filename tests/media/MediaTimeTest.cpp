@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 using media::MediaTime;
 using media::MediaTimeRange;
 

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+using namespace orbalo;
+
 using media::ManualClock;
 using media::MediaAsset;
 using media::MoviePlayer;

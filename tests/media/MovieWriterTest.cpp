@@ -16,6 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace orbalo;
+
 using media::AssetReader;
 using media::AudioInputSettings;
 using media::FileType;

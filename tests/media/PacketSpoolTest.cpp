@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 TEST(PacketSpool, PacketsComeBackInOrderFromMemoryAndFile)
 {
     testsupport::TempDir dir;

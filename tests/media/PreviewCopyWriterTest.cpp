@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 #include <vector>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using namespace media;
 using mediatest::MovieRecipe;

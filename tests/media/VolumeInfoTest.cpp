@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+using namespace orbalo;
+
 using media::VolumeInfo;
 
 TEST(VolumeInfo, ReadsFreeSpaceAndFailsForMissingFolder)

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+namespace orbalo {
+
 namespace boxes {
 
 inline std::string be32(uint32_t v)
@@ -98,3 +100,5 @@ inline std::string trak()
 }
 
 } // namespace boxes
+
+} // namespace orbalo

@@ -12,6 +12,8 @@
 
 #include <set>
 
+using namespace orbalo;
+
 using testsupport::TempDir;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using namespace orbalo;
+
 using testsupport::TempDir;
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 using namespace boxes;
 using testsupport::readFile;
 using testsupport::TempDir;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace fixtures {
 
 // A movie whose header holds the recording start (seconds since 1970) and,
@@ -59,3 +61,5 @@ inline std::string block(const std::string& startDigits, const std::vector<std::
 }
 
 } // namespace fixtures
+
+} // namespace orbalo

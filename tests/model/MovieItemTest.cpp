@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 using testsupport::TempDir;
 
 TEST(MovieItem, PortraitTransforms)

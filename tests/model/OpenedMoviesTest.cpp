@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+using namespace orbalo;
+
 using testsupport::TempDir;
 
 namespace {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace orbalo;
+
 using namespace boxes;
 using testsupport::TempDir;
 

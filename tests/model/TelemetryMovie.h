@@ -14,6 +14,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace testsupport {
 
 // payloads[i] is the telemetry of second i; creationTime ("2026-01-01T10:00:00Z") dates the movie.
@@ -120,3 +122,5 @@ inline std::vector<std::string> threeSecondsOfTelemetry(int fix = 3)
 }
 
 } // namespace testsupport
+
+} // namespace orbalo

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace orbalo;
+
 namespace {
 
 struct WindowCase {

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using namespace orbalo;
+
 namespace {
 
 QImage renderScene(long long type, long long layout, QSize size)

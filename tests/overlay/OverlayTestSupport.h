@@ -5,6 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+namespace orbalo {
+
 inline void expectRect(const Rect& actual, const Rect& expected, double tolerance = 1e-3)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -31,3 +33,5 @@ inline int inkCount(const QImage& image, const QRect& rect)
     }
     return n;
 }
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include "overlay/RouteMap.h"
 #include "overlay/MeterOverlays.h"
 
+using namespace orbalo;
+
 namespace {
 
 // Fixes along the equator from 0 to 1 minute of longitude, 10 s apart: the

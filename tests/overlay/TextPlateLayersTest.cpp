@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace orbalo;
+
 namespace {
 
 TEST(ParamPlate, ScalesCaptionAndValueWithItsWidth)

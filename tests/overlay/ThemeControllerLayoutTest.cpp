@@ -3,6 +3,8 @@
 
 #include "overlay/MeterOverlays.h"
 
+using namespace orbalo;
+
 namespace {
 
 struct LayoutCase {

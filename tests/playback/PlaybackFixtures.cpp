@@ -6,6 +6,8 @@
 
 #include "audio/WavFile.h"
 
+namespace orbalo {
+
 namespace playbacktest {
 
 std::vector<std::int16_t> counterSamples(std::int64_t frames)
@@ -71,3 +73,5 @@ double zeroCrossingFrequency(const std::int16_t* samples, std::size_t frames, in
 }
 
 } // namespace playbacktest
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include "timeline/Segment.h"
 #include "timeline/SpeedMap.h"
 
+namespace orbalo {
+
 namespace playbacktest {
 
 constexpr int kRate = 48000;
@@ -39,3 +41,5 @@ inline Segment rateSegment(double start, double end, float rate)
 double zeroCrossingFrequency(const std::int16_t* samples, std::size_t frames, int channels, int sampleRate);
 
 } // namespace playbacktest
+
+} // namespace orbalo

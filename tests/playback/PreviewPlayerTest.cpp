@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace orbalo;
+
 using media::ManualClock;
 using media::MediaAsset;
 

@@ -17,6 +17,8 @@
 #include "playback/StretchedSoundPlayer.h"
 #include "playback/QtAudioOutput.h"
 
+using namespace orbalo;
+
 using namespace playbacktest;
 using namespace std::chrono_literals;
 

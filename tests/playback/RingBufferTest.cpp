@@ -4,6 +4,8 @@
 
 #include "playback/RingBuffer.h"
 
+using namespace orbalo;
+
 namespace {
 
 // One step on a ring of 8 bytes: write text, or read n bytes expecting text.

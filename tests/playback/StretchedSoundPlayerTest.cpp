@@ -9,6 +9,8 @@
 #include "TestSupport.h"
 #include "playback/StretchedSoundPlayer.h"
 
+using namespace orbalo;
+
 using namespace playbacktest;
 
 namespace {

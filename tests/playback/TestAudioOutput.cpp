@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace orbalo {
+
 bool TestAudioOutput::open(int sampleRate, int channels, int bitsPerSample, bool, std::size_t queueBytes)
 {
     std::lock_guard guard(lock_);
@@ -142,3 +144,5 @@ int TestAudioOutput::resets() const
     std::lock_guard guard(lock_);
     return resets_;
 }
+
+} // namespace orbalo

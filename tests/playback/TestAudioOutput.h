@@ -7,6 +7,8 @@
 
 #include "playback/AudioOutput.h"
 
+namespace orbalo {
+
 class TestAudioOutput : public AudioOutput {
 public:
     bool open(int sampleRate, int channels, int bitsPerSample, bool floatSamples, std::size_t queueBytes) override;
@@ -55,3 +57,5 @@ private:
     std::vector<char> written_;
     std::vector<std::size_t> writeSizes_;
 };
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 namespace {
 
 std::vector<MovieDemand> movies(int count, QSize size, double rate)

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <thread>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -21,6 +21,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using mediatest::MovieRecipe;
 

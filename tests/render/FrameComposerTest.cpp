@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+using namespace orbalo;
+
 namespace {
 
 using testsupport::quarters;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 namespace {
 
 constexpr float k169 = 16.0f / 9.0f;

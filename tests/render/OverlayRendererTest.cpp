@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace orbalo;
+
 namespace {
 
 constexpr int64_t kRecordingSecondOfDay = 36000;

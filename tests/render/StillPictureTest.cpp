@@ -11,6 +11,8 @@
 
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 
 QImage solid(QColor colour)

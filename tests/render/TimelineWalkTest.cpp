@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace orbalo;
+
 namespace {
 
 using namespace speedmapcases;

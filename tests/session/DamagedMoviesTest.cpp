@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+using namespace orbalo;
+
 namespace {
 
 constexpr int kWaitMs = 120000; // generous: sanitizers on a loaded two-core machine

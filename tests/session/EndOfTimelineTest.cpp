@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 namespace {

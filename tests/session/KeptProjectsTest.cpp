@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <utime.h>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 namespace {

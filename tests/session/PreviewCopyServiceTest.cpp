@@ -22,6 +22,8 @@
 #include <cmath>
 #include <filesystem>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 
 using previewgeometry::pictureFrame;

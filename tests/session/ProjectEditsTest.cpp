@@ -16,6 +16,8 @@
 
 #include <functional>
 
+using namespace orbalo;
+
 namespace {
 
 class ProjectEditsTest : public ::testing::Test {

@@ -21,6 +21,8 @@
 #include <functional>
 #include <unistd.h>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using namespace projectfile;
 

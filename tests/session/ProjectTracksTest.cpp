@@ -18,6 +18,8 @@
 
 #include <filesystem>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+using namespace orbalo;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 30.0;

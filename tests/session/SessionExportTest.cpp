@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <thread>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -23,6 +23,8 @@
 
 #include <filesystem>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 
 namespace {

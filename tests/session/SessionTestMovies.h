@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace orbalo {
+
 namespace sessiontest {
 
 // A 160 x 120, 25 fps movie with a tone (or without sound).
@@ -24,3 +26,5 @@ inline std::string makeMovie(const std::filesystem::path& path, double seconds, 
 }
 
 } // namespace sessiontest
+
+} // namespace orbalo

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <set>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using sessiontest::makeMovie;
 

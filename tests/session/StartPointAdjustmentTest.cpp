@@ -29,6 +29,8 @@
 #include <optional>
 #include <thread>
 
+using namespace orbalo;
+
 namespace {
 
 constexpr int kWaitMs = 240000; // generous: sanitizers on a loaded two-core machine

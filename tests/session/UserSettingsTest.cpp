@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+using namespace orbalo;
+
 namespace {
 
 class UserSettingsTest : public ::testing::Test {

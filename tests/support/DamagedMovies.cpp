@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace orbalo {
+
 namespace testsupport {
 
 bool makeTruncatedCopy(const std::filesystem::path& movie, const std::filesystem::path& copy, double fraction)
@@ -38,3 +40,5 @@ bool makeGarbledCopy(const std::filesystem::path& movie, const std::filesystem::
 }
 
 } // namespace testsupport
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 // promises more than the file holds), and ones whose header is garbled.
 #include <filesystem>
 
+namespace orbalo {
+
 namespace testsupport {
 
 // The movie with its header moved to the front (ffmpeg), cut to a fraction of
@@ -17,3 +19,5 @@ enum class Garbling {
 bool makeGarbledCopy(const std::filesystem::path& movie, const std::filesystem::path& copy, Garbling garbling);
 
 } // namespace testsupport
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace orbalo {
+
 namespace testsupport {
 
 std::vector<std::string> demoMovies(const std::filesystem::path& folder, int movies, double seconds, QSize size)
@@ -24,3 +26,5 @@ std::vector<std::string> demoMovies(const std::filesystem::path& folder, int mov
 }
 
 } // namespace testsupport
+
+} // namespace orbalo

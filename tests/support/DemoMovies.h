@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace testsupport {
 
 // The movies' paths in the folder; none, with a test failure naming the
@@ -15,3 +17,5 @@ std::vector<std::string> demoMovies(const std::filesystem::path& folder, int mov
                                     QSize size = QSize(320, 180));
 
 } // namespace testsupport
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+namespace orbalo {
+
 namespace testsupport {
 
 // A picture of four coloured quarters: red, green (top), blue, white (bottom).
@@ -49,3 +51,5 @@ inline double meanDifference(const QImage& a, const QImage& b, QRect area)
 }
 
 } // namespace testsupport
+
+} // namespace orbalo

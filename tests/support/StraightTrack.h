@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace orbalo {
+
 namespace testsupport {
 
 // 11 fixes, 10 s apart from firstSecond (second of day), along the equator
@@ -25,3 +27,5 @@ inline GPSPositionList straightTrack(int64_t firstSecond)
 }
 
 } // namespace testsupport
+
+} // namespace orbalo

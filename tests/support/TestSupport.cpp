@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace testsupport {
@@ -187,3 +189,5 @@ pid_t goneProcessId()
 }
 
 } // namespace testsupport
+
+} // namespace orbalo

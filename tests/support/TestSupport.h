@@ -5,6 +5,8 @@
 #include <sys/types.h>
 #include <vector>
 
+namespace orbalo {
+
 namespace testsupport {
 
 // The project's source folder.
@@ -77,3 +79,5 @@ std::string lastLine(const std::string& output);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace testsupport
+
+} // namespace orbalo

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace testsupport {
 
 struct PathPoint {
@@ -190,3 +192,5 @@ inline std::string gpmfPayload(const std::vector<PathPoint>& points, int fix = 3
 }
 
 } // namespace testsupport
+
+} // namespace orbalo

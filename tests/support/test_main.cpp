@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 
+using namespace orbalo;
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

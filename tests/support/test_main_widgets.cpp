@@ -4,6 +4,8 @@
 
 #include "TestSupport.h"
 
+using namespace orbalo;
+
 int main(int argc, char** argv)
 {
     // Test discovery and CI run without a display.

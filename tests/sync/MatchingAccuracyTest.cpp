@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace orbalo;
+
 using namespace scene;
 using testsupport::TempDir;
 

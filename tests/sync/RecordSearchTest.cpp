@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 
 constexpr size_t kRecordBytes = 16;

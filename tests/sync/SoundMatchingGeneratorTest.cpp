@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+using namespace orbalo;
+
 using testsupport::TempDir;
 using namespace std::chrono_literals;
 

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace orbalo;
+
 using testsupport::TempDir;
 
 namespace {

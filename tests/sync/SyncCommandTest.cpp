@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 using testsupport::cliPath;
 using testsupport::runCommand;
 using testsupport::TempDir;

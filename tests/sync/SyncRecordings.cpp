@@ -8,6 +8,8 @@
 
 #include <map>
 
+namespace orbalo {
+
 namespace synctest {
 
 QString writeWav(const std::filesystem::path& path, const std::vector<int16_t>& samples, int channels, int rate)
@@ -34,3 +36,5 @@ std::vector<int16_t> mic(uint32_t sceneSeed, double start, double length, double
 }
 
 } // namespace synctest
+
+} // namespace orbalo

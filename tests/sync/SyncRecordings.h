@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace orbalo {
+
 namespace synctest {
 
 // Writes 16-bit samples (interleaved when channels is 2) as a WAV file; answers its path.
@@ -18,3 +20,5 @@ QString writeWav(const std::filesystem::path& path, const std::vector<int16_t>& 
 std::vector<int16_t> mic(uint32_t sceneSeed, double start, double length, double gain = 1.0, uint32_t noise = 1);
 
 } // namespace synctest
+
+} // namespace orbalo

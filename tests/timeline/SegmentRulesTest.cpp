@@ -7,6 +7,8 @@
 
 #include "timeline/SegmentRules.h"
 
+using namespace orbalo;
+
 namespace {
 
 using namespace segmentrules;

@@ -2,6 +2,8 @@
 
 #include "timeline/Segment.h"
 
+using namespace orbalo;
+
 namespace {
 
 Segment reverseWith(Span span, SegmentRate first, SegmentRate backward, SegmentRate again)

@@ -7,6 +7,8 @@
 
 #include "timeline/Segment.h"
 
+namespace orbalo {
+
 namespace speedmapcases {
 
 inline constexpr double kTimeline = 10.0;
@@ -91,3 +93,5 @@ inline std::vector<MapCase> mapCases()
 }
 
 } // namespace speedmapcases
+
+} // namespace orbalo

@@ -11,6 +11,8 @@
 #include "SpeedMapCases.h"
 #include "timeline/SpeedMap.h"
 
+using namespace orbalo;
+
 namespace {
 
 using timeline::Piece;

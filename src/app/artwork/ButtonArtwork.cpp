@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace orbalo {
+
 namespace buttonartwork {
 namespace {
 
@@ -347,3 +349,5 @@ QPixmap spriteHalf(const QString& sprite, int index, int side, qreal devicePixel
 }
 
 } // namespace buttonartwork
+
+} // namespace orbalo

@@ -12,6 +12,8 @@
 
 class QPainter;
 
+namespace orbalo {
+
 namespace buttonartwork {
 
 // True when the name (with or without ".png") is one of the control images.
@@ -34,3 +36,5 @@ QPixmap pixmap(const QString& name, QSize logicalSize, qreal devicePixelRatio);
 QPixmap spriteHalf(const QString& sprite, int index, int side, qreal devicePixelRatio);
 
 } // namespace buttonartwork
+
+} // namespace orbalo

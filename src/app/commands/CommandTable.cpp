@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace orbalo {
+
 namespace {
 
 constexpr QKeyCombination ctrl(Qt::Key key)
@@ -178,3 +180,5 @@ std::vector<ShortcutLine> keyboardShortcuts()
     }
     return lines;
 }
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace orbalo {
+
 enum class Command {
     None,
     // Keys of the window that are no menu item.
@@ -121,3 +123,5 @@ struct ShortcutLine {
 std::vector<ShortcutLine> keyboardShortcuts();
 // The text Help shows for a key ("Ctrl+Shift+S", ",", "Space").
 QString keyText(QKeyCombination key);
+
+} // namespace orbalo

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace orbalo {
+
 namespace alerts {
 namespace {
 
@@ -146,3 +148,5 @@ void clearShownKeys()
 }
 
 } // namespace alerts
+
+} // namespace orbalo

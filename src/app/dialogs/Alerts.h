@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace orbalo {
+
 namespace alerts {
 
 // Shows a modal warning alert and returns when it is closed. With
@@ -39,3 +41,5 @@ QStringList shownKeys();
 void clearShownKeys();
 
 } // namespace alerts
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace foldernotice {
 namespace {
 
@@ -41,3 +43,5 @@ void resetForTesting()
 }
 
 } // namespace foldernotice
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace orbalo {
+
 namespace foldernotice {
 
 // The log key of the start-up notice (alerts::shownKeys).
@@ -24,3 +26,5 @@ void showSoundFolderNotice(QWidget* parent, const std::string& folder);
 void resetForTesting();
 
 } // namespace foldernotice
+
+} // namespace orbalo

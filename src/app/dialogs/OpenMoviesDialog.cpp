@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+namespace orbalo {
+
 namespace openmovies {
 
 std::vector<std::string> askForMovies(QWidget* parent)
@@ -23,3 +25,5 @@ std::vector<std::string> askForMovies(QWidget* parent)
 }
 
 } // namespace openmovies
+
+} // namespace orbalo

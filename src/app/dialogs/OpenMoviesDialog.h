@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace orbalo {
+
 namespace openmovies {
 
 // The file dialogs' filter for movies.
@@ -14,3 +16,5 @@ inline constexpr const char* kMovieNameFilter = "Movies (*.mp4 *.MP4 *.Mp4 *.mP4
 std::vector<std::string> askForMovies(QWidget* parent);
 
 } // namespace openmovies
+
+} // namespace orbalo

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace orbalo {
+
 ProgressWindow::ProgressWindow(const char* titleKey, QWidget* parent) : ProgressWindow(titleKey, titleKey, parent)
 {
 }
@@ -65,10 +67,12 @@ QString ProgressWindow::message() const
 
 void ProgressWindow::showCentred()
 {
-    ::showCentred(this);
+    orbalo::showCentred(this);
 }
 
 void ProgressWindow::reject()
 {
     emit cancelRequested();
 }
+
+} // namespace orbalo

@@ -8,6 +8,8 @@ class QProgressBar;
 class QPushButton;
 class QLabel;
 
+namespace orbalo {
+
 class ProgressWindow : public QDialog {
     Q_OBJECT
 public:
@@ -39,3 +41,5 @@ private:
     QPushButton* cancel_;
     QLabel* message_;
 };
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace orbalo {
+
 void centreOverParent(QWidget* window)
 {
     QRect area;
@@ -22,3 +24,5 @@ void showCentred(QWidget* window)
     window->raise();
     window->activateWindow();
 }
+
+} // namespace orbalo

@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+namespace orbalo {
+
 namespace {
 
 // The window's bar covers the sound build first, then the pictures.
@@ -169,3 +171,5 @@ QString ExportPart::missingMovieName() const
     }
     return QString();
 }
+
+} // namespace orbalo

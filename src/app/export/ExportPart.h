@@ -13,10 +13,13 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
+namespace orbalo {
+
 class ExportWindow;
 class ProjectSession;
 class SessionPreview;
-class QWidget;
 
 class ExportPart : public QObject {
     Q_OBJECT
@@ -68,3 +71,5 @@ private:
     std::function<void(ExportRun&)> beforeWindowShown_;
     std::function<void(const QString&)> showInFolder_;
 };
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace {
 
 constexpr int kTextWidth = 450;
@@ -108,7 +110,7 @@ void ExportWindow::reset()
 void ExportWindow::showCentred()
 {
     adjustSize();
-    ::showCentred(this);
+    orbalo::showCentred(this);
 }
 
 void ExportWindow::closeForced()
@@ -135,3 +137,5 @@ void ExportWindow::reject()
     else
         emit cancelRequested();
 }
+
+} // namespace orbalo

@@ -9,6 +9,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace orbalo {
+
 class ExportWindow : public QDialog {
     Q_OBJECT
 public:
@@ -52,3 +54,5 @@ namespace exportwindow {
 // at least minWidth.
 int fittedButtonWidth(const QPushButton& button, int minWidth = 80);
 } // namespace exportwindow
+
+} // namespace orbalo

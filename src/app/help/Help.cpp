@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace orbalo {
+
 namespace help {
 namespace {
 
@@ -62,3 +64,5 @@ void setPageOpener(std::function<bool(const QUrl&)> opener)
 }
 
 } // namespace help
+
+} // namespace orbalo

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace orbalo {
+
 namespace help {
 
 // The help page installed with the program: "share/orbalo/help/index.html"
@@ -30,3 +32,5 @@ void open(QWidget* parent, bool serviceAvailable);
 void setPageOpener(std::function<bool(const QUrl&)> opener);
 
 } // namespace help
+
+} // namespace orbalo

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace orbalo {
+
 namespace keyboardshortcuts {
 
 QDialog* makeWindow(QWidget* parent)
@@ -67,3 +69,5 @@ void show(QWidget* parent)
 }
 
 } // namespace keyboardshortcuts
+
+} // namespace orbalo

@@ -1,9 +1,13 @@
 #pragma once
+
+class QDialog;
+class QWidget;
+
+namespace orbalo {
+
 // Help > Keyboard Shortcuts: a small window listing every key of the main
 // window and what it does, from the command table that the menus and the
 // key routing are built from.
-class QDialog;
-class QWidget;
 
 namespace keyboardshortcuts {
 
@@ -13,3 +17,5 @@ QDialog* makeWindow(QWidget* parent);
 void show(QWidget* parent);
 
 } // namespace keyboardshortcuts
+
+} // namespace orbalo

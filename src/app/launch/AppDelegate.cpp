@@ -16,6 +16,8 @@
 #include <QSessionManager>
 #include <QTimer>
 
+namespace orbalo {
+
 AppDelegate::AppDelegate(MainWindowController* controller, QObject* parent) : QObject(parent), orbController_(controller)
 {
     orbController_->setServiceAvailable([this] { return isServiceAvailable(); });
@@ -99,3 +101,5 @@ void AppDelegate::terminate()
     applicationWillTerminate();
     QCoreApplication::exit(0);
 }
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace orbalo {
+
 class ServiceCheck;
 class MainWindowController;
 struct ServiceCheckOptions;
@@ -42,3 +44,5 @@ private:
     std::unique_ptr<ServiceCheck> serviceCheck_;
     bool terminated_ = false;
 };
+
+} // namespace orbalo

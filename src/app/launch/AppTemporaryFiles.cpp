@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace apptemp {
@@ -35,3 +37,5 @@ void removeRunFiles()
 }
 
 } // namespace apptemp
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 // symbolic links.
 #include <string>
 
+namespace orbalo {
+
 namespace apptemp {
 
 // Removes "Converted_TempFiles", the extraction folder when it is empty and
@@ -14,3 +16,5 @@ void removeRunFiles();
 void removeTree(const std::string& path);
 
 } // namespace apptemp
+
+} // namespace orbalo

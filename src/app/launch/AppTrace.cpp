@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace orbalo {
+
 namespace apptrace {
 
 bool enabled()
@@ -23,3 +25,5 @@ void note(const QString& line)
 }
 
 } // namespace apptrace
+
+} // namespace orbalo

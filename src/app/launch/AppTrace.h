@@ -4,9 +4,13 @@
 // play/pause, quit), when ORBALO_TRACE is set in the environment.
 #include <QString>
 
+namespace orbalo {
+
 namespace apptrace {
 
 bool enabled();
 void note(const QString& line);
 
 } // namespace apptrace
+
+} // namespace orbalo

@@ -15,6 +15,8 @@
 #include <QStyleFactory>
 #include <QTextEdit>
 
+namespace orbalo {
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     applyLook(*this);
@@ -111,3 +113,5 @@ bool Application::notify(QObject* receiver, QEvent* event)
         return true;
     return QApplication::notify(receiver, event);
 }
+
+} // namespace orbalo

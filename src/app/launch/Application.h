@@ -6,8 +6,11 @@
 
 #include <QApplication>
 
-class MainWindowController;
 class QKeyEvent;
+
+namespace orbalo {
+
+class MainWindowController;
 
 class Application : public QApplication {
 public:
@@ -42,3 +45,5 @@ KeyContext keyContext(const QWidget* receiver, const QWidget* mainWindow, const 
 // when the key was taken (it then goes no further). With nothing open no key
 // is routed: Space is the focused control's own (it presses a button of the welcome).
 bool routeWindowKey(MainWindowController& controller, QWidget* target, const QKeyEvent& key);
+
+} // namespace orbalo

@@ -1,5 +1,7 @@
 #include "app/launch/KeyRouting.h"
 
+namespace orbalo {
+
 namespace {
 
 bool takes(const CommandRow& row, int key, Qt::KeyboardModifiers modifiers)
@@ -42,3 +44,5 @@ KeyRoute routeForKey(int key, Qt::KeyboardModifiers modifiers, const KeyContext&
     }
     return none;
 }
+
+} // namespace orbalo

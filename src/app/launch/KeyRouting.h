@@ -5,6 +5,8 @@
 
 #include <Qt>
 
+namespace orbalo {
+
 // What the window is doing when the key comes.
 struct KeyContext {
     bool moviesOpen = false;
@@ -29,3 +31,5 @@ struct KeyRoute {
 // while the layout window is open or the panel is greyed out, Left and Right
 // while the layout window is open: they move its tiles). Ctrl is the command key.
 KeyRoute routeForKey(int key, Qt::KeyboardModifiers modifiers, const KeyContext& context);
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+namespace orbalo {
+
 using moviefiles::hasMovieSuffix;
 using moviefiles::isRegularFile;
 
@@ -77,3 +79,5 @@ LaunchQuery launchQuery(const std::vector<std::string>& arguments)
         return LaunchQuery::Version;
     return LaunchQuery::None;
 }
+
+} // namespace orbalo

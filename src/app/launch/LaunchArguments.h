@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 struct LaunchArguments {
     std::vector<std::string> movies; // in argument order, duplicates kept (project files too)
     bool hostStyle = false;          // at least one "--f" was given
@@ -38,3 +40,5 @@ std::string launchUsage();
 // then not opened.
 enum class LaunchQuery { None, Help, Version };
 LaunchQuery launchQuery(const std::vector<std::string>& arguments);
+
+} // namespace orbalo

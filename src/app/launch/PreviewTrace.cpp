@@ -6,6 +6,8 @@
 
 #include "app/timeline/TimelineView.h"
 
+namespace orbalo {
+
 namespace apptrace {
 
 void followPreview(SessionPreview& preview, TimelineView* timeline)
@@ -38,3 +40,5 @@ void followPreview(SessionPreview& preview, TimelineView* timeline)
 }
 
 } // namespace apptrace
+
+} // namespace orbalo

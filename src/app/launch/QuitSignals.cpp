@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace quitsignals {
 namespace {
 
@@ -39,3 +41,5 @@ void install(std::function<void()> onSignal)
 }
 
 } // namespace quitsignals
+
+} // namespace orbalo

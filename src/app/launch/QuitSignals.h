@@ -6,9 +6,13 @@
 // thread watches.
 #include <functional>
 
+namespace orbalo {
+
 namespace quitsignals {
 
 // Installs the handlers; onSignal runs on the main thread.
 void install(std::function<void()> onSignal);
 
 } // namespace quitsignals
+
+} // namespace orbalo

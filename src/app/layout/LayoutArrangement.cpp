@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace layoutwindow {
 
 namespace {
@@ -79,3 +81,5 @@ std::optional<size_t> droppedTile(const QMimeData& data, const QByteArray& windo
 }
 
 } // namespace layoutwindow
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 
 class QMimeData;
 
+namespace orbalo {
+
 namespace layoutwindow {
 
 struct Tile {
@@ -50,3 +52,5 @@ void writeTileDrag(QMimeData& data, size_t tile, const QByteArray& window);
 std::optional<size_t> droppedTile(const QMimeData& data, const QByteArray& window, size_t tileCount);
 
 } // namespace layoutwindow
+
+} // namespace orbalo

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+namespace orbalo {
+
 namespace {
 
 QToolButton* tileButton(QWidget* parent, const char* toolTip)
@@ -240,3 +242,5 @@ void LayoutTile::focusOutEvent(QFocusEvent* event)
     QWidget::focusOutEvent(event);
     update();
 }
+
+} // namespace orbalo

@@ -16,6 +16,8 @@
 class QMimeData;
 class QToolButton;
 
+namespace orbalo {
+
 class LayoutTile : public QWidget {
     Q_OBJECT
 public:
@@ -80,3 +82,5 @@ private:
     bool pressed_ = false;
     bool highlighted_ = false;
 };
+
+} // namespace orbalo

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QUuid>
 
+namespace orbalo {
+
 namespace {
 
 // The tiles drawn over a larger one in a layout.
@@ -261,3 +263,5 @@ void LayoutWindow::keyPressEvent(QKeyEvent* event)
     else
         QWidget::keyPressEvent(event);
 }
+
+} // namespace orbalo

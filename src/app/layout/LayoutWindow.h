@@ -11,12 +11,15 @@
 
 #include <vector>
 
+class QLabel;
+class QPushButton;
+
+namespace orbalo {
+
 class LayoutTile;
 class MovieStills;
 class RightPanelView;
 class ProjectSession;
-class QLabel;
-class QPushButton;
 
 class LayoutWindow : public QWidget {
     Q_OBJECT
@@ -73,3 +76,5 @@ private:
     QPushButton* cancel_;
     bool open_ = false;
 };
+
+} // namespace orbalo

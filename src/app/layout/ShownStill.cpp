@@ -5,6 +5,8 @@
 
 #include <QTransform>
 
+namespace orbalo {
+
 QImage shownStill(const MovieStills& stills, const ProjectSession& session, size_t movie, bool mirrored)
 {
     QImage picture = stills.still(movie);
@@ -15,3 +17,5 @@ QImage shownStill(const MovieStills& stills, const ProjectSession& session, size
         picture = picture.transformed(QTransform().rotate(90));
     return mirrored ? picture.mirrored(true, false) : picture;
 }
+
+} // namespace orbalo

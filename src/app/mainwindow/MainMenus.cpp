@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QUndoStack>
 
+namespace orbalo {
+
 namespace {
 
 QAction* makeItem(const CommandRow& row, QMenu* menu, QMainWindow* window, QUndoStack* edits)
@@ -89,3 +91,5 @@ MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits, const std::func
     m.shortcuts = m.action(Command::KeyboardShortcuts);
     return m;
 }
+
+} // namespace orbalo

@@ -13,6 +13,8 @@ class QMainWindow;
 class QMenu;
 class QUndoStack;
 
+namespace orbalo {
+
 struct MainMenus {
     QMenu* fileMenu = nullptr;
     QMenu* editMenu = nullptr;
@@ -40,3 +42,5 @@ struct MainMenus {
 // the table's View items. Each item starts enabled as its rule says with
 // nothing open.
 MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits, const std::function<void(QMenu*)>& viewChoices = {});
+
+} // namespace orbalo

@@ -16,6 +16,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+namespace orbalo {
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setAcceptDrops(true);
@@ -219,3 +221,5 @@ void MainWindow::rememberFrame()
     if (isVisible())
         UserDefaults::setValue(kGeometryKey, saveGeometry());
 }
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -86,3 +88,5 @@ private:
     QWidget* notices_ = nullptr;
     bool welcomeShown_ = false;
 };
+
+} // namespace orbalo

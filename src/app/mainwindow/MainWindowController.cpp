@@ -49,6 +49,8 @@
 #include <QScreen>
 #include <QUndoStack>
 
+namespace orbalo {
+
 MainWindowController::MainWindowController(SessionServices services, QObject* parent)
     : QObject(parent)
     , session_(std::make_unique<ProjectSession>(std::move(services)))
@@ -462,3 +464,5 @@ void MainWindowController::shutdown()
     if (session_)
         session_->close();
 }
+
+} // namespace orbalo

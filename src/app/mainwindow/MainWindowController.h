@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
-class ExportPart;
 class QAction;
+
+namespace orbalo {
+
+class ExportPart;
 class LayoutWindow;
 class MovieStills;
 class ThemeStrip;
@@ -155,3 +158,5 @@ private:
     std::function<bool()> serviceAvailable_;
     bool quitting_ = false;
 };
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 
 #include "common/Utility.h"
 
+namespace orbalo {
+
 namespace mainwindowgeometry {
 
 Rect initialWindowFrame(const std::optional<Rect>& screen)
@@ -26,3 +28,5 @@ Rect oneLayoutPanelFrame(const Size& window)
 }
 
 } // namespace mainwindowgeometry
+
+} // namespace orbalo

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace orbalo {
+
 namespace mainwindowgeometry {
 
 inline constexpr Size kWindowSize{1010, 702};
@@ -24,3 +26,5 @@ Rect routeMapFrame(const Size& container);
 Rect oneLayoutPanelFrame(const Size& window);
 
 } // namespace mainwindowgeometry
+
+} // namespace orbalo

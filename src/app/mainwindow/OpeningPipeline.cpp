@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace orbalo {
+
 OpeningPipeline::OpeningPipeline(ProjectSession& session, QWidget* window, QObject* parent)
     : QObject(parent), session_(session), window_(window)
 {
@@ -140,3 +142,5 @@ QStringList openingWarnings(const OpeningResult& result)
             warnings << QString::fromStdString(note);
     return warnings;
 }
+
+} // namespace orbalo

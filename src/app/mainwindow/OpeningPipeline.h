@@ -17,6 +17,8 @@
 
 class QWidget;
 
+namespace orbalo {
+
 class OpeningPipeline : public QObject {
     Q_OBJECT
 public:
@@ -57,3 +59,5 @@ QString unusableMoviesText(const OpeningResult& result);
 // What the user should know of an opening that succeeded (a damaged movie
 // plays only its first part, …), for the notice bar.
 QStringList openingWarnings(const OpeningResult& result);
+
+} // namespace orbalo

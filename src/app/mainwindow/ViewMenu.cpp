@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace orbalo {
+
 namespace {
 
 QString letter(size_t place)
@@ -120,3 +122,5 @@ void ViewMenu::showSession()
         layouts_[i]->setChecked(shown && session_.layout() == layout);
     }
 }
+
+} // namespace orbalo

@@ -10,10 +10,13 @@
 
 #include <vector>
 
-class ProjectSession;
 class QAction;
 class QActionGroup;
 class QMenu;
+
+namespace orbalo {
+
+class ProjectSession;
 
 class ViewMenu : public QObject {
     Q_OBJECT
@@ -41,3 +44,5 @@ private:
     std::vector<QAction*> mirror_, sound_, track_; // one a movie place, A to D
     std::vector<QAction*> themes_, layouts_;
 };
+
+} // namespace orbalo

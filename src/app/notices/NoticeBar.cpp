@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace orbalo {
+
 NoticeBar::NoticeBar(QWidget* parent)
     : QFrame(parent), text_(new QLabel(this)), dismiss_(new QToolButton(this)), action_(new QPushButton(this))
 {
@@ -64,3 +66,5 @@ void NoticeBar::clear()
     hide();
     emit heightChanged();
 }
+
+} // namespace orbalo

@@ -11,6 +11,8 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
+namespace orbalo {
+
 class NoticeBar : public QFrame {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
     std::function<void()> act_;
     QStringList notices_;
 };
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace orbalo {
+
 RouteMapView::RouteMapView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -136,3 +138,5 @@ void PlayerContainer::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), Qt::black);
 }
+
+} // namespace orbalo

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace orbalo {
+
 // The route map over the players: a child widget (not a window of its own), so
 // it keeps its place on every desktop. Transparent where the map draws nothing.
 class RouteMapView : public QWidget {
@@ -76,3 +78,5 @@ private:
     OverlayView* overlays_;
     RouteMapView* routeMap_;
 };
+
+} // namespace orbalo

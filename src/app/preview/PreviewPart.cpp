@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QPainter>
 
+namespace orbalo {
+
 PreviewPart::PreviewPart(ProjectSession& session, SessionPreview& preview, QWidget* parent)
     : QObject(parent), session_(session), preview_(preview), container_(new PlayerContainer(parent))
 {
@@ -81,3 +83,5 @@ void PreviewPart::updateRouteMap()
     }
     view->setPicture(preview_.overlays().routeMapPicture());
 }
+
+} // namespace orbalo

@@ -8,11 +8,14 @@
 
 #include <vector>
 
+class QWidget;
+
+namespace orbalo {
+
 class PlayerContainer;
 class ProjectSession;
 class SessionPreview;
 class TileView;
-class QWidget;
 
 class PreviewPart : public QObject {
     Q_OBJECT
@@ -33,3 +36,5 @@ private:
     PlayerContainer* container_;
     std::vector<TileView*> tiles_;
 };
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 constexpr int kSpinnerMs = 60;
@@ -92,3 +94,5 @@ void TileView::paintEvent(QPaintEvent*)
         p.drawArc(arc, -spinAngle_ * 16, 100 * 16);
     }
 }
+
+} // namespace orbalo

@@ -7,6 +7,9 @@
 #include <QWidget>
 
 class QTimer;
+
+namespace orbalo {
+
 class SessionPreview;
 
 class TileView : public QWidget {
@@ -30,3 +33,5 @@ private:
     QTimer* spinner_;
     int spinAngle_ = 0;
 };
+
+} // namespace orbalo

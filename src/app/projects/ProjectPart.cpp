@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -379,3 +381,5 @@ QString ProjectPart::askFile(const QString& caption, const QString& start, bool 
         return {};
     return dialog.selectedFiles().front();
 }
+
+} // namespace orbalo

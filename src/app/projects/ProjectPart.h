@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
-class NoticeBar;
 class QWidget;
+
+namespace orbalo {
+
+class NoticeBar;
 
 class ProjectPart : public QObject {
     Q_OBJECT
@@ -96,3 +99,5 @@ private:
     SaveQuestion askToSave_;
     bool keepFailureShown_ = false;
 };
+
+} // namespace orbalo

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+namespace orbalo {
+
 using rightpanel::defaultFrames;
 
 namespace {
@@ -417,3 +419,5 @@ void OneLayoutPanelContent::resizeEvent(QResizeEvent*)
     settingBtnOnlyOneMovie->setGeometry(widgetgeometry::toQt(f.settingsButton, h));
     saveButtonOnlyOneMovie->setGeometry(widgetgeometry::toQt(f.saveButton, h));
 }
+
+} // namespace orbalo

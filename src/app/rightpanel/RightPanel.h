@@ -23,6 +23,8 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
+namespace orbalo {
+
 // The panels' background colour.
 QColor rightPanelColor();
 
@@ -131,3 +133,5 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 };
+
+} // namespace orbalo

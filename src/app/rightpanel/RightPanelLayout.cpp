@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
+namespace orbalo {
+
 namespace rightpanel {
 
 const Frames& defaultFrames()
@@ -93,3 +95,5 @@ CheckboxFit fitGPSCheckbox(const std::string& caption)
 }
 
 } // namespace rightpanel
+
+} // namespace orbalo

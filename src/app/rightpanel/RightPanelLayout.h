@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace rightpanel {
 
 // Height of the panel's content; the panel scrolls when the window is lower.
@@ -77,3 +79,5 @@ struct CheckboxFit {
 CheckboxFit fitGPSCheckbox(const std::string& caption);
 
 } // namespace rightpanel
+
+} // namespace orbalo

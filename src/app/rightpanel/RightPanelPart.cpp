@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+namespace orbalo {
+
 RightPanelPart::RightPanelPart(ProjectSession& session, QWidget* parent)
     : QObject(parent), session_(session), view_(new RightPanelView(parent)), panel_(new RightPanelContent),
       oneMoviePanel_(new OneLayoutPanelContent(parent))
@@ -177,3 +179,5 @@ void RightPanelPart::showChoices()
     const QString title = QString::fromStdString(session_.title());
     p->titleTextField->showTitle(title);
 }
+
+} // namespace orbalo

@@ -10,13 +10,16 @@
 #include <memory>
 #include <vector>
 
+class QSignalBlocker;
+class QWidget;
+
+namespace orbalo {
+
 class MovieStills;
 class OneLayoutPanelContent;
 class RightPanelView;
 class ProjectSession;
 class RightPanelContent;
-class QSignalBlocker;
-class QWidget;
 
 class RightPanelPart : public QObject {
     Q_OBJECT
@@ -47,3 +50,5 @@ private:
     OneLayoutPanelContent* oneMoviePanel_;
     MovieStills* stills_ = nullptr;
 };
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 
 #include <QToolTip>
 
+namespace orbalo {
+
 TitleField::TitleField(QWidget* parent) : QLineEdit(parent)
 {
     formatter_.setMaxWidth(kPlateTextWidth);
@@ -33,3 +35,5 @@ void TitleField::edited(const QString& proposed)
     if (changed)
         emit titleTyped(fit.text);
 }
+
+} // namespace orbalo

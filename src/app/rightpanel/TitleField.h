@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 
+namespace orbalo {
+
 class TitleField : public QLineEdit {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ private:
     TitleFieldFormatter formatter_;
     QString last_;
 };
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cmath>
 
+namespace orbalo {
+
 namespace segmentbuttons {
 
 const std::vector<ButtonEntry>& table()
@@ -132,3 +134,5 @@ RateList rateListForVersion(const std::optional<std::string>& version)
 }
 
 } // namespace segmentbuttons
+
+} // namespace orbalo

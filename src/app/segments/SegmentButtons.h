@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace segmentbuttons {
 
 enum class Id { AddSlow, PlayBack, Delete, InLeft, InRight, OutLeft, OutRight, Rate };
@@ -49,3 +51,5 @@ struct RateList {
 RateList rateListForVersion(const std::optional<std::string>& version);
 
 } // namespace segmentbuttons
+
+} // namespace orbalo

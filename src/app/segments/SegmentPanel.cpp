@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+namespace orbalo {
+
 using segmentbuttons::Id;
 
 namespace {
@@ -180,3 +182,5 @@ void SegmentPanel::place()
     inTitle_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeTitleFrame(false, width()), h));
     outTitle_->setGeometry(widgetgeometry::toQt(segmentbuttons::timeTitleFrame(true, width()), h));
 }
+
+} // namespace orbalo

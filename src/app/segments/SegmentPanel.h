@@ -9,10 +9,13 @@
 
 #include <map>
 
-class ImageButton;
-class RateButton;
 class QComboBox;
 class QLabel;
+
+namespace orbalo {
+
+class ImageButton;
+class RateButton;
 class TimecodeField;
 
 class SegmentPanel : public ColoredView {
@@ -63,3 +66,5 @@ private:
     QString initialRate_;
     bool controlsEnabled_ = false;
 };
+
+} // namespace orbalo

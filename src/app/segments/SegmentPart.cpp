@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QMenu>
 
+namespace orbalo {
+
 using segmentbuttons::Id;
 
 SegmentPart::SegmentPart(ProjectSession& session, SessionPreview& preview, QWidget* parent)
@@ -228,3 +230,5 @@ void SegmentPart::showSegments()
     timeline_->update();
     emit segmentsShown();
 }
+
+} // namespace orbalo

@@ -13,14 +13,17 @@
 #include <memory>
 #include <vector>
 
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace orbalo {
+
 class ProjectSession;
 class SegmentEditing;
 class SegmentPanel;
 class SessionPreview;
 class TimelineView;
-class QAction;
-class QMenu;
-class QWidget;
 struct Timecode;
 
 class SegmentPart : public QObject {
@@ -77,3 +80,5 @@ private:
     QAction* rateMenu_ = nullptr;
     std::vector<QAction*> rateItems_;
 };
+
+} // namespace orbalo

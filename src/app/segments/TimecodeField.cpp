@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+namespace orbalo {
+
 namespace {
 
 constexpr int kPartWidth = 18, kPartStep = 22, kSeparatorWidth = 4;
@@ -106,3 +108,5 @@ void TimecodeField::paintEvent(QPaintEvent*)
     p.setPen(QPen(controlcolors::buttonBorder(), 1));
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
+
+} // namespace orbalo

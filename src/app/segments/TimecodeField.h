@@ -13,6 +13,8 @@
 class QLabel;
 class QLineEdit;
 
+namespace orbalo {
+
 class TimecodeField : public QWidget {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ private:
     Timecode value_;
     bool editable_ = false;
 };
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 
 #include <mutex>
 
+namespace orbalo {
+
 namespace {
 
 std::mutex gFailureMutex;
@@ -159,3 +161,5 @@ std::optional<QUrl> helpAddress(const std::optional<QString>& language, bool ser
     url.setPath(QStringLiteral("/help/%1/%2/tilmac.html").arg(code, serviceAvailable ? "pc" : "pcx"));
     return url;
 }
+
+} // namespace orbalo

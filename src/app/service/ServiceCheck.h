@@ -14,6 +14,8 @@
 
 class QThread;
 
+namespace orbalo {
+
 struct ServiceCheckOptions {
     int timeoutMs = 15000;
     qint64 maxAnswerBytes = 256 * 1024;
@@ -60,3 +62,5 @@ private:
 // becoming "es-XL". None without a language or with a code that is not a
 // language tag.
 std::optional<QUrl> helpAddress(const std::optional<QString>& language, bool serviceAvailable);
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+namespace orbalo {
+
 ServiceConfiguration& ServiceConfiguration::getConfiguration()
 {
     static ServiceConfiguration configuration;
@@ -62,3 +64,5 @@ QString ServiceConfiguration::makeUriByConcateURL(const QString& base, const QSt
         return base + api.mid(1);
     return base + api;
 }
+
+} // namespace orbalo

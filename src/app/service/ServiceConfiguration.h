@@ -4,6 +4,8 @@
 // in the user's configuration folder) when that file enables it.
 #include <QString>
 
+namespace orbalo {
+
 class ServiceConfiguration {
 public:
     static ServiceConfiguration& getConfiguration();
@@ -24,3 +26,5 @@ public:
 private:
     ServiceConfiguration() = default;
 };
+
+} // namespace orbalo

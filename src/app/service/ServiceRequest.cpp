@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace servicerequest {
 
 QString queryString(const std::vector<std::pair<QString, QString>>& parameters)
@@ -123,3 +125,5 @@ std::optional<bool> availabilityFromAnswer(const QByteArray& xml)
 }
 
 } // namespace servicerequest
+
+} // namespace orbalo

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace orbalo {
+
 namespace servicerequest {
 
 // "field=value" pairs of string parameters, keys in ascending order compared
@@ -38,3 +40,5 @@ std::optional<QVariantMap> dictionaryFromDocument(const QByteArray& xml);
 std::optional<bool> availabilityFromAnswer(const QByteArray& xml);
 
 } // namespace servicerequest
+
+} // namespace orbalo

@@ -16,6 +16,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace orbalo {
+
 namespace {
 
 // A page: its caption over its controls.
@@ -258,3 +260,5 @@ void SettingsWindow::showCacheSize()
         localizedText("UI_SETTINGDIALOG_CACHE_SIZE").replace(QStringLiteral("%@"), QString::number(gigabytes, 'f', 1)));
     emptyCache_->setEnabled(usersettings::previewCopyCacheBytes() > 0);
 }
+
+} // namespace orbalo

@@ -17,6 +17,8 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 
+namespace orbalo {
+
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -70,3 +72,5 @@ private:
     QPushButton* cancel_;
     usersettings::Values old_; // last stored or loaded
 };
+
+} // namespace orbalo

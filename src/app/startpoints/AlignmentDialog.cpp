@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace orbalo {
+
 namespace {
 
 struct Option {
@@ -79,7 +81,7 @@ AlignmentDialog::AlignmentDialog(QWidget* parent)
 
 void AlignmentDialog::showCentred()
 {
-    ::showCentred(this);
+    orbalo::showCentred(this);
 }
 
 int AlignmentDialog::selectedRow() const
@@ -100,3 +102,5 @@ void AlignmentDialog::reject()
     options_[size_t(lastRowSelected_)]->setChecked(true);
     QDialog::reject();
 }
+
+} // namespace orbalo

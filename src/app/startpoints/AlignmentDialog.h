@@ -12,6 +12,8 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
+namespace orbalo {
+
 class AlignmentDialog : public QDialog {
     Q_OBJECT
 public:
@@ -44,3 +46,5 @@ private:
     QPushButton* startbtn_;
     int lastRowSelected_ = 1;
 };
+
+} // namespace orbalo

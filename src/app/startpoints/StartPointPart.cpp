@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 // The movie whose start point the field shows and sets, against movie A.
@@ -193,3 +195,5 @@ void StartPointPart::adjustmentFinished(const StartPointAdjustmentResult& result
     }
     emit adjustmentEnded(result);
 }
+
+} // namespace orbalo

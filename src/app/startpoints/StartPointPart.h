@@ -12,11 +12,14 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
+namespace orbalo {
+
 class AlignmentDialog;
 class ProgressWindow;
 class ProjectSession;
 class RightPanelContent;
-class QWidget;
 
 // A typed number of seconds ("2.5", "-1", "2.5 s"); none for anything else.
 std::optional<double> parseSeconds(const QString& text);
@@ -60,3 +63,5 @@ private:
     std::function<bool()> confirmCancel_;
     bool askingToCancel_ = false; // the question runs an event loop of its own
 };
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 std::vector<ThemeChoice> themeChoices(size_t movieCount, bool withMeters)
 {
     std::vector<ThemeChoice> list;
@@ -54,3 +56,5 @@ QString themeChoiceName(const ThemeChoice& choice, size_t movieCount)
     const QString layout = layoutName(choice.layout, movieCount);
     return choice.theme ? QStringLiteral("%1, %2").arg(themeName(*choice.theme), layout) : layout;
 }
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace orbalo {
+
 struct ThemeChoice {
     MovieLayout layout = MovieLayout::SideBySide;
     // The theme the thumbnail applies; none without the meters (the theme
@@ -30,3 +32,5 @@ QString themeChoiceName(const ThemeChoice& choice, size_t movieCount);
 QString layoutName(MovieLayout layout, size_t movieCount);
 // "Theme A"...
 QString themeName(Theme theme);
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
+namespace orbalo {
+
 namespace {
 
 constexpr int kBorder = 4; // selected; half of it otherwise
@@ -183,3 +185,5 @@ void ThemeStrip::moveSelection(int step)
         return;
     choose(size_t(next));
 }
+
+} // namespace orbalo

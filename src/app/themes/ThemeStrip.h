@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace orbalo {
+
 class MovieStills;
 class ProjectSession;
 
@@ -77,3 +79,5 @@ private:
     bool withMeters_ = false;
     size_t movieCount_ = 0;
 };
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 
 #include "render/StillPicture.h"
 
+namespace orbalo {
+
 QImage renderThemeThumbnail(const ExportJobDescription& base, const std::vector<QImage>& stills,
                             const ThemeChoice& choice, bool withMeters, QSize pixels)
 {
@@ -17,3 +19,5 @@ QImage renderThemeThumbnail(const ExportJobDescription& base, const std::vector<
     const Size output{double(pixels.width()), double(pixels.height())};
     return composeStills(job, stills, output, job.timelineLength / 2, StillBoxes::Reference);
 }
+
+} // namespace orbalo

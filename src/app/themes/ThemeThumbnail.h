@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace orbalo {
+
 // The picture of a choice for the project described by job; stills has the
 // movies' pictures in their stored orientation (a null one, not decoded yet,
 // is drawn as a plain box with the movie's letter). withMeters draws the
@@ -17,3 +19,5 @@
 // The boxes are the layout's on the reference picture, scaled, as in the preview.
 QImage renderThemeThumbnail(const ExportJobDescription& job, const std::vector<QImage>& stills,
                             const ThemeChoice& choice, bool withMeters, QSize pixels);
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace orbalo {
+
 namespace timelineart {
 
 using timelinegeometry::Shade;
@@ -145,3 +147,5 @@ void paintMarker(QPainter& p, const QRectF& head, const QRectF& line)
 }
 
 } // namespace timelineart
+
+} // namespace orbalo

@@ -9,6 +9,8 @@
 
 class QPainter;
 
+namespace orbalo {
+
 namespace timelineart {
 
 enum class RateClass { Slow, Normal, Fast };
@@ -28,3 +30,5 @@ void paintRuler(QPainter& p, const QRectF& played, const QRectF& ahead);
 void paintMarker(QPainter& p, const QRectF& head, const QRectF& line);
 
 } // namespace timelineart
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orbalo {
+
 namespace timelinegeometry {
 
 namespace {
@@ -194,3 +196,5 @@ SegmentLook lookOf(const std::vector<Segment>& segments, size_t index, std::opti
 }
 
 } // namespace timelinegeometry
+
+} // namespace orbalo

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace timelinegeometry {
 
 // The view's height.
@@ -99,3 +101,5 @@ SegmentLook lookOf(const std::vector<Segment>& segments, size_t index, std::opti
                    Segment::Pass chosenPass, const Hit& hover, const Hit& press);
 
 } // namespace timelinegeometry
+
+} // namespace orbalo

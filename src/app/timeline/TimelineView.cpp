@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+namespace orbalo {
+
 using timelinegeometry::Hit;
 
 namespace {
@@ -256,3 +258,5 @@ bool TimelineView::event(QEvent* event)
     }
     return QWidget::event(event);
 }
+
+} // namespace orbalo

@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+namespace orbalo {
+
 class SegmentEditing;
 
 class TimelineView : public QWidget {
@@ -59,3 +61,5 @@ private:
     double pressX_ = 0;
     double markerOrigin_ = 0;
 };
+
+} // namespace orbalo

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orbalo {
+
 namespace {
 
 constexpr int kVolumeSteps = 1000; // the slider's maximum stands for 1.0
@@ -137,3 +139,5 @@ void TransportBar::showMuted(bool muted)
     soundButton->setIcon(QIcon(volumeButtonImage[muted ? 1 : 0]));
     soundButton->setAccessibleName(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
 }
+
+} // namespace orbalo

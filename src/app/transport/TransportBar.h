@@ -12,6 +12,8 @@ class QProgressBar;
 class QSlider;
 class QToolButton;
 
+namespace orbalo {
+
 class TransportBar : public QWidget {
     Q_OBJECT
 public:
@@ -46,3 +48,5 @@ signals:
 private:
     bool playing_ = false;
 };
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 
 #include <QToolButton>
 
+namespace orbalo {
+
 TransportPart::TransportPart(ProjectSession& session, SessionPreview& preview, QWidget* parent)
     : QObject(parent), session_(session), preview_(preview), bar_(new TransportBar(parent))
 {
@@ -47,3 +49,5 @@ void TransportPart::showTime()
     // The times of the edited result, as the export will have them.
     bar_->showTimes(preview_.resultTime(), preview_.resultLength());
 }
+
+} // namespace orbalo

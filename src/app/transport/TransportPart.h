@@ -5,10 +5,13 @@
 // as the preview reports them.
 #include <QObject>
 
+class QWidget;
+
+namespace orbalo {
+
 class ProjectSession;
 class SessionPreview;
 class TransportBar;
-class QWidget;
 
 class TransportPart : public QObject {
     Q_OBJECT
@@ -25,3 +28,5 @@ private:
     SessionPreview& preview_;
     TransportBar* bar_;
 };
+
+} // namespace orbalo

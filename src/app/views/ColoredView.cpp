@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace orbalo {
+
 ColoredView::ColoredView(QWidget* parent) : QWidget(parent), colored_(palette().color(QPalette::Window))
 {
 }
@@ -16,3 +18,5 @@ void ColoredView::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), colored_);
 }
+
+} // namespace orbalo

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace orbalo {
+
 class ColoredView : public QWidget {
 public:
     explicit ColoredView(QWidget* parent = nullptr);
@@ -16,3 +18,5 @@ protected:
 private:
     QColor colored_;
 };
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 // Colours of the image controls and panels.
 #include <QColor>
 
+namespace orbalo {
+
 namespace controlcolors {
 
 inline QColor enabledCaption()
@@ -26,3 +28,5 @@ inline QColor rateCell()
 } // 31, 46, 57
 
 } // namespace controlcolors
+
+} // namespace orbalo

@@ -3,6 +3,8 @@
 // the program; the widgets flip them once when they draw.
 #include "common/Geometry.h"
 
+namespace orbalo {
+
 namespace controlgeometry {
 
 // ImageButton of width w and height h.
@@ -38,3 +40,5 @@ inline Rect autoresizedButtonFrame(const Rect& frame, double fittedWidth, double
 }
 
 } // namespace controlgeometry
+
+} // namespace orbalo

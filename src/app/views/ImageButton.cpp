@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QTextOption>
 
+namespace orbalo {
+
 namespace {
 
 // The icon images follow the button's state by name.
@@ -178,3 +180,5 @@ void ImageButton::paintEvent(QPaintEvent*)
         p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, shown);
     }
 }
+
+} // namespace orbalo

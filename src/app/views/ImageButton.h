@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace orbalo {
+
 class ImageButton : public QWidget {
     Q_OBJECT
 public:
@@ -62,3 +64,5 @@ private:
     bool enabled_ = true;
     bool longText_ = false;
 };
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace orbalo {
+
 namespace {
 
 class ImageButtonAccessible : public QAccessibleWidget {
@@ -63,3 +65,5 @@ void installAccessibility()
 }
 
 } // namespace imagebuttons
+
+} // namespace orbalo

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace orbalo {
+
 // What screen readers see of the segment panel's image buttons (ImageButton and
 // the rate button RateButton): push buttons that can be pressed, disabled when
 // the button shows its disabled state. The widgets themselves stay enabled so
@@ -11,3 +14,5 @@ namespace imagebuttons {
 void installAccessibility();
 
 } // namespace imagebuttons
+
+} // namespace orbalo

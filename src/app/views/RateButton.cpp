@@ -10,6 +10,8 @@
 #include <QAccessible>
 #include <QPainter>
 
+namespace orbalo {
+
 RateButton::RateButton(const Rect& frame, const QString& image, QWidget* parent)
     : QWidget(parent), normalImage_(image), currentImage_(image), textColor_(controlcolors::enabledCaption())
 {
@@ -109,3 +111,5 @@ void RateButton::paintEvent(QPaintEvent*)
     p.drawText(value.adjusted(0, -1, 0, 1), Qt::AlignCenter,
                QFontMetrics(normal).elidedText(value_, Qt::ElideRight, int(value.width())));
 }
+
+} // namespace orbalo

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace orbalo {
+
 class RateButton : public QWidget {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ private:
     bool isHighlighted_ = false;
     bool enabled_ = false;
 };
+
+} // namespace orbalo

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace orbalo {
+
 namespace {
 
 constexpr qreal kDisabledOpacity = 0.4;
@@ -69,3 +71,5 @@ void RightPanelView::resizeEvent(QResizeEvent* event)
     QScrollArea::resizeEvent(event);
     cover_->setGeometry(rect());
 }
+
+} // namespace orbalo

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QScrollArea>
 
+namespace orbalo {
+
 class RightPanelView : public QScrollArea {
 public:
     explicit RightPanelView(QWidget* parent = nullptr);
@@ -23,3 +25,5 @@ private:
     QWidget* cover_ = nullptr;
     bool isDisabled_ = false;
 };
+
+} // namespace orbalo

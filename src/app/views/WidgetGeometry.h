@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QWidget>
 
+namespace orbalo {
+
 namespace widgetgeometry {
 
 // A frame inside a container of the given height, as a Qt rectangle.
@@ -46,3 +48,5 @@ inline Rect fromQt(const QRectF& rect, double containerHeight)
 }
 
 } // namespace widgetgeometry
+
+} // namespace orbalo

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 namespace recentmoviesets {
@@ -99,3 +101,5 @@ void remember(const MovieSet& opened)
 }
 
 } // namespace recentmoviesets
+
+} // namespace orbalo

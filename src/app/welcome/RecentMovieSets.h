@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace recentmoviesets {
 
 using MovieSet = std::vector<std::string>;
@@ -23,3 +25,5 @@ std::vector<MovieSet> load();
 void remember(const MovieSet& opened);
 
 } // namespace recentmoviesets
+
+} // namespace orbalo

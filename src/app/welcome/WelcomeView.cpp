@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace orbalo {
+
 namespace {
 
 const QColor kBackground(14, 19, 24);
@@ -121,3 +123,5 @@ void WelcomeView::paintEvent(QPaintEvent*)
     p.setPen(pen);
     p.drawRoundedRect(QRectF(rect()).adjusted(20, 20, -20, -20), 12, 12);
 }
+
+} // namespace orbalo

@@ -10,6 +10,8 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
+namespace orbalo {
+
 class WelcomeView : public QWidget {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
     QWidget* recentParent_ = nullptr;
     std::vector<QPushButton*> recentButtons_;
 };
+
+} // namespace orbalo

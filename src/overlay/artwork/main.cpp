@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+using namespace orbalo;
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

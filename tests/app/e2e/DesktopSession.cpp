@@ -11,6 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace orbalo {
+
 namespace e2e {
 
 namespace {
@@ -176,3 +178,5 @@ bool waitForLine(const std::filesystem::path& file, const std::string& text, std
 }
 
 } // namespace e2e
+
+} // namespace orbalo

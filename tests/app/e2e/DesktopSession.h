@@ -10,6 +10,8 @@
 
 #include <sys/types.h>
 
+namespace orbalo {
+
 namespace e2e {
 
 // A child process with its standard error written to a file.
@@ -71,3 +73,5 @@ bool waitForLine(const std::filesystem::path& file, const std::string& text, std
                  Child* child = nullptr);
 
 } // namespace e2e
+
+} // namespace orbalo

@@ -16,6 +16,8 @@
 #include <tuple>
 #include <thread>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::TempDir;

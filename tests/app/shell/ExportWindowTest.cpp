@@ -37,6 +37,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace orbalo;
+
 namespace {
 
 // Small pictures: the export's own speed is not what these tests look at.

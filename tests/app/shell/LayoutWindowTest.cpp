@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+using namespace orbalo;
+
 namespace {
 
 // A drag carrying the data entering the tile and dropped there: whether the tile took it.

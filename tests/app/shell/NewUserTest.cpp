@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+using namespace orbalo;
+
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
                                                const QString& text, bool autorep, ushort count);
 

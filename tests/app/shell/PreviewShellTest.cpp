@@ -19,6 +19,8 @@
 #include <QSlider>
 #include <QToolButton>
 
+using namespace orbalo;
+
 namespace {
 
 // Seeks while paused and waits until every tile and the overlays show the time.

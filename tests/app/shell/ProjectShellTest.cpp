@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QUndoStack>
 
+using namespace orbalo;
+
 namespace {
 
 class ProjectShellTest : public ShellTest {

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+using namespace orbalo;
+
 namespace {
 
 // A movie of one plain colour with a tone.

@@ -23,6 +23,8 @@
 #include <limits>
 #include <string>
 
+using namespace orbalo;
+
 class SettingsWindowTest : public ShellTest {
 protected:
     void SetUp() override

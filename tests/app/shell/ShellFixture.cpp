@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 
+namespace orbalo {
+
 std::string makeMovie(const fs::path& path, double seconds, bool video, bool sound)
 {
     std::vector<std::string> args;
@@ -110,3 +112,4 @@ std::vector<std::string> ShellTest::twoMoviesWithTracks() const
     return testsupport::demoMovies(dir / "footage", 2, 2);
 }
 
+} // namespace orbalo

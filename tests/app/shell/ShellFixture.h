@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace orbalo {
+
 namespace fs = std::filesystem;
 
 inline constexpr int kWaitMs = 300000; // generous: sanitizers on a loaded two-core machine
@@ -44,3 +46,5 @@ protected:
     testsupport::TempDir dir, temp;
     std::unique_ptr<MainWindowController> controller;
 };
+
+} // namespace orbalo

@@ -54,6 +54,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 using testsupport::TempDir;
 
 TEST_F(ShellTest, WindowIsBuiltWithItsConstants)

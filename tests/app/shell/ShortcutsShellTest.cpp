@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <map>
 
+using namespace orbalo;
+
 namespace {
 
 void collect(const QList<QAction*>& actions, std::map<QString, QAction*>& byKey)

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 namespace {
 
 class StartPointShellTest : public ShellTest {

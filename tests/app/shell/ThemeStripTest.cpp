@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QUndoStack>
 
+using namespace orbalo;
+
 namespace {
 
 constexpr double kFrame = 1.0 / 30;

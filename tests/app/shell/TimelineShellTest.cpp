@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 namespace {
 
 class TimelineShellTest : public ShellTest {

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QUndoStack>
 
+using namespace orbalo;
+
 namespace {
 
 // Every text a user reads or hears of the window's widgets and menu items.

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+using namespace orbalo;
+
 namespace {
 
 // Presses Escape on the alert once it is shown; after a long while, when

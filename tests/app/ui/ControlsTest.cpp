@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 namespace {
 
 void enter(QWidget* w)

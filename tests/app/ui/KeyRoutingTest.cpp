@@ -14,6 +14,8 @@
 #include <memory>
 #include <set>
 
+using namespace orbalo;
+
 namespace {
 
 KeyContext ready()

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace orbalo;
+
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 

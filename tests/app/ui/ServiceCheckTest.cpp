@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 using testsupport::TempDir;
 
 TEST(ServiceRequest, QueryIsSortedAndPercentEncoded)

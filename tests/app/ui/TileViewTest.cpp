@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace orbalo;
+
 namespace {
 
 // One three-second movie open in a session, its tile shown in a 400 x 300 view.

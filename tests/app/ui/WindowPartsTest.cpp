@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orbalo;
+
 using namespace mainwindowgeometry;
 
 TEST(MainWindowFrame, CentredOnTheScreenAtItsFirstSize)

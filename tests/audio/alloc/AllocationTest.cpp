@@ -14,6 +14,8 @@
 #include <new>
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 std::atomic<long> allocations{0};
 }

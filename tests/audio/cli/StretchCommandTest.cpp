@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+using namespace orbalo;
+
 namespace {
 
 using testsupport::cliPath;
