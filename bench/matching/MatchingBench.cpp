@@ -81,7 +81,7 @@ void BM_SearchTenMinutes(benchmark::State& state)
     // The run's version line and result table stay out of the figures.
     logsink::setSink([](LogLevel, const char*, const std::string&) {});
     for (auto _ : state) {
-        if (gen->quavelSyncRecords(streams, float(state.range(0))) != 0) {
+        if (gen->matchRecords(streams, float(state.range(0))) != 0) {
             state.SkipWithError(gen->lastFailure().c_str());
             break;
         }

@@ -53,7 +53,7 @@ Timed match(const QStringList& files, float range)
     std::freopen("/dev/null", "w", stdout);
     const auto wall0 = std::chrono::steady_clock::now();
     const std::clock_t cpu0 = std::clock();
-    gen->syncSearchFile(files, range);
+    gen->matchWavFiles(files, range);
     const std::clock_t cpu1 = std::clock();
     const auto wall1 = std::chrono::steady_clock::now();
     std::fflush(stdout);

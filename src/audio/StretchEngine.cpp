@@ -53,7 +53,7 @@ inline float finiteOrZero(float v)
 void readInput(StretchEngineState* h, const void* input, int frames)
 {
     const int channels = h->channels;
-    tsx_core* core = h->core;
+    TimeScaleState* core = h->core;
     for (int ch = 0; ch < channels; ++ch) {
         float* to = core->input[ch].data();
         switch (h->formatCode) {
@@ -220,7 +220,7 @@ void freeBuffers(StretchEngineState* h)
         h->resampled[ch] = {};
     }
     if (h->core != nullptr) {
-        tsx_free_core(h->core);
+        freeTimeScale(h->core);
     }
 }
 
@@ -244,7 +244,7 @@ StretchHandle stretchGetHandle()
     if (handle == nullptr) {
         return nullptr;
     }
-    handle->core = new (std::nothrow) tsx_core;
+    handle->core = new (std::nothrow) TimeScaleState;
     if (handle->core == nullptr) {
         delete handle;
         return nullptr;
@@ -273,7 +273,7 @@ int stretchInitialize(StretchHandle handle, int frameSize, int channels, int for
         return kStretchErrorFrameSize;
     }
     freeBuffers(handle);
-    if (tsx_init_core(handle->core, frameSize, frameSize, channels, formatCode, sampleRate) != 0) {
+    if (initTimeScale(handle->core, frameSize, frameSize, channels, formatCode, sampleRate) != 0) {
         return kStretchErrorCore;
     }
     try {
@@ -337,7 +337,7 @@ int stretchConvert(StretchHandle handle, const void* input, int inputFrames, voi
     if (handle->key < kStretchMinKey || handle->key > kStretchMaxKey) {
         return kStretchErrorRange;
     }
-    tsx_core* core = handle->core;
+    TimeScaleState* core = handle->core;
     if (core == nullptr || handle->frameSize < 1) {
         return kStretchErrorCore;
     }
@@ -368,7 +368,7 @@ int stretchConvert(StretchHandle handle, const void* input, int inputFrames, voi
     if (inputFrames > 0) {
         readInput(handle, input, inputFrames);
     }
-    const int running = speed_control(core, inputFrames, handle->effectiveSpeed);
+    const int running = speedControl(core, inputFrames, handle->effectiveSpeed);
 
     if (core->frameReady) {
         const int frame = core->outputFrameSize;

@@ -50,7 +50,7 @@ extern const float kInversePitchRate[25];
 
 // The engine handle; everything in it is owned by it.
 struct StretchEngineState {
-    tsx_core* core = nullptr;
+    TimeScaleState* core = nullptr;
     std::vector<float> bridge[kStretchMaxChannels]; // frameSize + 1: last sample of the previous frame, then the frame
     std::vector<float> resampled[kStretchMaxChannels]; // 2 * frameSize + 2: the frame after pitch resampling
     int key = 0;                                       // pitch shift in semitones

@@ -17,7 +17,7 @@ constexpr float kMaxSample = 32767.0f;
 constexpr float kMinSample = -32768.0f;
 
 // Physical index of a logical position.
-inline int physical(const tsx_core* c, int logical)
+inline int physical(const TimeScaleState* c, int logical)
 {
     int p = c->ringStart + logical;
     if (p >= c->ringLength) {
@@ -27,7 +27,7 @@ inline int physical(const tsx_core* c, int logical)
 }
 
 // Copies n samples of a channel's ring starting at a logical position.
-void ringRead(const tsx_core* c, int channel, int logical, float* to, int n)
+void ringRead(const TimeScaleState* c, int channel, int logical, float* to, int n)
 {
     const float* ring = c->ring[channel].data();
     const int start = physical(c, logical);
@@ -38,7 +38,7 @@ void ringRead(const tsx_core* c, int channel, int logical, float* to, int n)
     }
 }
 
-void ringWrite(tsx_core* c, int channel, int logical, const float* from, int n)
+void ringWrite(TimeScaleState* c, int channel, int logical, const float* from, int n)
 {
     float* ring = c->ring[channel].data();
     const int start = physical(c, logical);
@@ -50,7 +50,7 @@ void ringWrite(tsx_core* c, int channel, int logical, const float* from, int n)
 }
 
 // Copies logical positions [a, b) of every channel to the output frame.
-void copyToOutput(tsx_core* c, int a, int b)
+void copyToOutput(TimeScaleState* c, int a, int b)
 {
     const int room = c->outputFrameSize - c->outFill;
     const int n = std::clamp(b - a, 0, room);
@@ -63,10 +63,10 @@ void copyToOutput(tsx_core* c, int a, int b)
     c->readPos = a + n;
 }
 
-// Runs overlap_add on two periods of the ring, [first, first + n) and
+// Runs overlapAdd on two periods of the ring, [first, first + n) and
 // [second, second + n), writing the result over one of them. Periods that
 // cross the physical end of the ring go through the scratch buffer.
-void crossFadeInRing(tsx_core* c, int xStart, int yStart, int n)
+void crossFadeInRing(TimeScaleState* c, int xStart, int yStart, int n)
 {
     float* xs = c->scratch.data();
     float* ys = xs + c->maxPeriod;
@@ -82,10 +82,10 @@ void crossFadeInRing(tsx_core* c, int xStart, int yStart, int n)
         }
         if (xWraps) {
             ringRead(c, ch, xStart, xs, n);
-            overlap_add(xs, y, xs, n);
+            overlapAdd(xs, y, xs, n);
             ringWrite(c, ch, xStart, xs, n);
         } else {
-            overlap_add(ring + xp, y, ring + xp, n);
+            overlapAdd(ring + xp, y, ring + xp, n);
         }
     }
 }
@@ -93,7 +93,7 @@ void crossFadeInRing(tsx_core* c, int xStart, int yStart, int n)
 // Segment end for a cycle: D * floor(x / D + 0.5) with x = P * ratio (the
 // ratio in single precision) plus what the previous cycles' rounding left
 // over, kept within the int range.
-int segmentLength(tsx_core* c, int period, float ratio)
+int segmentLength(TimeScaleState* c, int period, float ratio)
 {
     const int d = c->decimation;
     const float exact = static_cast<float>(period) * ratio + c->segmentCarry;
@@ -197,7 +197,7 @@ ORBALO_CLONES int bestLag(const float* x, int lmin, int lmax)
 }
 
 // Completes the output frame when it can be (third step of proc). Returns 0.
-int completeFrame(tsx_core* c)
+int completeFrame(TimeScaleState* c)
 {
     if (c->framesSinceInput > 1) {
         c->frameReady = false;
@@ -210,18 +210,18 @@ int completeFrame(tsx_core* c)
     c->frameReady = true;
     c->framesSinceInput += 1;
     if (!c->slowPhase) {
-        buf_shift(c, c->readPos);
+        discardInput(c, c->readPos);
     }
     return 0;
 }
 
-int fastStep(tsx_core* c, float speed)
+int fastStep(TimeScaleState* c, float speed)
 {
     if (c->buffered < 2 * c->maxPeriod) {
         c->frameReady = false;
         return 0;
     }
-    pitch_extraction(c);
+    findPeriod(c);
     const int p = c->period;
     c->segmentEnd = segmentLength(c, p, speed / (speed - 1.0f));
     c->readPos = p;
@@ -230,7 +230,7 @@ int fastStep(tsx_core* c, float speed)
     return 1;
 }
 
-int slowStep(tsx_core* c, float speed)
+int slowStep(TimeScaleState* c, float speed)
 {
     if (c->buffered < 2 * c->maxPeriod) {
         c->frameReady = false;
@@ -241,7 +241,7 @@ int slowStep(tsx_core* c, float speed)
         s = c->savedSpeed;
     } else {
         c->savedSpeed = speed;
-        pitch_extraction(c);
+        findPeriod(c);
     }
     const int p = c->period;
     if (!c->slowPhase) {
@@ -259,7 +259,7 @@ int slowStep(tsx_core* c, float speed)
     return 1;
 }
 
-int proc(tsx_core* c, float speed)
+int proc(TimeScaleState* c, float speed)
 {
     const int space = c->outputFrameSize - c->outFill;
     const int b = c->buffered;
@@ -268,7 +268,7 @@ int proc(tsx_core* c, float speed)
     if (e <= b && space > e - r) {
         copyToOutput(c, r, e);
         if (!c->slowPhase) {
-            buf_shift(c, e);
+            discardInput(c, e);
         }
         if (c->changePending && !c->slowPhase && c->changeIndex == -1) {
             c->changeIndex = c->outFill;
@@ -281,14 +281,14 @@ int proc(tsx_core* c, float speed)
     if (e > b && space > b - r) {
         copyToOutput(c, r, b);
         if (!c->slowPhase) {
-            buf_shift(c, b);
+            discardInput(c, b);
         }
         return 0;
     }
     return completeFrame(c);
 }
 
-void equalSpeedStep(tsx_core* c)
+void equalSpeedStep(TimeScaleState* c)
 {
     if (c->changePending && c->changeIndex == -1) {
         c->changeIndex = c->outFill;
@@ -297,14 +297,14 @@ void equalSpeedStep(tsx_core* c)
     const int space = c->outputFrameSize - c->outFill;
     if (space > c->buffered - c->readPos) {
         copyToOutput(c, c->readPos, c->buffered);
-        buf_shift(c, c->buffered);
+        discardInput(c, c->buffered);
     } else {
         completeFrame(c);
     }
 }
 
 // Mixes, stores and decimates one call's input.
-void takeInput(tsx_core* c, int count)
+void takeInput(TimeScaleState* c, int count)
 {
     c->framesSinceInput = 0;
     float* mix = c->mix.data();
@@ -316,7 +316,7 @@ void takeInput(tsx_core* c, int count)
         ringWrite(c, ch, c->buffered + c->halfTaps, c->input[ch].data(), count);
     }
 
-    tsx_filter& f = c->filter;
+    DecimationFilter& f = c->filter;
     const int d = c->decimation;
     const int keep = f.taps - 1;
     float* w = f.work.data();
@@ -333,9 +333,9 @@ void takeInput(tsx_core* c, int count)
 
 } // namespace
 
-tsx_constants tsx_constants_for_rate(float sampleRate, int frameSize)
+TimeScaleConstants timeScaleConstantsFor(float sampleRate, int frameSize)
 {
-    tsx_constants k{};
+    TimeScaleConstants k{};
     if (sampleRate < 30000.0f) {
         k = {2, 27, 0, 0, 0, 0, lpf_coef_deci2};
     } else if (sampleRate < 50000.0f) {
@@ -352,19 +352,19 @@ tsx_constants tsx_constants_for_rate(float sampleRate, int frameSize)
     return k;
 }
 
-int tsx_init_core(tsx_core* core, int inputFrameSize, int outputFrameSize, int channels, int formatCode,
+int initTimeScale(TimeScaleState* core, int inputFrameSize, int outputFrameSize, int channels, int formatCode,
                   float sampleRate)
 {
     if (core == nullptr || channels < 1 || channels > kStretchMaxChannels || inputFrameSize < 1 ||
         outputFrameSize < 1 || !(sampleRate >= 1000.0f && sampleRate <= 1.0e6f)) {
         return -100;
     }
-    const tsx_constants k = tsx_constants_for_rate(sampleRate, inputFrameSize);
+    const TimeScaleConstants k = timeScaleConstantsFor(sampleRate, inputFrameSize);
     if (k.minPeriod < k.decimation) {
         return -100;
     }
     try {
-        *core = tsx_core{};
+        *core = TimeScaleState{};
         core->sampleRate = sampleRate;
         core->channels = channels;
         core->formatCode = formatCode;
@@ -388,7 +388,7 @@ int tsx_init_core(tsx_core* core, int inputFrameSize, int outputFrameSize, int c
         core->filter.work.assign(k.taps + inputFrameSize, 0.0f);
         core->scratch.assign(2 * k.maxPeriod, 0.0f);
     } catch (const std::bad_alloc&) {
-        tsx_free_core(core);
+        freeTimeScale(core);
         return -100;
     }
     core->savedSpeed = 1.0f;
@@ -396,14 +396,14 @@ int tsx_init_core(tsx_core* core, int inputFrameSize, int outputFrameSize, int c
     return 0;
 }
 
-void tsx_free_core(tsx_core* core)
+void freeTimeScale(TimeScaleState* core)
 {
     if (core != nullptr) {
-        *core = tsx_core{};
+        *core = TimeScaleState{};
     }
 }
 
-int speed_control(tsx_core* core, int inputCount, float speed)
+int speedControl(TimeScaleState* core, int inputCount, float speed)
 {
     if (inputCount >= 1) {
         // Refuse input the ring cannot hold rather than overwrite what it holds.
@@ -429,7 +429,7 @@ int speed_control(tsx_core* core, int inputCount, float speed)
     }
 }
 
-void buf_shift(tsx_core* core, int n)
+void discardInput(TimeScaleState* core, int n)
 {
     const int d = core->decimation;
     const int shift = n - n % d;
@@ -447,7 +447,7 @@ void buf_shift(tsx_core* core, int n)
     }
 }
 
-void pitch_extraction(tsx_core* core)
+void findPeriod(TimeScaleState* core)
 {
     const int d = core->decimation;
     core->period = d * bestLag(core->analysis.data(), core->minPeriod / d, core->maxPeriod / d);
@@ -516,7 +516,7 @@ inline PairBlock pairBlock(const float* x, const float* y, int n, int i, float s
 
 } // namespace
 
-void overlap_add(const float* x, const float* y, float* out, int n)
+void overlapAdd(const float* x, const float* y, float* out, int n)
 {
     if (n < 2) {
         if (n == 1) {

@@ -9,7 +9,7 @@
 // stretches in between unchanged. All channels are cut at the same places.
 //
 // Samples are floats on a 16-bit scale (+-32768 = full scale). Every buffer is
-// allocated by tsx_init_core; speed_control allocates nothing.
+// allocated by initTimeScale; speedControl allocates nothing.
 #include <vector>
 
 namespace orbalo {
@@ -17,7 +17,7 @@ namespace orbalo {
 constexpr int kStretchMaxChannels = 8;
 
 // The low-pass decimation filter ahead of the period search.
-struct tsx_filter {
+struct DecimationFilter {
     int taps = 0;
     std::vector<float> coefficients; // taps values
     // The last taps - 1 mix samples of the previous call (the history),
@@ -25,7 +25,7 @@ struct tsx_filter {
     std::vector<float> work;
 };
 
-struct tsx_core {
+struct TimeScaleState {
     std::vector<float> input[kStretchMaxChannels];  // one call's samples per channel (inputFrameSize)
     std::vector<float> output[kStretchMaxChannels]; // the output frame being built (outputFrameSize)
     float sampleRate = 0.0f;
@@ -46,7 +46,7 @@ struct tsx_core {
     int outFill = 0;                              // o: samples already in the output frame
     int framesSinceInput = 0;                     // output frames completed since the last call that brought input
     bool frameReady = false;                      // an output frame is complete and waits to be taken
-    tsx_filter filter;
+    DecimationFilter filter;
     int halfTaps = 0;
     int decimation = 0;      // D
     bool slowPhase = false;  // a slow-down cycle has copied its first period
@@ -62,7 +62,7 @@ struct tsx_core {
 };
 
 // The constants the core derives from a sample rate.
-struct tsx_constants {
+struct TimeScaleConstants {
     int decimation;
     int taps;
     int halfTaps;
@@ -71,30 +71,30 @@ struct tsx_constants {
     int ringLength; // for a frame size of 512
     const float* coefficients;
 };
-tsx_constants tsx_constants_for_rate(float sampleRate, int frameSize = 512);
+TimeScaleConstants timeScaleConstantsFor(float sampleRate, int frameSize = 512);
 
 // Sets the constants, allocates and clears every buffer. Returns 0, or -100
 // when a buffer cannot be allocated (or a size is out of range).
-int tsx_init_core(tsx_core* core, int inputFrameSize, int outputFrameSize, int channels, int formatCode,
+int initTimeScale(TimeScaleState* core, int inputFrameSize, int outputFrameSize, int channels, int formatCode,
                   float sampleRate);
 
 // Frees the buffers.
-void tsx_free_core(tsx_core* core);
+void freeTimeScale(TimeScaleState* core);
 
 // Appends inputCount samples per channel from core->input (none when
 // inputCount <= 0) and advances until one output frame is complete or more
 // input is needed. Returns 1, or 0 when the input would overflow the ring (the
 // input is then not taken).
-int speed_control(tsx_core* core, int inputCount, float speed);
+int speedControl(TimeScaleState* core, int inputCount, float speed);
 
 // Sets core->period from the analysis buffer.
-void pitch_extraction(tsx_core* core);
+void findPeriod(TimeScaleState* core);
 
 // The limited cross-fade of two periods: out starts like y and ends like x.
 // out may be the same memory as x.
-void overlap_add(const float* x, const float* y, float* out, int n);
+void overlapAdd(const float* x, const float* y, float* out, int n);
 
 // Discards consumed input (rounded down to a multiple of D).
-void buf_shift(tsx_core* core, int n);
+void discardInput(TimeScaleState* core, int n);
 
 } // namespace orbalo

@@ -20,7 +20,7 @@ namespace orbalo {
 
 namespace {
 
-constexpr float kDefaultRange = 300.0f;
+constexpr double kDefaultRange = 300.0;
 
 void printUsage(std::ostream& out)
 {
@@ -48,7 +48,7 @@ std::string explainFailure(const std::string& failure)
     return failure;
 }
 
-QJsonValue floatArray(const std::vector<double>& values)
+QJsonValue numberArray(const std::vector<double>& values)
 {
     QJsonArray a;
     for (double v : values) {
@@ -60,7 +60,7 @@ QJsonValue floatArray(const std::vector<double>& values)
 int runSync(const std::vector<std::string>& args)
 {
     cli::ArgReader reader(args);
-    std::optional<float> range = kDefaultRange; // none: the longest duration
+    std::optional<double> range = kDefaultRange; // none: the longest duration
     bool json = false;
     while (!reader.atEnd() && reader.peek().rfind("--", 0) == 0) {
         if (reader.take("--help") || reader.take("-h")) {
@@ -82,7 +82,7 @@ int runSync(const std::vector<std::string>& args)
             if (!seconds || *seconds < 0.0 || !std::isfinite(*seconds)) {
                 return cli::usageError("sync: --range wants seconds (0 or more) or 'all', not '" + *text + "'");
             }
-            range = float(*seconds);
+            range = *seconds;
         } else {
             return cli::usageError("sync: unknown option '" + reader.peek() + "'");
         }
@@ -96,7 +96,7 @@ int runSync(const std::vector<std::string>& args)
     if (match.error) {
         return cli::failure("sync: " + *match.error);
     }
-    const std::optional<std::vector<float>>& offsets = match.matching.offsets;
+    const std::optional<std::vector<double>>& offsets = match.matching.offsets;
     if (!offsets && match.searchRange > 0.0f && !match.matching.failure.empty()) {
         return cli::failure("sync: the sound could not be matched: " + explainFailure(match.matching.failure));
     }
@@ -107,12 +107,12 @@ int runSync(const std::vector<std::string>& args)
     if (json) {
         QJsonObject o;
         if (offsets) {
-            o.insert("offsets", floatArray(std::vector<double>(offsets->begin(), offsets->end())));
+            o.insert("offsets", numberArray(*offsets));
         } else {
             o.insert("offsets", QJsonValue::Null);
         }
-        o.insert("scores", floatArray(scores));
-        o.insert("startTimes", floatArray(startTimes));
+        o.insert("scores", numberArray(scores));
+        o.insert("startTimes", numberArray(startTimes));
         o.insert("commonLength", commonLength);
         std::cout << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
         return cli::kExitOk;

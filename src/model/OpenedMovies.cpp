@@ -177,13 +177,13 @@ void OpenedMovies::swapContents()
     mainGPSContentIndex_ = mainGPSContentIndex_ == 0 ? 1 : 0;
 }
 
-std::optional<std::vector<float>> OpenedMovies::startTimeInterval() const
+std::optional<std::vector<double>> OpenedMovies::startTimeInterval() const
 {
     std::lock_guard lock(intervalLock_);
     return startTimeInterval_;
 }
 
-void OpenedMovies::setStartTimeInterval(const std::optional<std::vector<float>>& offsets)
+void OpenedMovies::setStartTimeInterval(const std::optional<std::vector<double>>& offsets)
 {
     std::lock_guard lock(intervalLock_);
     startTimeInterval_ = offsets;

@@ -19,7 +19,7 @@ namespace orbalo {
 // Each movie's start point from the sound matching's offsets (entry i - 1 for
 // movie i): every movie starts where the common sound lines up with that of
 // the movie in which it comes earliest. Not limited to the movies' lengths.
-std::vector<double> startPointsForOffsets(const std::vector<float>& offsets, size_t movieCount);
+std::vector<double> startPointsForOffsets(const std::vector<double>& offsets, size_t movieCount);
 
 class OpenedMovies {
 public:
@@ -93,8 +93,8 @@ public:
     void setNotDisplayGPS(bool v) { notDisplayGPS_ = v; }
     // Offsets from sound matching (entry i - 1 for movie i); may be stored from
     // another thread.
-    std::optional<std::vector<float>> startTimeInterval() const;
-    void setStartTimeInterval(const std::optional<std::vector<float>>& offsets);
+    std::optional<std::vector<double>> startTimeInterval() const;
+    void setStartTimeInterval(const std::optional<std::vector<double>>& offsets);
 
 private:
     // The track of item i with its own start point and recording second; sets
@@ -116,7 +116,7 @@ private:
     bool hasGPS_ = false;
     bool notDisplayGPS_ = false;
     mutable std::mutex intervalLock_;
-    std::optional<std::vector<float>> startTimeInterval_;
+    std::optional<std::vector<double>> startTimeInterval_;
 };
 
 } // namespace orbalo

@@ -5,7 +5,7 @@
 
 namespace orbalo {
 
-std::vector<double> startPointsForOffsets(const std::vector<float>& offsets, size_t movieCount)
+std::vector<double> startPointsForOffsets(const std::vector<double>& offsets, size_t movieCount)
 {
     // The movie in whose own file the common sound comes earliest.
     double largest = 0.0;

@@ -13,20 +13,20 @@
 
 namespace orbalo {
 
-SoundMatchingOutcome matchSound(SoundMatchingGenerator& matcher, const std::vector<std::string>& files, float range,
+SoundMatchingOutcome matchSound(SoundMatchingGenerator& matcher, const std::vector<std::string>& files, double range,
                                 const std::function<void(float)>& progress, const std::function<bool()>& shouldStop)
 {
     struct Shared {
         std::mutex mutex;
         std::condition_variable changed;
         bool completed = false;
-        std::optional<std::vector<float>> offsets;
+        std::optional<std::vector<double>> offsets;
     };
     auto shared = std::make_shared<Shared>();
     QStringList list;
     for (const auto& f : files)
         list << QString::fromStdString(f);
-    matcher.synchronizeTimeInList(
+    matcher.matchFiles(
         list, range,
         [progress, shouldStop](float p, std::atomic<bool>* stop) {
             if (progress)
@@ -34,7 +34,7 @@ SoundMatchingOutcome matchSound(SoundMatchingGenerator& matcher, const std::vect
             if (stop && shouldStop && shouldStop())
                 *stop = true;
         },
-        [shared](std::optional<std::vector<float>> offsets) {
+        [shared](std::optional<std::vector<double>> offsets) {
             std::lock_guard lock(shared->mutex);
             shared->offsets = std::move(offsets);
             shared->completed = true;
@@ -86,16 +86,16 @@ std::optional<std::string> unusable(const std::string& path, const MovieItem& it
 } // namespace
 
 MovieSoundMatch matchMovieSound(SoundMatchingGenerator& matcher, const std::vector<std::string>& files,
-                                std::optional<float> range)
+                                std::optional<double> range)
 {
     MovieSoundMatch result;
     OpenedMovies contents;
-    float longest = 0.0f;
+    double longest = 0;
     for (const std::string& path : files) {
         auto item = MovieItem::playerItemWithURL(path);
         if ((result.error = unusable(path, *item)))
             return result;
-        longest = std::max(longest, float(item->duration()));
+        longest = std::max(longest, double(item->duration()));
         contents.itemList().push_back(item);
     }
     result.searchRange = range.value_or(longest);
@@ -109,7 +109,7 @@ MovieSoundMatch matchMovieSound(SoundMatchingGenerator& matcher, const std::vect
     return result;
 }
 
-MovieSoundMatch matchMovieSound(const std::vector<std::string>& files, std::optional<float> range)
+MovieSoundMatch matchMovieSound(const std::vector<std::string>& files, std::optional<double> range)
 {
     return matchMovieSound(*SoundMatchingGenerator::generator(), files, range);
 }

@@ -17,7 +17,7 @@ std::atomic<int> gRunning{0};
 
 } // namespace
 
-float searchRangeFor(StartPointSearch search, const ProjectSession& session)
+double searchRangeFor(StartPointSearch search, const ProjectSession& session)
 {
     switch (search) {
     case StartPointSearch::None: return 0.0f;
@@ -25,9 +25,9 @@ float searchRangeFor(StartPointSearch search, const ProjectSession& session)
     case StartPointSearch::FiveMinutes: return 300.0f;
     case StartPointSearch::WholeMovies: break;
     }
-    float longest = 0.0f;
+    double longest = 0;
     for (size_t i = 0; i < session.movieCount(); ++i)
-        longest = std::max(longest, float(session.movieDuration(i)));
+        longest = std::max(longest, session.movieDuration(i));
     return longest;
 }
 
@@ -79,11 +79,11 @@ void StartPointAdjustment::start()
     movies_ = session_.moviePaths();
     if (search_ == StartPointSearch::None) {
         // Nothing to search: every movie starts at its own 0.
-        QMetaObject::invokeMethod(this, [this] { apply(std::vector<float>(movies_.size() - 1, 0.0f), {}); },
+        QMetaObject::invokeMethod(this, [this] { apply(std::vector<double>(movies_.size() - 1, 0.0), {}); },
                                   Qt::QueuedConnection);
         return;
     }
-    const float range = searchRangeFor(search_, session_);
+    const double range = searchRangeFor(search_, session_);
     ++gRunning;
     thread_ = std::thread([this, &matcher, range] {
         const SoundMatchingOutcome o = matchSound(
@@ -106,7 +106,7 @@ void StartPointAdjustment::start()
     });
 }
 
-void StartPointAdjustment::apply(const std::optional<std::vector<float>>& offsets, const std::string& detail)
+void StartPointAdjustment::apply(const std::optional<std::vector<double>>& offsets, const std::string& detail)
 {
     using R = StartPointAdjustmentResult;
     R r;

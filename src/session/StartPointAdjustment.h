@@ -36,7 +36,7 @@ enum class StartPointSearch {
 };
 
 // The search range in seconds for the session's movies (0 for None).
-float searchRangeFor(StartPointSearch search, const ProjectSession& session);
+double searchRangeFor(StartPointSearch search, const ProjectSession& session);
 
 struct StartPointAdjustmentResult {
     enum class Outcome {
@@ -56,7 +56,7 @@ struct StartPointAdjustmentResult {
     Failure failure = Failure::None;
     std::optional<StartPointRefusal> refusal; // for Refused
     std::string detail;                       // the matching's own message, when it failed
-    std::optional<std::vector<float>> offsets;
+    std::optional<std::vector<double>> offsets;
     std::vector<double> startTimes; // the start points applied (Applied)
 };
 
@@ -86,7 +86,7 @@ signals:
 
 private:
     void finish(StartPointAdjustmentResult result);
-    void apply(const std::optional<std::vector<float>>& offsets, const std::string& detail);
+    void apply(const std::optional<std::vector<double>>& offsets, const std::string& detail);
 
     ProjectSession& session_;
     StartPointSearch search_;

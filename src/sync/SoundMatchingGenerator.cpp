@@ -52,7 +52,7 @@ constexpr double kExtractionShare = 0.99;
 
 } // namespace
 
-void SoundMatchingGenerator::synchronizeTimeInList(const QStringList& list, float withTime, ProgressHandler progress,
+void SoundMatchingGenerator::matchFiles(const QStringList& list, double range, ProgressHandler progress,
                                                    CompletionHandler completion)
 {
     startTimeInSeconds_.reset();
@@ -63,7 +63,7 @@ void SoundMatchingGenerator::synchronizeTimeInList(const QStringList& list, floa
     running_ = true;
 
     std::vector<std::string> files;
-    if (withTime > 0.0f) {
+    if (range > 0.0f) {
         for (const QString& path : list) {
             files.push_back(path.toStdString());
         }
@@ -74,7 +74,7 @@ void SoundMatchingGenerator::synchronizeTimeInList(const QStringList& list, floa
         }
         cancelled_ = stop && stop->load();
     };
-    auto onExtracted = [this, withTime, completion](const std::vector<std::string>& paths,
+    auto onExtracted = [this, range, completion](const std::vector<std::string>& paths,
                                                     const std::optional<std::string>& error) {
         lastExtractedPaths_ = paths;
         if (!error && paths.size() >= 2 && initializeFeatureAnalysis()) {
@@ -82,7 +82,7 @@ void SoundMatchingGenerator::synchronizeTimeInList(const QStringList& list, floa
             for (const std::string& p : paths) {
                 wavFiles << QString::fromStdString(p);
             }
-            syncSearchFile(wavFiles, withTime);
+            matchWavFiles(wavFiles, range);
             if (!cancelled_ && completion) {
                 completion(startTimeInSeconds_);
             }
@@ -132,16 +132,16 @@ bool SoundMatchingGenerator::initializeFeatureAnalysis()
     return true;
 }
 
-int SoundMatchingGenerator::syncSearchFile(const QStringList& paths, float withPer)
+int SoundMatchingGenerator::matchWavFiles(const QStringList& paths, double range)
 {
     SoundMatchingRun run(*this);
-    return run.run(paths, withPer);
+    return run.run(paths, range);
 }
 
-int SoundMatchingGenerator::quavelSyncRecords(const std::vector<std::vector<uint8_t>>& records, float withPer)
+int SoundMatchingGenerator::matchRecords(const std::vector<std::vector<uint8_t>>& records, double range)
 {
     SoundMatchingRun run(*this);
-    return run.runOnRecords(records, withPer);
+    return run.runOnRecords(records, range);
 }
 
 } // namespace orbalo

@@ -36,7 +36,7 @@ public:
     // One offset in seconds per movie after the first (entry i - 1 for movie i:
     // positive when the common sound comes later in the first movie's file), or
     // none when nothing was matched or the run failed.
-    using CompletionHandler = std::function<void(std::optional<std::vector<float>> offsets)>;
+    using CompletionHandler = std::function<void(std::optional<std::vector<double>> offsets)>;
 
     static SoundMatchingGenerator* generator();
 
@@ -49,7 +49,7 @@ public:
     // matching: nothing is extracted and the completion receives none. The
     // completion is called once per run, except when the stop flag was set
     // during the extraction and the matching then ran: it is not called then.
-    void synchronizeTimeInList(const QStringList& list, float withTime, ProgressHandler progress,
+    void matchFiles(const QStringList& list, double range, ProgressHandler progress,
                                CompletionHandler completion);
 
     // Makes, queries and initialises the analysis handle.
@@ -57,23 +57,23 @@ public:
 
     // Matches WAV files (8000 Hz, 16-bit); the offsets are left in
     // startTimeInSeconds(). Answers 0 or the failing step's code.
-    int syncSearchFile(const QStringList& paths, float withPer);
+    int matchWavFiles(const QStringList& paths, double range);
 
-    // The search of syncSearchFile over feature records already analysed
+    // The search of matchWavFiles over feature records already analysed
     // (one stream of 16-byte records per movie), with the same feeding and
     // results: for measuring and testing the search apart from the analysis.
-    int quavelSyncRecords(const std::vector<std::vector<uint8_t>>& records, float withPer);
+    int matchRecords(const std::vector<std::vector<uint8_t>>& records, double range);
 
     // Reads the analysis library's version and prints the version line.
     void getMatchingVersion();
 
-    const std::optional<std::vector<float>>& startTimeInSeconds() const { return startTimeInSeconds_; }
+    const std::optional<std::vector<double>>& startTimeInSeconds() const { return startTimeInSeconds_; }
     const MatchingVersion& matchingVersion() const { return matchingVersion_; }
     int analysisSamplingFreq() const { return analysisSamplingFreq_; }
     int frameSize() const { return frameSize_; }
     int frameFeatureSize() const { return frameFeatureSize_; }
 
-    // Details of the last run of syncSearchFile: the search's score per
+    // Details of the last run of matchWavFiles: the search's score per
     // result (empty when it ended before the results) and the message of the
     // step that failed (empty when none failed).
     const std::vector<double>& lastScores() const { return lastScores_; }
@@ -83,7 +83,7 @@ public:
     // them once the run is over).
     const std::vector<std::string>& lastExtractedPaths() const { return lastExtractedPaths_; }
 
-    // True from synchronizeTimeInList until its run has ended (completion
+    // True from matchFiles until its run has ended (completion
     // called or not).
     bool isRunning() const { return running_; }
 
@@ -95,7 +95,7 @@ private:
     SoundMatchingGenerator(const SoundMatchingGenerator&) = delete;
     SoundMatchingGenerator& operator=(const SoundMatchingGenerator&) = delete;
 
-    std::optional<std::vector<float>> startTimeInSeconds_;
+    std::optional<std::vector<double>> startTimeInSeconds_;
     MatchingVersion matchingVersion_;
     int analysisSamplingFreq_ = 0;
     FeatureAnalysisHandle* hAnaHandle_ = nullptr;

@@ -111,7 +111,7 @@ int SoundMatchingRun::openFiles(const QStringList& paths)
     return 0;
 }
 
-int SoundMatchingRun::configureSearch(float range)
+int SoundMatchingRun::configureSearch(double range)
 {
     const int n = int(files_.size());
     if (int rc = syncSearchSetNumStream(sync_, n); rc != 0) {
@@ -127,11 +127,10 @@ int SoundMatchingRun::configureSearch(float range)
             return fail("syncSearchSetInputSize error", false, rc);
         }
     }
-    if (range != 0.0f) {
-        // The product in single precision, as the ranges offered (60 s, 300 s)
-        // give it exactly; a range beyond the int range searches everywhere.
-        const float samples = float(samplingRate_) * range;
-        const int area = samples >= float(INT_MAX) ? INT_MAX : int(samples);
+    if (range != 0.0) {
+        // A range beyond the int range searches everywhere.
+        const double samples = double(samplingRate_) * range;
+        const int area = samples >= double(INT_MAX) ? INT_MAX : int(samples);
         if (int rc = syncSearchSetSearchArea(sync_, area); rc != 0) {
             return fail("syncSearchSetSearchArea error", false, rc);
         }
@@ -279,11 +278,11 @@ int SoundMatchingRun::collectResults()
     }
 
     owner_.lastScores_ = scores;
-    std::vector<float> offsets;
+    std::vector<double> offsets;
     bool matched = true;
     for (size_t i = 0; i < count; ++i) {
         if (scores[i] != 0.0) {
-            offsets.push_back(float(delays[i]) / float(samplingRate_));
+            offsets.push_back(double(delays[i]) / double(samplingRate_));
         } else {
             matched = false;
         }
@@ -312,7 +311,7 @@ int SoundMatchingRun::start(size_t count)
     return 0;
 }
 
-int SoundMatchingRun::search(float range)
+int SoundMatchingRun::search(double range)
 {
     if (int rc = configureSearch(range); rc != 0) {
         return rc;
@@ -323,7 +322,7 @@ int SoundMatchingRun::search(float range)
     return collectResults();
 }
 
-int SoundMatchingRun::run(const QStringList& paths, float range)
+int SoundMatchingRun::run(const QStringList& paths, double range)
 {
     if (int rc = start(size_t(paths.size())); rc != 0) {
         return rc;
@@ -334,7 +333,7 @@ int SoundMatchingRun::run(const QStringList& paths, float range)
     return search(range);
 }
 
-int SoundMatchingRun::runOnRecords(const std::vector<std::vector<uint8_t>>& records, float range)
+int SoundMatchingRun::runOnRecords(const std::vector<std::vector<uint8_t>>& records, double range)
 {
     if (int rc = start(records.size()); rc != 0) {
         return rc;

@@ -30,11 +30,11 @@ public:
 
     // Runs the matching; answers 0 or the failing step's code. On success
     // the owner's startTimeInSeconds holds the offsets (or none).
-    int run(const QStringList& paths, float range);
+    int run(const QStringList& paths, double range);
     // The same search over feature records held in memory (the analysis's
     // records of each file, one stream per movie); the streams must outlive
     // the run.
-    int runOnRecords(const std::vector<std::vector<uint8_t>>& records, float range);
+    int runOnRecords(const std::vector<std::vector<uint8_t>>& records, double range);
 
 private:
     struct File {
@@ -51,8 +51,8 @@ private:
     int start(size_t count);
     int openAnalysers(size_t count);
     int openFiles(const QStringList& paths);
-    int search(float range);
-    int configureSearch(float range);
+    int search(double range);
+    int configureSearch(double range);
     int analyseSlice(int index, int64_t bytes);
     int feedAndEvaluate();
     int collectResults();

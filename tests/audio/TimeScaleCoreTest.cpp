@@ -31,7 +31,7 @@ TEST(TimeScaleCoreTest, ConstantsFollowTheSampleRate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
-        const tsx_constants k = tsx_constants_for_rate(c.rate);
+        const TimeScaleConstants k = timeScaleConstantsFor(c.rate);
         EXPECT_EQ(k.decimation, c.decimation);
         EXPECT_EQ(k.taps, c.taps);
         EXPECT_EQ(k.halfTaps, c.halfTaps);
@@ -46,8 +46,8 @@ TEST(TimeScaleCoreTest, ConstantsFollowTheSampleRate)
         }
         EXPECT_NEAR(sum, 1.0, 1e-5);
 
-        auto core = std::make_unique<tsx_core>();
-        ASSERT_EQ(tsx_init_core(core.get(), 512, 512, 2, 1, c.rate), 0);
+        auto core = std::make_unique<TimeScaleState>();
+        ASSERT_EQ(initTimeScale(core.get(), 512, 512, 2, 1, c.rate), 0);
         EXPECT_EQ(core->ringLength, c.ringLength);
         EXPECT_EQ(core->ring[1].size(), static_cast<std::size_t>(c.ringLength));
         EXPECT_EQ(core->analysis.size(), static_cast<std::size_t>(c.ringLength / c.decimation + 1));
@@ -63,7 +63,7 @@ TEST(TimeScaleCoreTest, ConstantsFollowTheSampleRate)
 // A core at 48000 Hz, two channels, fed with a function of the sample index.
 class CoreFixture : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(tsx_init_core(core.get(), 512, 512, 2, 1, 48000.0f), 0); }
+    void SetUp() override { ASSERT_EQ(initTimeScale(core.get(), 512, 512, 2, 1, 48000.0f), 0); }
 
     // Feeds n samples (n <= 512) of f to both channels.
     int feed(int n, float speed, const std::function<float(long)>& f)
@@ -73,10 +73,10 @@ protected:
             core->input[1][i] = 0.5f * f(fed + i);
         }
         fed += n;
-        return speed_control(core.get(), n, speed);
+        return speedControl(core.get(), n, speed);
     }
 
-    std::unique_ptr<tsx_core> core = std::make_unique<tsx_core>();
+    std::unique_ptr<TimeScaleState> core = std::make_unique<TimeScaleState>();
     long fed = 0;
 };
 
@@ -150,7 +150,7 @@ TEST_F(CoreFixture, NoThirdFrameWithoutNewInput)
     }
     std::vector<bool> frames;
     for (int call = 0; call < 4; ++call) {
-        speed_control(core.get(), 0, 1.0f);
+        speedControl(core.get(), 0, 1.0f);
         frames.push_back(core->frameReady);
         core->frameReady = false;
     }
@@ -181,7 +181,7 @@ TEST_F(CoreFixture, FindsThePeriodOfATone)
     for (int i = 0; i < 3; ++i) {
         feed(512, 0.5f, tone240);
     }
-    pitch_extraction(core.get());
+    findPeriod(core.get());
     EXPECT_EQ(core->period, 240);
 }
 
@@ -212,7 +212,7 @@ TEST(OverlapAddTest, CrossFadesFromYToX)
         x[i] = 100.0f + i;
         y[i] = -50.0f - i;
     }
-    overlap_add(x.data(), y.data(), out.data(), 9);
+    overlapAdd(x.data(), y.data(), out.data(), 9);
     EXPECT_FLOAT_EQ(out[0], y[0]);
     EXPECT_FLOAT_EQ(out[8], x[8]);
     EXPECT_FLOAT_EQ(out[4], x[4]) << "odd length: the middle is x";
@@ -222,11 +222,11 @@ TEST(OverlapAddTest, CrossFadesFromYToX)
 
     // In place, as the core uses it.
     std::vector<float> inPlace = x;
-    overlap_add(inPlace.data(), y.data(), inPlace.data(), 9);
+    overlapAdd(inPlace.data(), y.data(), inPlace.data(), 9);
     EXPECT_EQ(inPlace, out);
 
     float one = 7.0f, other = 3.0f, result = 0.0f;
-    overlap_add(&one, &other, &result, 1);
+    overlapAdd(&one, &other, &result, 1);
     EXPECT_EQ(result, 7.0f);
 }
 
@@ -240,7 +240,7 @@ TEST(OverlapAddTest, LimitsTheCorrectionToTheSampleRange)
         x[i] = i < n / 2 ? -32768.0f : 32767.0f;
         y[i] = i < n / 2 ? 32767.0f : -32768.0f;
     }
-    overlap_add(x.data(), y.data(), out.data(), n);
+    overlapAdd(x.data(), y.data(), out.data(), n);
     float highest = -1e9f, lowest = 1e9f;
     for (float v : out) {
         highest = std::max(highest, v);

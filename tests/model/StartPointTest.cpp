@@ -14,7 +14,7 @@ namespace {
 struct StartCase {
     const char* name;
     std::vector<double> durations;
-    std::optional<std::vector<float>> offsets;
+    std::optional<std::vector<double>> offsets;
     bool apply;
     std::vector<double> starts;
     double common;
@@ -47,14 +47,14 @@ TEST_P(StartPoints, FollowTheOffsets)
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartPoints,
     ::testing::Values(StartCase{"noOffsets", {12.5, 9.25}, std::nullopt, true, {0, 0}, 9.25},
-                      StartCase{"secondLater", {12, 11}, std::vector<float>{2.0f}, true, {2.0, 0}, 10.0},
-                      StartCase{"negativeOffset", {12, 11}, std::vector<float>{-1.5f}, true, {0, 1.5}, 9.5},
-                      StartCase{"threeMovies", {20, 20, 20}, std::vector<float>{3.0f, 5.0f}, true, {5.0, 2.0, 0}, 15.0},
-                      StartCase{"beyondTheMovie", {10, 12}, std::vector<float>{100.0f}, true, {0, 0}, 10.0},
-                      StartCase{"notApplied", {12, 11}, std::vector<float>{2.0f}, false, {0, 0}, 11.0},
-                      StartCase{"oneMovie", {7.5}, std::vector<float>{4.0f, 6.0f}, true, {0}, 7.5},
+                      StartCase{"secondLater", {12, 11}, std::vector<double>{2.0}, true, {2.0, 0}, 10.0},
+                      StartCase{"negativeOffset", {12, 11}, std::vector<double>{-1.5}, true, {0, 1.5}, 9.5},
+                      StartCase{"threeMovies", {20, 20, 20}, std::vector<double>{3.0, 5.0}, true, {5.0, 2.0, 0}, 15.0},
+                      StartCase{"beyondTheMovie", {10, 12}, std::vector<double>{100.0}, true, {0, 0}, 10.0},
+                      StartCase{"notApplied", {12, 11}, std::vector<double>{2.0}, false, {0, 0}, 11.0},
+                      StartCase{"oneMovie", {7.5}, std::vector<double>{4.0, 6.0}, true, {0}, 7.5},
                       StartCase{
-                          "fewerOffsetsThanMovies", {20, 20, 20}, std::vector<float>{3.0f}, true, {3.0, 0, 0}, 17.0}),
+                          "fewerOffsetsThanMovies", {20, 20, 20}, std::vector<double>{3.0}, true, {3.0, 0, 0}, 17.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartPoints, EmptyListHasNoTimeline)

@@ -65,9 +65,9 @@ TEST_P(MatchingAccuracy, OffsetsWithinOneUnit)
         const std::string name = "mic" + std::to_string(i) + ".wav";
         files << synctest::writeWav(dir / name, record(sceneSound(), mics[size_t(i)]));
     }
-    ASSERT_EQ(gen->syncSearchFile(files, float(c.searchSeconds)), 0) << gen->lastFailure();
+    ASSERT_EQ(gen->matchWavFiles(files, float(c.searchSeconds)), 0) << gen->lastFailure();
     ASSERT_TRUE(gen->startTimeInSeconds()) << "nothing matched";
-    const std::vector<float>& offsets = *gen->startTimeInSeconds();
+    const std::vector<double>& offsets = *gen->startTimeInSeconds();
     ASSERT_EQ(offsets.size(), c.streams.size() - 1);
     for (size_t k = 1; k < c.streams.size(); ++k) {
         const double expected = expectedOffset(mics[size_t(c.streams[0])], mics[size_t(c.streams[k])]);
@@ -98,7 +98,7 @@ TEST(MatchingAccuracyEdges, SilenceAgainstSoundIsNoMatch)
     SoundMatchingGenerator* gen = SoundMatchingGenerator::generator();
     gen->setCancelled(false);
     for (const QStringList& files : {QStringList{silence, first}, QStringList{second, silence}}) {
-        ASSERT_EQ(gen->syncSearchFile(files, 0.0f), 0) << gen->lastFailure();
+        ASSERT_EQ(gen->matchWavFiles(files, 0.0f), 0) << gen->lastFailure();
         EXPECT_FALSE(gen->startTimeInSeconds());
         ASSERT_EQ(gen->lastScores().size(), 1u);
         EXPECT_EQ(gen->lastScores()[0], 0.0);

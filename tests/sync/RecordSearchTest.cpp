@@ -27,9 +27,9 @@ protected:
     // The shared generator may come from a cancelled run.
     void SetUp() override { gen->setCancelled(false); }
     // The offsets found, or none; the run itself must succeed.
-    std::optional<std::vector<float>> match(const std::vector<std::vector<uint8_t>>& records, float range)
+    std::optional<std::vector<double>> match(const std::vector<std::vector<uint8_t>>& records, float range)
     {
-        EXPECT_EQ(gen->quavelSyncRecords(records, range), 0) << gen->lastFailure();
+        EXPECT_EQ(gen->matchRecords(records, range), 0) << gen->lastFailure();
         return gen->startTimeInSeconds();
     }
     SoundMatchingGenerator* gen = SoundMatchingGenerator::generator();
@@ -42,7 +42,7 @@ TEST_F(RecordSearch, IdenticalStreamsGiveOffsetZeroConfidently)
     const auto s = scene::randomRecords(kMinuteFrames + 1000, 1);
     const auto offsets = match({s, s}, 0.0f);
     ASSERT_TRUE(offsets);
-    EXPECT_EQ(*offsets, std::vector<float>{0.0f});
+    EXPECT_EQ(*offsets, std::vector<double>{0.0});
     EXPECT_GT(gen->lastScores()[0], 1.1);
 }
 
@@ -96,7 +96,7 @@ TEST_F(RecordSearch, EveryMovieAgainstTheFirst)
     // Stream k starts start[k] frames into the common sound, so the common
     // sound comes (start[k] - start[0]) * 64 / 8000 s later in the first.
     const size_t start[] = {800, 0, 2000, 1200};
-    const std::vector<float> expected = {-6.4f, 9.6f, 3.2f};
+    const std::vector<double> expected = {-6.4, 9.6, 3.2};
     std::vector<std::vector<uint8_t>> streams;
     for (size_t s : start) {
         streams.push_back(slice(base, s, kMinuteFrames + 2000));
@@ -107,7 +107,7 @@ TEST_F(RecordSearch, EveryMovieAgainstTheFirst)
         ASSERT_TRUE(offsets);
         ASSERT_EQ(offsets->size(), n - 1);
         for (size_t i = 1; i < n; ++i) {
-            EXPECT_FLOAT_EQ((*offsets)[i - 1], expected[i - 1]) << "stream " << i;
+            EXPECT_DOUBLE_EQ((*offsets)[i - 1], expected[i - 1]) << "stream " << i;
             EXPECT_GT(gen->lastScores()[i - 1], 1.1);
         }
     }
@@ -116,7 +116,7 @@ TEST_F(RecordSearch, EveryMovieAgainstTheFirst)
 TEST_F(RecordSearch, FewerThanTwoStreamsIsRefused)
 {
     const auto s = scene::randomRecords(kMinuteFrames, 6);
-    EXPECT_NE(gen->quavelSyncRecords({s}, 0.0f), 0);
+    EXPECT_NE(gen->matchRecords({s}, 0.0f), 0);
     EXPECT_FALSE(gen->startTimeInSeconds());
     EXPECT_FALSE(gen->lastFailure().empty());
 }

@@ -32,7 +32,7 @@ std::vector<int16_t> mic(double start, double length, double gain = 1.0, uint32_
 
 struct Outcome {
     bool completed = false;
-    std::optional<std::vector<float>> offsets;
+    std::optional<std::vector<double>> offsets;
     std::vector<float> progress;
 };
 
@@ -45,7 +45,7 @@ protected:
         auto gen = SoundMatchingGenerator::generator();
         auto outcome = std::make_shared<Outcome>();
         auto lock = std::make_shared<std::mutex>();
-        gen->synchronizeTimeInList(
+        gen->matchFiles(
             list, range,
             [outcome, lock, stopAt](float p, std::atomic<bool>* stop) {
                 std::lock_guard<std::mutex> g(*lock);
@@ -54,7 +54,7 @@ protected:
                     *stop = true;
                 }
             },
-            [outcome, lock](std::optional<std::vector<float>> offsets) {
+            [outcome, lock](std::optional<std::vector<double>> offsets) {
                 std::lock_guard<std::mutex> g(*lock);
                 EXPECT_FALSE(outcome->completed) << "completion called twice";
                 outcome->completed = true;

@@ -50,7 +50,7 @@ TEST_F(SoundMatchingRunTest, IdenticalStereoFilesGiveOffsetZero)
 {
     const auto s = stereo(mic(3.0, 14.0));
     const QStringList files = {writeWav(dir / "a.wav", s, 2), writeWav(dir / "b.wav", s, 2)};
-    EXPECT_EQ(gen->syncSearchFile(files, 300.0f), 0);
+    EXPECT_EQ(gen->matchWavFiles(files, 300.0f), 0);
     ASSERT_TRUE(gen->startTimeInSeconds());
     ASSERT_EQ(gen->startTimeInSeconds()->size(), 1u);
     EXPECT_EQ((*gen->startTimeInSeconds())[0], 0.0f);
@@ -64,7 +64,7 @@ TEST_F(SoundMatchingRunTest, TheTableOfResultsIsADebugLineWithARowPerMovie)
                                writeWav(dir / "c.wav", s, 2)};
     std::vector<std::pair<LogLevel, std::string>> lines;
     logsink::setSink([&lines](LogLevel level, const char*, const std::string& line) { lines.emplace_back(level, line); });
-    EXPECT_EQ(gen->syncSearchFile(files, 300.0f), 0);
+    EXPECT_EQ(gen->matchWavFiles(files, 300.0f), 0);
     logsink::setSink({});
     bool table = false;
     for (const auto& [level, line] : lines) {
@@ -80,7 +80,7 @@ TEST_F(SoundMatchingRunTest, TheTableOfResultsIsADebugLineWithARowPerMovie)
     // Without ORBALO_VERBOSE nothing of it reaches the standard error.
     unsetenv("ORBALO_VERBOSE");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(gen->syncSearchFile(files, 300.0f), 0);
+    EXPECT_EQ(gen->matchWavFiles(files, 300.0f), 0);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said.find("delay(sec)"), std::string::npos) << said;
     EXPECT_EQ(said.find("-----"), std::string::npos) << said;
@@ -95,7 +95,7 @@ TEST_F(SoundMatchingRunTest, SoundLaterInTheFirstFileGivesAPositiveOffset)
     // The result table is a debug line of the log, never the standard output.
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(gen->syncSearchFile(files, 60.0f), 0);
+    EXPECT_EQ(gen->matchWavFiles(files, 60.0f), 0);
     const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(out.find("delay(sec)"), std::string::npos) << out;
@@ -103,7 +103,7 @@ TEST_F(SoundMatchingRunTest, SoundLaterInTheFirstFileGivesAPositiveOffset)
     EXPECT_NEAR((*gen->startTimeInSeconds())[0], 2.0, 0.032);
 
     const QStringList swapped = {files[1], files[0]};
-    EXPECT_EQ(gen->syncSearchFile(swapped, 0.0f), 0);
+    EXPECT_EQ(gen->matchWavFiles(swapped, 0.0f), 0);
     ASSERT_TRUE(gen->startTimeInSeconds());
     EXPECT_NEAR((*gen->startTimeInSeconds())[0], -2.0, 0.032);
 }
@@ -113,9 +113,9 @@ TEST_F(SoundMatchingRunTest, MonoIsAnalysedAsTwoEqualChannels)
     const auto m = mic(5.0, 12.0);
     const QStringList files = {writeWav(dir / "mono.wav", m, 1), writeWav(dir / "stereo.wav", stereo(m), 2),
                                writeWav(dir / "mono2.wav", m, 1)};
-    EXPECT_EQ(gen->syncSearchFile(files, 60.0f), 0);
+    EXPECT_EQ(gen->matchWavFiles(files, 60.0f), 0);
     ASSERT_TRUE(gen->startTimeInSeconds());
-    EXPECT_EQ(*gen->startTimeInSeconds(), (std::vector<float>{0.0f, 0.0f}));
+    EXPECT_EQ(*gen->startTimeInSeconds(), (std::vector<double>{0.0, 0.0}));
     // Identical records: the same score for both pairs with the first file.
     EXPECT_EQ(gen->lastScores()[0], gen->lastScores()[1]);
 }
@@ -124,7 +124,7 @@ TEST_F(SoundMatchingRunTest, OneUnmatchedMovieMeansNoResultsAtAll)
 {
     const QStringList files = {writeWav(dir / "a.wav", mic(2.0, 12.0)), writeWav(dir / "b.wav", mic(4.0, 12.0)),
                                writeWav(dir / "silent.wav", std::vector<int16_t>(8000 * 12, 0))};
-    EXPECT_EQ(gen->syncSearchFile(files, 60.0f), 0);
+    EXPECT_EQ(gen->matchWavFiles(files, 60.0f), 0);
     EXPECT_FALSE(gen->startTimeInSeconds());
     ASSERT_EQ(gen->lastScores().size(), 2u);
     EXPECT_NE(gen->lastScores()[0], 0.0);
@@ -156,7 +156,7 @@ TEST_P(SoundMatchingRefusal, EndsWithoutResultsAndSaysWhy)
     }
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_NE(gen->syncSearchFile({good, bad}, 60.0f), 0);
+    EXPECT_NE(gen->matchWavFiles({good, bad}, 60.0f), 0);
     const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_FALSE(gen->startTimeInSeconds());
     EXPECT_EQ(gen->lastFailure(), c.message);
@@ -177,7 +177,7 @@ TEST_F(SoundMatchingRunTest, NotAWavFileIsRefused)
     const QString good = writeWav(dir / "good.wav", mic(0.0, 10.0));
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    EXPECT_NE(gen->syncSearchFile({good, QString::fromStdString((dir / "text.wav").string())}, 60.0f), 0);
+    EXPECT_NE(gen->matchWavFiles({good, QString::fromStdString((dir / "text.wav").string())}, 60.0f), 0);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(gen->lastFailure(), "parse_riff_wave_header Error");
@@ -189,7 +189,7 @@ TEST_F(SoundMatchingRunTest, CancelledRunGivesNothing)
     const auto m = mic(0.0, 10.0);
     const QStringList files = {writeWav(dir / "a.wav", m), writeWav(dir / "b.wav", m)};
     gen->setCancelled(true);
-    EXPECT_NE(gen->syncSearchFile(files, 60.0f), 0);
+    EXPECT_NE(gen->matchWavFiles(files, 60.0f), 0);
     EXPECT_FALSE(gen->startTimeInSeconds());
 }
 
