@@ -1,5 +1,6 @@
 #include "cli/ExportCommandOptions.h"
 
+#include "export/ExportSettings.h"
 #include "session/MovieFiles.h"
 
 #include "session/ProjectSession.h"
@@ -43,7 +44,7 @@ const char* const kValueOptions[] = {"--project", "--slow", "--reverse", "--them
 // True for "--" and the names of the options of the command.
 bool isOptionName(const std::string& text, bool still)
 {
-    if (text == "--" || text == "--no-gps" || text == (still ? "--force" : "--stats"))
+    if (text == "--" || text == "--no-gps" || text == (still ? "--force" : "--stats") || (!still && text == "--draft"))
         return true;
     return std::find(std::begin(kValueOptions), std::end(kValueOptions), text) != std::end(kValueOptions);
 }
@@ -66,7 +67,9 @@ std::string exportOptionsHelp()
            "  --track-offset INDEX:SECONDS  seconds added to that track file's times\n"
            "  --sync SECONDS              align the movies by their sound within this range\n"
            "  --start INDEX=SECONDS       manual start point of a movie (repeatable)\n"
-           "  --setting 0|1|2             1080p 25 Mbit/s 50/60p, 1080p 14 Mbit/s, 720p 2.25 Mbit/s\n"
+           "  --setting 0|1|2|3           1080p 25 Mbit/s 50/60p, 1080p 14 Mbit/s, 720p 2.25 Mbit/s, draft\n"
+           "  --draft                     a quick draft (--setting 3): 960 x 540 from the preview copies,\n"
+           "                              made first where the cache has none\n"
            "  --units metric|imperial     speed and distance units\n"
            "  --out DIR                   folder for the exported movie\n"
            "  --preset NAME               x264 preset (default: chosen by bits per pixel)\n";
@@ -99,6 +102,10 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         }
         if (!still && a == "--stats") {
             o.stats = true;
+            continue;
+        }
+        if (!still && a == "--draft") {
+            o.setting = kDraftExportSetting;
             continue;
         }
         if (still && a == "--force") {
@@ -156,8 +163,8 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
             o.starts[*n] = *s;
         } else if (a == "--setting") {
             auto n = parseIndex(*v);
-            if (!n || *n > 2)
-                return "--setting takes 0, 1 or 2";
+            if (!n || *n > kDraftExportSetting)
+                return "--setting takes 0, 1, 2 or 3";
             o.setting = *n;
         } else if (a == "--units") {
             if (*v != "metric" && *v != "imperial")

@@ -13,7 +13,7 @@ namespace orbalo {
 
 // Keys and the notification of the two user settings.
 inline constexpr const char* kSpeedSettingKey = "ORBSpeedSettingDisplay"; // 1 metric, 0 imperial
-inline constexpr const char* kExportSettingKey = "ORBExportSetting";      // 0, 1 or 2
+inline constexpr const char* kExportSettingKey = "ORBExportSetting";      // 0 to 3 (3: a draft)
 inline constexpr const char* kApplySettingNotification = "ORBApplySetting";
 
 class UserDefaults {

@@ -1,5 +1,8 @@
 #include "export/ExportJob.h"
 
+#include "export/DraftPictures.h"
+#include "previewcopy/PreviewCopyCache.h"
+
 #include "common/ExportActivity.h"
 
 #include "render/FrameComposer.h"
@@ -91,6 +94,25 @@ void ExportJob::getCurrentExportSetting()
     applyExportSetting(settings_, setting, first);
     if (outputOverride_)
         settings_ = *outputOverride_;
+}
+
+bool ExportJob::readDraftPictures()
+{
+    DraftPictureProgress control;
+    control.stopped = [this] { return forceClose_.load(); };
+    control.progress = [this, last = -1](double done) mutable {
+        const int percent = int(std::floor(done * 100.0));
+        if (percent != last && copyProgressHandler_) {
+            last = percent;
+            copyProgressHandler_(percent);
+        }
+    };
+    std::string error;
+    if (readPicturesFromCopies(job_, settings_.renderSize, PreviewCopyCache(), control, &error))
+        return true;
+    if (!error.empty())
+        setFailureReason(error);
+    return false;
 }
 
 void ExportJob::convertWavFiles()
@@ -221,10 +243,14 @@ int64_t ExportJob::exportMovie()
             return kExportSourceMissing;
     }
     getCurrentExportSetting();
+    if (settings_.draft && !readDraftPictures())
+        return kExportGeneralFailure;
+    const double soundStarted = stage::wallSeconds();
+    stats_.copiesSeconds = soundStarted - exportStarted;
     if (forceClose_ || !makeJobFolder())
         return kExportGeneralFailure;
     convertWavFiles();
-    stats_.soundSeconds = stage::wallSeconds() - exportStarted;
+    stats_.soundSeconds = stage::wallSeconds() - soundStarted;
     // A stop during the sound build ends here too, whether the build saw it or not.
     if (forceClose_ || finalSoundWavPath_.empty() || !CommonUtility::fileExistsAtPath(finalSoundWavPath_)) {
         removeJobFolder();
@@ -263,7 +289,8 @@ void ExportJob::startReading()
     bool ok = true;
     for (size_t i = 0; i < count && ok; ++i) {
         const auto& m = job_.movies[i];
-        auto source = std::make_unique<MoviePictureSource>(m.asset, m.startTime, job_.timelineLength,
+        auto source = std::make_unique<MoviePictureSource>(m.pictures ? m.pictures : m.asset, m.startTime,
+                                                           job_.timelineLength,
                                                            composer_->yuvPictureSizeFor(i), true);
         // Several movies fill the cores already: one decoder thread each spends
         // less CPU than frame threads contending with each other and the encoder.

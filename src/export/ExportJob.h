@@ -65,6 +65,9 @@ public:
 
     // Builds "sound.wav" and sets finalSoundWavPath (empty when it failed).
     void convertWavFiles();
+    // A draft's pictures from the preview copies, made first where missing;
+    // false (the reason set unless stopped) when they cannot be had.
+    bool readDraftPictures();
 
     // Called on the writer thread with 0..100 whenever the percentage changes.
     void setProgressHandler(std::function<void(int)> handler) { progressHandler_ = std::move(handler); }
@@ -72,6 +75,9 @@ public:
     // rounded up, whenever the percentage changes (not with a replaced sound
     // build): trimming the main sound up to 50, applying the segments after.
     void setSoundProgressHandler(std::function<void(int)> handler) { soundProgressHandler_ = std::move(handler); }
+    // 0..100 of the preview copies a draft makes before its sound and pictures
+    // (none when they are all there); called on the exporting thread.
+    void setCopyProgressHandler(std::function<void(int)> handler) { copyProgressHandler_ = std::move(handler); }
     // Replaces the sound build (tests): answers the finished WAV path or none.
     using SoundBuilder = std::function<std::optional<std::string>(const std::atomic<bool>& forceClose)>;
     void setSoundBuilder(SoundBuilder builder) { soundBuilder_ = std::move(builder); }
@@ -117,6 +123,7 @@ private:
     std::string outputFilePath_;
     std::function<void(int)> progressHandler_;
     std::function<void(int)> soundProgressHandler_;
+    std::function<void(int)> copyProgressHandler_;
     SoundBuilder soundBuilder_;
 
     std::atomic<int64_t> exportResult_{kExportGeneralFailure};

@@ -47,6 +47,13 @@ void applyExportSetting(ExportOutputSettings& settings, int64_t setting, float f
         settings.outBitrate = 2'250'000;
         pickFrameRate(settings, f, 2500, 3000);
         break;
+    case kDraftExportSetting:
+        // A quarter of the 1080p picture at a quarter of its bit rate.
+        settings.renderSize = {960, 540};
+        settings.outBitrate = 3'500'000;
+        pickFrameRate(settings, f, 2500, 3000);
+        settings.draft = true;
+        break;
     default: break;
     }
 }

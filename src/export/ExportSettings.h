@@ -19,12 +19,17 @@ struct ExportOutputSettings {
     Size renderSize{1920, 1080};
     int64_t outBitrate = 14'700'000; // average video bit rate, bits per second
     float frameRate = 2997;          // frames per second x 100
+    // A draft: the pictures are read from the movies' preview copies.
+    bool draft = false;
 
     // Frames per second (29.97 for 2997).
     double fps() const { return double(frameRate) / 100.0; }
 };
 
-// Applies the user's export setting (0, 1 or 2; anything else changes nothing)
+// The export setting of a quick draft: 960 x 540 from the preview copies.
+inline constexpr int64_t kDraftExportSetting = 3;
+
+// Applies the user's export setting (0 to 3; anything else changes nothing)
 // with f, the first movie's nominal frame rate in frames per second (0 without video).
 void applyExportSetting(ExportOutputSettings& settings, int64_t setting, float f);
 

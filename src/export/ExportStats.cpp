@@ -38,6 +38,8 @@ std::string ExportStats::report() const
     out += line("export statistics: %lld frames, %.2f s in all (sound track %.2f s, pictures %.2f s = %.1f fps)",
                 (long long)frames, totalSeconds, soundSeconds, picturesSeconds,
                 picturesSeconds > 0 ? double(frames) / picturesSeconds : 0.0);
+    if (copiesSeconds >= 0.005)
+        out += line("  draft: the preview copies found or made first in %.2f s", copiesSeconds);
     out += line("  per output frame, ms                 wall     cpu (of the thread doing it)");
     for (size_t i = 0; i < movies.size(); ++i) {
         const auto& m = movies[i];

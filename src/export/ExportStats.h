@@ -25,6 +25,7 @@ struct ExportStats {
     int64_t frames = 0;
 
     double totalSeconds = 0;      // the whole export, sound build included
+    double copiesSeconds = 0;     // a draft: finding and making the preview copies first
     double soundSeconds = 0;      // building the sound track before the pictures
     double picturesSeconds = 0;   // from the start of the reader and writer threads to their end
     double processCpuSeconds = 0; // CPU of the whole process during the pictures

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace orbalo {
@@ -33,7 +34,10 @@ bool isWorkingName(const std::string& name)
 
 std::string PreviewCopyCache::defaultFolder()
 {
-    return (QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/Preview Copies").toStdString();
+    // The window's folder, whichever program asks: the command line's drafts
+    // use the copies the window made and the other way round.
+    return (QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/Orbalo/Orbalo/Preview Copies")
+        .toStdString();
 }
 
 PreviewCopyCache::PreviewCopyCache(std::string folder) : folder_(std::move(folder))
@@ -86,6 +90,60 @@ std::optional<std::string> PreviewCopyCache::find(const std::string& movie, QSiz
         return std::nullopt;
     fs::last_write_time(*path, fs::file_time_type::clock::now(), ec);
     return path;
+}
+
+std::optional<std::string> PreviewCopyCache::findCovering(const std::string& movie, QSize box) const
+{
+    const auto name = fileName(movie, box);
+    if (!name)
+        return std::nullopt;
+    // "<identity>-<W>x<H>.mov": the same identity, any box.
+    const std::string identity = name->substr(0, name->rfind('-') + 1);
+    std::optional<fs::path> best;
+    int64_t bestArea = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (!isCopyName(file) || file.compare(0, identity.size(), identity) != 0)
+            continue;
+        int w = 0, h = 0;
+        char x = 0;
+        std::istringstream size(file.substr(identity.size()));
+        if (!(size >> w >> x >> h) || x != 'x' || w < box.width() || h < box.height())
+            continue;
+        std::error_code fileError;
+        if (!entry.is_regular_file(fileError) || entry.file_size(fileError) == 0 || fileError)
+            continue;
+        const int64_t area = int64_t(w) * h;
+        if (!best || area < bestArea) {
+            best = entry.path();
+            bestArea = area;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    fs::last_write_time(*best, fs::file_time_type::clock::now(), ec);
+    return best->string();
+}
+
+std::optional<std::string> PreviewCopyCache::make(const std::string& movie, QSize box,
+                                                  media::PreviewCopyOptions options,
+                                                  media::PreviewCopyControl& control,
+                                                  media::PreviewCopyResult* result) const
+{
+    const auto copy = copyPath(movie, box);
+    const auto working = workingPath(movie, box);
+    if (!copy || !working) {
+        *result = {};
+        result->error = "cannot read " + movie;
+        return std::nullopt;
+    }
+    options.box = box;
+    options.workingPath = *working;
+    *result = media::makePreviewCopy(movie, *copy, options, control);
+    if (!result->ok)
+        return std::nullopt;
+    return copy;
 }
 
 namespace {

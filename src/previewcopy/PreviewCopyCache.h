@@ -8,6 +8,8 @@
 //   PreviewCopyCache cache;                      // the user's cache folder
 //   if (auto copy = cache.find(movie, {960, 540})) ... play *copy ...
 //   cache.trim(previewCopyCacheLimit(), copiesInUse);
+#include "media/PreviewCopyWriter.h"
+
 #include <QSize>
 
 #include <chrono>
@@ -20,7 +22,7 @@ namespace orbalo {
 
 class PreviewCopyCache {
 public:
-    // "<the user's cache folder>/Preview Copies".
+    // "<the user's cache folder>/Orbalo/Orbalo/Preview Copies", for the window and the command line alike.
     static std::string defaultFolder();
 
     // Makes the folder when needed and removes the working files left there for a day
@@ -36,6 +38,15 @@ public:
     std::optional<std::string> workingPath(const std::string& movie, QSize box) const;
     // The complete copy, marked as just used; none when there is none.
     std::optional<std::string> find(const std::string& movie, QSize box) const;
+    // The smallest complete copy of the movie as it is now made for a box at
+    // least as large as this one either way (a copy is never larger than its
+    // movie, so it shows the movie as well as one made for this box would),
+    // marked as just used; none when there is none.
+    std::optional<std::string> findCovering(const std::string& movie, QSize box) const;
+    // Makes the copy of the movie for the box through its working file; the
+    // copy's path when it is complete (result says why not otherwise).
+    std::optional<std::string> make(const std::string& movie, QSize box, media::PreviewCopyOptions options,
+                                    media::PreviewCopyControl& control, media::PreviewCopyResult* result) const;
 
     // Removes the least recently used copies until all copies together take at most
     // limitBytes; never the copies in keep (those in use).

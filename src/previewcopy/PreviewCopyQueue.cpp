@@ -77,21 +77,13 @@ void PreviewCopyQueue::run(std::vector<PreviewCopyJob> jobs)
             delegate_->previewCopyReady(job.movie, *existing);
             continue;
         }
-        const auto copy = cache_->copyPath(job.movie, job.box);
-        const auto working = cache_->workingPath(job.movie, job.box);
-        if (!copy || !working) {
-            delegate_->previewCopyFailed(job.movie, "cannot read " + job.movie);
-            continue;
-        }
-        media::PreviewCopyOptions options = options_;
-        options.box = job.box;
-        options.workingPath = *working;
         control_.progress = [&](double fraction) { delegate_->previewCopyProgress(job.movie, fraction); };
-        const auto result = media::makePreviewCopy(job.movie, *copy, options, control_);
+        media::PreviewCopyResult result;
+        const auto copy = cache_->make(job.movie, job.box, options_, control_, &result);
         control_.progress = nullptr;
         if (result.cancelled)
             return;
-        if (!result.ok) {
+        if (!copy) {
             logsink::write(LogLevel::Warning, "previewcopy", result.error);
             delegate_->previewCopyFailed(job.movie, result.error);
             continue;

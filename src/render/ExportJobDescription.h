@@ -18,6 +18,9 @@ namespace orbalo {
 struct ExportMovieSource {
     std::string path;
     std::shared_ptr<media::MediaAsset> asset;
+    // Where the pictures are read from when not from the movie itself (a
+    // draft's preview copy: the same pictures at the same times, smaller).
+    std::shared_ptr<media::MediaAsset> pictures;
     double startTime = 0;             // the movie's own time at timeline time 0
     bool isPortrait = false;
     bool isMirrored = false; // shown mirrored left to right

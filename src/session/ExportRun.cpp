@@ -22,6 +22,7 @@ ExportRun::ExportRun(ExportJobDescription job, QObject* parent)
 {
     job_->setSoundProgressHandler([this](int percent) { emit soundProgressed(percent); });
     job_->setProgressHandler([this](int percent) { emit progressed(percent); });
+    job_->setCopyProgressHandler([this](int percent) { emit copiesProgressed(percent); });
 }
 
 ExportRun::ExportRun(const ProjectSession& session, QObject* parent) : ExportRun(session.exportDescription(), parent)

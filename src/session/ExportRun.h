@@ -93,6 +93,8 @@ signals:
     // before finished.
     void soundProgressed(int percent);
     void progressed(int percent);
+    // 0..100 of the preview copies a draft makes first (only when some are missing).
+    void copiesProgressed(int percent);
     // Emitted once, on the thread the run belongs to, after the export's
     // threads have ended.
     void finished(const ExportRunResult& result);

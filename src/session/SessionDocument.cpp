@@ -5,6 +5,7 @@
 #include "session/ProjectSessionState.h"
 
 #include "common/UserDefaults.h"
+#include "export/ExportSettings.h"
 #include "timeline/CommonPart.h"
 #include "timeline/SegmentRules.h"
 
@@ -353,7 +354,7 @@ std::optional<StartPointRefusal> ProjectSession::setStartTimes(const std::vector
 
 void ProjectSession::setExportSetting(int64_t setting)
 {
-    d->exportSetting = std::clamp<int64_t>(setting, 0, 2);
+    d->exportSetting = std::clamp<int64_t>(setting, 0, kDraftExportSetting);
 }
 
 int64_t ProjectSession::exportSetting() const

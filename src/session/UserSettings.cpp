@@ -3,6 +3,7 @@
 #include "common/Localization.h"
 #include "common/Utility.h"
 #include "common/UserDefaults.h"
+#include "export/ExportSettings.h"
 #include "previewcopy/PreviewCopyCache.h"
 
 #include <QString>
@@ -38,7 +39,8 @@ std::optional<int64_t> cacheLimitOutOfRange()
 void save(const Values& values)
 {
     UserDefaults::setInteger(kSpeedSettingKey, values.metric ? 1 : 0);
-    UserDefaults::setInteger(kExportSettingKey, values.exportRow == 2 ? 2 : values.exportRow == 0 ? 0 : 1);
+    UserDefaults::setInteger(kExportSettingKey,
+                             values.exportRow >= 0 && values.exportRow < kExportFormats ? values.exportRow : 1);
     setPreviewCopyMode(values.previewCopies);
     UserDefaults::setInteger(kPreviewCopyCacheLimitKey, allowedPreviewCopyCacheLimit(values.cacheLimitBytes));
     UserDefaults::synchronize();
@@ -56,11 +58,13 @@ void emptyPreviewCopyCache()
 
 QString exportFormatTitle(int row)
 {
-    static const char* const formats[kExportFormats] = {"%@ 1920 x 1080 50p/60p 25Mbps", "%@ 1920 x 1080 25p/30p 14Mbps",
-                                                        "%@ 1280 x 720 25p/30p 2.25Mbps"};
+    static const char* const formats[kExportFormats - 1] = {
+        "%@ 1920 x 1080 50p/60p 25Mbps", "%@ 1920 x 1080 25p/30p 14Mbps", "%@ 1280 x 720 25p/30p 2.25Mbps"};
     if (row < 0 || row >= kExportFormats)
         return QString();
-    return QString::fromLatin1(formats[row]).replace(QStringLiteral("%@"), localizedText("MPEG4_AVC_TYPE"));
+    const QString format = row == kDraftExportSetting ? localizedText("UI_SETTINGDIALOG_EXPORT_DRAFT")
+                                                      : QString::fromLatin1(formats[row]);
+    return QString(format).replace(QStringLiteral("%@"), localizedText("MPEG4_AVC_TYPE"));
 }
 
 } // namespace usersettings

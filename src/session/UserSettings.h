@@ -14,11 +14,11 @@ namespace orbalo {
 namespace usersettings {
 
 // The rows of the export formats (ORBExportSetting).
-inline constexpr int kExportFormats = 3;
+inline constexpr int kExportFormats = 4;
 
 struct Values {
     bool metric = true;      // km/h and km, otherwise mph and miles
-    int64_t exportRow = 0;   // 0, 1 or 2
+    int64_t exportRow = 0;   // 0 to 3 (3: the draft)
     PreviewCopyMode previewCopies = PreviewCopyMode::Auto;
     int64_t cacheLimitBytes = kDefaultPreviewCopyCacheLimit;
 

@@ -27,6 +27,7 @@ TEST_P(ExportSettingTable, GivesSizeBitRateAndFrameRate)
     EXPECT_EQ(s.renderSize.height, c.height);
     EXPECT_EQ(s.outBitrate, c.bitrate);
     EXPECT_EQ(s.frameRate, c.frameRate);
+    EXPECT_EQ(s.draft, c.setting == 3) << "only the draft reads the preview copies";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{0, 15, 1920, 1080, 25'000'000, 2997}, SettingCase{1, 29.97f, 1920, 1080, 14'000'000, 2997},
         SettingCase{1, 30, 1920, 1080, 14'000'000, 3000}, SettingCase{1, 50, 1920, 1080, 14'000'000, 2500},
         SettingCase{1, 120, 1920, 1080, 14'000'000, 3000}, SettingCase{2, 25, 1280, 720, 2'250'000, 2500},
-        SettingCase{2, 0, 1280, 720, 2'250'000, 2997}, SettingCase{7, 30, 1920, 1080, 14'700'000, 2997},
+        SettingCase{2, 0, 1280, 720, 2'250'000, 2997}, SettingCase{3, 29.97f, 960, 540, 3'500'000, 2997},
+        SettingCase{3, 50, 960, 540, 3'500'000, 2500}, SettingCase{7, 30, 1920, 1080, 14'700'000, 2997},
         SettingCase{-1, 25, 1920, 1080, 14'700'000, 2997}));
 
 TEST(ExportFrameChoice, PresentationTimesAndReverseTimes)

@@ -77,6 +77,45 @@ TEST_F(PreviewCopyCacheTest, FindsOnlyCompleteCopiesAndMarksThemUsed)
     EXPECT_GT(fs::last_write_time(copy), fs::file_time_type::clock::now() - std::chrono::seconds(60));
 }
 
+TEST_F(PreviewCopyCacheTest, FindsTheSmallestCopyThatCoversABox)
+{
+    PreviewCopyCache cache(folder().string());
+    auto make = [&](QSize box) {
+        const fs::path copy = *cache.copyPath(movie.string(), box);
+        testsupport::writeFile(copy, "copy");
+        return copy;
+    };
+    EXPECT_FALSE(cache.findCovering(movie.string(), {480, 270})) << "no copy yet";
+    const fs::path large = make({960, 540});
+    const fs::path middle = make({640, 360});
+    const fs::path narrow = make({320, 540});
+    testsupport::writeFile(dir / "other.mp4", "other pictures");
+    const fs::path others = *cache.copyPath((dir / "other.mp4").string(), {480, 270});
+    testsupport::writeFile(others, "copy");
+    testsupport::writeFile(*cache.workingPath(movie.string(), {480, 270}), "half a copy");
+
+    struct Row {
+        QSize box;
+        std::optional<fs::path> found;
+    };
+    const Row rows[] = {
+        {{480, 270}, middle},   // the smallest of the three that covers it; another movie's and a working file never
+        {{640, 360}, middle},   // its own box
+        {{300, 500}, narrow},   // 320 x 540 covers it and is smaller than 640 x 360
+        {{700, 360}, large},    // only 960 x 540 is wide enough
+        {{962, 540}, std::nullopt}, // wider than every copy
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.box.width()) + "x" + std::to_string(row.box.height()));
+        const auto found = cache.findCovering(movie.string(), row.box);
+        EXPECT_EQ(found ? std::optional<fs::path>(*found) : std::nullopt, row.found);
+    }
+    setAge(middle, std::chrono::seconds(7200));
+    ASSERT_TRUE(cache.findCovering(movie.string(), {480, 270}));
+    EXPECT_GT(fs::last_write_time(middle), fs::file_time_type::clock::now() - std::chrono::seconds(60))
+        << "marked as just used";
+}
+
 TEST_F(PreviewCopyCacheTest, RemovesWorkingFilesLeftForADay)
 {
     fs::create_directories(folder());

@@ -61,8 +61,15 @@ void ExportPart::performExport()
     std::unique_ptr<ExportRun> run = runMaker_ ? runMaker_(session_) : std::make_unique<ExportRun>(session_);
     run_ = run.get();
     QEventLoop waiting;
-    connect(run.get(), &ExportRun::soundProgressed, this,
-            [this](int percent) { showProgress(percent * kSoundShare / 100); });
+    // A draft that makes preview copies first shows them apart, on a bar of their own.
+    connect(run.get(), &ExportRun::copiesProgressed, this, [this](int percent) {
+        window_->setHeading(localizedText("MAKING_DRAFT_COPIES_PRG"));
+        showProgress(percent);
+    });
+    connect(run.get(), &ExportRun::soundProgressed, this, [this](int percent) {
+        window_->setHeading(localizedText("SAVING_PRG"));
+        showProgress(percent * kSoundShare / 100);
+    });
     connect(run.get(), &ExportRun::progressed, this,
             [this](int percent) { showProgress(kSoundShare + percent * (100 - kSoundShare) / 100); });
     connect(run.get(), &ExportRun::finished, &waiting, &QEventLoop::quit);

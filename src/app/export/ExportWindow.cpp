@@ -96,6 +96,12 @@ void ExportWindow::setProgress(int percent)
     percent_->setText(QStringLiteral("%1%").arg(percent));
 }
 
+void ExportWindow::setHeading(const QString& text)
+{
+    if (saving_->text() != text)
+        saving_->setText(text);
+}
+
 int ExportWindow::progress() const
 {
     return bar_->value();
@@ -104,6 +110,7 @@ int ExportWindow::progress() const
 void ExportWindow::reset()
 {
     forceClose_ = false;
+    setHeading(localizedText("SAVING_PRG"));
     setProgress(0);
 }
 

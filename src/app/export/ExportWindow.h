@@ -20,6 +20,8 @@ public:
     void setSavingDstStr(const QString& text);
     // 0 ... 100 on the bar and as "N%".
     void setProgress(int percent);
+    // What is being done, over the destination ("Saving..." unless told otherwise).
+    void setHeading(const QString& text);
     int progress() const;
     // Back to 0 % and ready to be shown again.
     void reset();
