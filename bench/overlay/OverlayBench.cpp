@@ -25,7 +25,7 @@ std::unique_ptr<OverlayScene> makeScene(long long type, long long layout, QSize 
     auto& map = scene->routeMap();
     map.setRecordingSecondOfDaySource([] { return int64_t(0); });
     map.setSpeedUnitSource([] { return true; });
-    map.setPosList(orbSampleRoute(kFixes, 36000));
+    map.setPosList(sampleRoute(kFixes, 36000));
     auto& controller = scene->controller();
     controller.titleLayer()->setTitle(QStringLiteral("Coast road, morning ride"));
     controller.totalTimeLayer()->setParameterValue(QStringLiteral("00:59:59"));

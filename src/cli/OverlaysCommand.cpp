@@ -138,7 +138,7 @@ int run(const std::vector<std::string>& args)
             return cli::failure("no GPS fixes in " + trackPath);
         }
     } else {
-        track = orbSampleRoute(600);
+        track = sampleRoute(600);
     }
 
     const int64_t first = track.front()->timeInSecond();

@@ -46,7 +46,7 @@ void boxBlur(std::vector<int>& data, int width, int height, int radius, bool hor
 
 } // namespace
 
-void orbApplyDropShadow(QImage& image, int dx, int dy, double radius, double opacity)
+void applyDropShadow(QImage& image, int dx, int dy, double radius, double opacity)
 {
     if (opacity <= 0 || image.isNull()) {
         return;

@@ -8,6 +8,6 @@ namespace orbalo {
 // pixels (y down), blurred to roughly a Gaussian of the given radius, with the
 // opacity. The picture must be ARGB32 premultiplied and large enough to hold
 // the shadow.
-void orbApplyDropShadow(QImage& image, int dx, int dy, double radius, double opacity);
+void applyDropShadow(QImage& image, int dx, int dy, double radius, double opacity);
 
 } // namespace orbalo

@@ -66,7 +66,7 @@ void Layer::removeFromSuperlayer()
                    siblings.end());
 }
 
-QRect orbSnappedRect(const QRectF& r)
+QRect snappedRect(const QRectF& r)
 {
     const int left = static_cast<int>(std::lround(r.left()));
     const int top = static_cast<int>(std::lround(r.top()));
@@ -75,7 +75,7 @@ QRect orbSnappedRect(const QRectF& r)
     return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-QImage orbNewTransparentImage(QSize size)
+QImage newTransparentImage(QSize size)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.setDotsPerMeterX(2835); // 72 dpi: one point is one pixel
@@ -93,7 +93,7 @@ void Layer::drawContents(QPainter& painter, const QRectF& deviceRect) const
     const QTransform& t = painter.transform();
     const bool translationOnly = t.type() <= QTransform::TxTranslate;
     const QRectF mapped = translationOnly ? deviceRect.translated(t.dx(), t.dy()) : t.mapRect(deviceRect);
-    const QRect pixels = orbSnappedRect(mapped);
+    const QRect pixels = snappedRect(mapped);
     if (pixels.isEmpty()) {
         return;
     }
@@ -152,7 +152,7 @@ QImage Layer::renderImage(double scale) const
 {
     const int w = static_cast<int>(std::ceil(frame_.width * scale - 1e-9));
     const int h = static_cast<int>(std::ceil(frame_.height * scale - 1e-9));
-    QImage image = orbNewTransparentImage(QSize(std::max(w, 1), std::max(h, 1)));
+    QImage image = newTransparentImage(QSize(std::max(w, 1), std::max(h, 1)));
     if (w <= 0 || h <= 0) {
         return image;
     }

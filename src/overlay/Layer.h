@@ -81,10 +81,10 @@ using LayerPtr = std::shared_ptr<Layer>;
 
 // A pixel-aligned rectangle for a device rectangle: edges rounded, so that
 // neighbours meet without gaps and pre-scaled images blit 1:1.
-QRect orbSnappedRect(const QRectF& deviceRect);
+QRect snappedRect(const QRectF& deviceRect);
 
 // A new transparent ARGB32 premultiplied picture at 72 dots per inch (so that a
 // font's point size is its pixel size).
-QImage orbNewTransparentImage(QSize size);
+QImage newTransparentImage(QSize size);
 
 } // namespace orbalo

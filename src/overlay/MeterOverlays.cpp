@@ -138,7 +138,7 @@ void MeterOverlays::setDistance(double distance, bool metric)
 
 void MeterOverlays::feedFrame(const OverlayFrameInput& input, RouteMap* routeMap)
 {
-    const auto state = orbOverlayWindowState(input.timelineTime, input.startTime, input.duration);
+    const auto state = overlayWindowState(input.timelineTime, input.startTime, input.duration);
     if (!state) {
         return;
     }
@@ -156,7 +156,7 @@ void MeterOverlays::feedFrame(const OverlayFrameInput& input, RouteMap* routeMap
     }
     if (input.displayDate.isValid()) {
         const QString clock =
-            Utility::timeStringFromDateTaken(orbOverlayClockDate(input.displayDate, state->trackTime), input.zone);
+            Utility::timeStringFromDateTaken(overlayClockDate(input.displayDate, state->trackTime), input.zone);
         timeLayer_->setParameterValue(clock);
         dateTimeDateTakenLayer_->setTimeString(clock);
     }

@@ -92,7 +92,7 @@ bool OverlayArtwork::knows(const QString& name)
 QSize OverlayArtwork::designSize(const QString& name)
 {
     const Parsed p = parse(name);
-    return orbArtworkDesignSize(p.kind, p.type);
+    return artworkDesignSize(p.kind, p.type);
 }
 
 QStringList OverlayArtwork::allNames()
@@ -116,7 +116,7 @@ QStringList OverlayArtwork::allNames()
 QImage OverlayArtwork::draw(const QString& name, QSize size)
 {
     const Parsed p = parse(name);
-    const QSize design = orbArtworkDesignSize(p.kind, p.type);
+    const QSize design = artworkDesignSize(p.kind, p.type);
     if (design.isEmpty()) {
         return {};
     }
@@ -130,7 +130,7 @@ QImage OverlayArtwork::draw(const QString& name, QSize size)
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     painter.scale(double(size.width()) / design.width(), double(size.height()) / design.height());
-    orbPaintArtwork(painter, p.kind, p.type, p.frame);
+    paintArtwork(painter, p.kind, p.type, p.frame);
     return image;
 }
 

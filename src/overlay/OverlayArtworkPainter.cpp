@@ -468,7 +468,7 @@ void paintFlag(QPainter& p, bool goal)
 
 } // namespace
 
-QSize orbArtworkDesignSize(ArtworkKind kind, int themeType)
+QSize artworkDesignSize(ArtworkKind kind, int themeType)
 {
     switch (kind) {
     case ArtworkKind::MeterBase: return {1920, 317};
@@ -484,7 +484,7 @@ QSize orbArtworkDesignSize(ArtworkKind kind, int themeType)
     return {};
 }
 
-void orbPaintArtwork(QPainter& p, ArtworkKind kind, int themeType, int frame)
+void paintArtwork(QPainter& p, ArtworkKind kind, int themeType, int frame)
 {
     switch (kind) {
     case ArtworkKind::MeterBase: paintMeterBase(p, themeType, false); break;

@@ -9,7 +9,7 @@ namespace orbalo {
 
 enum class ArtworkKind { Unknown, MeterBase, MeterBaseVertical, Indicator, Title, GPSIcon, StartFlag, GoalFlag };
 
-QSize orbArtworkDesignSize(ArtworkKind kind, int themeType);
-void orbPaintArtwork(QPainter& painter, ArtworkKind kind, int themeType, int frame);
+QSize artworkDesignSize(ArtworkKind kind, int themeType);
+void paintArtwork(QPainter& painter, ArtworkKind kind, int themeType, int frame);
 
 } // namespace orbalo

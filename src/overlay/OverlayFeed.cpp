@@ -4,7 +4,7 @@
 
 namespace orbalo {
 
-std::optional<OverlayWindowState> orbOverlayWindowState(double t, double start, double duration)
+std::optional<OverlayWindowState> overlayWindowState(double t, double start, double duration)
 {
     const double m = start + t;
     if (start <= m && m <= start + duration) {
@@ -19,7 +19,7 @@ std::optional<OverlayWindowState> orbOverlayWindowState(double t, double start, 
     return std::nullopt;
 }
 
-QDateTime orbOverlayClockDate(const QDateTime& displayDate, double trackTime)
+QDateTime overlayClockDate(const QDateTime& displayDate, double trackTime)
 {
     if (!displayDate.isValid() || !std::isfinite(trackTime)) {
         return displayDate;

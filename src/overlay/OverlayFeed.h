@@ -25,10 +25,10 @@ struct OverlayWindowState {
 
 // The clamped state for a timeline time; none when the time compares neither
 // way (NaN), in which case nothing changes.
-std::optional<OverlayWindowState> orbOverlayWindowState(double timelineTime, double startTime, double duration);
+std::optional<OverlayWindowState> overlayWindowState(double timelineTime, double startTime, double duration);
 
 // The clock date shown for a track time: display date plus the time rounded to
 // whole seconds (halves away from zero).
-QDateTime orbOverlayClockDate(const QDateTime& displayDate, double trackTime);
+QDateTime overlayClockDate(const QDateTime& displayDate, double trackTime);
 
 } // namespace orbalo

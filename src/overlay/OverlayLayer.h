@@ -29,7 +29,7 @@ protected:
 };
 
 // The caption grey of the overlays (179 of 255).
-inline QColor orbCaptionGrey()
+inline QColor captionGrey()
 {
     return QColor(179, 179, 179);
 }

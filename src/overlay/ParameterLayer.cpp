@@ -18,7 +18,7 @@ ParameterLayer::ParameterLayer(const Rect& frame)
     paramNameLayer_->setFontName(font);
     paramNameLayer_->setFontSize(15);
     paramNameLayer_->setAlignmentMode(TextAlignment::Left);
-    paramNameLayer_->setForegroundColor(orbCaptionGrey());
+    paramNameLayer_->setForegroundColor(captionGrey());
     paramNameLayer_->setShadowOpacity(kOverlayTextShadowOpacity);
     paramValueLayer_->setString(QStringLiteral("--"));
     paramValueLayer_->setFontName(font);

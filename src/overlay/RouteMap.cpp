@@ -200,13 +200,13 @@ void RouteMap::drawRect()
         stopIndicatorLayer_->setHidden(true);
         startTextLayer_->setHidden(true);
         goalTextLayer_->setHidden(true);
-        lines_ = orbNewTransparentImage(size);
+        lines_ = newTransparentImage(size);
         drawnPassed_.clear();
         return;
     }
     const double r = ratio_;
     if (!whiteTrackValid_ || whiteTrack_.size() != size) {
-        whiteTrack_ = orbNewTransparentImage(size);
+        whiteTrack_ = newTransparentImage(size);
         std::vector<int> all;
         for (int i = static_cast<int>(count) - 1; i >= 1; --i) {
             all.push_back(i);
@@ -281,7 +281,7 @@ void RouteMap::renderInto(QImage& image, const Rect& rect)
     rootLayer_->renderInto(image, rect);
     const Rect topLeft = flippedToTopLeft(rect, image.height());
     QPainter painter(&image);
-    const QRect pixels = orbSnappedRect(QRectF(topLeft.x, topLeft.y, topLeft.width, topLeft.height));
+    const QRect pixels = snappedRect(QRectF(topLeft.x, topLeft.y, topLeft.width, topLeft.height));
     if (pixels.size() == lines_.size()) {
         painter.drawImage(pixels.topLeft(), lines_);
     } else {

@@ -4,7 +4,7 @@
 
 namespace orbalo {
 
-GPSPositionList orbSampleRoute(int fixCount, int64_t firstSecond)
+GPSPositionList sampleRoute(int fixCount, int64_t firstSecond)
 {
     GPSPositionList track;
     track.reserve(fixCount > 0 ? fixCount : 0);

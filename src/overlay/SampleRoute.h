@@ -5,6 +5,6 @@
 
 namespace orbalo {
 
-GPSPositionList orbSampleRoute(int fixCount, int64_t firstSecond = 36000);
+GPSPositionList sampleRoute(int fixCount, int64_t firstSecond = 36000);
 
 } // namespace orbalo

@@ -27,7 +27,7 @@ SpeedMeterLayer::SpeedMeterLayer(const Rect& frame, bool observeSettings)
     meterThemeLayer_->setMasksToBounds(true);
     paramNameLayer_->setString(OverlayTexts::speedCaption());
     paramNameLayer_->setAlignmentMode(TextAlignment::Left);
-    paramNameLayer_->setForegroundColor(orbCaptionGrey());
+    paramNameLayer_->setForegroundColor(captionGrey());
     paramValueLayer_->setString(QStringLiteral("--"));
     paramValueLayer_->setAlignmentMode(TextAlignment::Right);
     paramValueLayer_->setForegroundColor(Qt::white);
@@ -193,7 +193,7 @@ void SpeedMeterLayer::updateThemeLayout()
     }
     paramNameLayer_->setFontName(regular);
     paramNameLayer_->setFontSize(24 * s);
-    paramNameLayer_->setForegroundColor(orbCaptionGrey());
+    paramNameLayer_->setForegroundColor(captionGrey());
 }
 
 std::shared_ptr<SpeedMeterLayer> SpeedMeterLayer::copyLayerToExport() const

@@ -78,7 +78,7 @@ void TextLayer::drawContents(QPainter& painter, const QRectF& deviceRect) const
         const int w = static_cast<int>(std::ceil(fraction.x() + device.width())) + 2 * margin;
         const double lineHeight = OverlayFonts::metrics(OverlayFonts::fontNamed(fontName_, fontSize_ * sy)).height();
         const int h = static_cast<int>(std::ceil(fraction.y() + std::max(device.height(), lineHeight))) + 2 * margin;
-        QImage image = orbNewTransparentImage(QSize(w, h));
+        QImage image = newTransparentImage(QSize(w, h));
         {
             QPainter p(&image);
             p.setRenderHint(QPainter::TextAntialiasing);
@@ -104,7 +104,7 @@ void TextLayer::drawContents(QPainter& painter, const QRectF& deviceRect) const
             }
             p.drawText(QPointF(x, box.top() + fm.ascent()), string_);
         }
-        orbApplyDropShadow(image, dx, dy, radius, shadowOpacity_);
+        applyDropShadow(image, dx, dy, radius, shadowOpacity_);
         c.string = string_;
         c.fontName = fontName_;
         c.fontSize = fontSize_;

@@ -171,7 +171,7 @@ void PreviewPlayer::seekToTime(double time)
     loadPart(index, seek && offset > 0 ? std::floor(offset * 1000.0) / 1000.0 : 0.0);
     reversePlaybackStatus_ = kReversePlaybackNone;
     if (delegate_)
-        delegate_->orbPlayerDidPlayToFrameAtTime(this, p.source.start + offset, p.segment.has_value());
+        delegate_->playerPlayedTo(this, p.source.start + offset, p.segment.has_value());
     if (p.rate != 0) {
         if (p.pass)
             reversePlaybackStatus_ = kReversePlaybackFirst;
@@ -251,7 +251,7 @@ void PreviewPlayer::tick()
         needPlayeAudio_ = false;
     }
     if (x >= 0 && x <= avPlayer_.itemDuration() && delegate_)
-        delegate_->orbPlayerDidPlayToFrameAtTime(this, p.source.start + x, p.segment.has_value());
+        delegate_->playerPlayedTo(this, p.source.start + x, p.segment.has_value());
 }
 
 void PreviewPlayer::refresh()
@@ -366,7 +366,7 @@ void PreviewPlayer::moviePlayerRateDidChange(media::MoviePlayer*, float, media::
     if (!parts_.empty())
         updatePlayingStatus(avPlayer_.stopClock());
     if (delegate_)
-        delegate_->orbPlayerUpdatePlayingStatus(this);
+        delegate_->playerPlayingChanged(this);
 }
 
 void PreviewPlayer::moviePlayerItemStatusDidChange(media::MoviePlayer*, media::PlayerItemStatus status)
@@ -376,7 +376,7 @@ void PreviewPlayer::moviePlayerItemStatusDidChange(media::MoviePlayer*, media::P
     } else if (status == media::PlayerItemStatus::ReadyToPlay && !prepared_) {
         prepared_ = true;
         if (delegate_)
-            delegate_->orbPlayerDidPrepare(this);
+            delegate_->playerPrepared(this);
     }
 }
 
@@ -387,13 +387,13 @@ void PreviewPlayer::moviePlayerReadyForDisplay(media::MoviePlayer*)
         return;
     readyReported_ = true;
     if (delegate_)
-        delegate_->orbPlayerDidReadyToPlay(this);
+        delegate_->playerReadyToPlay(this);
 }
 
 void PreviewPlayer::moviePlayerPictureDidChange(media::MoviePlayer*)
 {
     if (delegate_)
-        delegate_->orbPlayerPictureDidChange(this);
+        delegate_->playerPictureChanged(this);
 }
 
 } // namespace orbalo

@@ -9,16 +9,16 @@ class PreviewPlayerDelegate {
 public:
     virtual ~PreviewPlayerDelegate() = default;
     // The movie is loaded and has a picture.
-    virtual void orbPlayerDidPrepare(PreviewPlayer*) { }
+    virtual void playerPrepared(PreviewPlayer*) { }
     // The first picture is on display.
-    virtual void orbPlayerDidReadyToPlay(PreviewPlayer*) { }
+    virtual void playerReadyToPlay(PreviewPlayer*) { }
     // The player stopped by itself and its state machine has run (at the end
     // of the last part it stays stopped).
-    virtual void orbPlayerUpdatePlayingStatus(PreviewPlayer*) { }
+    virtual void playerPlayingChanged(PreviewPlayer*) { }
     // The timeline time shown, on every tick while playing and after seeks.
-    virtual void orbPlayerDidPlayToFrameAtTime(PreviewPlayer*, double /*time*/, bool /*isSlow*/) { }
+    virtual void playerPlayedTo(PreviewPlayer*, double /*time*/, bool /*isSlow*/) { }
     // A new picture is on display.
-    virtual void orbPlayerPictureDidChange(PreviewPlayer*) { }
+    virtual void playerPictureChanged(PreviewPlayer*) { }
 };
 
 } // namespace orbalo

@@ -88,7 +88,7 @@ QImage OverlayRenderer::renderStatic(const LayerPtr& layer, const Rect& rect) co
     const QRect target = deviceRect(rect, settings_.output.height);
     if (target.isEmpty())
         return {};
-    QImage image = orbNewTransparentImage(target.size());
+    QImage image = newTransparentImage(target.size());
     layer->renderInto(image, {0, 0, double(target.width()), double(target.height())});
     return image;
 }
@@ -117,7 +117,7 @@ void OverlayRenderer::update(double t)
                                            OverlayTexts::distanceUnit(metric)));
     }
     if (settings_.displayDate.isValid()) {
-        const QDateTime clock = orbOverlayClockDate(settings_.displayDate, trackTime);
+        const QDateTime clock = overlayClockDate(settings_.displayDate, trackTime);
         const QString timeText = Utility::timeStringFromDateTaken(clock, settings_.zone);
         const QString dateText = Utility::dateStringFromDateTaken(clock, settings_.zone);
         if (rects_.vertical) {
@@ -186,7 +186,7 @@ bool OverlayRenderer::drawTile(TileIndex index, const Rect& rect, const QString&
     }
     const QSize size(right - left, bottom - top);
     if (tile.image.size() != size || !tile.image.isDetached())
-        tile.image = orbNewTransparentImage(size);
+        tile.image = newTransparentImage(size);
     else
         tile.image.fill(Qt::transparent);
     tile.topLeft = QPoint(left, top);

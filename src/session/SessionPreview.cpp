@@ -33,10 +33,10 @@ constexpr int64_t kDropsBeforeCopiesWait = 3;
 class SessionPreview::TileDelegate final : public PreviewPlayerDelegate {
 public:
     TileDelegate(SessionPreview& preview, size_t index) : preview_(preview), index_(index) { }
-    void orbPlayerDidReadyToPlay(PreviewPlayer*) override { preview_.tileReady(index_); }
-    void orbPlayerUpdatePlayingStatus(PreviewPlayer*) override { preview_.tileStopped(index_); }
-    void orbPlayerDidPlayToFrameAtTime(PreviewPlayer*, double time, bool) override { preview_.tileTime(index_, time); }
-    void orbPlayerPictureDidChange(PreviewPlayer*) override { preview_.tilePicture(index_); }
+    void playerReadyToPlay(PreviewPlayer*) override { preview_.tileReady(index_); }
+    void playerPlayingChanged(PreviewPlayer*) override { preview_.tileStopped(index_); }
+    void playerPlayedTo(PreviewPlayer*, double time, bool) override { preview_.tileTime(index_, time); }
+    void playerPictureChanged(PreviewPlayer*) override { preview_.tilePicture(index_); }
 
 private:
     SessionPreview& preview_;

@@ -26,7 +26,7 @@ class OverlayWindow : public ::testing::TestWithParam<WindowCase> { };
 TEST_P(OverlayWindow, ClampsToThePlayedWindow)
 {
     const WindowCase& c = GetParam();
-    const auto state = orbOverlayWindowState(c.t, c.start, c.duration);
+    const auto state = overlayWindowState(c.t, c.start, c.duration);
     ASSERT_TRUE(state.has_value());
     EXPECT_DOUBLE_EQ(state->elapsed, c.elapsed);
     EXPECT_DOUBLE_EQ(state->trackTime, c.trackTime);
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Times, OverlayWindow,
 
 TEST(OverlayWindow, NaNChangesNothing)
 {
-    EXPECT_FALSE(orbOverlayWindowState(std::numeric_limits<double>::quiet_NaN(), 0, 10).has_value());
+    EXPECT_FALSE(overlayWindowState(std::numeric_limits<double>::quiet_NaN(), 0, 10).has_value());
     MeterOverlays controller;
     controller.durationTimeLayer()->setParameterValue(QStringLiteral("00:00:07"));
     OverlayFrameInput input;

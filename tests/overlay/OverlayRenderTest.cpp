@@ -22,7 +22,7 @@ QImage renderScene(long long type, long long layout, QSize size)
     auto& map = scene.routeMap();
     map.setRecordingSecondOfDaySource([] { return int64_t(0); });
     map.setSpeedUnitSource([] { return true; });
-    map.setPosList(orbSampleRoute(600, 36000));
+    map.setPosList(sampleRoute(600, 36000));
     auto& controller = scene.controller();
     controller.titleLayer()->setTitle(QStringLiteral("Morning ride"));
     controller.totalTimeLayer()->setParameterValue(QStringLiteral("00:09:59"));

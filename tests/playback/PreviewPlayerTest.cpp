@@ -55,8 +55,8 @@ struct RecordingSound : PreviewPlayerSound {
 struct Reports : PreviewPlayerDelegate {
     std::vector<double> times;
     int statusUpdates = 0;
-    void orbPlayerDidPlayToFrameAtTime(PreviewPlayer*, double t, bool) override { times.push_back(t); }
-    void orbPlayerUpdatePlayingStatus(PreviewPlayer*) override { ++statusUpdates; }
+    void playerPlayedTo(PreviewPlayer*, double t, bool) override { times.push_back(t); }
+    void playerPlayingChanged(PreviewPlayer*) override { ++statusUpdates; }
 };
 
 class PreviewPlayerTest : public mediatest::MovieSuite {

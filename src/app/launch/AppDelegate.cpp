@@ -18,15 +18,15 @@
 
 namespace orbalo {
 
-AppDelegate::AppDelegate(MainWindowController* controller, QObject* parent) : QObject(parent), orbController_(controller)
+AppDelegate::AppDelegate(MainWindowController* controller, QObject* parent) : QObject(parent), mainWindowController_(controller)
 {
-    orbController_->setServiceAvailable([this] { return isServiceAvailable(); });
-    connect(orbController_, &MainWindowController::quitRequested, this, &AppDelegate::terminate);
+    mainWindowController_->setServiceAvailable([this] { return isServiceAvailable(); });
+    connect(mainWindowController_, &MainWindowController::quitRequested, this, &AppDelegate::terminate);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
     // The desktop session ending: the same question as quitting, when the session lets the program ask.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         const bool mayAsk = manager.allowsInteraction();
-        if (!orbController_->mayEndSession(mayAsk))
+        if (!mainWindowController_->mayEndSession(mayAsk))
             manager.cancel();
         if (mayAsk)
             manager.release();
@@ -70,18 +70,18 @@ void AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
         QTimer::singleShot(0, this, &AppDelegate::terminate);
         return;
     }
-    orbController_->showWindow();
+    mainWindowController_->showWindow();
     // The folders main checked before anything used them.
-    foldernotice::showStartNotice(orbController_->orbWindow(), usablefolders::checkAtStart());
+    foldernotice::showStartNotice(mainWindowController_->window(), usablefolders::checkAtStart());
     if (!problems.isEmpty())
-        alerts::showAlertText(orbController_->orbWindow(), "LAUNCH_NOT_FOUND_MSG",
+        alerts::showAlertText(mainWindowController_->window(), "LAUNCH_NOT_FOUND_MSG",
                               launch.movies.empty()
                                   ? problems
                                   : problems + QStringLiteral("\n\n") + localizedText("LAUNCH_OTHERS_OPENED_MSG"));
     // Started with nothing to open, the window welcomes the user with its
     // open button and the sets opened lately.
     if (!launch.movies.empty())
-        orbController_->openContentList(launch.movies);
+        mainWindowController_->openContentList(launch.movies);
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -91,7 +91,7 @@ void AppDelegate::applicationWillTerminate()
     terminated_ = true;
     if (serviceCheck_)
         serviceCheck_->stop();
-    orbController_->shutdown();
+    mainWindowController_->shutdown();
     apptemp::removeRunFiles();
     apptrace::note(QStringLiteral("temporary files removed"));
 }

@@ -19,7 +19,7 @@ public:
     explicit AppDelegate(MainWindowController* controller, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    MainWindowController* orbController() const { return orbController_; }
+    MainWindowController* mainWindowController() const { return mainWindowController_; }
 
     // Launch: the service check, the notice of the folders that could not be
     // used (see common/UsableFolders.h), then the movies of the arguments. With
@@ -40,7 +40,7 @@ public:
     void applicationWillTerminate();
 
 private:
-    MainWindowController* orbController_;
+    MainWindowController* mainWindowController_;
     std::unique_ptr<ServiceCheck> serviceCheck_;
     bool terminated_ = false;
 };

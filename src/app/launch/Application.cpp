@@ -87,7 +87,7 @@ KeyContext keyContext(const QWidget* receiver, const QWidget* mainWindow, const 
 
 bool routeWindowKey(MainWindowController& controller, QWidget* target, const QKeyEvent& key)
 {
-    KeyContext context = keyContext(target, controller.orbWindow(), QApplication::focusWidget(),
+    KeyContext context = keyContext(target, controller.window(), QApplication::focusWidget(),
                                     QApplication::activeModalWidget() != nullptr,
                                     controller.session().movieCount() > 0);
     context.layoutWindowOpen = controller.layoutWindow() && controller.layoutWindow()->isOpen();

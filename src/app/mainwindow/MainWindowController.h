@@ -76,7 +76,7 @@ public:
     ProjectSession& session() { return *session_; }
     SessionPreview& preview() { return *preview_; }
     bool isOpening() const;
-    MainWindow* orbWindow() const { return window_; }
+    MainWindow* window() const { return window_; }
     PreviewPart* previewPart() const { return previewPart_; }
     TransportPart* transportPart() const { return transportPart_; }
     RightPanelPart* rightPanelPart() const { return rightPanelPart_; }

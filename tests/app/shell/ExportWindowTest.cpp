@@ -272,7 +272,7 @@ TEST_F(ExportWindowTest, ClosingTheMainWindowDuringAnExportAsksAndCancels)
             closed = true;
             // No opening while the export runs.
             controller->openContentList({a});
-            controller->orbWindow()->close();
+            controller->window()->close();
         }
     });
     controller->performExport();

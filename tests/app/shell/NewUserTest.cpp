@@ -76,7 +76,7 @@ TEST_F(ShellTest, EveryResizeLaysEveryTileOutAgain)
     preview.play();
     ASSERT_TRUE(waitUntil([&] { return preview.currentTime() > 0.3; }));
     preview.seek(2.0);
-    MainWindow* window = controller->orbWindow();
+    MainWindow* window = controller->window();
     const auto tiles = controller->previewPart()->tiles();
     ASSERT_EQ(tiles.size(), 2u);
     // Each tile fills its box, and its picture is made at the tile's size
@@ -133,7 +133,7 @@ TEST_F(ShellTest, AQuitWhileAnAlertIsShownStartsNothingAfterIt)
 
 TEST_F(ShellTest, HeldDownMenuKeysActOnce)
 {
-    MainWindow* window = controller->orbWindow();
+    MainWindow* window = controller->window();
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QSignalSpy quit(controller.get(), &MainWindowController::quitRequested);

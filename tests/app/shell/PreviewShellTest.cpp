@@ -138,13 +138,13 @@ TEST_F(ShellTest, AResizeWhilePlayingPausesAndPlaysOnAfterADelay)
     ASSERT_EQ(open({makeMovie(dir.path() / "a.mp4", 6)}), OpeningOutcome::Opened);
     SessionPreview& preview = controller->preview();
     // Stopped, a resize changes nothing.
-    controller->orbWindow()->resize(controller->orbWindow()->size() + QSize(10, 10));
+    controller->window()->resize(controller->window()->size() + QSize(10, 10));
     EXPECT_FALSE(preview.restartPending());
     EXPECT_FALSE(preview.isPlaying());
 
     preview.play();
     ASSERT_TRUE(preview.isPlaying());
-    controller->orbWindow()->resize(controller->orbWindow()->size() + QSize(20, 10));
+    controller->window()->resize(controller->window()->size() + QSize(20, 10));
     ASSERT_TRUE(waitUntil([&] { return !preview.isPlaying(); }));
     EXPECT_TRUE(preview.restartPending());
     EXPECT_TRUE(waitUntil([&] { return preview.isPlaying(); }));

@@ -93,11 +93,11 @@ TEST_F(ProjectShellTest, ASavedProjectNamesTheWindowAndIsOfferedToBeSavedWithCha
     const std::string saved = (dir / "ride.orbalo").string();
     ASSERT_TRUE(fs::exists(saved));
     EXPECT_EQ(part->projectPath(), saved);
-    EXPECT_TRUE(controller->orbWindow()->windowTitle().startsWith(QStringLiteral("ride[*]")));
-    EXPECT_FALSE(controller->orbWindow()->isWindowModified());
+    EXPECT_TRUE(controller->window()->windowTitle().startsWith(QStringLiteral("ride[*]")));
+    EXPECT_FALSE(controller->window()->isWindowModified());
 
     controller->session().setTitle("Changed");
-    EXPECT_TRUE(controller->orbWindow()->isWindowModified());
+    EXPECT_TRUE(controller->window()->isWindowModified());
     int asked = 0;
     part->setSaveQuestion([&](const QString& name) {
         ++asked;
@@ -109,7 +109,7 @@ TEST_F(ProjectShellTest, ASavedProjectNamesTheWindowAndIsOfferedToBeSavedWithCha
     EXPECT_EQ(asked, 1);
     part->setSaveQuestion([&](const QString&) { return ProjectPart::SaveAnswer::Save; });
     EXPECT_TRUE(part->mayLeaveProject());
-    EXPECT_FALSE(controller->orbWindow()->isWindowModified());
+    EXPECT_FALSE(controller->window()->isWindowModified());
     EXPECT_EQ(projectfile::read(saved).project->choices.title, "Changed");
 
     // Opening the project file (File > Open, a drop or an argument) gives the same edit back.
@@ -212,7 +212,7 @@ TEST_F(ProjectShellTest, ANamedProjectsEditIsOfferedWhenItOpensAfterTheProgramEn
     EXPECT_EQ(part->projectPath(), ride);
     EXPECT_EQ(controller->session().choices(), mine);
     EXPECT_TRUE(part->hasUnsavedChanges());
-    EXPECT_TRUE(controller->orbWindow()->isWindowModified());
+    EXPECT_TRUE(controller->window()->isWindowModified());
     NoticeBar* notices = controller->notices();
     EXPECT_TRUE(notices->notices().contains(localizedText("KEPT_EDIT_RESTORED_NOTICE")));
     ASSERT_TRUE(notices->actionButton()->isVisible());
@@ -263,7 +263,7 @@ TEST_F(ProjectShellTest, AMovieFoundElsewhereMarksTheProjectChangedAndIsNotAsked
     ASSERT_EQ(open({ride}), OpeningOutcome::Opened);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(controller->projectPart()->hasUnsavedChanges()) << "the project does not say where the movies are";
-    EXPECT_TRUE(controller->orbWindow()->isWindowModified());
+    EXPECT_TRUE(controller->window()->isWindowModified());
     // Where they are is kept at once, without an edit.
     ASSERT_TRUE(waitUntil([&] { return fs::exists(keptprojects::pathForProject(ride)); }));
 
@@ -279,7 +279,7 @@ TEST_F(ProjectShellTest, AMovieFoundElsewhereMarksTheProjectChangedAndIsNotAsked
 
     // Saved: the project file itself says where the movies are.
     ASSERT_TRUE(controller->projectPart()->saveProject(ride));
-    EXPECT_FALSE(controller->orbWindow()->isWindowModified());
+    EXPECT_FALSE(controller->window()->isWindowModified());
     controller = std::make_unique<MainWindowController>(SessionServices::own());
     controller->showWindow();
     findIn(*controller);

@@ -40,7 +40,7 @@ TEST_F(ShellTest, EveryWayOfQuittingAsksTheSameQuestionAboutUnsavedChanges)
     ASSERT_EQ(open({a}), OpeningOutcome::Opened);
     ProjectPart* part = controller->projectPart();
     const std::string saved = (dir / "solo.orbalo").string();
-    MainWindow* window = controller->orbWindow();
+    MainWindow* window = controller->window();
 
     // Whether the program goes: the window closed and said so, or the desktop session may end.
     const auto quitBy = [&](QuitPath path) {

@@ -60,7 +60,7 @@ using testsupport::TempDir;
 
 TEST_F(ShellTest, WindowIsBuiltWithItsConstants)
 {
-    MainWindow* w = controller->orbWindow();
+    MainWindow* w = controller->window();
     EXPECT_EQ(w->minimumSize(), QSize(880, 482));
     EXPECT_EQ(w->windowTitle(), "Orbalo");
     controller->showWindow();
@@ -309,7 +309,7 @@ TEST_F(ShellTest, LaunchWithMoviesOpensThemAndQuitRemovesTheTemporaryFiles)
     AppDelegate delegate(controller.get());
     QSignalSpy ready(controller.get(), &MainWindowController::playersReady);
     delegate.applicationDidFinishLaunching({"orbalo", "--f", a.c_str(), "--f", b.c_str()});
-    EXPECT_TRUE(controller->orbWindow()->isVisible());
+    EXPECT_TRUE(controller->window()->isVisible());
     ASSERT_TRUE(ready.wait(kWaitMs));
     EXPECT_EQ(controller->preview().tileCount(), 2u);
     EXPECT_EQ(wavFiles().size(), 2u);
@@ -325,7 +325,7 @@ TEST_F(ShellTest, LaunchWithMoviesOpensThemAndQuitRemovesTheTemporaryFiles)
 TEST_F(ShellTest, SpaceTogglesPlaybackExceptInTextFields)
 {
     controller->showWindow();
-    MainWindow* w = controller->orbWindow();
+    MainWindow* w = controller->window();
     QLineEdit* title = controller->rightPanelPart()->panel()->titleTextField;
     QPushButton* layout = controller->rightPanelPart()->panel()->btnChangeLayout;
     const QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
@@ -371,9 +371,9 @@ TEST_F(ShellTest, QuitShortcutAndClosingTheWindowAskToQuit)
     QSignalSpy quit(controller.get(), &MainWindowController::quitRequested);
     controller->menus().quit->trigger();
     EXPECT_EQ(quit.count(), 1);
-    EXPECT_FALSE(controller->orbWindow()->isVisible()) << "quitting closes the window as the close box does";
+    EXPECT_FALSE(controller->window()->isVisible()) << "quitting closes the window as the close box does";
     controller->showWindow();
-    controller->orbWindow()->close();
+    controller->window()->close();
     EXPECT_EQ(quit.count(), 2);
     EXPECT_EQ(controller->menus().quit->shortcut(), QKeySequence("Ctrl+Q"));
 }

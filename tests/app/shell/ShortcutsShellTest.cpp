@@ -38,7 +38,7 @@ void collect(const QList<QAction*>& actions, std::map<QString, QAction*>& byKey)
 TEST_F(ShellTest, TheShortcutListIsWhatTheMenusAndTheRoutingDo)
 {
     std::map<QString, QAction*> menuKeys;
-    collect(controller->orbWindow()->menuBar()->actions(), menuKeys);
+    collect(controller->window()->menuBar()->actions(), menuKeys);
     std::map<QString, QString> listed; // key -> what the list says it does
     for (const ShortcutLine& line : keyboardShortcuts())
         for (const QString& key : line.keys.split(QStringLiteral(", ")))

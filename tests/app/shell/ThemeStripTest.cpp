@@ -158,7 +158,7 @@ TEST_F(ShellTest, UpAndDownMoveTheThemeChoiceAndStopAtTheEnds)
     controller->showWindow();
     ProjectSession& session = controller->session();
     ThemeStrip* strip = controller->themeStrip();
-    MainWindow* window = controller->orbWindow();
+    MainWindow* window = controller->window();
     QUndoStack* edits = session.undoStack();
 
     // At the first thumbnail Up changes nothing, and the key goes no further.
@@ -235,7 +235,7 @@ TEST_F(ShellTest, TheWindowsKeysSeekStepAndMoveTheCurrentSegment)
 {
     ASSERT_EQ(open({makeMovie(dir / "A.MP4", 3.0)}), OpeningOutcome::Opened);
     controller->showWindow();
-    MainWindow* window = controller->orbWindow();
+    MainWindow* window = controller->window();
     SessionPreview& preview = controller->preview();
     const double length = controller->session().timelineLength();
     ASSERT_GT(length, 1.0);

@@ -48,7 +48,7 @@ TEST_F(ShellTest, SegmentsAreCalledSegmentsEverywhere)
     const std::vector<std::string> movies = {makeMovie(dir / "A.MP4", 3), makeMovie(dir / "B.MP4", 3)};
     ASSERT_EQ(open(movies), OpeningOutcome::Opened);
     controller->showWindow();
-    for (const QString& text : windowTexts(controller->orbWindow()))
+    for (const QString& text : windowTexts(controller->window()))
         EXPECT_FALSE(text.contains(QStringLiteral("Scene"), Qt::CaseInsensitive)) << text.toStdString();
 
     // A button's edit is undone by the name the button has.
