@@ -14,7 +14,8 @@
 # and drawtext for the changing numbers, the same x264 preset and bit rate, AAC).
 # The two run alternately RUNS times; the medians and their ratio are printed,
 # then the per-stage account of our last run (export --stats).
-# Then: the cost of a reverse segment, and the peak memory of the four-movie export.
+# Then: the cost of a reverse segment, the peak memory of the four-movie export, and a draft of it
+# (from the preview copies) against the full export.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -158,3 +159,23 @@ rm -rf "$WORK/out/run4"; mkdir -p "$WORK/out/run4"
 /usr/bin/time -f "%M" -o "$WORK/out/rss" "$CLI" export --setting 1 --layout 5 --preset "$PRESET" --out "$WORK/out/run4" \
   "$F1080"/ZNTA0001.MP4 "$F1080"/ZNTB0001.MP4 "$F1080"/ZNTC0001.MP4 "$F1080"/ZNTD0001.MP4 >/dev/null 2>&1
 printf "peak resident memory: %d MB (goal: under 600 MB)\n" "$(( $(cat "$WORK/out/rss") / 1024 ))"
+
+echo "== four 1080p movies in the grid: a draft from the preview copies (goal: at most 0.35 of the full export)"
+# The draft's copies live in the bench's own cache folder: the first draft makes them (its time
+# says what making them costs), then full exports and drafts run alternately with the copies there.
+DRAFT_CACHE=$WORK/cache
+rm -rf "$DRAFT_CACHE"
+read -r _ MAKING < <(XDG_CACHE_HOME=$DRAFT_CACHE run_ours --layout 5 --draft \
+  "$F1080"/ZNTA0001.MP4 "$F1080"/ZNTB0001.MP4 "$F1080"/ZNTC0001.MP4 "$F1080"/ZNTD0001.MP4)
+fulls=() drafts=()
+for ((r = 0; r < RUNS; r++)); do
+  read -r _ s < <(run_ours --layout 5 "$F1080"/ZNTA0001.MP4 "$F1080"/ZNTB0001.MP4 "$F1080"/ZNTC0001.MP4 "$F1080"/ZNTD0001.MP4)
+  fulls+=("$s")
+  read -r _ s < <(XDG_CACHE_HOME=$DRAFT_CACHE run_ours --layout 5 --draft \
+    "$F1080"/ZNTA0001.MP4 "$F1080"/ZNTB0001.MP4 "$F1080"/ZNTC0001.MP4 "$F1080"/ZNTD0001.MP4)
+  drafts+=("$s")
+done
+FULL=$(printf '%s\n' "${fulls[@]}" | median)
+DRAFT=$(printf '%s\n' "${drafts[@]}" | median)
+printf "full export %.2f s, draft %.2f s with the copies there (ratio %.2f), %.2f s when it makes them first (ratio %.2f)\n" \
+  "$FULL" "$DRAFT" "$(echo "$DRAFT / $FULL" | bc -l)" "$MAKING" "$(echo "$MAKING / $FULL" | bc -l)"
