@@ -1,9 +1,9 @@
 #include "cli/ExportCommandOptions.h"
 
-#include "export/ExportSettings.h"
 #include "session/MovieFiles.h"
 
 #include "session/ProjectSession.h"
+#include "session/UserSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +105,7 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
             continue;
         }
         if (!still && a == "--draft") {
-            o.setting = kDraftExportSetting;
+            o.setting = usersettings::kDraftFormat;
             continue;
         }
         if (still && a == "--force") {
@@ -163,7 +163,7 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
             o.starts[*n] = *s;
         } else if (a == "--setting") {
             auto n = parseIndex(*v);
-            if (!n || *n > kDraftExportSetting)
+            if (!n || *n > usersettings::kDraftFormat)
                 return "--setting takes 0, 1, 2 or 3";
             o.setting = *n;
         } else if (a == "--units") {

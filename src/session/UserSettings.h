@@ -13,8 +13,9 @@ namespace orbalo {
 
 namespace usersettings {
 
-// The rows of the export formats (ORBExportSetting).
+// The rows of the export formats (ORBExportSetting); the last is the draft.
 inline constexpr int kExportFormats = 4;
+inline constexpr int kDraftFormat = kExportFormats - 1;
 
 struct Values {
     bool metric = true;      // km/h and km, otherwise mph and miles
