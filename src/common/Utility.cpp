@@ -70,31 +70,6 @@ Rect Utility::getMovieExportFrameInContainer(const Rect& container, float ratio)
     return {0, (container.height - container.width / q) / 2, container.width, container.width / q};
 }
 
-namespace {
-
-Rect fitAspect(double w, double h, const Rect& box, bool compareAsFloats)
-{
-    const float a = static_cast<float>(w / h);
-    const double af = a;
-    const bool wider =
-        compareAsFloats ? a > static_cast<float>(box.width / box.height) : w / h > box.width / box.height;
-    if (wider)
-        return {box.x, box.y + (box.height - box.width / af) / 2, box.width, box.width / af};
-    return {box.x + (box.width - af * box.height) / 2, box.y, af * box.height, box.height};
-}
-
-} // namespace
-
-Rect Utility::fitMovieFrameOf(const Size& size, const Rect& container)
-{
-    return fitAspect(size.width, size.height, container, false);
-}
-
-Rect Utility::fitRect(const Rect& inner, const Rect& outer)
-{
-    return fitAspect(inner.width, inner.height, outer, true);
-}
-
 bool Utility::stringIsNumber(const std::string& string)
 {
     if (string.empty())
@@ -120,14 +95,6 @@ std::string Utility::numericStringFromString(const std::string& string)
     while (!s.empty() && !stringIsNumber(s))
         s.pop_back();
     return s;
-}
-
-float Utility::widthOfCellWithString(const QString& string, double fontSize)
-{
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(fontSize);
-    QFontMetricsF metrics(font);
-    return static_cast<float>(metrics.horizontalAdvance(string));
 }
 
 QString Utility::getApplicationName()

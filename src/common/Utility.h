@@ -29,17 +29,11 @@ public:
     // The largest rectangle of aspect ratio centred in a box of the container's
     // size, in the container's own coordinates.
     static Rect getMovieExportFrameInContainer(const Rect& container, float ratio);
-    // The largest rectangle of the size's aspect centred in the box (box origin added).
-    static Rect fitMovieFrameOf(const Size& size, const Rect& container);
-    // The same fitting of the inner rectangle's aspect, aspects compared as floats.
-    static Rect fitRect(const Rect& inner, const Rect& outer);
 
     // The whole string reads as one decimal floating-point number (leading blanks allowed).
     static bool stringIsNumber(const std::string& string);
     // The longest beginning of the string that is a number; empty when none is.
     static std::string numericStringFromString(const std::string& string);
-    // Width the string needs on one line in the system font of that size.
-    static float widthOfCellWithString(const QString& string, double fontSize);
 
     // The application's display name, used as the title of alerts.
     static QString getApplicationName();

@@ -92,11 +92,6 @@ bool OpenedMovies::isValidMovieIndex(int64_t index) const
     return index >= 0 && index < static_cast<int64_t>(contentList_.size());
 }
 
-void OpenedMovies::setMainMovieContentIndex(int32_t index)
-{
-    mainMovieContentIndex_ = isValidMovieIndex(index) ? index : -1;
-}
-
 void OpenedMovies::setMainSoundContentIndex(int32_t index)
 {
     mainSoundContentIndex_ = isValidMovieIndex(index) ? index : -1;
@@ -130,14 +125,6 @@ std::shared_ptr<MovieItem> OpenedMovies::getGPSPlayerItem() const
     return itemList_[static_cast<size_t>(mainGPSContentIndex_)];
 }
 
-bool OpenedMovies::hasGPSForAll() const
-{
-    for (const auto& item : itemList_)
-        if (item->hasGPS())
-            return true;
-    return false;
-}
-
 double OpenedMovies::timelineLength() const
 {
     std::vector<double> startTimes;
@@ -164,17 +151,6 @@ int64_t OpenedMovies::getMainDateTakenInSecondsForItemIndex(int64_t index) const
     if (!date || !date->isValid())
         return 0;
     return gpsdate::secondsOfDayUTC(*date);
-}
-
-void OpenedMovies::swapContents()
-{
-    if (contentList_.size() >= 2)
-        std::swap(contentList_[0], contentList_[1]);
-    if (itemList_.size() >= 2)
-        std::swap(itemList_[0], itemList_[1]);
-    mainMovieContentIndex_ = mainMovieContentIndex_ == 0 ? 1 : 0;
-    mainSoundContentIndex_ = mainSoundContentIndex_ == 0 ? 1 : 0;
-    mainGPSContentIndex_ = mainGPSContentIndex_ == 0 ? 1 : 0;
 }
 
 std::optional<std::vector<double>> OpenedMovies::startTimeInterval() const

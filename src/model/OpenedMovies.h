@@ -42,8 +42,6 @@ public:
                             const std::optional<std::vector<std::string>>& wavFiles, bool useHostFolders = true);
 
     bool isValidMovieIndex(int64_t index) const;
-    // Store the index when it is valid, -1 otherwise.
-    void setMainMovieContentIndex(int32_t index);
     void setMainSoundContentIndex(int32_t index);
     int32_t mainMovieContentIndex() const { return mainMovieContentIndex_; }
     int32_t mainSoundContentIndex() const { return mainSoundContentIndex_; }
@@ -57,8 +55,6 @@ public:
     // The item at mainGPSContentIndex (callers check the index).
     std::shared_ptr<MovieItem> getGPSPlayerItem() const;
 
-    // True as soon as one item has a GPS track.
-    bool hasGPSForAll() const;
     // The timeline's length: the movies' common part from their start points
     // on (timeline::commonPart); 0 for no items.
     double timelineLength() const;
@@ -67,8 +63,6 @@ public:
     void updateCommonPart();
     // Seconds of the day (UTC) of the item's recording date; 0 when there is none.
     int64_t getMainDateTakenInSecondsForItemIndex(int64_t index) const;
-    // Exchanges items 0 and 1 and negates the three main indexes (0 <-> 1).
-    void swapContents();
 
     // The track of the main GPS movie (reads the logs again), or none.
     std::optional<GPSPositionList> getGPSTraceLog();

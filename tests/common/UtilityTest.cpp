@@ -28,26 +28,6 @@ TEST(TimeTexts, DateAndTimeFollowTheZone)
     EXPECT_TRUE(Utility::dateStringFromDateTaken(utc, QTimeZone(0)).contains("28"));
 }
 
-TEST(Fitting, AspectIsTheSinglePrecisionValue)
-{
-    const Rect r = Utility::fitMovieFrameOf({1920, 1080}, {0, 0, 1000, 1000});
-    EXPECT_DOUBLE_EQ(r.x, 0);
-    EXPECT_NEAR(r.y, 218.7500021, 1e-6);
-    EXPECT_DOUBLE_EQ(r.width, 1000);
-    EXPECT_NEAR(r.height, 562.4999958, 1e-6);
-    // Against exact 16/9 the height would be 562.5: the float step is visible.
-    EXPECT_NE(r.height, 562.5);
-}
-
-TEST(Fitting, BoxOriginIsAddedAndNarrowSourcesFitTheHeight)
-{
-    const Rect r = Utility::fitMovieFrameOf({1080, 1920}, {100, 50, 1920, 1080});
-    EXPECT_DOUBLE_EQ(r.y, 50);
-    EXPECT_DOUBLE_EQ(r.height, 1080);
-    EXPECT_NEAR(r.width, 607.5, 1e-3);
-    EXPECT_NEAR(r.x, 100 + (1920 - r.width) / 2, 1e-9);
-}
-
 TEST(Fitting, ExportFrameIsCentredInTheContainersOwnCoordinates)
 {
     struct Case {
@@ -68,16 +48,6 @@ TEST(Fitting, ExportFrameIsCentredInTheContainersOwnCoordinates)
     }
 }
 
-TEST(Fitting, FitRectComparesAspectsAsFloats)
-{
-    // 16:9 into a box whose aspect differs from 16/9 only below float precision:
-    // as floats they are equal, so the height branch is taken.
-    const Rect outer{0, 0, 1777.7777777, 1000};
-    const Rect r = Utility::fitRect({0, 0, 1920, 1080}, outer);
-    EXPECT_DOUBLE_EQ(r.y, 0);
-    EXPECT_DOUBLE_EQ(r.height, 1000);
-}
-
 TEST(NumberTexts, WholeNumbersAndTheirPrefixes)
 {
     EXPECT_TRUE(Utility::stringIsNumber("12.5"));
@@ -92,10 +62,3 @@ TEST(NumberTexts, WholeNumbersAndTheirPrefixes)
     EXPECT_EQ(Utility::numericStringFromString("7"), "7");
 }
 
-TEST(TextWidth, GrowsWithTextAndSize)
-{
-    const float small = Utility::widthOfCellWithString("Cancel", 12);
-    EXPECT_GT(small, 0.0f);
-    EXPECT_GT(Utility::widthOfCellWithString("Cancel", 24), small);
-    EXPECT_GT(Utility::widthOfCellWithString("Cancel now", 12), small);
-}

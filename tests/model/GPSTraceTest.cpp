@@ -148,7 +148,6 @@ TEST_F(GPSTraceTest, FirstMovieWithATrackBecomesTheMainGPSMovie)
     EXPECT_FALSE(contents.itemList()[0]->hasGPS());
     EXPECT_TRUE(contents.itemList()[1]->hasGPS());
     EXPECT_TRUE(contents.itemList()[2]->hasGPS());
-    EXPECT_TRUE(contents.hasGPSForAll());
 
     contents.setMainGPSContentIndex(2);
     track = contents.getGPSTraceLog();

@@ -90,46 +90,21 @@ TEST_F(ContentsTest, FillingTheList)
     EXPECT_EQ(contents.itemList().size(), 3u);
 }
 
-TEST_F(ContentsTest, IndexesAndSwap)
+TEST_F(ContentsTest, Indexes)
 {
     contents.initContentList(std::vector<std::string>{path("one.mp4"), path("two.mp4")}, std::nullopt);
     EXPECT_TRUE(contents.isValidMovieIndex(1));
     EXPECT_FALSE(contents.isValidMovieIndex(2));
     EXPECT_FALSE(contents.isValidMovieIndex(-1));
-    contents.setMainMovieContentIndex(5);
-    EXPECT_EQ(contents.mainMovieContentIndex(), -1);
     contents.setMainSoundContentIndex(1);
     EXPECT_EQ(contents.mainSoundContentIndex(), 1);
-
-    struct Case {
-        int32_t movie, sound;
-        int64_t gps;
-        int32_t movieAfter, soundAfter;
-        int64_t gpsAfter;
-    };
-    // 5 is not a valid index: the setter stores -1, which the swap turns into 0.
-    for (const Case& c : {Case{0, 0, 1, 1, 1, 0}, Case{1, 5, 0, 0, 0, 1}}) {
-        contents.setMainMovieContentIndex(c.movie);
-        contents.setMainSoundContentIndex(c.sound);
-        contents.setMainGPSContentIndex(c.gps);
-        const auto first = contents.itemList()[0];
-        contents.swapContents();
-        EXPECT_EQ(contents.mainMovieContentIndex(), c.movieAfter);
-        EXPECT_EQ(contents.mainSoundContentIndex(), c.soundAfter);
-        EXPECT_EQ(contents.mainGPSContentIndex(), c.gpsAfter);
-        EXPECT_EQ(contents.itemList()[1], first);
-        EXPECT_EQ(contents.contentList()[1], first->url());
-    }
 }
 
 TEST_F(ContentsTest, DurationsAndGPSFlags)
 {
     EXPECT_EQ(contents.timelineLength(), 0.0);
-    EXPECT_FALSE(contents.hasGPSForAll());
     contents.initContentList(std::vector<std::string>{path("one.mp4"), path("two.mp4")}, std::nullopt);
-    EXPECT_FALSE(contents.hasGPSForAll());
     contents.itemList()[1]->setHasGPS(true);
-    EXPECT_TRUE(contents.hasGPSForAll());
     contents.setMainGPSContentIndex(3);
     EXPECT_EQ(contents.getMainDateTaken(), std::nullopt);
     EXPECT_EQ(contents.getMainTimeZone(), std::nullopt);
