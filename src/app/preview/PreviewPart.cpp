@@ -41,6 +41,7 @@ void PreviewPart::makeTiles()
     std::vector<QWidget*> views;
     for (size_t i = 0; i < preview_.tileCount(); ++i) {
         auto* view = new TileView(preview_, i, container_);
+        connect(view, &TileView::trackFileDropped, this, &PreviewPart::trackFileDropped);
         tiles_.push_back(view);
         views.push_back(view);
     }

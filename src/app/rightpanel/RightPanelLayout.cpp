@@ -59,6 +59,9 @@ State stateForMovies(const std::vector<bool>& hasGPS)
     s.soundIconFrame = anyGPS ? Rect{19, 137, 24, 24} : Rect{19, 176, 24, 24};
     const bool hideLayoutButtons = anyGPS && n == 1;
     s.layoutButton = s.playbackPointButton = !hideLayoutButtons;
+    s.trackFiles = !s.useOneLayoutPanel;
+    s.trackFileButtons = n <= 2 ? n : 0;
+    s.trackFilesFrame = {s.soundIconFrame.x, s.soundIconFrame.y - 33, 204, 24};
     return s;
 }
 
