@@ -5,6 +5,7 @@
 #include "session/ExportRun.h"
 #include "session/ProjectFile.h"
 #include "session/ProjectSession.h"
+#include "model/OpenedMovies.h"
 
 #include "render/StillPicture.h"
 

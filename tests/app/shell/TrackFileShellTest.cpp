@@ -23,6 +23,7 @@
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -162,8 +163,9 @@ TEST_F(TrackFileShellTest, TheMenuGivesAMovieItsTrackFileAndUndoTakesItBack)
     EXPECT_FALSE(removeB->isEnabled());
 }
 
-// A drop on a tile gives that movie the track as one edit; a movie dropped
-// there is left to the window, and a bad track file is refused in words. The
+// A drop on a tile gives that movie the track as one edit; other files are
+// not the tile's (movies go on to the window, which opens them), and a bad
+// track file is refused in words. The
 // rows of three movies have a track file button each.
 TEST_F(TrackFileShellTest, ATrackFileDroppedOnATileIsThatMoviesTrack)
 {
@@ -174,12 +176,13 @@ TEST_F(TrackFileShellTest, ATrackFileDroppedOnATileIsThatMoviesTrack)
     ASSERT_EQ(tiles.size(), 3u);
     const int edits = session.undoStack()->count();
 
-    EXPECT_FALSE(dropFiles(tiles[2], {dir / "ZNTA0001.MP4"}));
+    testsupport::writeFile(dir / "notes.txt", "a ride");
+    EXPECT_FALSE(dropFiles(tiles[2], {dir / "notes.txt"}));
     EXPECT_FALSE(dropFiles(tiles[2], {broken}) && session.trackFile(2));
     EXPECT_TRUE(alerts::shownKeys().contains("TRACK_FILE_REFUSED_MSG"));
     EXPECT_EQ(session.undoStack()->count(), edits);
 
-    EXPECT_TRUE(dropFiles(tiles[2], {dir / "ZNTA0001.MP4", gpx}));
+    EXPECT_TRUE(dropFiles(tiles[2], {dir / "notes.txt", gpx}));
     ASSERT_TRUE(session.trackFile(2));
     EXPECT_EQ(session.trackFile(2)->file, gpx.string());
     EXPECT_EQ(session.trackSource(2), "gpx");
