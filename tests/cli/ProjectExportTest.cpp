@@ -192,14 +192,17 @@ TEST_F(ProjectExportTest, ATrackFileGivenBesideAProjectIsThatMoviesTrack)
     EXPECT_EQ(QImage(QString::fromStdString(png)).convertToFormat(expected.format()), expected);
 
     // A place the project has not, and an offset for a movie without a track file.
+    const std::string refused = (dir_->path() / "refused.png").string();
     r = runCommand({cliPath().string(), "still", "--project", projectPath, "--track", "2:" + gpx.string(), "--at",
-                    "1", png});
+                    "1", refused});
     EXPECT_EQ(r.exitCode, 64) << r.output;
     EXPECT_NE(r.output.find("--track 2 names no movie of the project"), std::string::npos) << r.output;
-    r = runCommand({cliPath().string(), "still", "--project", projectPath, "--track-offset", "0:5", "--at", "1", png});
+    r = runCommand(
+        {cliPath().string(), "still", "--project", projectPath, "--track-offset", "0:5", "--at", "1", refused});
     EXPECT_EQ(r.exitCode, 64) << r.output;
     EXPECT_NE(r.output.find("--track-offset 0 names a movie without a track file in the project"), std::string::npos)
         << r.output;
+    EXPECT_FALSE(fs::exists(refused));
 }
 
 TEST_F(ProjectExportTest, AProjectThatCannotBeUsedIsNamedWithItsProblem)

@@ -20,7 +20,7 @@ QString letter(size_t movie)
 // Offsets of up to two days either way: a camera clock set to another zone or day.
 constexpr double kMostOffset = 2 * 86400;
 constexpr int kButtonWidth = 52;
-constexpr int kOffsetWidth = 70;
+constexpr int kOffsetWidth = 68;
 constexpr int kLead = 27; // the icon's width and gap, as the other rows of the panel
 
 } // namespace
@@ -60,6 +60,8 @@ TrackFileRow::TrackFileRow(QWidget* parent)
     offset_->setSingleStep(1);
     offset_->setSuffix(QStringLiteral(" s"));
     offset_->setAlignment(Qt::AlignRight);
+    // A field as the panel's start point is: Up and Down (and the wheel) step it.
+    offset_->setButtonSymbols(QAbstractSpinBox::NoButtons);
     // A typed value is taken when it is finished (Return, or the focus leaves);
     // each arrow step is taken at once.
     offset_->setKeyboardTracking(false);

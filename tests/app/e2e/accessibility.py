@@ -349,7 +349,10 @@ def trackfile(path):
     if not wait_for(meters_shown, "no Show Meters once movie A has a track file"):
         return
     wait_for(lambda: find(window, "Track Offset of Movie A", showing) is not None, "no Track Offset of Movie A")
-    if not wait_for(lambda: difference(grab(preview), before) > 4.0, "no meters over the pictures"):
+    # The meters are drawn in the black below the two movies, so a part of the
+    # area changes: the pictures, paused, do not.
+    if not wait_for(lambda: difference(grab(preview), before) > 1.0, "no meters over the pictures"):
+        fail(f"the pictures differ by {difference(grab(preview), before):.2f} grey levels")
         return
     edit = find(window, "Edit", lambda node: node.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM))
     if edit is None:
@@ -363,7 +366,8 @@ def trackfile(path):
     press(undo)
     wait_for(lambda: find(window, "Show Meters", showing) is None, "Undo left Show Meters")
     wait_for(lambda: find(window, "Track Offset of Movie A", showing) is None, "Undo left the track offset")
-    wait_for(lambda: difference(grab(preview), before) < 2.0, "Undo did not take the meters away")
+    if not wait_for(lambda: difference(grab(preview), before) < 0.5, "Undo did not take the meters away"):
+        fail(f"the pictures differ by {difference(grab(preview), before):.2f} grey levels")
 
 
 if __name__ == "__main__":
