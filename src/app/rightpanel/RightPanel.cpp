@@ -5,6 +5,8 @@
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
@@ -208,11 +210,14 @@ void MovieRow::resizeEvent(QResizeEvent*)
     // cells, and the square track file button on the right.
     const int half = height() * 16 / 9 + 4 + 4 + height();
     view_->setGeometry(0, 0, half, height());
-    const int fileLeft = width() - height();
-    trackFile_->setGeometry(fileLeft, 0, height(), height());
-    const int cell = (fileLeft - 2 - half - 6) / 2;
-    sound_->setGeometry(half + 6, 0, cell, height());
-    track_->setGeometry(half + 6 + cell, 0, fileLeft - 2 - half - 6 - cell, height());
+    const int fileWidth = height() - 2;
+    const int fileLeft = width() - fileWidth;
+    trackFile_->setGeometry(fileLeft, 0, fileWidth, height());
+    // The sound cell as wide as its caption needs, the track cell the rest.
+    const int left = half + 4, room = fileLeft - 2 - left;
+    const int sound = std::clamp(sound_->sizeHint().width(), room / 2, std::max(room / 2, room - 44));
+    sound_->setGeometry(left, 0, sound, height());
+    track_->setGeometry(left + sound, 0, room - sound, height());
 }
 
 QColor rightPanelColor()

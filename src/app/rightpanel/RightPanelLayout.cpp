@@ -61,7 +61,8 @@ State stateForMovies(const std::vector<bool>& hasGPS)
     s.layoutButton = s.playbackPointButton = !hideLayoutButtons;
     s.trackFiles = !s.useOneLayoutPanel;
     s.trackFileButtons = n <= 2 ? n : 0;
-    s.trackFilesFrame = {s.soundIconFrame.x, s.soundIconFrame.y - 33, 204, 24};
+    // Under the sound choice, or in its place when there is none (one movie, three or four).
+    s.trackFilesFrame = {s.soundIconFrame.x, s.soundIconFrame.y - (s.soundMatrix ? 33 : 0), 204, 24};
     return s;
 }
 

@@ -242,6 +242,19 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Closes the Edit menu the driver left open, quits with Ctrl+Q and expects exit code 0.
+    void expectCleanQuitAfterTheDriver(e2e::Child& app, const fs::path& log)
+    {
+        const std::string window = xdotool(display->name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
+        ASSERT_FALSE(window.empty()) << testsupport::readFile(log);
+        xdotool(display->name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+        xdotool(display->name(), {"key", "Escape"});
+        xdotool(display->name(), {"key", "ctrl+q"});
+        const auto code = app.wait(120s);
+        ASSERT_TRUE(code.has_value()) << "the program did not end\n" << testsupport::readFile(log);
+        EXPECT_EQ(*code, 0) << testsupport::readFile(log);
+    }
+
     TempDir work;
     const ProgramFolders folders{work};
     fs::path a, b;
@@ -362,14 +375,7 @@ TEST_F(AccessibleEndToEnd, ControlsAreFoundAndPressedByTheirNames)
     // The driver uses the program through the accessibility tree, as a screen reader would.
     EXPECT_TRUE(drive("", work / "driver.log")) << showLog();
 
-    const std::string window = xdotool(display->name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
-    ASSERT_FALSE(window.empty()) << showLog();
-    xdotool(display->name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
-    xdotool(display->name(), {"key", "Escape"}); // the Edit menu the driver opened
-    xdotool(display->name(), {"key", "ctrl+q"});
-    const auto code = app.wait(120s);
-    ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
-    EXPECT_EQ(*code, 0) << showLog();
+    expectCleanQuitAfterTheDriver(app, log);
 
     // Started again with nothing to open: the welcome offers the set opened before.
     const fs::path log2 = work / "orbalo-2.log";
@@ -411,14 +417,7 @@ TEST_F(AccessibleEndToEnd, ATrackFileGivenToAMovieShowsItsMetersUntilUndone)
 
     EXPECT_TRUE(drive("trackfile", work / "driver.log", {gpx.string()})) << showLog();
 
-    const std::string window = xdotool(display->name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
-    ASSERT_FALSE(window.empty()) << showLog();
-    xdotool(display->name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
-    xdotool(display->name(), {"key", "Escape"}); // the Edit menu the driver opened
-    xdotool(display->name(), {"key", "ctrl+q"});
-    const auto code = app.wait(120s);
-    ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
-    EXPECT_EQ(*code, 0) << showLog();
+    expectCleanQuitAfterTheDriver(app, log);
 }
 
 TEST(EndToEnd, SavesTheEditedMovieFromTheKeyboard)

@@ -94,9 +94,11 @@ def press(node):
     return False
 
 
-def grab(node):
-    """The grey levels of what the node shows on the screen."""
+def grab(node, below=0.0):
+    """The grey levels of what the node shows on the screen (below that fraction of its height)."""
     x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    skip = int(height * below)
+    y, height = y + skip, height - skip
     command = ["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", f"{width}x{height}",
                "-i", f"{os.environ['DISPLAY']}+{x},{y}", "-frames:v", "1", "-f", "rawvideo",
                "-pix_fmt", "gray", "-"]
@@ -151,6 +153,19 @@ def welcome():
     wait_for(lambda: find(window, "Mirror Movie B", showing) is not None, "reopening did not show the movies")
 
 
+def undo_by_menu(window, name):
+    """Opens the Edit menu and presses its Undo item of that name; whether it was there."""
+    edit = find(window, "Edit", lambda node: node.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM))
+    if edit is None:
+        fail("no Edit menu")
+        return False
+    press(edit)
+    if not wait_for(lambda: find(edit, name) is not None, "no menu item " + name):
+        return False
+    press(find(edit, name))
+    return True
+
+
 def main():
     window = main_window()
     if window is None:
@@ -172,16 +187,8 @@ def main():
     press(mirror)
     if not wait_for(lambda: difference(grab(tile), before) > 4.0, "the picture of movie A did not change"):
         return
-    edit = find(window, "Edit", lambda node: node.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM))
-    if edit is None:
-        fail("no Edit menu")
+    if not undo_by_menu(window, "Undo Mirror Movie A"):
         return
-    press(edit)
-    wait_for(lambda: find(edit, "Undo Mirror Movie A") is not None, "no menu item Undo Mirror Movie A")
-    undo = find(edit, "Undo Mirror Movie A")
-    if undo is None:
-        return
-    press(undo)
     wait_for(lambda: difference(grab(tile), before) < 2.0, "Undo did not give movie A's picture back")
 
     # The mirror views show the movies, and pressing one makes its movie the main one.
@@ -322,7 +329,9 @@ def trackfile(path):
         return
     if find(window, "Show Meters", showing) is not None:
         fail("meters are offered before any movie has a track")
-    before = grab(preview)
+    # The lower half, where the meters are drawn below the two movies (the
+    # menus opened later drop over the upper part).
+    before = grab(preview, 0.5)
     press(button)
     dialog = dialog_of("Track File of Movie A")
     if dialog is None:
@@ -349,25 +358,16 @@ def trackfile(path):
     if not wait_for(meters_shown, "no Show Meters once movie A has a track file"):
         return
     wait_for(lambda: find(window, "Track Offset of Movie A", showing) is not None, "no Track Offset of Movie A")
-    # The meters are drawn in the black below the two movies, so a part of the
-    # area changes: the pictures, paused, do not.
-    if not wait_for(lambda: difference(grab(preview), before) > 1.0, "no meters over the pictures"):
-        fail(f"the pictures differ by {difference(grab(preview), before):.2f} grey levels")
+    # The meters change a part of it; the pictures, paused, do not change.
+    if not wait_for(lambda: difference(grab(preview, 0.5), before) > 2.0, "no meters over the pictures"):
+        fail(f"the pictures differ by {difference(grab(preview, 0.5), before):.2f} grey levels")
         return
-    edit = find(window, "Edit", lambda node: node.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM))
-    if edit is None:
-        fail("no Edit menu")
+    if not undo_by_menu(window, "Undo Track File for Movie A"):
         return
-    press(edit)
-    wait_for(lambda: find(edit, "Undo Track File for Movie A") is not None, "no menu item Undo Track File for Movie A")
-    undo = find(edit, "Undo Track File for Movie A")
-    if undo is None:
-        return
-    press(undo)
     wait_for(lambda: find(window, "Show Meters", showing) is None, "Undo left Show Meters")
     wait_for(lambda: find(window, "Track Offset of Movie A", showing) is None, "Undo left the track offset")
-    if not wait_for(lambda: difference(grab(preview), before) < 0.5, "Undo did not take the meters away"):
-        fail(f"the pictures differ by {difference(grab(preview), before):.2f} grey levels")
+    if not wait_for(lambda: difference(grab(preview, 0.5), before) < 0.5, "Undo did not take the meters away"):
+        fail(f"the pictures differ by {difference(grab(preview, 0.5), before):.2f} grey levels")
 
 
 if __name__ == "__main__":
