@@ -75,6 +75,8 @@ void TrackFileRow::showButtons(size_t count)
     buttonCount_ = std::min(count, buttons_.size());
     for (size_t i = 0; i < buttons_.size(); ++i)
         buttons_[i]->setVisible(i < buttonCount_);
+    // An icon alone would stand for nothing (three and four movies without a track file in use).
+    icon_->setVisible(buttonCount_ > 0 || offsetMovie_);
     resizeEvent(nullptr);
 }
 
@@ -82,6 +84,7 @@ void TrackFileRow::showOffset(std::optional<size_t> movie, double seconds)
 {
     offsetMovie_ = movie;
     offset_->setVisible(movie.has_value());
+    icon_->setVisible(buttonCount_ > 0 || offsetMovie_);
     // The caption has room beside one button or none.
     caption_->setVisible(movie.has_value() && buttonCount_ < 2);
     if (!movie)
