@@ -212,8 +212,6 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         // The movies are the project's; what the options name is checked against them.
         if (!rest.empty())
             return "--project takes no movies (the project names them)";
-        if (!o.tracks.files.empty() || !o.tracks.offsets.empty())
-            return std::string("--track and --track-offset are not taken with --project");
         return std::nullopt;
     }
     if (rest.empty() || rest.size() > moviefiles::kMostMovies)

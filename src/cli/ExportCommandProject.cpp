@@ -87,6 +87,27 @@ std::optional<std::string> overrideChoices(ProjectChoices& c, const ExportComman
         }
         says("--start", "start points");
     }
+    // A track file given replaces the project's for its movie; an offset alone
+    // moves the project's own track file of that movie.
+    c.tracks.resize(n);
+    for (const auto& [index, file] : options.tracks.files) {
+        if (auto error = place("--track", index))
+            return error;
+        c.tracks[size_t(index)] = TrackFileChoice{file, 0.0};
+    }
+    for (const auto& [index, seconds] : options.tracks.offsets) {
+        if (auto error = place("--track-offset", index))
+            return error;
+        auto& track = c.tracks[size_t(index)];
+        if (!track)
+            return "--track-offset " + std::to_string(index) + " names a movie without a track file in the project "
+                   "(give --track " + std::to_string(index) + ":FILE)";
+        track->offset = seconds;
+    }
+    if (!options.tracks.files.empty())
+        says("--track", "track files");
+    else if (!options.tracks.offsets.empty())
+        says("--track-offset", "track offsets");
     // The segments given are checked on the timeline of these choices once they
     // are taken, as without a project (openSavedProject).
     if (!options.segments.empty()) {
@@ -126,9 +147,9 @@ std::optional<std::string> openSavedProject(ProjectSession& session, const Expor
     request.syncRange = options.syncRange;
     request.sound = options.at ? SoundExtraction::None : SoundExtraction::MainSoundOnly;
     request.exportDir = options.outDir;
+    // The track files given are taken with the project's choices (by place).
     if (auto unreadable = options.tracks.unreadableFile())
         return unreadable;
-    request.tracks = options.tracks.choices();
     if (options.syncRange > 0 && request.movies.size() > 1)
         status("matching the sound of the movies");
     const OpeningResult opened = session.openAndWait(request, nullptr, shouldStop);

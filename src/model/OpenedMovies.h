@@ -69,6 +69,9 @@ public:
     // The first search: marks every movie with a track and makes the first
     // one the main GPS movie; its track, or none.
     std::optional<GPSPositionList> getGPSTraceLogAtTheFirstTime();
+    // Whether the item has a track now (after its track file was chosen,
+    // changed or removed), kept in its hasGPS.
+    void updateHasGPS(size_t index);
 
     // Takes everything another list holds (an opening prepared aside); the
     // other list is left empty.

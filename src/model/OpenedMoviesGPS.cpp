@@ -76,6 +76,12 @@ std::optional<GPSPositionList> OpenedMovies::getGPSTraceLog()
     return search.track;
 }
 
+void OpenedMovies::updateHasGPS(size_t index)
+{
+    if (index < itemList_.size() && index < contentList_.size())
+        itemList_[index]->setHasGPS(trackForItem(index).hasLog);
+}
+
 std::optional<GPSPositionList> OpenedMovies::getGPSTraceLogAtTheFirstTime()
 {
     hasGPS_ = false;

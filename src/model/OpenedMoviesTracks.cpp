@@ -50,7 +50,9 @@ std::optional<OpenedMovies::TrackSearch> OpenedMovies::ownOrChosenTrack(size_t i
         placement.offset = choice->offset;
     PlacedTrack placed = placeTrack(file, placement, name);
     item->setTrackFound(file.source, placed.problem);
-    result.hasLog = true;
+    // A track that misses the played part in time gives no meters at all,
+    // rather than meters standing at 0.
+    result.hasLog = placed.track.has_value();
     result.track = std::move(placed.track);
     return result;
 }

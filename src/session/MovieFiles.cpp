@@ -32,6 +32,12 @@ bool hasProjectSuffix(const std::string& path)
     return lowerSuffix(path) == projectfile::kSuffix;
 }
 
+bool hasTrackSuffix(const std::string& path)
+{
+    const std::string suffix = lowerSuffix(path);
+    return suffix == ".gpx" || suffix == ".fit";
+}
+
 bool isRegularFile(const std::string& path)
 {
     std::error_code ec;

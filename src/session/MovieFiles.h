@@ -1,6 +1,7 @@
 #pragma once
 // Which files are movies and how many may be opened at once: one rule for the
-// launch arguments, the open dialog, dropped files and the command line.
+// launch arguments, the open dialog, dropped files and the command line;
+// and which dropped files are tracks.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ constexpr size_t kMostMovies = 4;
 bool hasMovieSuffix(const std::string& path);
 // ".orbalo" (a project file), in any letter case.
 bool hasProjectSuffix(const std::string& path);
+// ".gpx" or ".fit" (a track file), in any letter case.
+bool hasTrackSuffix(const std::string& path);
 // A path naming a regular file (a link to one counts).
 bool isRegularFile(const std::string& path);
 

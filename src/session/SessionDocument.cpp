@@ -144,8 +144,10 @@ void ProjectSession::applyChoices(const ProjectChoices& c)
     for (size_t i = 0; i < items.size(); ++i) {
         if (i < c.mirrored.size())
             items[i]->setMirrored(c.mirrored[i]);
-        if (i < c.tracks.size())
+        if (i < c.tracks.size() && items[i]->trackChoice() != c.tracks[i]) {
             items[i]->setTrackChoice(c.tracks[i]);
+            contents.updateHasGPS(i);
+        }
     }
     if (what & ProjectChange::StartPoints) {
         for (size_t i = 0; i < items.size() && i < c.startTimes.size(); ++i)

@@ -117,7 +117,7 @@ void SessionPreview::sessionChanged(ProjectChanges what)
         titleDraft_.reset();
     if (what & (ProjectChange::Movies | ProjectChange::Order | ProjectChange::StartPoints | ProjectChange::MainGPS |
                 ProjectChange::RouteShown | ProjectChange::OverlaysShown | ProjectChange::Title |
-                ProjectChange::Theme | ProjectChange::Layout | ProjectChange::Units))
+                ProjectChange::Theme | ProjectChange::Layout | ProjectChange::Units | ProjectChange::Tracks))
         setUpOverlays();
     if (what & (ProjectChange::Movies | ProjectChange::Order | ProjectChange::StartPoints)) {
         buildTiles();

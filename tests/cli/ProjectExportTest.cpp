@@ -5,10 +5,12 @@
 #include "session/ExportRun.h"
 #include "session/ProjectFile.h"
 #include "session/ProjectSession.h"
+#include "model/OpenedMovies.h"
 
 #include "render/StillPicture.h"
 
 #include "TestSupport.h"
+#include "TrackFixtures.h"
 
 #include <QImage>
 
@@ -167,6 +169,42 @@ TEST_F(ProjectExportTest, AStillOfASavedProjectIsTheSessionsAndOptionsOverrideIt
     session.edit(QStringLiteral("Change Theme"), c);
     const QImage themeC = composeStillPicture(session.exportDescription(), session.outputSize(), at);
     EXPECT_EQ(QImage(QString::fromStdString(png)).convertToFormat(themeC.format()), themeC);
+}
+
+// --track beside --project: the file given replaces the project's track of
+// that movie (a place of the project, as --mirror counts), and the still is
+// the session's with that track file chosen.
+TEST_F(ProjectExportTest, ATrackFileGivenBesideAProjectIsThatMoviesTrack)
+{
+    const auto date = session.contents().itemList()[1]->dateTaken();
+    ASSERT_TRUE(date);
+    // Westward from 1 degree east, from 5 s before the movie: not the camera's log.
+    auto path = testsupport::eastwardPath(double(date->toSecsSinceEpoch()) - 5, 30);
+    for (auto& p : path)
+        p.longitude = 2.0 - p.longitude;
+    const fs::path gpx = dir_->path() / "west.gpx";
+    testsupport::writeFile(gpx, testsupport::gpxText(path));
+    const std::string png = (dir_->path() / "still-track.png").string();
+    auto r = runCommand({cliPath().string(), "still", "--project", projectPath, "--setting", "2", "--units", "metric",
+                         "--track", "1:" + gpx.string(), "--force", "--at", "2.2", png});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("--track overrides the project's track files"), std::string::npos) << r.output;
+    ASSERT_EQ(session.setTrackFile(1, gpx.string()), std::nullopt);
+    const QImage expected = composeStillPicture(session.exportDescription(), session.outputSize(), 2.2);
+    EXPECT_EQ(QImage(QString::fromStdString(png)).convertToFormat(expected.format()), expected);
+
+    // A place the project has not, and an offset for a movie without a track file.
+    const std::string refused = (dir_->path() / "refused.png").string();
+    r = runCommand({cliPath().string(), "still", "--project", projectPath, "--track", "2:" + gpx.string(), "--at",
+                    "1", refused});
+    EXPECT_EQ(r.exitCode, 64) << r.output;
+    EXPECT_NE(r.output.find("--track 2 names no movie of the project"), std::string::npos) << r.output;
+    r = runCommand(
+        {cliPath().string(), "still", "--project", projectPath, "--track-offset", "0:5", "--at", "1", refused});
+    EXPECT_EQ(r.exitCode, 64) << r.output;
+    EXPECT_NE(r.output.find("--track-offset 0 names a movie without a track file in the project"), std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(refused));
 }
 
 TEST_F(ProjectExportTest, AProjectThatCannotBeUsedIsNamedWithItsProblem)

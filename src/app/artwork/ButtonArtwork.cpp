@@ -175,6 +175,31 @@ void titleGlyph(QPainter& p, const QRectF& g, const QColor& c)
     p.fillRect(QRectF(g.center().x() - w * 0.09, g.top() + w * 0.12, w * 0.18, w * 0.76), c);
 }
 
+// A page with a folded corner and a route across it: a track file.
+void trackFileGlyph(QPainter& p, const QRectF& g, const QColor& c)
+{
+    const double w = g.width();
+    const double left = g.left() + w * 0.18, right = g.right() - w * 0.18, fold = w * 0.22;
+    QPainterPath page;
+    page.moveTo(left, g.top());
+    page.lineTo(right - fold, g.top());
+    page.lineTo(right, g.top() + fold);
+    page.lineTo(right, g.bottom());
+    page.lineTo(left, g.bottom());
+    page.closeSubpath();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(c, std::max(1.0, w * 0.07), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(page);
+    QPainterPath route;
+    route.moveTo(left + w * 0.12, g.bottom() - w * 0.16);
+    route.cubicTo(left + w * 0.5, g.bottom() - w * 0.2, left + w * 0.05, g.top() + w * 0.45, right - w * 0.12,
+                  g.top() + w * 0.36);
+    p.drawPath(route);
+    p.restore();
+}
+
 // A selectable round badge: filled when selected.
 void badge(QPainter& p, const QRectF& r, bool selected,
            const std::function<void(QPainter&, const QRectF&, const QColor&)>& glyph)
@@ -269,6 +294,10 @@ const QHash<QString, Entry>& catalog()
         t.insert(QStringLiteral("icon_sound"),
                  {QSize(24, 24), [](QPainter& p, const QRectF& r) {
                       noteGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.72), kGlyph);
+                  }});
+        t.insert(QStringLiteral("icon_track_file"),
+                 {QSize(24, 24), [](QPainter& p, const QRectF& r) {
+                      trackFileGlyph(p, centredSquare(r, std::min(r.width(), r.height()) * 0.8), kGlyph);
                   }});
         t.insert(QStringLiteral("icon_title"),
                  {QSize(24, 24), [](QPainter& p, const QRectF& r) {

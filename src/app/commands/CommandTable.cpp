@@ -60,6 +60,10 @@ std::vector<CommandRow> makeTable()
         {.command = C::SaveProjectAs, .menu = M::File, .text = "SAVE_PROJECT_AS_MENU_ITEM",
          .keys = {ctrlShift(Qt::Key_S)}, .taker = T::MenuShortcut, .help = "SHORTCUT_SAVE_PROJECT",
          .enabled = E::MoviesOpen},
+        {.command = C::ChooseTrackFile, .menu = M::TrackFiles, .text = "TRACK_FILE_MENU_ITEM",
+         .enabled = E::MovieOpen, .perMovie = true},
+        {.command = C::RemoveTrackFile, .menu = M::TrackFiles, .text = "REMOVE_TRACK_FILE_MENU_ITEM",
+         .enabled = E::MovieTrackFile, .separatorBefore = true, .perMovie = true},
         {.command = C::Quit, .menu = M::File, .text = "QUIT_APPLICATION", .keys = {ctrl(Qt::Key_Q)},
          .taker = T::MenuShortcut, .help = "SHORTCUT_QUIT", .separatorBefore = true},
 
@@ -131,7 +135,7 @@ const CommandRow& commandRow(Command command)
     return none;
 }
 
-bool isEnabled(Enabled rule, const CommandState& s)
+bool isEnabled(Enabled rule, const CommandState& s, size_t movie)
 {
     const bool open = s.moviesOpen && !s.opening && !s.quitting;
     switch (rule) {
@@ -141,6 +145,9 @@ bool isEnabled(Enabled rule, const CommandState& s)
     case Enabled::Exportable: return open && !s.exporting;
     case Enabled::RoomForSegment: return s.moviesOpen && s.roomForSegment;
     case Enabled::CurrentSegment: return s.moviesOpen && s.currentSegment;
+    case Enabled::MovieOpen: return open && movie < s.movieCount;
+    case Enabled::MovieTrackFile:
+        return open && movie < s.movieCount && movie < s.trackFiles.size() && s.trackFiles[movie];
     }
     return false;
 }

@@ -27,6 +27,9 @@ enum class Command {
     Open,
     Save, // the edited movie
     SaveProjectAs,
+    // File > Track Files, one item per movie place
+    ChooseTrackFile, // a GPX or FIT file for the movie, from a file dialog
+    RemoveTrackFile, // the movie's own telemetry or camera log again
     Quit,
     // Edit
     Undo,
@@ -53,7 +56,7 @@ enum class Command {
     About,
 };
 
-enum class Menu { None, File, Edit, Segments, View, Window, Help };
+enum class Menu { None, File, TrackFiles, Edit, Segments, View, Window, Help };
 
 // Who takes a command's keys.
 enum class KeyTaker {
@@ -79,6 +82,8 @@ enum class Enabled {
     Exportable,     // as MoviesOpen, and no export running
     RoomForSegment, // movies open and room for a new segment at the marker
     CurrentSegment, // movies open and a current segment
+    MovieOpen,      // as MoviesOpen, and the item's movie place open
+    MovieTrackFile, // as MovieOpen, and that movie has a track file chosen
 };
 
 struct CommandState {
@@ -88,6 +93,8 @@ struct CommandState {
     bool quitting = false;
     bool roomForSegment = false;
     bool currentSegment = false;
+    size_t movieCount = 0;
+    std::vector<bool> trackFiles; // per movie place: a track file is chosen
 };
 
 struct CommandRow {
@@ -103,13 +110,16 @@ struct CommandRow {
     bool dispatch = false;   // a routed key also goes on to its widget (a focused slider still moves)
     bool autoRepeat = false; // a held-down key does it again and again
     bool separatorBefore = false;
+    // One item per movie place, its text's "%@" the movie's letter.
+    bool perMovie = false;
 };
 
 // The rows, menu items in their menus' order.
 const std::vector<CommandRow>& commandTable();
 // The row of a command (None's is empty).
 const CommandRow& commandRow(Command command);
-bool isEnabled(Enabled rule, const CommandState& state);
+// movie: the place of a per-movie row's item.
+bool isEnabled(Enabled rule, const CommandState& state, size_t movie = 0);
 // Whether a key press (the keypad flag ignored) is one of a command's keys.
 bool isCommandKey(Command command, QKeyCombination key);
 

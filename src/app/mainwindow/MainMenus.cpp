@@ -1,6 +1,7 @@
 #include "app/mainwindow/MainMenus.h"
 
 #include "common/Localization.h"
+#include "session/MovieFiles.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -12,16 +13,18 @@ namespace orbalo {
 
 namespace {
 
-QAction* makeItem(const CommandRow& row, QMenu* menu, QMainWindow* window, QUndoStack* edits)
+QAction* makeItem(const CommandRow& row, QMenu* menu, QMainWindow* window, QUndoStack* edits, size_t movie = 0)
 {
     QAction* a = nullptr;
-    if (row.command == Command::Undo)
+    if (row.perMovie)
+        a = new QAction(localizedText(row.text).replace(QStringLiteral("%@"), QChar(char16_t(u'A' + movie))), window);
+    else if (row.command == Command::Undo)
         a = edits->createUndoAction(window, QString::fromLatin1(row.text));
     else if (row.command == Command::Redo)
         a = edits->createRedoAction(window, QString::fromLatin1(row.text));
     else
         a = new QAction(localizedText(row.text), window);
-    if (row.separatorBefore)
+    if (row.separatorBefore && movie == 0)
         menu->addSeparator();
     menu->addAction(a);
     if (row.taker == KeyTaker::MenuShortcut) {
@@ -49,6 +52,12 @@ QAction* MainMenus::action(Command command) const
     return it == actions.end() ? nullptr : it->second;
 }
 
+QAction* MainMenus::movieAction(Command command, size_t movie) const
+{
+    const auto it = movieActions.find(command);
+    return it == movieActions.end() || movie >= it->second.size() ? nullptr : it->second[movie];
+}
+
 MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits, const std::function<void(QMenu*)>& viewChoices)
 {
     MainMenus m;
@@ -64,6 +73,10 @@ MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits, const std::func
         switch (menu) {
         case Menu::None: return nullptr;
         case Menu::File: return m.fileMenu;
+        case Menu::TrackFiles:
+            if (!m.trackFileMenu)
+                m.trackFileMenu = m.fileMenu->addMenu(localizedText("TRACK_FILES_MENU"));
+            return m.trackFileMenu;
         case Menu::Edit: return m.editMenu;
         case Menu::Segments:
             if (!m.segmentMenu) {
@@ -77,9 +90,17 @@ MainMenus buildMainMenus(QMainWindow* window, QUndoStack* edits, const std::func
         }
         return nullptr;
     };
-    for (const CommandRow& row : commandTable())
-        if (QMenu* menu = menuOf(row.menu))
+    for (const CommandRow& row : commandTable()) {
+        QMenu* menu = menuOf(row.menu);
+        if (!menu)
+            continue;
+        if (!row.perMovie) {
             m.actions[row.command] = makeItem(row, menu, window, edits);
+            continue;
+        }
+        for (size_t i = 0; i < moviefiles::kMostMovies; ++i)
+            m.movieActions[row.command].push_back(makeItem(row, menu, window, edits, i));
+    }
     m.open = m.action(Command::Open);
     m.save = m.action(Command::Save);
     m.saveProjectAs = m.action(Command::SaveProjectAs);

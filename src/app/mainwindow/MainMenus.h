@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAction;
 class QMainWindow;
@@ -17,6 +18,7 @@ namespace orbalo {
 
 struct MainMenus {
     QMenu* fileMenu = nullptr;
+    QMenu* trackFileMenu = nullptr; // File > Track Files
     QMenu* editMenu = nullptr;
     QMenu* segmentMenu = nullptr; // Edit > Segments
     QMenu* viewMenu = nullptr;
@@ -25,6 +27,9 @@ struct MainMenus {
     // Every menu item of the table, by its command.
     std::map<Command, QAction*> actions;
     QAction* action(Command command) const;
+    // The items of the per-movie rows, one a movie place (A to D).
+    std::map<Command, std::vector<QAction*>> movieActions;
+    QAction* movieAction(Command command, size_t movie) const;
 
     // The items the window's tests and parts name.
     QAction* open = nullptr;

@@ -26,6 +26,7 @@
 #include "app/segments/SegmentPart.h"
 #include "app/timeline/TimelineView.h"
 #include "app/startpoints/StartPointPart.h"
+#include "app/tracks/TrackFilePart.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/service/ServiceCheck.h"
 #include "app/transport/TransportBar.h"
@@ -109,6 +110,13 @@ void MainWindowController::buildWindow()
     notices_ = new NoticeBar(content);
     content->setNoticeBar(notices_);
     connect(notices_, &NoticeBar::heightChanged, content, &MainContentView::place);
+    trackFilePart_ = new TrackFilePart(*session_, window_, notices_);
+    connect(rightPanelPart_, &RightPanelPart::trackFileRequested, this,
+            [this](size_t movie) { perform(Command::ChooseTrackFile, movie); });
+    connect(previewPart_, &PreviewPart::trackFileDropped, this, [this](size_t movie, const std::string& path) {
+        if (!quitting_ && !isOpening())
+            trackFilePart_->takeFile(movie, path);
+    });
     welcome_ = new WelcomeView(content);
     welcome_->setRecentSets(recentmoviesets::stillThere(recentmoviesets::load()));
     connect(welcome_, &WelcomeView::openRequested, this, &MainWindowController::openDocument);
@@ -150,6 +158,9 @@ void MainWindowController::buildMenus()
     for (const auto& [command, action] : menus_->actions)
         if (commandRow(command).enabled != Enabled::EditStack)
             connect(action, &QAction::triggered, this, [this, command = command] { perform(command); });
+    for (const auto& [command, actions] : menus_->movieActions)
+        for (size_t i = 0; i < actions.size(); ++i)
+            connect(actions[i], &QAction::triggered, this, [this, command = command, i] { perform(command, i); });
     connect(segmentPart_, &SegmentPart::segmentsShown, this, &MainWindowController::showCommandStates);
 }
 
@@ -188,7 +199,7 @@ QAction* MainWindowController::arrangeMoviesAction() const
     return menus_->action(Command::ArrangeMovies);
 }
 
-void MainWindowController::perform(Command command)
+void MainWindowController::perform(Command command, size_t movie)
 {
     SessionPreview& preview = *preview_;
     constexpr double kFrame = SegmentEditing::kStep;
@@ -227,6 +238,14 @@ void MainWindowController::perform(Command command)
     case Command::SaveProjectAs:
         if (!quitting_ && !isOpening())
             projectPart_->saveProjectAs();
+        return;
+    case Command::ChooseTrackFile:
+        if (!quitting_ && !isOpening() && !exportPart_->isExporting())
+            trackFilePart_->chooseFile(movie);
+        return;
+    case Command::RemoveTrackFile:
+        if (!quitting_ && !isOpening() && !exportPart_->isExporting())
+            trackFilePart_->removeFile(movie);
         return;
     case Command::Quit: requestQuit(); return;
     case Command::Settings: showSettings(); return;
@@ -276,11 +295,20 @@ void MainWindowController::showCommandStates()
     state.quitting = quitting_;
     state.roomForSegment = segmentPart_->roomForSegment();
     state.currentSegment = segmentPart_->hasCurrentSegment();
+    state.movieCount = session_->movieCount();
+    for (size_t i = 0; i < state.movieCount; ++i)
+        state.trackFiles.push_back(session_->trackFile(i).has_value());
     for (const auto& [command, action] : menus_->actions) {
         const Enabled rule = commandRow(command).enabled;
         if (rule != Enabled::EditStack)
             action->setEnabled(isEnabled(rule, state));
     }
+    // The items of movies C and D show only while they are open.
+    for (const auto& [command, actions] : menus_->movieActions)
+        for (size_t i = 0; i < actions.size(); ++i) {
+            actions[i]->setVisible(i < 2 || i < state.movieCount);
+            actions[i]->setEnabled(isEnabled(commandRow(command).enabled, state, i));
+        }
     const bool canSave = isEnabled(Enabled::Exportable, state);
     rightPanelPart_->panel()->saveButton->setEnabled(canSave);
     rightPanelPart_->oneMoviePanel()->saveButtonOnlyOneMovie->setEnabled(canSave);

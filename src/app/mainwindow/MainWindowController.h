@@ -34,6 +34,7 @@ class SegmentPart;
 class SettingsWindow;
 class SessionPreview;
 class StartPointPart;
+class TrackFilePart;
 class TransportPart;
 class ViewMenu;
 class WelcomeView;
@@ -102,8 +103,10 @@ public:
     // Help > Keyboard Shortcuts.
     void showKeyboardShortcuts();
     // A command of the command table, from its menu item or a key the
-    // application routed to the window (KeyRouting).
-    void perform(Command command);
+    // application routed to the window (KeyRouting); movie: the place of a
+    // per-movie item.
+    void perform(Command command, size_t movie = 0);
+    TrackFilePart* trackFilePart() const { return trackFilePart_; }
     ProjectPart* projectPart() const { return projectPart_.get(); }
 
 signals:
@@ -149,6 +152,7 @@ private:
     NoticeBar* notices_ = nullptr;
     ViewMenu* viewMenu_ = nullptr;
     ExportPart* exportPart_ = nullptr;
+    TrackFilePart* trackFilePart_ = nullptr;
     SettingsWindow* settings_ = nullptr;
     MovieStills* stills_ = nullptr;
     ThemeStrip* themeStrip_ = nullptr;

@@ -48,6 +48,16 @@ void NoticeBar::addNotice(const QString& text)
     emit heightChanged();
 }
 
+void NoticeBar::removeNotice(const QString& text)
+{
+    if (!notices_.removeOne(text))
+        return;
+    text_->setText(notices_.join(QLatin1Char('\n')));
+    if (notices_.isEmpty() && !act_)
+        hide();
+    emit heightChanged();
+}
+
 void NoticeBar::setAction(const QString& caption, std::function<void()> action)
 {
     act_ = std::move(action);

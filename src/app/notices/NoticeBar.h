@@ -20,6 +20,8 @@ public:
 
     // Adds a notice (a notice already shown is not repeated) and shows the bar.
     void addNotice(const QString& text);
+    // Removes one notice; the bar hides when it was the last (and no action is offered).
+    void removeNotice(const QString& text);
     // Removes every notice (and the action) and hides the bar.
     void clear();
     // A button on the bar that acts on what the notices say ("Start Over"),

@@ -43,6 +43,7 @@ void PreviewPart::makeTiles()
     std::vector<QWidget*> views;
     for (size_t i = 0; i < preview_.tileCount(); ++i) {
         auto* view = new TileView(preview_, i, container_);
+        connect(view, &TileView::trackFileDropped, this, &PreviewPart::trackFileDropped);
         tiles_.push_back(view);
         views.push_back(view);
     }
@@ -54,11 +55,12 @@ void PreviewPart::makeTiles()
 void PreviewPart::sessionChanged(ProjectChanges what)
 {
     // Boxes depend on the layout, the movies' order and sizes, and whether the
-    // meters are shown (a small movie moves out of their way).
-    if (what & (ProjectChange::Layout | ProjectChange::OverlaysShown))
+    // meters are shown (a small movie moves out of their way; a track file
+    // chosen or removed may show or hide them).
+    if (what & (ProjectChange::Layout | ProjectChange::OverlaysShown | ProjectChange::Tracks))
         layOut();
     if (what & (ProjectChange::MainGPS | ProjectChange::RouteShown | ProjectChange::OverlaysShown |
-                ProjectChange::Layout | ProjectChange::Theme | ProjectChange::Units))
+                ProjectChange::Layout | ProjectChange::Theme | ProjectChange::Units | ProjectChange::Tracks))
         updateRouteMap();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -24,6 +25,10 @@ public:
 
     PlayerContainer* container() const { return container_; }
     const std::vector<TileView*>& tiles() const { return tiles_; }
+
+signals:
+    // A GPX or FIT file was dropped on the tile of that movie.
+    void trackFileDropped(size_t movie, const std::string& path);
 
 private:
     void makeTiles();

@@ -1,10 +1,15 @@
 #include "app/preview/TileView.h"
 
 #include "common/Localization.h"
+#include "session/MovieFiles.h"
 #include "session/SessionPreview.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +20,26 @@ namespace {
 
 constexpr int kSpinnerMs = 60;
 
+// The first local track file (".gpx", ".fit") a drag carries; empty when none.
+std::string trackFileOf(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        const std::string path = url.isLocalFile() ? url.toLocalFile().toStdString() : std::string();
+        if (moviefiles::hasTrackSuffix(path))
+            return path;
+    }
+    return {};
+}
+
 } // namespace
 
 TileView::TileView(SessionPreview& preview, size_t index, QWidget* parent)
     : QWidget(parent), preview_(preview), index_(index), spinner_(new QTimer(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setAcceptDrops(true);
     setAccessibleName(QStringLiteral("Movie %1").arg(QChar(char16_t(u'A' + index))));
     spinner_->setInterval(kSpinnerMs);
     connect(spinner_, &QTimer::timeout, this, [this] {
@@ -33,6 +52,45 @@ TileView::TileView(SessionPreview& preview, size_t index, QWidget* parent)
         if (tile == index_)
             pictureChanged();
     });
+}
+
+void TileView::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Anything else (movies, projects) is the window's to take.
+    if (trackFileOf(event->mimeData()).empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dropHovering_ = true;
+    update();
+}
+
+void TileView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (trackFileOf(event->mimeData()).empty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TileView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    dropHovering_ = false;
+    update();
+}
+
+void TileView::dropEvent(QDropEvent* event)
+{
+    dropHovering_ = false;
+    update();
+    const std::string path = trackFileOf(event->mimeData());
+    if (path.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit trackFileDropped(index_, path);
 }
 
 void TileView::pictureChanged()
@@ -83,6 +141,11 @@ void TileView::paintEvent(QPaintEvent*)
         p.setPen(Qt::white);
         p.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
                    localizedText("MOVIE_CANNOT_BE_SHOWN_MSG"));
+    }
+    if (dropHovering_) {
+        // The tile that takes the track, framed as the layout window frames a drop target.
+        p.setPen(QPen(QColor(0, 150, 230), 5));
+        p.drawRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5));
     }
     if (preview_.isTileLoading(index_)) {
         p.setRenderHint(QPainter::Antialiasing, true);

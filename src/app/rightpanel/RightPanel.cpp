@@ -5,6 +5,8 @@
 #include "app/views/WidgetGeometry.h"
 #include "common/Localization.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
@@ -190,10 +192,12 @@ void MirrorView::resizeEvent(QResizeEvent*)
     mirrorButton_->setGeometry(0, height() - 30, width(), 26);
 }
 
-MovieRow::MovieRow(const QString& letter, QWidget* parent)
-    : QWidget(parent), view_(new MirrorView(letter, this)), sound_(new QRadioButton(localizedText("SOUND_CELL"), this)),
-      track_(new QRadioButton(localizedText("TRACK_CELL"), this))
+MovieRow::MovieRow(size_t index, QWidget* parent)
+    : QWidget(parent), view_(new MirrorView(QString(QChar(char16_t(u'A' + index))), this)),
+      sound_(new QRadioButton(localizedText("SOUND_CELL"), this)),
+      track_(new QRadioButton(localizedText("TRACK_CELL"), this)), trackFile_(makeTrackFileButton(index, this))
 {
+    const QString letter = view_->letter();
     view_->setCompact(true);
     sound_->setAccessibleName(QStringLiteral("Sound of Movie %1").arg(letter));
     track_->setAccessibleName(QStringLiteral("Track of Movie %1").arg(letter));
@@ -204,12 +208,18 @@ MovieRow::MovieRow(const QString& letter, QWidget* parent)
 
 void MovieRow::resizeEvent(QResizeEvent*)
 {
-    // The 16:9 picture and the square mirror button on the left, the two cells on the right.
+    // The 16:9 picture and the square mirror button on the left, the two
+    // cells, and the square track file button on the right.
     const int half = height() * 16 / 9 + 4 + 4 + height();
     view_->setGeometry(0, 0, half, height());
-    const int cell = (width() - half - 6) / 2;
-    sound_->setGeometry(half + 6, 0, cell, height());
-    track_->setGeometry(half + 6 + cell, 0, width() - half - 6 - cell, height());
+    const int fileWidth = height() - 2;
+    const int fileLeft = width() - fileWidth;
+    trackFile_->setGeometry(fileLeft, 0, fileWidth, height());
+    // The sound cell as wide as its caption needs, the track cell the rest.
+    const int left = half + 4, room = fileLeft - 2 - left;
+    const int sound = std::clamp(sound_->sizeHint().width(), room / 2, std::max(room / 2, room - 44));
+    sound_->setGeometry(left, 0, sound, height());
+    track_->setGeometry(left + sound, 0, room - sound, height());
 }
 
 QColor rightPanelColor()
@@ -257,9 +267,11 @@ RightPanelContent::RightPanelContent(QWidget* parent) : ColoredView(parent)
     soundMatrix->setToolTip(localizedText("AUDIO_BTN"));
     settingBtn = new QPushButton(localizedText("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
     saveButton = new QPushButton(localizedText("SAVE_BTN"), this);
+    trackFileRow = new TrackFileRow(this);
+    trackFileRow->hide();
     auto* rowSounds = new QButtonGroup(this);
     for (size_t i = 0; i < movieRows.size(); ++i) {
-        MovieRow* row = new MovieRow(QString(QChar(char16_t(u'A' + i))), this);
+        MovieRow* row = new MovieRow(i, this);
         rowSounds->addButton(row->soundCell());
         gpsGroup_->addButton(row->trackCell(), int(3 + i));
         place(row, rightpanel::movieRowFrame(i));
@@ -362,6 +374,9 @@ void RightPanelContent::applyState(const rightpanel::State& s)
     titleTextField->setVisible(s.title);
     btnChangeLayout->setVisible(s.layoutButton);
     btnAdjustPlayback->setVisible(s.playbackPointButton);
+    trackFileRow->setVisible(s.trackFiles);
+    trackFileRow->showButtons(s.trackFileButtons);
+    place(trackFileRow, s.trackFilesFrame);
     place(horizonLine2, s.horizonLine2);
     place(horizonLine3, s.horizonLine3);
     place(soundMatrix, s.soundMatrixFrame);
@@ -404,6 +419,8 @@ OneLayoutPanelContent::OneLayoutPanelContent(QWidget* parent) : ColoredView(pare
     rightPanelViewText->setStyleSheet(QStringLiteral("color: rgb(200, 210, 215);"));
     settingBtnOnlyOneMovie = new QPushButton(localizedText("UI_EDITDIALOG_BUTTON_SETTINGS"), this);
     saveButtonOnlyOneMovie = new QPushButton(localizedText("SAVE_BTN"), this);
+    trackFileButton = new QPushButton(localizedText("TRACK_FILE_BTN"), this);
+    nameTrackFileButton(trackFileButton, 0);
     settingBtnOnlyOneMovie->setEnabled(false);
     saveButtonOnlyOneMovie->setEnabled(false);
     settingBtnOnlyOneMovie->setAccessibleName(QStringLiteral("Settings"));
@@ -416,6 +433,8 @@ void OneLayoutPanelContent::resizeEvent(QResizeEvent*)
     const auto& f = defaultFrames();
     const double h = height();
     rightPanelViewText->setGeometry(20, 40, width() - 40, 120);
+    // Under the description, which says what a track gives.
+    trackFileButton->setGeometry(20, 166, width() - 40, 26);
     settingBtnOnlyOneMovie->setGeometry(widgetgeometry::toQt(f.settingsButton, h));
     saveButtonOnlyOneMovie->setGeometry(widgetgeometry::toQt(f.saveButton, h));
 }

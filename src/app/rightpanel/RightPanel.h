@@ -5,6 +5,7 @@
 // frames of RightPanelLayout and shown per the movies opened.
 #include "app/rightpanel/RightPanelLayout.h"
 #include "app/rightpanel/TitleField.h"
+#include "app/rightpanel/TrackFileRow.h"
 #include "app/views/ColoredView.h"
 
 #include <QColor>
@@ -60,13 +61,14 @@ private:
 };
 
 // One compact row per movie for three and four movies: the movie's picture
-// and mirror button, and its sound and track cells.
+// and mirror button, its sound and track cells and its track file button.
 class MovieRow : public QWidget {
 public:
-    MovieRow(const QString& letter, QWidget* parent);
+    MovieRow(size_t index, QWidget* parent);
     MirrorView* view() const { return view_; }
     QRadioButton* soundCell() const { return sound_; }
     QRadioButton* trackCell() const { return track_; }
+    QPushButton* trackFileButton() const { return trackFile_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -75,6 +77,7 @@ private:
     MirrorView* view_;
     QRadioButton* sound_;
     QRadioButton* track_;
+    QPushButton* trackFile_;
 };
 
 class RightPanelContent : public ColoredView {
@@ -113,6 +116,7 @@ public:
     QRadioButton* soundCellB = nullptr;
     QPushButton* settingBtn = nullptr;
     QPushButton* saveButton = nullptr;
+    TrackFileRow* trackFileRow = nullptr;
     // Movies A to D for three and four movies.
     std::array<MovieRow*, 4> movieRows{};
 
@@ -122,11 +126,13 @@ private:
 };
 
 // The panel that replaces the right-hand panel for one movie without a track:
-// a description, settings and save.
+// a description, a track file button, settings and save.
 class OneLayoutPanelContent : public ColoredView {
 public:
     explicit OneLayoutPanelContent(QWidget* parent = nullptr);
     QLabel* rightPanelViewText = nullptr;
+    QPushButton* trackFileButton = nullptr; // "Track File of Movie A"
+
     QPushButton* settingBtnOnlyOneMovie = nullptr;
     QPushButton* saveButtonOnlyOneMovie = nullptr;
 

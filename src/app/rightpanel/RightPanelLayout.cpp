@@ -61,6 +61,10 @@ State stateForMovies(const std::vector<bool>& hasGPS)
     s.soundIconFrame = anyGPS ? Rect{19, 137, 24, 24} : Rect{19, 176, 24, 24};
     const bool hideLayoutButtons = anyGPS && n == 1;
     s.layoutButton = s.playbackPointButton = !hideLayoutButtons;
+    s.trackFiles = !s.useOneLayoutPanel;
+    s.trackFileButtons = n <= 2 ? n : 0;
+    // Under the sound choice, or in its place when there is none (one movie, three or four).
+    s.trackFilesFrame = {s.soundIconFrame.x, s.soundIconFrame.y - (s.soundMatrix ? 33 : 0), 204, 24};
     return s;
 }
 

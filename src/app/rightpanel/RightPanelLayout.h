@@ -58,6 +58,11 @@ struct State {
     size_t movieRows = 0;
     Rect horizonLine2, horizonLine3;
     Rect soundMatrixFrame, soundIconFrame;
+    // The track files' line under the sound choice, with a button for each
+    // of one or two movies (three and four have theirs in their rows).
+    bool trackFiles = false;
+    size_t trackFileButtons = 0;
+    Rect trackFilesFrame;
     // GPS cells (A, B) enabled; a movie without a track has its cell disabled.
     std::vector<bool> gpsCellEnabled;
     // The GPS choice (0, 1, or 2 for none) when the panel sets one.

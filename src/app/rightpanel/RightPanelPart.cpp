@@ -8,6 +8,7 @@
 #include "session/ProjectSession.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,7 +68,15 @@ void RightPanelPart::connectControls()
                 [this, i](bool checked) { session_.setMirrored(i, checked); });
         whenChosen(row->soundCell(), [this, i] { session_.setMainSound(i); });
         whenChosen(row->trackCell(), [this, i] { session_.setMainGPS(i); });
+        connect(row->trackFileButton(), &QPushButton::clicked, this, [this, i] { emit trackFileRequested(i); });
     }
+    for (size_t i = 0; i < 2; ++i)
+        connect(p->trackFileRow->fileButton(i), &QPushButton::clicked, this, [this, i] { emit trackFileRequested(i); });
+    connect(oneMoviePanel_->trackFileButton, &QPushButton::clicked, this, [this] { emit trackFileRequested(0); });
+    connect(p->trackFileRow->offsetField(), &QDoubleSpinBox::valueChanged, this, [this](double seconds) {
+        if (const auto movie = panel_->trackFileRow->offsetMovie())
+            session_.setTrackOffset(*movie, seconds);
+    });
     connect(p->displayGPSCheckbox, &QCheckBox::toggled, this,
             [this](bool checked) { session_.setOverlaysShown(checked); });
     connect(p->titleTextField, &QLineEdit::editingFinished, this,
@@ -95,7 +104,8 @@ void RightPanelPart::showPictures()
 
 void RightPanelPart::sessionChanged(ProjectChanges what)
 {
-    if (what & ProjectChange::Movies)
+    // A track file chosen or removed may give the first track or take the last one.
+    if (what & (ProjectChange::Movies | ProjectChange::Tracks | ProjectChange::MainGPS))
         showMovies();
     showChoices();
 }
@@ -105,8 +115,10 @@ void RightPanelPart::showMovies()
     // The panel's start states are not choices of the user.
     const auto quiet = quietControls();
     std::vector<bool> hasGPS;
+    // A movie with a chosen track file keeps the track's controls even while
+    // that file gives no meters (its offset may mend that).
     for (size_t i = 0; i < session_.movieCount(); ++i)
-        hasGPS.push_back(session_.movieHasGPS(i));
+        hasGPS.push_back(session_.movieHasGPS(i) || session_.trackFile(i).has_value());
     const auto state = rightpanel::stateForMovies(hasGPS);
     panel_->applyState(state);
     if (state.useOneLayoutPanel) {
@@ -126,7 +138,8 @@ std::vector<std::unique_ptr<QSignalBlocker>> RightPanelPart::quietControls() con
     std::vector<std::unique_ptr<QSignalBlocker>> quiet;
     for (QObject* control : std::initializer_list<QObject*>{
              p->selectMirrorView1->mirrorButton(), p->selectMirrorView2->mirrorButton(), p->soundCellA, p->soundCellB,
-             p->gpsCellA, p->gpsCellB, p->noGPSCell, p->displayGPSCheckbox, p->titleTextField})
+             p->gpsCellA, p->gpsCellB, p->noGPSCell, p->displayGPSCheckbox, p->titleTextField,
+             p->trackFileRow->offsetField()})
         quiet.push_back(std::make_unique<QSignalBlocker>(control));
     for (MovieRow* row : p->movieRows)
         for (QObject* control : std::initializer_list<QObject*>{row->view()->mirrorButton(), row->soundCell(),
@@ -176,6 +189,10 @@ void RightPanelPart::showChoices()
         if (n >= 3 && open && session_.routeShown() && session_.mainGPS() == i)
             row->trackCell()->setChecked(true);
     }
+    // The offset of the track in use, when it comes from a chosen file.
+    const size_t gps = session_.mainGPS();
+    const auto file = gps < n ? session_.trackFile(gps) : std::nullopt;
+    p->trackFileRow->showOffset(file ? std::optional<size_t>(gps) : std::nullopt, file ? file->offset : 0.0);
     const QString title = QString::fromStdString(session_.title());
     p->titleTextField->showTitle(title);
 }

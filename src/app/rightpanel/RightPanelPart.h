@@ -1,8 +1,9 @@
 #pragma once
 // The right-hand panel's part of the window: the panel for the movies open
 // (or the one-movie panel), whose controls act through edits of the session
-// (mirroring, the swap, the sound and track choices, the meters, the title)
-// and show the session's choices after every edit, undo and redo.
+// (mirroring, the swap, the sound and track choices, the track file's
+// offset, the meters, the title) and show the session's choices after every
+// edit, undo and redo. Its track file buttons ask for a file (trackFileRequested).
 #include "session/ProjectChoices.h"
 
 #include <QObject>
@@ -31,6 +32,10 @@ public:
     OneLayoutPanelContent* oneMoviePanel() const { return oneMoviePanel_; }
     // The mirror views show the movies' stills from here on.
     void showStills(MovieStills& stills);
+
+signals:
+    // A track file button of the movie was pressed.
+    void trackFileRequested(size_t movie);
 
 private:
     void connectControls();

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -40,13 +41,19 @@ bool haveTools()
     return testsupport::haveFfmpeg();
 }
 
-void makeMovie(const fs::path& path, const char* pattern, int frequency, int seconds = 2)
+// recorded: the container's creation time (ISO 8601), none when empty.
+void makeMovie(const fs::path& path, const char* pattern, int frequency, int seconds = 2,
+               const std::string& recorded = {})
 {
     const std::string length = std::to_string(seconds);
-    testsupport::ffmpeg({"-f", "lavfi", "-i", std::string(pattern) + "=size=320x180:rate=25:duration=" + length, "-f",
-                         "lavfi", "-i", "sine=frequency=" + std::to_string(frequency) + ":duration=" + length, "-c:v",
-                         "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest",
-                         path.string()});
+    std::vector<std::string> args{"-f", "lavfi", "-i", std::string(pattern) + "=size=320x180:rate=25:duration=" + length,
+                                  "-f", "lavfi", "-i", "sine=frequency=" + std::to_string(frequency) + ":duration=" + length,
+                                  "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                                  "-shortest"};
+    if (!recorded.empty())
+        args.insert(args.end(), {"-metadata", "creation_time=" + recorded});
+    args.push_back(path.string());
+    testsupport::ffmpeg(args);
 }
 
 // Two camera movies of the given length in the work folder: A (test pattern, 440 Hz) and B (bars, 660 Hz).
@@ -218,11 +225,13 @@ protected:
 
     // Runs the accessibility driver on a task (none: its first one) until it
     // ends, its output in the log: whether it succeeded, with the log when not.
-    ::testing::AssertionResult drive(const std::string& task, const fs::path& driverLog)
+    ::testing::AssertionResult drive(const std::string& task, const fs::path& driverLog,
+                                     const std::vector<std::string>& arguments = {})
     {
         std::vector<std::string> command{"/usr/bin/python3", ORBALO_E2E_DIR "/accessibility.py"};
         if (!task.empty())
             command.push_back(task);
+        command.insert(command.end(), arguments.begin(), arguments.end());
         e2e::Child driver;
         if (!driver.start(command, {{"DISPLAY", display->name()}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}},
                           driverLog))
@@ -233,6 +242,19 @@ protected:
         if (*code != 0)
             return ::testing::AssertionFailure() << testsupport::readFile(driverLog);
         return ::testing::AssertionSuccess();
+    }
+
+    // Closes the Edit menu the driver left open, quits with Ctrl+Q and expects exit code 0.
+    void expectCleanQuitAfterTheDriver(e2e::Child& app, const fs::path& log)
+    {
+        const std::string window = xdotool(display->name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
+        ASSERT_FALSE(window.empty()) << testsupport::readFile(log);
+        xdotool(display->name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+        xdotool(display->name(), {"key", "Escape"});
+        xdotool(display->name(), {"key", "ctrl+q"});
+        const auto code = app.wait(120s);
+        ASSERT_TRUE(code.has_value()) << "the program did not end\n" << testsupport::readFile(log);
+        EXPECT_EQ(*code, 0) << testsupport::readFile(log);
     }
 
     TempDir work;
@@ -355,14 +377,7 @@ TEST_F(AccessibleEndToEnd, ControlsAreFoundAndPressedByTheirNames)
     // The driver uses the program through the accessibility tree, as a screen reader would.
     EXPECT_TRUE(drive("", work / "driver.log")) << showLog();
 
-    const std::string window = xdotool(display->name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
-    ASSERT_FALSE(window.empty()) << showLog();
-    xdotool(display->name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
-    xdotool(display->name(), {"key", "Escape"}); // the Edit menu the driver opened
-    xdotool(display->name(), {"key", "ctrl+q"});
-    const auto code = app.wait(120s);
-    ASSERT_TRUE(code.has_value()) << "the program did not end\n" << showLog();
-    EXPECT_EQ(*code, 0) << showLog();
+    expectCleanQuitAfterTheDriver(app, log);
 
     // Started again with nothing to open: the welcome offers the set opened before.
     const fs::path log2 = work / "orbalo-2.log";
@@ -375,6 +390,36 @@ TEST_F(AccessibleEndToEnd, ControlsAreFoundAndPressedByTheirNames)
     const auto code2 = second.wait(120s);
     ASSERT_TRUE(code2.has_value()) << testsupport::readFile(log2);
     EXPECT_EQ(*code2, 0) << testsupport::readFile(log2);
+}
+
+// Movies without tracks of their own, recorded at 2026-01-01 10:00:00 UTC,
+// and a GPX file of a ride from 09:59:55 to 10:00:14 written here: given to
+// movie A through the file dialog, its meters appear; Undo takes them away.
+TEST_F(AccessibleEndToEnd, ATrackFileGivenToAMovieShowsItsMetersUntilUndone)
+{
+    makeMovie(a, "testsrc2", 440, 2, "2026-01-01T10:00:00Z");
+    makeMovie(b, "smptebars", 660, 2, "2026-01-01T10:00:00Z");
+    const fs::path gpx = work / "ride.gpx";
+    std::string points;
+    for (int i = 0; i < 20; ++i) {
+        char point[160];
+        // 0.0001 degrees of longitude a second on the equator: 11.1 m/s, 40 km/h.
+        std::snprintf(point, sizeof point, "<trkpt lat=\"0.0\" lon=\"%.4f\"><time>2026-01-01T%02d:%02d:%02dZ</time></trkpt>\n",
+                      1.0 + 0.0001 * i, i < 5 ? 9 : 10, i < 5 ? 59 : 0, i < 5 ? 55 + i : i - 5);
+        points += point;
+    }
+    testsupport::writeFile(gpx, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+                                "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n" +
+                                    points + "</trkseg></trk></gpx>\n");
+    const fs::path log = work / "orbalo.log";
+    e2e::Child app;
+    ASSERT_TRUE(app.start({ORBALO_APP_PATH, a.string(), b.string()}, environment, log));
+    const auto showLog = [&] { return testsupport::readFile(log); };
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << showLog();
+
+    EXPECT_TRUE(drive("trackfile", work / "driver.log", {gpx.string()})) << showLog();
+
+    expectCleanQuitAfterTheDriver(app, log);
 }
 
 TEST(EndToEnd, SavesTheEditedMovieFromTheKeyboard)

@@ -12,7 +12,11 @@ ZNTB0001.MP4" opens that set again. With "mirror" (or "mirror-b"): presses
 "Your last edit of these movies was restored" is shown with "Start Over".
 With "segment" (two 3 s movies open): presses "Add Speed Segment" and then
 "Move In Point Right" 44 times (the in point 44 frames later), checking the
-total time the transport shows before and after.
+total time the transport shows before and after. With "trackfile PATH" (two
+movies without tracks open): presses "Track File of Movie A", gives the file
+dialog that track file, sees the meters appear over the pictures with "Show
+Meters" and "Track Offset of Movie A", and Edit > "Undo Track File for Movie A"
+takes them away again.
 
 Run by the end-to-end test with DISPLAY and DBUS_SESSION_BUS_ADDRESS set to the
 test's own display and bus. Exit status 0 when every check passed; each failure
@@ -90,9 +94,11 @@ def press(node):
     return False
 
 
-def grab(node):
-    """The grey levels of what the node shows on the screen."""
+def grab(node, below=0.0):
+    """The grey levels of what the node shows on the screen (below that fraction of its height)."""
     x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    skip = int(height * below)
+    y, height = y + skip, height - skip
     command = ["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", f"{width}x{height}",
                "-i", f"{os.environ['DISPLAY']}+{x},{y}", "-frames:v", "1", "-f", "rawvideo",
                "-pix_fmt", "gray", "-"]
@@ -147,6 +153,19 @@ def welcome():
     wait_for(lambda: find(window, "Mirror Movie B", showing) is not None, "reopening did not show the movies")
 
 
+def undo_by_menu(window, name):
+    """Opens the Edit menu and presses its Undo item of that name; whether it was there."""
+    edit = find(window, "Edit", lambda node: node.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM))
+    if edit is None:
+        fail("no Edit menu")
+        return False
+    press(edit)
+    if not wait_for(lambda: find(edit, name) is not None, "no menu item " + name):
+        return False
+    press(find(edit, name))
+    return True
+
+
 def main():
     window = main_window()
     if window is None:
@@ -168,16 +187,8 @@ def main():
     press(mirror)
     if not wait_for(lambda: difference(grab(tile), before) > 4.0, "the picture of movie A did not change"):
         return
-    edit = find(window, "Edit", lambda node: node.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM))
-    if edit is None:
-        fail("no Edit menu")
+    if not undo_by_menu(window, "Undo Mirror Movie A"):
         return
-    press(edit)
-    wait_for(lambda: find(edit, "Undo Mirror Movie A") is not None, "no menu item Undo Mirror Movie A")
-    undo = find(edit, "Undo Mirror Movie A")
-    if undo is None:
-        return
-    press(undo)
     wait_for(lambda: difference(grab(tile), before) < 2.0, "Undo did not give movie A's picture back")
 
     # The mirror views show the movies, and pressing one makes its movie the main one.
@@ -291,8 +302,76 @@ def segment():
     print("segment: " + str(total_time(window)) + ", in point " + str(field_text(window, "In Point")), flush=True)
 
 
+def dialog_of(name):
+    """The program's dialog (or window) of that name, once it is shown."""
+    program = find_program("orbalo")
+    found = []
+
+    def check():
+        node = find(program, name, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME,
+                                                             pyatspi.ROLE_WINDOW, pyatspi.ROLE_FILE_CHOOSER)
+                    and showing(n))
+        if node is not None:
+            found.append(node)
+        return node is not None
+
+    return found[0] if program is not None and wait_for(check, f"no window {name}") else None
+
+
+def trackfile(path):
+    window = main_window()
+    if window is None:
+        return
+    preview = find(window, "Preview")
+    button = find(window, "Track File of Movie A", showing)
+    if preview is None or button is None:
+        fail("no Preview or Track File of Movie A")
+        return
+    if find(window, "Show Meters", showing) is not None:
+        fail("meters are offered before any movie has a track")
+    # The lower half, where the meters are drawn below the two movies (the
+    # menus opened later drop over the upper part).
+    before = grab(preview, 0.5)
+    press(button)
+    dialog = dialog_of("Track File of Movie A")
+    if dialog is None:
+        return
+    # The dialog's file name field takes the whole path.
+    entry = find(dialog, None, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and showing(n)
+                 and "name" in n.name.lower())
+    accept = find(dialog, "Open", lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(n))
+    if entry is None or accept is None:
+        fail("no file name field or Open button in the dialog: " +
+             repr([(n.getRoleName(), n.name) for n in walk(dialog) if showing(n)]))
+        return
+    entry.queryEditableText().setTextContents(path)
+    wait_for(lambda: entry.queryText().getText(0, -1) == path, "the file name field did not take the path")
+    press(accept)
+    meters = []
+
+    def meters_shown():
+        node = find(window, "Show Meters", showing)
+        if node is not None and node.getState().contains(pyatspi.STATE_CHECKED):
+            meters.append(node)
+        return bool(meters)
+
+    if not wait_for(meters_shown, "no Show Meters once movie A has a track file"):
+        return
+    wait_for(lambda: find(window, "Track Offset of Movie A", showing) is not None, "no Track Offset of Movie A")
+    # The meters change a part of it; the pictures, paused, do not change.
+    if not wait_for(lambda: difference(grab(preview, 0.5), before) > 2.0, "no meters over the pictures"):
+        fail(f"the pictures differ by {difference(grab(preview, 0.5), before):.2f} grey levels")
+        return
+    if not undo_by_menu(window, "Undo Track File for Movie A"):
+        return
+    wait_for(lambda: find(window, "Show Meters", showing) is None, "Undo left Show Meters")
+    wait_for(lambda: find(window, "Track Offset of Movie A", showing) is None, "Undo left the track offset")
+    if not wait_for(lambda: difference(grab(preview, 0.5), before) < 0.5, "Undo did not take the meters away"):
+        fail(f"the pictures differ by {difference(grab(preview, 0.5), before):.2f} grey levels")
+
+
 if __name__ == "__main__":
     modes = {"welcome": welcome, "mirror": mirror, "mirror-b": lambda: mirror("B"), "restored": restored,
-             "segment": segment}
+             "segment": segment, "trackfile": lambda: trackfile(sys.argv[2])}
     modes.get(sys.argv[1] if len(sys.argv) > 1 else "", main)()
     sys.exit(1 if failures else 0)
