@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace orbalo {
+
 namespace {
 
 QString letter(size_t movie)
@@ -107,3 +109,5 @@ void TrackFileRow::resizeEvent(QResizeEvent*)
     const int captionLeft = kLead + int(buttonCount_) * (kButtonWidth + 4);
     caption_->setGeometry(captionLeft, 0, std::max(0, offsetLeft - 6 - captionLeft), h);
 }
+
+} // namespace orbalo

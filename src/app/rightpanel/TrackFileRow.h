@@ -13,6 +13,8 @@ class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 
+namespace orbalo {
+
 class TrackFileRow : public QWidget {
 public:
     explicit TrackFileRow(QWidget* parent);
@@ -42,3 +44,5 @@ private:
 QPushButton* makeTrackFileButton(size_t movie, QWidget* parent);
 // The accessible name and tool tip of a movie's track file button.
 void nameTrackFileButton(QPushButton* button, size_t movie);
+
+} // namespace orbalo

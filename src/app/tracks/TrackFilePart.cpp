@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+namespace orbalo {
+
 namespace {
 
 QString letter(size_t movie)
@@ -89,3 +91,5 @@ void TrackFilePart::showProblem()
     if (!problem.isEmpty())
         notices_->addNotice(problem);
 }
+
+} // namespace orbalo

@@ -12,9 +12,12 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
+namespace orbalo {
+
 class NoticeBar;
 class ProjectSession;
-class QWidget;
 
 class TrackFilePart : public QObject {
     Q_OBJECT
@@ -43,3 +46,5 @@ private:
     std::function<QString(size_t)> askFile_;
     QString problemShown_;
 };
+
+} // namespace orbalo

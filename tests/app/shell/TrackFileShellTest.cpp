@@ -32,6 +32,8 @@
 #include <QUndoStack>
 #include <QUrl>
 
+using namespace orbalo;
+
 namespace {
 
 constexpr double kRecorded = 1767261600; // 2026-01-01 10:00:00 UTC
