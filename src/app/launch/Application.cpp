@@ -1,5 +1,7 @@
 #include "app/launch/Application.h"
 
+#include "app/launch/Translations.h"
+
 #include "app/mainwindow/MainWindowController.h"
 #include "app/layout/LayoutWindow.h"
 #include "app/mainwindow/MainWindow.h"
@@ -18,6 +20,7 @@
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     applyLook(*this);
+    translators_ = translations::install(translations::wantedLanguages());
 }
 
 void Application::applyLook(QApplication& app)

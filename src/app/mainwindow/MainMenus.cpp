@@ -14,9 +14,9 @@ QAction* makeItem(const CommandRow& row, QMenu* menu, QMainWindow* window, QUndo
 {
     QAction* a = nullptr;
     if (row.command == Command::Undo)
-        a = edits->createUndoAction(window, QString::fromLatin1(row.text));
+        a = edits->createUndoAction(window); // "Undo %1" in Qt's own translations
     else if (row.command == Command::Redo)
-        a = edits->createRedoAction(window, QString::fromLatin1(row.text));
+        a = edits->createRedoAction(window);
     else
         a = new QAction(localizedText(row.text), window);
     if (row.separatorBefore)

@@ -19,7 +19,7 @@ TileView::TileView(SessionPreview& preview, size_t index, QWidget* parent)
     : QWidget(parent), preview_(preview), index_(index), spinner_(new QTimer(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
-    setAccessibleName(QStringLiteral("Movie %1").arg(QChar(char16_t(u'A' + index))));
+    setAccessibleName(UiText::tr("Movie %1").arg(QChar(char16_t(u'A' + index))));
     spinner_->setInterval(kSpinnerMs);
     connect(spinner_, &QTimer::timeout, this, [this] {
         spinAngle_ = (spinAngle_ + 30) % 360;

@@ -98,7 +98,7 @@ void StartPointPart::takeTypedStartPoint()
         return;
     }
     const std::vector<double> wanted = startPointsWithOffset(starts, kTypedMovie, *seconds);
-    if (auto refusal = session_.setStartTimes(wanted, QStringLiteral("Move Start Point of Movie B"))) {
+    if (auto refusal = session_.setStartTimes(wanted, UiText::tr("Move Start Point of Movie B"))) {
         showStartPoint();
         alerts::showAlert(window_, refusalKey(*refusal));
         return;
@@ -125,7 +125,7 @@ void StartPointPart::startAdjustcall(int row)
     adjustment_ = new StartPointAdjustment(session_, search, this);
     progress_ = new ProgressWindow("EDITDIALOG_BUTTON_PLAYBACKPOINT", "PLAYPOSITIONDIALOG_PROGRESS", window_);
     progress_->setPercentShown(true);
-    progress_->cancelButton()->setAccessibleName(QStringLiteral("Cancel Alignment"));
+    progress_->cancelButton()->setAccessibleName(UiText::tr("Cancel Alignment"));
     connect(progress_, &ProgressWindow::cancelRequested, this, &StartPointPart::askToCancel);
     connect(adjustment_, &StartPointAdjustment::progressed, progress_,
             [this](double fraction) { progress_->updateProgress(fraction * 100.0); });
