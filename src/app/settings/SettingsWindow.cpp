@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -245,9 +246,9 @@ void SettingsWindow::showCacheLimitNotice()
 {
     const auto outside = usersettings::cacheLimitOutOfRange();
     if (outside) {
-        const QString stored = QString::number(double(*outside) / double(kGigabyte), 'g', 4);
+        const QString stored = QLocale().toString(double(*outside) / double(kGigabyte), 'g', 4);
         cacheLimitNotice_->setText(localizedText("UI_SETTINGDIALOG_CACHE_LIMIT_CLAMPED")
-                                       .arg(stored, QString::number(cacheLimit_->value())));
+                                       .arg(stored, QLocale().toString(cacheLimit_->value())));
         cacheLimitNotice_->setAccessibleDescription(cacheLimitNotice_->text());
     }
     cacheLimitNotice_->setVisible(bool(outside));
@@ -257,6 +258,6 @@ void SettingsWindow::showCacheSize()
 {
     const double gigabytes = double(usersettings::previewCopyCacheBytes()) / double(kGigabyte);
     cacheSize_->setText(
-        localizedText("UI_SETTINGDIALOG_CACHE_SIZE").replace(QStringLiteral("%@"), QString::number(gigabytes, 'f', 1)));
+        localizedText("UI_SETTINGDIALOG_CACHE_SIZE").replace(QStringLiteral("%@"), QLocale().toString(gigabytes, 'f', 1)));
     emptyCache_->setEnabled(usersettings::previewCopyCacheBytes() > 0);
 }

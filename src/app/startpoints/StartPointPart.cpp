@@ -76,8 +76,11 @@ void StartPointPart::showStartPoint()
     std::vector<double> starts;
     for (size_t i = 0; i < session_.movieCount(); ++i)
         starts.push_back(session_.startTime(i));
+    // In the user's way of writing numbers ("1,50" in German); the field reads both marks.
+    QLocale shown;
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString text = starts.size() > kTypedMovie
-                             ? QLocale::c().toString(offsetFromFirst(starts, kTypedMovie), 'f', 2)
+                             ? shown.toString(offsetFromFirst(starts, kTypedMovie), 'f', 2)
                              : QString();
     panel_.adjustStartPointTextField->setText(text);
 }
