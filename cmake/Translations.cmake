@@ -29,12 +29,18 @@ endforeach()
 set(ORBALO_MESSAGE_TEXTS ${PROJECT_BINARY_DIR}/translations/MessageTexts.cpp)
 file(CONFIGURE OUTPUT ${ORBALO_MESSAGE_TEXTS} CONTENT "${orbalo_message_lines}" @ONLY)
 
-# The sources whose texts the window shows.
-file(GLOB_RECURSE ORBALO_TRANSLATED_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/src/app/*.cpp ${PROJECT_SOURCE_DIR}/src/app/*.h
-  ${PROJECT_SOURCE_DIR}/src/session/*.cpp ${PROJECT_SOURCE_DIR}/src/session/*.h
-  ${PROJECT_SOURCE_DIR}/src/common/*.cpp ${PROJECT_SOURCE_DIR}/src/common/*.h)
+# The folders whose sources hold the texts the window shows.
+set(ORBALO_TRANSLATED_DIRS ${PROJECT_SOURCE_DIR}/src/app ${PROJECT_SOURCE_DIR}/src/session
+  ${PROJECT_SOURCE_DIR}/src/common)
+set(ORBALO_TRANSLATED_SOURCES)
+foreach(dir IN LISTS ORBALO_TRANSLATED_DIRS)
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  list(APPEND ORBALO_TRANSLATED_SOURCES ${dir_sources})
+endforeach()
 file(GLOB ORBALO_TS_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/translations/orbalo_*.ts)
+# For the test that every text is translated (tests/translations).
+set_property(GLOBAL PROPERTY ORBALO_TRANSLATION_INPUTS ${ORBALO_TRANSLATED_DIRS} ${ORBALO_MESSAGE_TEXTS})
+set_property(GLOBAL PROPERTY ORBALO_TS_FILES ${ORBALO_TS_FILES})
 
 qt_add_lupdate(orbalo_app_ui TS_FILES ${ORBALO_TS_FILES}
   SOURCES ${ORBALO_TRANSLATED_SOURCES} ${ORBALO_MESSAGE_TEXTS}
