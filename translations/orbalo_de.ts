@@ -1005,12 +1005,12 @@ Stellen Sie Videos von Actionkameras nebeneinander, fügen Sie Zeitlupe, Zeitraf
     <message>
         <source>Track</source>
         <comment>TRACK_CELL</comment>
-        <translation>GPS-Spur</translation>
+        <translation>GPS</translation>
     </message>
     <message>
         <source>Hide Track</source>
         <comment>TRACK_HIDE_BTN</comment>
-        <translation>GPS-Spur ausblenden</translation>
+        <translation>Ausblenden</translation>
     </message>
     <message>
         <source>Time into the edited movie, with its segments&apos; speeds</source>
@@ -1680,6 +1680,18 @@ Stellen Sie Videos von Actionkameras nebeneinander, fügen Sie Zeitlupe, Zeitraf
     <message>
         <source>Align Movies by Sound</source>
         <translation>Videos am Ton ausrichten</translation>
+    </message>
+    <message>
+        <source>%@ 1920 x 1080 50p/60p 25Mbps</source>
+        <translation>%@ 1920 × 1080 50p/60p 25 Mbit/s</translation>
+    </message>
+    <message>
+        <source>%@ 1920 x 1080 25p/30p 14Mbps</source>
+        <translation>%@ 1920 × 1080 25p/30p 14 Mbit/s</translation>
+    </message>
+    <message>
+        <source>%@ 1280 x 720 25p/30p 2.25Mbps</source>
+        <translation>%@ 1280 × 720 25p/30p 2,25 Mbit/s</translation>
     </message>
 </context>
 </TS>

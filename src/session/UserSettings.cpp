@@ -54,11 +54,12 @@ void emptyPreviewCopyCache()
 
 QString exportFormatTitle(int row)
 {
-    static const char* const formats[kExportFormats] = {"%@ 1920 x 1080 50p/60p 25Mbps", "%@ 1920 x 1080 25p/30p 14Mbps",
-                                                        "%@ 1280 x 720 25p/30p 2.25Mbps"};
+    static const char* const formats[kExportFormats] = {QT_TRANSLATE_NOOP("UiText", "%@ 1920 x 1080 50p/60p 25Mbps"),
+                                                        QT_TRANSLATE_NOOP("UiText", "%@ 1920 x 1080 25p/30p 14Mbps"),
+                                                        QT_TRANSLATE_NOOP("UiText", "%@ 1280 x 720 25p/30p 2.25Mbps")};
     if (row < 0 || row >= kExportFormats)
         return QString();
-    return QString::fromLatin1(formats[row]).replace(QStringLiteral("%@"), localizedText("MPEG4_AVC_TYPE"));
+    return UiText::tr(formats[row]).replace(QStringLiteral("%@"), localizedText("MPEG4_AVC_TYPE"));
 }
 
 } // namespace usersettings
