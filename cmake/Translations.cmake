@@ -7,6 +7,7 @@
 # unfinished, texts gone are dropped); translate the new ones (Qt Linguist, or
 # the .ts file by hand) and build again.
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+include(GNUInstallDirs)
 
 # lupdate reads the message keys' English texts from a list written from
 # resources/strings/en.json whenever the table changes, one
