@@ -57,7 +57,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beside the libraries: the browser opener of the help page and the export's
 # "show in folder", and the fonts the meters are drawn with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-urw-base35 | fonts-liberation2 | fonts-dejavu-core, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, qt6-qpa-plugins, bash-completion")
+# Qt's own translations: the standard buttons and the undo items in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, qt6-qpa-plugins, bash-completion, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

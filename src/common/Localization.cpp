@@ -9,16 +9,17 @@ namespace orbalo {
 
 namespace {
 
-const QHash<QString, QString>& table()
+// The English texts as UTF-8, kept for the translator's lookups.
+const QHash<QByteArray, QByteArray>& table()
 {
-    static const QHash<QString, QString> strings = [] {
-        QHash<QString, QString> out;
+    static const QHash<QByteArray, QByteArray> strings = [] {
+        QHash<QByteArray, QByteArray> out;
         QFile file(QStringLiteral(":/strings/en.json"));
         if (!file.open(QIODevice::ReadOnly))
             return out;
         const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
         for (auto it = root.begin(); it != root.end(); ++it)
-            out.insert(it.key(), it.value().toString());
+            out.insert(it.key().toUtf8(), it.value().toString().toUtf8());
         return out;
     }();
     return strings;
@@ -28,9 +29,9 @@ const QHash<QString, QString>& table()
 
 QString localizedText(const char* key)
 {
-    const QString k = QString::fromUtf8(key);
-    auto it = table().constFind(k);
-    return it == table().constEnd() ? k : it.value();
+    auto it = table().constFind(QByteArray(key));
+    return it == table().constEnd() ? QString::fromUtf8(key)
+                                    : QCoreApplication::translate("Messages", it.value().constData(), key);
 }
 
 std::string localizedStdText(const char* key)
@@ -38,9 +39,15 @@ std::string localizedStdText(const char* key)
     return localizedText(key).toStdString();
 }
 
+QString englishText(const char* key)
+{
+    auto it = table().constFind(QByteArray(key));
+    return QString::fromUtf8(it == table().constEnd() ? QByteArray(key) : it.value());
+}
+
 bool hasLocalizedText(const char* key)
 {
-    return table().contains(QString::fromUtf8(key));
+    return table().contains(QByteArray(key));
 }
 
 } // namespace orbalo

@@ -10,7 +10,7 @@ namespace OverlayTexts {
 
 QString text(const char* key)
 {
-    return localizedText(key);
+    return englishText(key);
 }
 
 QString speedUnit(bool metric)

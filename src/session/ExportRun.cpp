@@ -1,5 +1,7 @@
 #include "session/ExportRun.h"
 
+#include "common/Localization.h"
+
 #include "common/CommonUtility.h"
 #include "export/ExportDesktopServices.h"
 #include "export/ExportOutputFile.h"
@@ -90,7 +92,7 @@ void ExportRun::work()
 {
     int64_t code;
     {
-        const ExportScreenSaverInhibit keepAwake(QStringLiteral("Exporting a movie"));
+        const ExportScreenSaverInhibit keepAwake(UiText::tr("Exporting a movie"));
         code = job_->exportMovie();
     }
     QMetaObject::invokeMethod(

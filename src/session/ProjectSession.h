@@ -5,6 +5,7 @@
 // list, GPS tracks, start points), the user's choices between actions, the
 // overlay state at a timeline time, and the export description taken as a
 // value snapshot of all of that.
+#include "common/Localization.h"
 #include "model/MovieItem.h"
 #include "overlay/OverlayState.h"
 #include "session/ProjectChoices.h"
@@ -229,7 +230,7 @@ public:
 
     // The timeline's segment list, in start order.
     const std::vector<Segment>& segments() const;
-    void setSegments(std::vector<Segment> segments, const QString& editName = QStringLiteral("Change Segments"));
+    void setSegments(std::vector<Segment> segments, const QString& editName = UiText::tr("Change Segments"));
 
     // The overlays' values at a timeline time, from one place for the preview,
     // still pictures and the export.

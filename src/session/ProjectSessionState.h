@@ -1,6 +1,7 @@
 #pragma once
 // The state a project session keeps, shared by the files that make up the
 // session (ProjectSession.cpp and the ones named for each job).
+#include "common/Localization.h"
 #include "session/ProjectSession.h"
 
 #include "common/RunFolder.h"
@@ -20,7 +21,7 @@ class MovieStills;
 // "Movie A" for the first movie, "Movie B" for the second...
 inline QString movieName(size_t index)
 {
-    return QStringLiteral("Movie %1").arg(QChar(char16_t(u'A' + index)));
+    return UiText::tr("Movie %1").arg(QChar(char16_t(u'A' + index)));
 }
 
 struct ProjectSession::Impl {

@@ -1,5 +1,7 @@
 #include "session/SegmentEditing.h"
 
+#include "common/Localization.h"
+
 #include "session/ProjectSession.h"
 #include "timeline/SegmentRules.h"
 #include "timeline/SpeedMap.h"
@@ -116,7 +118,7 @@ bool SegmentEditing::add(Segment segment)
     const bool reverse = segment.isReverse();
     const size_t index = segmentrules::insertSorted(after, std::move(segment));
     pass_ = Segment::kForwardPass;
-    if (!commit(reverse ? QStringLiteral("Add Replay Segment") : QStringLiteral("Add Speed Segment"), std::move(after),
+    if (!commit(reverse ? UiText::tr("Add Replay Segment") : UiText::tr("Add Speed Segment"), std::move(after),
                 index))
         return false;
     marker_ = span->start;
@@ -146,7 +148,7 @@ bool SegmentEditing::deleteSegment()
     after.erase(after.begin() + std::ptrdiff_t(*current_));
     const std::optional<size_t> neighbour = segmentrules::nearestSegment(after, removed);
     pass_ = Segment::kForwardPass;
-    commit(QStringLiteral("Delete Segment"), std::move(after), neighbour);
+    commit(UiText::tr("Delete Segment"), std::move(after), neighbour);
     if (const Segment* c = currentSegment())
         marker_ = c->span.start;
     emit stopAndShow(marker_);
@@ -165,7 +167,7 @@ bool SegmentEditing::nudgeEdge(bool start, double delta)
         return false;
     std::vector<Segment> after = shown_;
     (start ? after[*current_].span.start : after[*current_].span.end) = to;
-    commit(QStringLiteral("Move Segment Edge"), std::move(after), current_);
+    commit(UiText::tr("Move Segment Edge"), std::move(after), current_);
     marker_ = to;
     emit stopAndShow(marker_);
     return true;
@@ -202,7 +204,7 @@ bool SegmentEditing::nudgeSegment(double delta)
     std::vector<Segment> after = shown_;
     Span& span = after[*current_].span;
     span = {to, to + span.length()};
-    commit(QStringLiteral("Move Segment"), std::move(after), current_);
+    commit(UiText::tr("Move Segment"), std::move(after), current_);
     marker_ = to;
     emit stopAndShow(marker_);
     return true;
@@ -227,7 +229,7 @@ bool SegmentEditing::setRate(const SegmentRate& rate)
     std::vector<Segment> after = shown_;
     Segment& s = after[*current_];
     (s.isReverse() ? s.passes[pass_] : s.rate) = rate;
-    const bool changed = commit(QStringLiteral("Change Segment Rate"), std::move(after), current_);
+    const bool changed = commit(UiText::tr("Change Segment Rate"), std::move(after), current_);
     marker_ = currentSegment()->span.start;
     emit stopAndShow(marker_);
     return changed;
@@ -245,7 +247,7 @@ SegmentEditing::Entry SegmentEditing::typeEdge(bool start, double time)
     if (!same(time, edge)) {
         std::vector<Segment> after = shown_;
         (start ? after[*current_].span.start : after[*current_].span.end) = std::clamp(time, range.start, range.end);
-        commit(start ? QStringLiteral("Set Segment Start") : QStringLiteral("Set Segment End"), std::move(after),
+        commit(start ? UiText::tr("Set Segment Start") : UiText::tr("Set Segment End"), std::move(after),
                current_);
     }
     marker_ = start ? currentSegment()->span.start : currentSegment()->span.end;
@@ -305,8 +307,8 @@ bool SegmentEditing::endDrag()
         return false;
     std::vector<Segment> after = std::move(*draft_);
     draft_.reset();
-    static const QString names[] = {QStringLiteral("Move Segment Edge"), QStringLiteral("Move Segment Edge"),
-                                    QStringLiteral("Move Segment")};
+    const QString names[] = {UiText::tr("Move Segment Edge"), UiText::tr("Move Segment Edge"),
+                                    UiText::tr("Move Segment")};
     const bool changed = commit(names[int(drag_)], std::move(after), current_);
     // Letting go of a segment shows its start; an edge stays shown where it was let go.
     if (drag_ == Drag::Whole && currentSegment()) {

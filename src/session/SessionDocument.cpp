@@ -2,6 +2,8 @@
 // edit on the session's undo stack, and applying them to what is open.
 #include "session/ProjectSession.h"
 
+#include "common/Localization.h"
+
 #include "session/ProjectSessionState.h"
 
 #include "common/UserDefaults.h"
@@ -178,7 +180,7 @@ void ProjectSession::applyChoices(const ProjectChoices& c)
 
 void ProjectSession::setTheme(Theme theme)
 {
-    editChoices(*this, QStringLiteral("Change Theme"), [&](ProjectChoices& c) { c.theme = theme; });
+    editChoices(*this, UiText::tr("Change Theme"), [&](ProjectChoices& c) { c.theme = theme; });
 }
 
 Theme ProjectSession::theme() const
@@ -188,7 +190,7 @@ Theme ProjectSession::theme() const
 
 void ProjectSession::setLayout(MovieLayout layout)
 {
-    editChoices(*this, QStringLiteral("Change Layout"), [&](ProjectChoices& c) { c.layout = layout; });
+    editChoices(*this, UiText::tr("Change Layout"), [&](ProjectChoices& c) { c.layout = layout; });
 }
 
 MovieLayout ProjectSession::layout() const
@@ -198,7 +200,7 @@ MovieLayout ProjectSession::layout() const
 
 void ProjectSession::setTitle(const std::string& title)
 {
-    editChoices(*this, QStringLiteral("Change Title"), [&](ProjectChoices& c) { c.title = title; });
+    editChoices(*this, UiText::tr("Change Title"), [&](ProjectChoices& c) { c.title = title; });
 }
 
 const std::string& ProjectSession::title() const
@@ -211,7 +213,7 @@ void ProjectSession::setMirrored(size_t index, bool mirrored)
     if (index >= movieCount())
         return;
     editChoices(*this,
-                (mirrored ? QStringLiteral("Mirror %1") : QStringLiteral("Stop Mirroring %1")).arg(movieName(index)),
+                (mirrored ? UiText::tr("Mirror %1") : UiText::tr("Stop Mirroring %1")).arg(movieName(index)),
                 [&](ProjectChoices& c) { c.mirrored[index] = mirrored; });
 }
 
@@ -241,14 +243,14 @@ void ProjectSession::reorderMovies(const std::vector<size_t>& order)
     if (!c)
         return;
     const bool swap = n == 2 && order[0] == 1;
-    edit(swap ? QStringLiteral("Swap Movies") : QStringLiteral("Arrange Movies"), *c);
+    edit(swap ? UiText::tr("Swap Movies") : UiText::tr("Arrange Movies"), *c);
 }
 
 void ProjectSession::setMainSound(size_t index)
 {
     if (index >= movieCount() || !movieHasSound(index))
         return;
-    editChoices(*this, QStringLiteral("Use Sound of %1").arg(movieName(index)),
+    editChoices(*this, UiText::tr("Use Sound of %1").arg(movieName(index)),
                 [&](ProjectChoices& c) { c.mainSound = index; });
 }
 
@@ -261,7 +263,7 @@ void ProjectSession::setMainGPS(size_t index)
 {
     if (!d->contents().isValidMovieIndex(int64_t(index)) || !movieHasGPS(index))
         return;
-    editChoices(*this, QStringLiteral("Use Track of %1").arg(movieName(index)), [&](ProjectChoices& c) {
+    editChoices(*this, UiText::tr("Use Track of %1").arg(movieName(index)), [&](ProjectChoices& c) {
         c.mainGPS = index;
         c.routeShown = true;
     });
@@ -276,7 +278,7 @@ void ProjectSession::chooseMainMovie(size_t index)
 {
     if (index >= movieCount())
         return;
-    editChoices(*this, QStringLiteral("Make %1 the Main Movie").arg(movieName(index)), [&](ProjectChoices& c) {
+    editChoices(*this, UiText::tr("Make %1 the Main Movie").arg(movieName(index)), [&](ProjectChoices& c) {
         if (movieHasSound(index))
             c.mainSound = index;
         if (movieHasGPS(index))
@@ -288,7 +290,7 @@ void ProjectSession::chooseMainMovie(size_t index)
 
 void ProjectSession::setRouteShown(bool shown)
 {
-    editChoices(*this, shown ? QStringLiteral("Show Route Map") : QStringLiteral("Hide Track"),
+    editChoices(*this, shown ? UiText::tr("Show Route Map") : UiText::tr("Hide Track"),
                 [&](ProjectChoices& c) { c.routeShown = shown; });
 }
 
@@ -299,7 +301,7 @@ bool ProjectSession::routeShown() const
 
 void ProjectSession::setOverlaysShown(bool shown)
 {
-    editChoices(*this, shown ? QStringLiteral("Show Meters") : QStringLiteral("Hide Meters"),
+    editChoices(*this, shown ? UiText::tr("Show Meters") : UiText::tr("Hide Meters"),
                 [&](ProjectChoices& c) { c.overlaysShown = shown; });
 }
 
@@ -310,7 +312,7 @@ bool ProjectSession::overlaysShown() const
 
 void ProjectSession::setMetric(bool metric)
 {
-    editChoices(*this, QStringLiteral("Change Units"), [&](ProjectChoices& c) { c.metric = metric; });
+    editChoices(*this, UiText::tr("Change Units"), [&](ProjectChoices& c) { c.metric = metric; });
 }
 
 void ProjectSession::followUnitSetting()
@@ -329,7 +331,7 @@ void ProjectSession::setStartTime(size_t index, double seconds)
 {
     if (index >= movieCount())
         return;
-    editChoices(*this, QStringLiteral("Move Start Point of %1").arg(movieName(index)),
+    editChoices(*this, UiText::tr("Move Start Point of %1").arg(movieName(index)),
                 [&](ProjectChoices& c) { c.startTimes[index] = seconds; });
 }
 

@@ -2,6 +2,8 @@
 // choices, so that undo puts the former track back.
 #include "session/ProjectSession.h"
 
+#include "common/Localization.h"
+
 #include "gps/TrackFileReader.h"
 #include "model/OpenedMovies.h"
 
@@ -13,7 +15,7 @@ namespace {
 
 QString movieLetter(size_t index)
 {
-    return QStringLiteral("Movie %1").arg(QChar(char16_t(u'A' + index)));
+    return UiText::tr("Movie %1").arg(QChar(char16_t(u'A' + index)));
 }
 
 } // namespace
@@ -30,10 +32,10 @@ std::optional<std::string> ProjectSession::setTrackFile(size_t index, const std:
         const double offset = c.tracks[index] ? c.tracks[index]->offset : 0.0;
         c.tracks[index] = TrackFileChoice{*file, offset};
         c.mainGPS = index;
-        edit(QStringLiteral("Track File for %1").arg(movieLetter(index)), c);
+        edit(UiText::tr("Track File for %1").arg(movieLetter(index)), c);
     } else {
         c.tracks[index].reset();
-        edit(QStringLiteral("Remove Track File of %1").arg(movieLetter(index)), c);
+        edit(UiText::tr("Remove Track File of %1").arg(movieLetter(index)), c);
     }
     return std::nullopt;
 }
@@ -46,7 +48,7 @@ void ProjectSession::setTrackOffset(size_t index, double seconds)
     if (!c.tracks[index])
         return;
     c.tracks[index]->offset = seconds;
-    edit(QStringLiteral("Track Offset of %1").arg(movieLetter(index)), c);
+    edit(UiText::tr("Track Offset of %1").arg(movieLetter(index)), c);
 }
 
 std::optional<TrackFileChoice> ProjectSession::trackFile(size_t index) const

@@ -1,5 +1,7 @@
 #include "session/StartPointAdjustment.h"
 
+#include "common/Localization.h"
+
 #include "model/OpenedMovies.h"
 #include "session/ProjectSession.h"
 #include "session/SoundMatching.h"
@@ -125,8 +127,8 @@ void StartPointAdjustment::apply(const std::optional<std::vector<double>>& offse
         return finish(r);
     }
     r.startTimes = startPointsForOffsets(*offsets, movies_.size());
-    const QString name = search_ == StartPointSearch::None ? QStringLiteral("Start Movies Together")
-                                                           : QStringLiteral("Align Movies by Sound");
+    const QString name = search_ == StartPointSearch::None ? UiText::tr("Start Movies Together")
+                                                           : UiText::tr("Align Movies by Sound");
     if ((r.refusal = session_.setStartTimes(r.startTimes, name))) {
         r.failure = R::Failure::Refused;
         r.startTimes.clear();

@@ -61,11 +61,12 @@ static_assert(kDraftFormat == kDraftExportSetting, "the draft is the last export
 QString exportFormatTitle(int row)
 {
     static const char* const formats[kExportFormats - 1] = {
-        "%@ 1920 x 1080 50p/60p 25Mbps", "%@ 1920 x 1080 25p/30p 14Mbps", "%@ 1280 x 720 25p/30p 2.25Mbps"};
+        QT_TRANSLATE_NOOP("UiText", "%@ 1920 x 1080 50p/60p 25Mbps"),
+        QT_TRANSLATE_NOOP("UiText", "%@ 1920 x 1080 25p/30p 14Mbps"),
+        QT_TRANSLATE_NOOP("UiText", "%@ 1280 x 720 25p/30p 2.25Mbps")};
     if (row < 0 || row >= kExportFormats)
         return QString();
-    const QString format = row == kDraftFormat ? localizedText("UI_SETTINGDIALOG_EXPORT_DRAFT")
-                                                      : QString::fromLatin1(formats[row]);
+    const QString format = row == kDraftFormat ? localizedText("UI_SETTINGDIALOG_EXPORT_DRAFT") : UiText::tr(formats[row]);
     return QString(format).replace(QStringLiteral("%@"), localizedText("MPEG4_AVC_TYPE"));
 }
 

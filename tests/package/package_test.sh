@@ -38,6 +38,7 @@ data=(
   /usr/share/mime/packages/orbalo.xml
   /usr/share/icons/hicolor/scalable/apps/orbalo.svg
   /usr/share/orbalo/help/index.html
+  /usr/share/orbalo/translations/orbalo_de.qm
   /usr/share/metainfo/invalid.orbalo.Orbalo.metainfo.xml
   /usr/share/man/man1/orbalo.1.gz
   /usr/share/man/man1/orbalo-cli.1.gz

@@ -163,13 +163,14 @@ bool isCommandKey(Command command, QKeyCombination key)
 
 QString keyText(QKeyCombination key)
 {
-    QString text = QKeySequence(key).toString(QKeySequence::PortableText);
+    QString text = QKeySequence(key).toString(QKeySequence::NativeText);
     // Spelled out as on the keys ("Del" and "Esc" otherwise).
-    const std::pair<Qt::Key, const char*> spelled[] = {{Qt::Key_Delete, "Delete"}, {Qt::Key_Escape, "Escape"}};
+    const std::pair<Qt::Key, const char*> spelled[] = {{Qt::Key_Delete, QT_TRANSLATE_NOOP("UiText", "Delete")},
+                                                      {Qt::Key_Escape, QT_TRANSLATE_NOOP("UiText", "Escape")}};
     for (const auto& [k, name] : spelled)
         if (key.key() == k) {
             text.truncate(text.lastIndexOf(QLatin1Char('+')) + 1);
-            text += QLatin1String(name);
+            text += UiText::tr(name);
         }
     return text;
 }

@@ -1,5 +1,7 @@
 #include "app/dialogs/OpenMoviesDialog.h"
 
+#include "common/Localization.h"
+
 #include <QFileDialog>
 
 namespace orbalo {
@@ -8,13 +10,13 @@ namespace openmovies {
 
 std::vector<std::string> askForMovies(QWidget* parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("Select movie contents."));
+    QFileDialog dialog(parent, UiText::tr("Select movie contents."));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // A project file opens its movies with the choices made for them.
-    dialog.setNameFilters({QStringLiteral("Movies and projects (*.mp4 *.MP4 *.Mp4 *.mP4 *.mov *.MOV *.Mov *.orbalo)"),
+    dialog.setNameFilters({UiText::tr("Movies and projects (*.mp4 *.MP4 *.Mp4 *.mP4 *.mov *.MOV *.Mov *.orbalo)"),
                            QString::fromLatin1(kMovieNameFilter),
-                           QStringLiteral("Orbalo projects (*.orbalo)")});
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
+                           UiText::tr("Orbalo projects (*.orbalo)")});
+    dialog.setLabelText(QFileDialog::Accept, UiText::tr("Select"));
     dialog.setWindowModality(Qt::ApplicationModal);
     std::vector<std::string> paths;
     if (dialog.exec() != QDialog::Accepted)

@@ -58,11 +58,11 @@ ExportWindow::ExportWindow(QWidget* parent)
     cancel_->setFixedWidth(exportwindow::fittedButtonWidth(*cancel_));
     cancel_->setAutoDefault(false);
 
-    saving_->setAccessibleName(QStringLiteral("Export Status"));
-    destination_->setAccessibleName(QStringLiteral("Destination"));
-    bar_->setAccessibleName(QStringLiteral("Export Progress"));
-    percent_->setAccessibleName(QStringLiteral("Percent Done"));
-    cancel_->setAccessibleName(QStringLiteral("Cancel Export"));
+    saving_->setAccessibleName(UiText::tr("Export Status"));
+    destination_->setAccessibleName(UiText::tr("Destination"));
+    bar_->setAccessibleName(UiText::tr("Export Progress"));
+    percent_->setAccessibleName(UiText::tr("Percent Done"));
+    cancel_->setAccessibleName(UiText::tr("Cancel Export"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 14);

@@ -50,7 +50,7 @@ QDialog* makeWindow(QWidget* parent)
     note->setWordWrap(true);
     column->addWidget(note);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
-    buttons->button(QDialogButtonBox::Close)->setAccessibleName(QStringLiteral("Close"));
+    buttons->button(QDialogButtonBox::Close)->setAccessibleName(UiText::tr("Close"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::reject);
     column->addWidget(buttons);
     return window;

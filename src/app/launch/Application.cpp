@@ -1,5 +1,7 @@
 #include "app/launch/Application.h"
 
+#include "app/launch/Translations.h"
+
 #include "app/mainwindow/MainWindowController.h"
 #include "app/layout/LayoutWindow.h"
 #include "app/mainwindow/MainWindow.h"
@@ -20,6 +22,7 @@ namespace orbalo {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     applyLook(*this);
+    translators_ = translations::install(translations::wantedLanguages());
 }
 
 void Application::applyLook(QApplication& app)

@@ -1,10 +1,15 @@
 #pragma once
-// The application object: the dark look of a video tool, and the keyboard
+// The application object: the dark look of a video tool, the texts in the
+// user's language (launch/Translations), and the keyboard
 // routing that runs before the standard dispatch (the keys of the window by
 // the command table, through KeyRouting).
 #include "app/launch/KeyRouting.h"
 
 #include <QApplication>
+#include <QTranslator>
+
+#include <memory>
+#include <vector>
 
 class QKeyEvent;
 
@@ -27,6 +32,7 @@ public:
 private:
     bool routeKey(QObject* receiver, QEvent* event);
     MainWindowController* controller_ = nullptr;
+    std::vector<std::unique_ptr<QTranslator>> translators_;
 };
 
 // True when the widget takes typed text (line and text fields, spin boxes,

@@ -70,10 +70,10 @@ void LayoutTile::showLook(const Look& look)
 {
     look_ = look;
     const QString movie = localizedText("LAYOUT_TILE_MOVIE").replace(QStringLiteral("%@"), look.letter);
-    setAccessibleName(QStringLiteral("%1, place %2").arg(movie).arg(place_ + 1));
-    gps_->setAccessibleName(QStringLiteral("Track of %1").arg(movie));
-    sound_->setAccessibleName(QStringLiteral("Sound of %1").arg(movie));
-    mirror_->setAccessibleName(QStringLiteral("Mirror %1").arg(movie));
+    setAccessibleName(UiText::tr("%1, place %2").arg(movie).arg(place_ + 1));
+    gps_->setAccessibleName(UiText::tr("Track of %1").arg(movie));
+    sound_->setAccessibleName(UiText::tr("Sound of %1").arg(movie));
+    mirror_->setAccessibleName(UiText::tr("Mirror %1").arg(movie));
     const int side = look.small ? 18 : 24;
     showButton(gps_, "gps", look.mainGPS, side, devicePixelRatioF());
     showButton(sound_, "sound", look.mainSound, side, devicePixelRatioF());

@@ -47,9 +47,9 @@ LayoutWindow::LayoutWindow(ProjectSession& session, MovieStills& stills, RightPa
     introduce_->setAlignment(Qt::AlignCenter);
     introduce_->setWordWrap(true);
     introduce_->setStyleSheet(QStringLiteral("color: rgb(226, 232, 236);"));
-    introduce_->setAccessibleName(QStringLiteral("How to Arrange"));
+    introduce_->setAccessibleName(UiText::tr("How to Arrange"));
     ok_->setAccessibleName(QStringLiteral("OK"));
-    cancel_->setAccessibleName(QStringLiteral("Cancel"));
+    cancel_->setAccessibleName(UiText::tr("Cancel"));
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &LayoutWindow::okButtonClicked);
     connect(cancel_, &QPushButton::clicked, this, &LayoutWindow::cancelButtonClicked);
@@ -197,7 +197,7 @@ void LayoutWindow::okButtonClicked()
         return;
     const ProjectChoices after = layoutwindow::arrangedChoices(session_.choices(), arrangement_);
     close_();
-    session_.edit(QStringLiteral("Arrange Movies"), after);
+    session_.edit(UiText::tr("Arrange Movies"), after);
 }
 
 void LayoutWindow::cancelButtonClicked()

@@ -19,9 +19,9 @@ QAction* makeItem(const CommandRow& row, QMenu* menu, QMainWindow* window, QUndo
     if (row.perMovie)
         a = new QAction(localizedText(row.text).replace(QStringLiteral("%@"), QChar(char16_t(u'A' + movie))), window);
     else if (row.command == Command::Undo)
-        a = edits->createUndoAction(window, QString::fromLatin1(row.text));
+        a = edits->createUndoAction(window); // "Undo %1" in Qt's own translations
     else if (row.command == Command::Redo)
-        a = edits->createRedoAction(window, QString::fromLatin1(row.text));
+        a = edits->createRedoAction(window);
     else
         a = new QAction(localizedText(row.text), window);
     if (row.separatorBefore && movie == 0)

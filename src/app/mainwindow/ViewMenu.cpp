@@ -35,16 +35,16 @@ ViewMenu::ViewMenu(ProjectSession& session, QMenu* menu) : QObject(menu), sessio
 {
     // Mirrors the panel's check box for the meters and the title.
     showMeters_ = checkable(menu, localizedText("SHOW_OVERLAYS_MENU"));
-    showRouteMap_ = checkable(menu, QStringLiteral("Show Route Map"));
+    showRouteMap_ = checkable(menu, UiText::tr("Show Route Map"));
     connect(showMeters_, &QAction::triggered, this, [this](bool on) { session_.setOverlaysShown(on); });
     connect(showRouteMap_, &QAction::triggered, this, [this](bool on) { session_.setRouteShown(on); });
     menu->addSeparator();
     for (size_t i = 0; i < moviefiles::kMostMovies; ++i) {
-        QAction* a = checkable(menu, QStringLiteral("Mirror Movie %1").arg(letter(i)));
+        QAction* a = checkable(menu, UiText::tr("Mirror Movie %1").arg(letter(i)));
         connect(a, &QAction::triggered, this, [this, i](bool on) { session_.setMirrored(i, on); });
         mirror_.push_back(a);
     }
-    swap_ = menu->addAction(QStringLiteral("Swap Movies A and B"));
+    swap_ = menu->addAction(UiText::tr("Swap Movies A and B"));
     connect(swap_, &QAction::triggered, this, [this] { session_.swapMovies(); });
     const auto choices = [&](const QString& caption, std::vector<QAction*>& actions,
                              std::function<void(size_t)> choose) {
@@ -57,8 +57,8 @@ ViewMenu::ViewMenu(ProjectSession& session, QMenu* menu) : QObject(menu), sessio
             actions.push_back(a);
         }
     };
-    choices(QStringLiteral("Sound of Movie %1"), sound_, [this](size_t i) { session_.setMainSound(i); });
-    choices(QStringLiteral("Track of Movie %1"), track_, [this](size_t i) { session_.setMainGPS(i); });
+    choices(UiText::tr("Sound of Movie %1"), sound_, [this](size_t i) { session_.setMainSound(i); });
+    choices(UiText::tr("Track of Movie %1"), track_, [this](size_t i) { session_.setMainGPS(i); });
     menu->addSeparator();
     auto* themeGroup = new QActionGroup(this);
     for (Theme theme : {Theme::A, Theme::B, Theme::C}) {

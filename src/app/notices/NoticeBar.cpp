@@ -1,5 +1,7 @@
 #include "app/notices/NoticeBar.h"
 
+#include "common/Localization.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +12,7 @@ namespace orbalo {
 NoticeBar::NoticeBar(QWidget* parent)
     : QFrame(parent), text_(new QLabel(this)), dismiss_(new QToolButton(this)), action_(new QPushButton(this))
 {
-    setAccessibleName(QStringLiteral("Notice"));
+    setAccessibleName(UiText::tr("Notice"));
     setObjectName(QStringLiteral("noticeBar"));
     setStyleSheet(QStringLiteral("QFrame#noticeBar { background: rgba(32, 44, 54, 235); border-bottom: 1px solid "
                                  "rgb(0, 122, 204); } QLabel { color: rgb(225, 232, 236); font-size: 13px; } "
@@ -19,8 +21,8 @@ NoticeBar::NoticeBar(QWidget* parent)
     text_->setWordWrap(true);
     text_->setTextFormat(Qt::PlainText);
     dismiss_->setText(QStringLiteral("✕"));
-    dismiss_->setToolTip(QStringLiteral("Dismiss"));
-    dismiss_->setAccessibleName(QStringLiteral("Dismiss Notice"));
+    dismiss_->setToolTip(UiText::tr("Dismiss"));
+    dismiss_->setAccessibleName(UiText::tr("Dismiss Notice"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 7, 8, 7);
     row->addWidget(text_, 1);

@@ -1,5 +1,7 @@
 #include "app/preview/PlayerContainer.h"
 
+#include "common/Localization.h"
+
 #include "app/mainwindow/MainWindowGeometry.h"
 #include "app/views/WidgetGeometry.h"
 
@@ -80,9 +82,9 @@ PlayerContainer::PlayerContainer(QWidget* parent)
     // A click on the pictures takes the focus from a text field, so that the
     // keys (Space, Ctrl+Z) act on the project again.
     setFocusPolicy(Qt::ClickFocus);
-    setAccessibleName(QStringLiteral("Preview"));
-    routeMap_->setAccessibleName(QStringLiteral("Route Map"));
-    overlays_->setAccessibleName(QStringLiteral("Meters"));
+    setAccessibleName(UiText::tr("Preview"));
+    routeMap_->setAccessibleName(UiText::tr("Route Map"));
+    overlays_->setAccessibleName(UiText::tr("Meters"));
 }
 
 void PlayerContainer::setPlayers(const std::vector<QWidget*>& players)

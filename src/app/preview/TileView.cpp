@@ -40,7 +40,7 @@ TileView::TileView(SessionPreview& preview, size_t index, QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setAcceptDrops(true);
-    setAccessibleName(QStringLiteral("Movie %1").arg(QChar(char16_t(u'A' + index))));
+    setAccessibleName(UiText::tr("Movie %1").arg(QChar(char16_t(u'A' + index))));
     spinner_->setInterval(kSpinnerMs);
     connect(spinner_, &QTimer::timeout, this, [this] {
         spinAngle_ = (spinAngle_ + 30) % 360;

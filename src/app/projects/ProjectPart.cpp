@@ -235,7 +235,7 @@ void ProjectPart::offerKeptEdit(const ProjectChoices& kept)
         return;
     }
     // One edit over the project as saved: the project shows unsaved changes, and Undo gives the saved one back.
-    session_.edit(QStringLiteral("Restore Last Edit"), edit);
+    session_.edit(UiText::tr("Restore Last Edit"), edit);
     restoredNotice();
 }
 
@@ -267,7 +267,7 @@ void ProjectPart::restoredNotice()
 
 void ProjectPart::startOver()
 {
-    session_.edit(QStringLiteral("Start Over"), savedChoices_ ? *savedChoices_ : session_.openedChoices());
+    session_.edit(UiText::tr("Start Over"), savedChoices_ ? *savedChoices_ : session_.openedChoices());
     if (notices_)
         notices_->clear();
 }

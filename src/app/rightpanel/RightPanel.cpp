@@ -139,11 +139,11 @@ MirrorView::MirrorView(const QString& letter, QWidget* parent)
     // A mirrored movie's button stays lit, so its state reads at a glance.
     mirrorButton_->setStyleSheet(QStringLiteral("QPushButton:checked { background: rgb(0, 122, 204); color: white; "
                                                 "border: 1px solid rgb(0, 168, 255); border-radius: 3px; }"));
-    mirrorButton_->setAccessibleName(QStringLiteral("Mirror Movie %1").arg(letter));
+    mirrorButton_->setAccessibleName(UiText::tr("Mirror Movie %1").arg(letter));
     mirrorButton_->setToolTip(localizedText("MIRROR_TIP"));
-    mainButton_->setAccessibleName(QStringLiteral("Main Movie %1").arg(letter));
+    mainButton_->setAccessibleName(UiText::tr("Main Movie %1").arg(letter));
     mainButton_->setToolTip(localizedText("MAIN_MOVIE_TIP").replace(QStringLiteral("%@"), letter));
-    setAccessibleName(QStringLiteral("Thumbnail of Movie %1").arg(letter));
+    setAccessibleName(UiText::tr("Thumbnail of Movie %1").arg(letter));
 }
 
 void MirrorView::setSelected(bool selected)
@@ -199,11 +199,11 @@ MovieRow::MovieRow(size_t index, QWidget* parent)
 {
     const QString letter = view_->letter();
     view_->setCompact(true);
-    sound_->setAccessibleName(QStringLiteral("Sound of Movie %1").arg(letter));
-    track_->setAccessibleName(QStringLiteral("Track of Movie %1").arg(letter));
+    sound_->setAccessibleName(UiText::tr("Sound of Movie %1").arg(letter));
+    track_->setAccessibleName(UiText::tr("Track of Movie %1").arg(letter));
     sound_->setToolTip(localizedText("AUDIO_BTN"));
     track_->setToolTip(localizedText("TRACK_CAPTION_BTN"));
-    setAccessibleName(QStringLiteral("Movie %1").arg(letter));
+    setAccessibleName(UiText::tr("Movie %1").arg(letter));
 }
 
 void MovieRow::resizeEvent(QResizeEvent*)
@@ -284,29 +284,29 @@ RightPanelContent::RightPanelContent(QWidget* parent) : ColoredView(parent)
                                                       adjustStartPointCheckbox, adjustStartPointTextField})
         w->setEnabled(false);
     const std::pair<QWidget*, const char*> names[] = {
-        {btnChangeLayout, "Layout"},
-        {btnAdjustPlayback, "Playback Point"},
-        {swapMovieButton, "Swap Movies"},
-        {adjustStartPointCheckbox, "Type Start Point"},
-        {adjustStartPointTextField, "Start Point of Movie B"},
-        {titleTextField, "Title"},
-        {gpsCellA, "Track of Movie A"},
-        {gpsCellB, "Track of Movie B"},
-        {noGPSCell, "Hide Track"},
-        {displayGPSCheckbox, "Show Meters"},
-        {soundCellA, "Sound of Movie A"},
-        {soundCellB, "Sound of Movie B"},
-        {settingBtn, "Settings"},
-        {saveButton, "Save"},
-        {gpsMatrix, "Track Choice"},
-        {noGPSMatrix, "No Track"},
-        {soundMatrix, "Sound Choice"},
-        {titleImageView, "Title Icon"},
-        {gpsIconImageView, "Track Icon"},
-        {soundIconImageView, "Sound Icon"},
+        {btnChangeLayout, QT_TRANSLATE_NOOP("UiText", "Layout")},
+        {btnAdjustPlayback, QT_TRANSLATE_NOOP("UiText", "Playback Point")},
+        {swapMovieButton, QT_TRANSLATE_NOOP("UiText", "Swap Movies")},
+        {adjustStartPointCheckbox, QT_TRANSLATE_NOOP("UiText", "Type Start Point")},
+        {adjustStartPointTextField, QT_TRANSLATE_NOOP("UiText", "Start Point of Movie B")},
+        {titleTextField, QT_TRANSLATE_NOOP("UiText", "Title")},
+        {gpsCellA, QT_TRANSLATE_NOOP("UiText", "Track of Movie A")},
+        {gpsCellB, QT_TRANSLATE_NOOP("UiText", "Track of Movie B")},
+        {noGPSCell, QT_TRANSLATE_NOOP("UiText", "Hide Track")},
+        {displayGPSCheckbox, QT_TRANSLATE_NOOP("UiText", "Show Meters")},
+        {soundCellA, QT_TRANSLATE_NOOP("UiText", "Sound of Movie A")},
+        {soundCellB, QT_TRANSLATE_NOOP("UiText", "Sound of Movie B")},
+        {settingBtn, QT_TRANSLATE_NOOP("UiText", "Settings")},
+        {saveButton, QT_TRANSLATE_NOOP("UiText", "Save")},
+        {gpsMatrix, QT_TRANSLATE_NOOP("UiText", "Track Choice")},
+        {noGPSMatrix, QT_TRANSLATE_NOOP("UiText", "No Track")},
+        {soundMatrix, QT_TRANSLATE_NOOP("UiText", "Sound Choice")},
+        {titleImageView, QT_TRANSLATE_NOOP("UiText", "Title Icon")},
+        {gpsIconImageView, QT_TRANSLATE_NOOP("UiText", "Track Icon")},
+        {soundIconImageView, QT_TRANSLATE_NOOP("UiText", "Sound Icon")},
     };
     for (auto [w, name] : names)
-        w->setAccessibleName(QString::fromLatin1(name));
+        w->setAccessibleName(UiText::tr(name));
     saveButton->setObjectName(QStringLiteral("saveButton"));
 
     const auto fit = rightpanel::fitGPSCheckbox(localizedStdText("EDITDIALOG_CHECK_TRACK"));
@@ -423,9 +423,9 @@ OneLayoutPanelContent::OneLayoutPanelContent(QWidget* parent) : ColoredView(pare
     nameTrackFileButton(trackFileButton, 0);
     settingBtnOnlyOneMovie->setEnabled(false);
     saveButtonOnlyOneMovie->setEnabled(false);
-    settingBtnOnlyOneMovie->setAccessibleName(QStringLiteral("Settings"));
-    saveButtonOnlyOneMovie->setAccessibleName(QStringLiteral("Save"));
-    rightPanelViewText->setAccessibleName(QStringLiteral("About This Movie"));
+    settingBtnOnlyOneMovie->setAccessibleName(UiText::tr("Settings"));
+    saveButtonOnlyOneMovie->setAccessibleName(UiText::tr("Save"));
+    rightPanelViewText->setAccessibleName(UiText::tr("About This Movie"));
 }
 
 void OneLayoutPanelContent::resizeEvent(QResizeEvent*)

@@ -29,7 +29,7 @@ constexpr int kLead = 27; // the icon's width and gap, as the other rows of the 
 
 void nameTrackFileButton(QPushButton* button, size_t movie)
 {
-    button->setAccessibleName(QStringLiteral("Track File of Movie %1").arg(letter(movie)));
+    button->setAccessibleName(UiText::tr("Track File of Movie %1").arg(letter(movie)));
     button->setToolTip(localizedText("TRACK_FILE_TIP").replace(QStringLiteral("%@"), letter(movie)));
 }
 
@@ -50,7 +50,7 @@ TrackFileRow::TrackFileRow(QWidget* parent)
 {
     icon_->setPixmap(buttonartwork::pixmap(QStringLiteral("icon_track_file"), QSize(24, 24), devicePixelRatioF()));
     icon_->setToolTip(localizedText("TRACK_FILES_MENU"));
-    icon_->setAccessibleName(QStringLiteral("Track File Icon"));
+    icon_->setAccessibleName(UiText::tr("Track File Icon"));
     for (size_t i = 0; i < buttons_.size(); ++i) {
         buttons_[i] = new QPushButton(localizedText("TRACK_FILE_ROW_BTN").replace(QStringLiteral("%@"), letter(i)), this);
         nameTrackFileButton(buttons_[i], i);
@@ -69,7 +69,7 @@ TrackFileRow::TrackFileRow(QWidget* parent)
     offset_->setKeyboardTracking(false);
     offset_->hide();
     caption_->hide();
-    setAccessibleName(QStringLiteral("Track Files"));
+    setAccessibleName(UiText::tr("Track Files"));
 }
 
 void TrackFileRow::showButtons(size_t count)
@@ -93,7 +93,7 @@ void TrackFileRow::showOffset(std::optional<size_t> movie, double seconds)
         return;
     const QSignalBlocker quiet(offset_);
     offset_->setValue(seconds);
-    offset_->setAccessibleName(QStringLiteral("Track Offset of Movie %1").arg(letter(*movie)));
+    offset_->setAccessibleName(UiText::tr("Track Offset of Movie %1").arg(letter(*movie)));
     offset_->setToolTip(localizedText("TRACK_OFFSET_TIP").replace(QStringLiteral("%@"), letter(*movie)));
     caption_->setText(localizedText("TRACK_OFFSET_CPT").replace(QStringLiteral("%@"), letter(*movie)));
 }

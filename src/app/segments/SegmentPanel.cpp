@@ -23,14 +23,14 @@ namespace {
 QString accessibleNameOf(Id id)
 {
     switch (id) {
-    case Id::AddSlow: return QStringLiteral("Add Speed Segment");
-    case Id::PlayBack: return QStringLiteral("Add Replay Segment");
-    case Id::Delete: return QStringLiteral("Delete Segment");
-    case Id::InLeft: return QStringLiteral("Move In Point Left");
-    case Id::InRight: return QStringLiteral("Move In Point Right");
-    case Id::OutLeft: return QStringLiteral("Move Out Point Left");
-    case Id::OutRight: return QStringLiteral("Move Out Point Right");
-    case Id::Rate: return QStringLiteral("Rate");
+    case Id::AddSlow: return UiText::tr("Add Speed Segment");
+    case Id::PlayBack: return UiText::tr("Add Replay Segment");
+    case Id::Delete: return UiText::tr("Delete Segment");
+    case Id::InLeft: return UiText::tr("Move In Point Left");
+    case Id::InRight: return UiText::tr("Move In Point Right");
+    case Id::OutLeft: return UiText::tr("Move Out Point Left");
+    case Id::OutRight: return UiText::tr("Move Out Point Right");
+    case Id::Rate: return UiText::tr("Rate");
     }
     return {};
 }
@@ -88,10 +88,10 @@ SegmentPanel::SegmentPanel(QWidget* parent) : ColoredView(parent)
                                              QString::fromLatin1(rate.disable));
     rateComboboxBtn_->setObjectName(QString::fromLatin1(rate.member));
     rateComboboxBtn_->setAccessibleName(accessibleNameOf(Id::Rate));
-    rateCombobox_->setAccessibleName(QStringLiteral("Rate List"));
+    rateCombobox_->setAccessibleName(UiText::tr("Rate List"));
     connect(rateComboboxBtn_, &RateButton::triggered, this, [this] { emit buttonTriggered(Id::Rate); });
-    inSlowView_ = timeField(this, "EDITDIALOG_BUTTON_IN_POINT", QStringLiteral("In Point"));
-    outSlowView_ = timeField(this, "EDITDIALOG_BUTTON_OUT_POINT", QStringLiteral("Out Point"));
+    inSlowView_ = timeField(this, "EDITDIALOG_BUTTON_IN_POINT", UiText::tr("In Point"));
+    outSlowView_ = timeField(this, "EDITDIALOG_BUTTON_OUT_POINT", UiText::tr("Out Point"));
     inTitle_ = timeTitle(this, "EDITDIALOG_BUTTON_IN_POINT");
     outTitle_ = timeTitle(this, "EDITDIALOG_BUTTON_OUT_POINT");
     place();

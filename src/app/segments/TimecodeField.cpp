@@ -1,5 +1,7 @@
 #include "app/segments/TimecodeField.h"
 
+#include "common/Localization.h"
+
 #include "app/views/ControlColors.h"
 
 #include <QLabel>
@@ -12,7 +14,8 @@ namespace {
 
 constexpr int kPartWidth = 18, kPartStep = 22, kSeparatorWidth = 4;
 
-const char* const kPartNames[] = {"Hours", "Minutes", "Seconds", "Frames"};
+const char* const kPartNames[] = {QT_TRANSLATE_NOOP("UiText", "Hours"), QT_TRANSLATE_NOOP("UiText", "Minutes"),
+                                  QT_TRANSLATE_NOOP("UiText", "Seconds"), QT_TRANSLATE_NOOP("UiText", "Frames")};
 
 QString colorText(const QColor& c)
 {
@@ -34,7 +37,7 @@ TimecodeField::TimecodeField(const QString& name, QWidget* parent) : QWidget(par
         edit->setMaxLength(3);
         edit->setTextMargins(0, 0, 0, 0);
         edit->setContentsMargins(0, 0, 0, 0);
-        edit->setAccessibleName(QStringLiteral("%1 %2").arg(name, QLatin1String(kPartNames[i])));
+        edit->setAccessibleName(QStringLiteral("%1 %2").arg(name, UiText::tr(kPartNames[i])));
         const auto part = timecode::Part(i);
         connect(edit, &QLineEdit::editingFinished, this, [this, part] { partEdited(part); });
         parts_[i] = edit;

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,7 +31,7 @@ QVBoxLayout* pageLayout(QWidget* page, const char* captionKey, const char* capti
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
-    caption->setAccessibleName(QString::fromLatin1(captionName));
+    caption->setAccessibleName(UiText::tr(captionName));
     column->addWidget(caption);
     return column;
 }
@@ -59,7 +60,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     for (const char* key : {"UI_SETTINGDIALOG_SAVEFORMAT", "UI_SETTINGDIALOG_SPEEDFORMAT", "UI_SETTINGDIALOG_PREVIEW"})
         pages_->addItem(localizedText(key));
-    pages_->setAccessibleName(QStringLiteral("Setting Pages"));
+    pages_->setAccessibleName(UiText::tr("Setting Pages"));
     pages_->setSpacing(3); // rows with room around their captions
     pages_->setFixedWidth(pages_->sizeHintForColumn(0) + 24);
     stack_->addWidget(makeExportPage());
@@ -70,9 +71,9 @@ SettingsWindow::SettingsWindow(QWidget* parent)
             jumpToSetting(Page(row));
     });
 
-    apply_->setAccessibleName(QStringLiteral("Apply Settings"));
+    apply_->setAccessibleName(UiText::tr("Apply Settings"));
     ok_->setAccessibleName(QStringLiteral("OK"));
-    cancel_->setAccessibleName(QStringLiteral("Cancel"));
+    cancel_->setAccessibleName(UiText::tr("Cancel"));
     ok_->setDefault(true);
     apply_->setEnabled(false);
     connect(apply_, &QPushButton::clicked, this, [this] {
@@ -108,11 +109,11 @@ SettingsWindow::SettingsWindow(QWidget* parent)
 QWidget* SettingsWindow::makeExportPage()
 {
     auto* page = new QWidget;
-    QVBoxLayout* column = pageLayout(page, "UI_SETTINGDIALOG_SAVEFORMAT", "Save Format");
+    QVBoxLayout* column = pageLayout(page, "UI_SETTINGDIALOG_SAVEFORMAT", QT_TRANSLATE_NOOP("UiText", "Save Format"));
     auto* group = new QButtonGroup(page);
     for (int row = 0; row < usersettings::kExportFormats; ++row) {
         const QString title = usersettings::exportFormatTitle(row);
-        exportRows_[size_t(row)] = radio(page, column, group, title, QStringLiteral("Save As ") + title);
+        exportRows_[size_t(row)] = radio(page, column, group, title, UiText::tr("Save As %1").arg(title));
     }
     column->addStretch();
     connect(group, &QButtonGroup::buttonToggled, this, &SettingsWindow::changeSettingValue);
@@ -122,12 +123,12 @@ QWidget* SettingsWindow::makeExportPage()
 QWidget* SettingsWindow::makeSpeedPage()
 {
     auto* page = new QWidget;
-    QVBoxLayout* column = pageLayout(page, "UI_SETTINGDIALOG_SPEEDFORMAT", "Speed Unit");
+    QVBoxLayout* column = pageLayout(page, "UI_SETTINGDIALOG_SPEEDFORMAT", QT_TRANSLATE_NOOP("UiText", "Speed Unit"));
     auto* group = new QButtonGroup(page);
     speedRows_[0] = radio(page, column, group, localizedText("UI_SETTINGDIALOG_SPEEDFORMAT_KMPH"),
-                          QStringLiteral("Kilometres"));
+                          UiText::tr("Kilometres"));
     speedRows_[1] = radio(page, column, group, localizedText("UI_SETTINGDIALOG_SPEEDFORMAT_MPH"),
-                          QStringLiteral("Miles"));
+                          UiText::tr("Miles"));
     column->addStretch();
     connect(group, &QButtonGroup::buttonToggled, this, &SettingsWindow::changeSettingValue);
     return page;
@@ -136,14 +137,16 @@ QWidget* SettingsWindow::makeSpeedPage()
 QWidget* SettingsWindow::makePreviewPage()
 {
     auto* page = new QWidget;
-    QVBoxLayout* column = pageLayout(page, "UI_SETTINGDIALOG_PREVIEW_COPIES", "Preview Copies");
+    QVBoxLayout* column =
+        pageLayout(page, "UI_SETTINGDIALOG_PREVIEW_COPIES", QT_TRANSLATE_NOOP("UiText", "Preview Copies"));
     auto* group = new QButtonGroup(page);
-    const std::pair<const char*, const char*> rows[] = {{"UI_SETTINGDIALOG_PREVIEW_COPIES_AUTO", "Copies When Needed"},
-                                                        {"UI_SETTINGDIALOG_PREVIEW_COPIES_ON", "Always Copies"},
-                                                        {"UI_SETTINGDIALOG_PREVIEW_COPIES_OFF", "Never Copies"}};
+    const std::pair<const char*, const char*> rows[] = {
+        {"UI_SETTINGDIALOG_PREVIEW_COPIES_AUTO", QT_TRANSLATE_NOOP("UiText", "Copies When Needed")},
+        {"UI_SETTINGDIALOG_PREVIEW_COPIES_ON", QT_TRANSLATE_NOOP("UiText", "Always Copies")},
+        {"UI_SETTINGDIALOG_PREVIEW_COPIES_OFF", QT_TRANSLATE_NOOP("UiText", "Never Copies")}};
     for (size_t i = 0; i < previewRows_.size(); ++i)
         previewRows_[i] = radio(page, column, group, localizedText(rows[i].first),
-                                QString::fromLatin1(rows[i].second));
+                                UiText::tr(rows[i].second));
     connect(group, &QButtonGroup::buttonToggled, this, &SettingsWindow::changeSettingValue);
 
     column->addSpacing(8);
@@ -154,7 +157,7 @@ QWidget* SettingsWindow::makePreviewPage()
     cacheLimit_->setSuffix(QStringLiteral(" GB"));
     // A number typed outside the range becomes the nearest one allowed.
     cacheLimit_->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    cacheLimit_->setAccessibleName(QStringLiteral("Cache Size Limit"));
+    cacheLimit_->setAccessibleName(UiText::tr("Cache Size Limit"));
     limitLabel->setBuddy(cacheLimit_);
     limitRow->addWidget(limitLabel);
     limitRow->addWidget(cacheLimit_);
@@ -162,16 +165,16 @@ QWidget* SettingsWindow::makePreviewPage()
     column->addLayout(limitRow);
     cacheLimitNotice_ = new QLabel(page);
     cacheLimitNotice_->setWordWrap(true);
-    cacheLimitNotice_->setAccessibleName(QStringLiteral("Cache Size Limit Notice"));
+    cacheLimitNotice_->setAccessibleName(UiText::tr("Cache Size Limit Notice"));
     cacheLimitNotice_->hide();
     column->addWidget(cacheLimitNotice_);
     connect(cacheLimit_, &QSpinBox::valueChanged, this, &SettingsWindow::changeSettingValue);
 
     auto* cacheRow = new QHBoxLayout;
     cacheSize_ = new QLabel(page);
-    cacheSize_->setAccessibleName(QStringLiteral("Cache Size"));
+    cacheSize_->setAccessibleName(UiText::tr("Cache Size"));
     emptyCache_ = new QPushButton(localizedText("UI_SETTINGDIALOG_EMPTY_CACHE"), page);
-    emptyCache_->setAccessibleName(QStringLiteral("Empty Preview Copy Cache"));
+    emptyCache_->setAccessibleName(UiText::tr("Empty Preview Copy Cache"));
     cacheRow->addWidget(cacheSize_);
     cacheRow->addStretch();
     cacheRow->addWidget(emptyCache_);
@@ -245,9 +248,9 @@ void SettingsWindow::showCacheLimitNotice()
 {
     const auto outside = usersettings::cacheLimitOutOfRange();
     if (outside) {
-        const QString stored = QString::number(double(*outside) / double(kGigabyte), 'g', 4);
+        const QString stored = QLocale().toString(double(*outside) / double(kGigabyte), 'g', 4);
         cacheLimitNotice_->setText(localizedText("UI_SETTINGDIALOG_CACHE_LIMIT_CLAMPED")
-                                       .arg(stored, QString::number(cacheLimit_->value())));
+                                       .arg(stored, QLocale().toString(cacheLimit_->value())));
         cacheLimitNotice_->setAccessibleDescription(cacheLimitNotice_->text());
     }
     cacheLimitNotice_->setVisible(bool(outside));
@@ -257,7 +260,7 @@ void SettingsWindow::showCacheSize()
 {
     const double gigabytes = double(usersettings::previewCopyCacheBytes()) / double(kGigabyte);
     cacheSize_->setText(
-        localizedText("UI_SETTINGDIALOG_CACHE_SIZE").replace(QStringLiteral("%@"), QString::number(gigabytes, 'f', 1)));
+        localizedText("UI_SETTINGDIALOG_CACHE_SIZE").replace(QStringLiteral("%@"), QLocale().toString(gigabytes, 'f', 1)));
     emptyCache_->setEnabled(usersettings::previewCopyCacheBytes() > 0);
 }
 

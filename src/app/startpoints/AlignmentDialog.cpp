@@ -20,10 +20,10 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"PLAYPOSITIONDIALOG_RADIO_0", "No Search: Start Movies Together"},
-    {"PLAYPOSITIONDIALOG_RADIO_1MIN", "Search 1 Minute"},
-    {"PLAYPOSITIONDIALOG_RADIO_5MIN", "Search 5 Minutes"},
-    {"PLAYPOSITIONDIALOG_RADIO_ALL", "Search Whole Movies"},
+    {"PLAYPOSITIONDIALOG_RADIO_0", QT_TRANSLATE_NOOP("UiText", "No Search: Start Movies Together")},
+    {"PLAYPOSITIONDIALOG_RADIO_1MIN", QT_TRANSLATE_NOOP("UiText", "Search 1 Minute")},
+    {"PLAYPOSITIONDIALOG_RADIO_5MIN", QT_TRANSLATE_NOOP("UiText", "Search 5 Minutes")},
+    {"PLAYPOSITIONDIALOG_RADIO_ALL", QT_TRANSLATE_NOOP("UiText", "Search Whole Movies")},
 };
 
 } // namespace
@@ -53,7 +53,7 @@ AlignmentDialog::AlignmentDialog(QWidget* parent)
     column->addWidget(radioTitleText_);
     for (size_t row = 0; row < options_.size(); ++row) {
         options_[row] = new QRadioButton(localizedText(kOptions[row].key), this);
-        options_[row]->setAccessibleName(QString::fromLatin1(kOptions[row].accessibleName));
+        options_[row]->setAccessibleName(UiText::tr(kOptions[row].accessibleName));
         adjustoption_->addButton(options_[row], int(row));
         auto* indented = new QHBoxLayout;
         indented->setContentsMargins(12, 0, 0, 0);
@@ -68,11 +68,11 @@ AlignmentDialog::AlignmentDialog(QWidget* parent)
     buttons->addWidget(startbtn_);
     column->addLayout(buttons);
     startbtn_->setDefault(true);
-    titleText_->setAccessibleName(QStringLiteral("Align Start Points"));
-    desText_->setAccessibleName(QStringLiteral("Description"));
-    radioTitleText_->setAccessibleName(QStringLiteral("Search Range"));
-    cancelbtn_->setAccessibleName(QStringLiteral("Cancel"));
-    startbtn_->setAccessibleName(QStringLiteral("Align the Starts"));
+    titleText_->setAccessibleName(UiText::tr("Align Start Points"));
+    desText_->setAccessibleName(UiText::tr("Description"));
+    radioTitleText_->setAccessibleName(UiText::tr("Search Range"));
+    cancelbtn_->setAccessibleName(UiText::tr("Cancel"));
+    startbtn_->setAccessibleName(UiText::tr("Align the Starts"));
     setFixedWidth(400);
     setFixedHeight(heightForWidth(400) > 0 ? heightForWidth(400) : sizeHint().height());
     connect(startbtn_, &QPushButton::clicked, this, &AlignmentDialog::startAdjust);

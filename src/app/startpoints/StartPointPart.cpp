@@ -78,8 +78,11 @@ void StartPointPart::showStartPoint()
     std::vector<double> starts;
     for (size_t i = 0; i < session_.movieCount(); ++i)
         starts.push_back(session_.startTime(i));
+    // In the user's way of writing numbers ("1,50" in German); the field reads both marks.
+    QLocale shown;
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString text = starts.size() > kTypedMovie
-                             ? QLocale::c().toString(offsetFromFirst(starts, kTypedMovie), 'f', 2)
+                             ? shown.toString(offsetFromFirst(starts, kTypedMovie), 'f', 2)
                              : QString();
     panel_.adjustStartPointTextField->setText(text);
 }
@@ -100,7 +103,7 @@ void StartPointPart::takeTypedStartPoint()
         return;
     }
     const std::vector<double> wanted = startPointsWithOffset(starts, kTypedMovie, *seconds);
-    if (auto refusal = session_.setStartTimes(wanted, QStringLiteral("Move Start Point of Movie B"))) {
+    if (auto refusal = session_.setStartTimes(wanted, UiText::tr("Move Start Point of Movie B"))) {
         showStartPoint();
         alerts::showAlert(window_, refusalKey(*refusal));
         return;
@@ -127,7 +130,7 @@ void StartPointPart::startAdjustcall(int row)
     adjustment_ = new StartPointAdjustment(session_, search, this);
     progress_ = new ProgressWindow("EDITDIALOG_BUTTON_PLAYBACKPOINT", "PLAYPOSITIONDIALOG_PROGRESS", window_);
     progress_->setPercentShown(true);
-    progress_->cancelButton()->setAccessibleName(QStringLiteral("Cancel Alignment"));
+    progress_->cancelButton()->setAccessibleName(UiText::tr("Cancel Alignment"));
     connect(progress_, &ProgressWindow::cancelRequested, this, &StartPointPart::askToCancel);
     connect(adjustment_, &StartPointAdjustment::progressed, progress_,
             [this](double fraction) { progress_->updateProgress(fraction * 100.0); });

@@ -75,7 +75,7 @@ ThemeStrip::ThemeStrip(ProjectSession& session, MovieStills& stills, QWidget* pa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: rgb(14, 20, 26); }"));
-    setAccessibleName(QStringLiteral("Themes"));
+    setAccessibleName(UiText::tr("Themes"));
     setToolTip(localizedText("THEME_STRIP_TIP"));
     setFocusPolicy(Qt::NoFocus);
     connect(&session_, &ProjectSession::changed, this, &ThemeStrip::sessionChanged);
@@ -172,7 +172,7 @@ void ThemeStrip::choose(size_t index)
     c.layout = choices_[index].layout;
     if (choices_[index].theme)
         c.theme = *choices_[index].theme;
-    session_.edit(QStringLiteral("Choose %1").arg(themeChoiceName(choices_[index], movieCount_)), c);
+    session_.edit(UiText::tr("Choose %1").arg(themeChoiceName(choices_[index], movieCount_)), c);
     showSelection(); // the same choice again is no edit, but shows it
 }
 

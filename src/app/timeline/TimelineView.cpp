@@ -1,5 +1,7 @@
 #include "app/timeline/TimelineView.h"
 
+#include "common/Localization.h"
+
 #include "app/commands/CommandTable.h"
 #include "app/timeline/TimelineArtwork.h"
 #include "app/views/WidgetGeometry.h"
@@ -51,8 +53,8 @@ TimelineView::TimelineView(SegmentEditing& editing, QWidget* parent) : QWidget(p
     setFixedHeight(int(timelinegeometry::kHeight));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("Timeline"));
-    setAccessibleDescription(QStringLiteral("Press to move the marker or choose a segment; drag a segment or its "
+    setAccessibleName(UiText::tr("Timeline"));
+    setAccessibleDescription(UiText::tr("Press to move the marker or choose a segment; drag a segment or its "
                                             "edges; Delete removes the chosen segment."));
     connect(&editing_, &SegmentEditing::segmentsShown, this, qOverload<>(&QWidget::update));
 }

@@ -89,9 +89,9 @@ TransportBar::TransportBar(QWidget* parent) : QWidget(parent)
     row->addSpacing(12);
     row->addWidget(soundButton);
     row->addWidget(volumeSlider);
-    soundButton->setAccessibleName(QStringLiteral("Mute"));
-    volumeSlider->setAccessibleName(QStringLiteral("Volume"));
-    previewCopyBar->setAccessibleName(QStringLiteral("Preview Copies Made"));
+    soundButton->setAccessibleName(UiText::tr("Mute"));
+    volumeSlider->setAccessibleName(UiText::tr("Volume"));
+    previewCopyBar->setAccessibleName(UiText::tr("Preview Copies Made"));
     showTimes(0, 0);
     showMuted(false);
     showPlaying(false);
@@ -111,7 +111,7 @@ void TransportBar::showPlaying(bool playing)
     playing_ = playing;
     btnPlayPause->setIcon(QIcon(playPauseButtonImage[playing ? 1 : 0]));
     btnPlayPause->setToolTip(localizedText(playing ? "PAUSE_BTN" : "PLAY_BTN"));
-    btnPlayPause->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    btnPlayPause->setAccessibleName(playing ? UiText::tr("Pause") : UiText::tr("Play"));
 }
 
 void TransportBar::showTimes(double elapsed, double total)
@@ -121,8 +121,8 @@ void TransportBar::showTimes(double elapsed, double total)
     elapsedTimeTextField->setText(elapsedText);
     durationTimeTextField->setText(totalText);
     // A label's value is read by its name: both say what they are and carry the time.
-    elapsedTimeTextField->setAccessibleName(QStringLiteral("Elapsed Time %1").arg(elapsedText));
-    durationTimeTextField->setAccessibleName(QStringLiteral("Edited Length %1").arg(totalText));
+    elapsedTimeTextField->setAccessibleName(UiText::tr("Elapsed Time %1").arg(elapsedText));
+    durationTimeTextField->setAccessibleName(UiText::tr("Edited Length %1").arg(totalText));
 }
 
 void TransportBar::showPreviewCopyProgress(bool making, double fraction)
@@ -137,7 +137,7 @@ void TransportBar::showPreviewCopyProgress(bool making, double fraction)
 void TransportBar::showMuted(bool muted)
 {
     soundButton->setIcon(QIcon(volumeButtonImage[muted ? 1 : 0]));
-    soundButton->setAccessibleName(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
+    soundButton->setAccessibleName(muted ? UiText::tr("Unmute") : UiText::tr("Mute"));
 }
 
 } // namespace orbalo

@@ -2,6 +2,7 @@
 // The rate button of the segment panel: a state image, a small title ("Speed",
 // or "Reverse" for a reverse segment) and the current value. It acts on press.
 // Disabled until setEnabled is first called.
+#include "common/Localization.h"
 #include "common/Geometry.h"
 
 #include <QString>
@@ -41,7 +42,7 @@ private:
 
     QString normalImage_, pressImage_, hoverImage_, disableImage_;
     QString currentImage_;
-    QString title_ = QStringLiteral("Speed");
+    QString title_ = UiText::tr("Speed");
     QString value_;
     QColor textColor_;
     bool isHighlighted_ = false;

@@ -29,7 +29,7 @@ QLabel* label(const QString& text, const QString& style, QWidget* parent)
 
 WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent)
 {
-    setAccessibleName(QStringLiteral("Welcome"));
+    setAccessibleName(UiText::tr("Welcome"));
     // One centred column of readable width; its labels wrap inside it.
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(60, 40, 60, 40);
@@ -46,8 +46,8 @@ WelcomeView::WelcomeView(QWidget* parent) : QWidget(parent)
     auto* what = label(localizedText("WELCOME_TEXT"),
                        QStringLiteral("color: rgb(175, 188, 195); font-size: 15px;"), columnWidget);
     openButton_ = new QPushButton(localizedText("WELCOME_OPEN_BTN"), columnWidget);
-    openButton_->setAccessibleName(QStringLiteral("Open Movies"));
-    openButton_->setToolTip(QStringLiteral("Ctrl+O"));
+    openButton_->setAccessibleName(UiText::tr("Open Movies"));
+    openButton_->setToolTip(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText));
     openButton_->setDefault(true);
     openButton_->setMinimumSize(200, 40);
     openButton_->setStyleSheet(QStringLiteral(
@@ -100,7 +100,7 @@ void WelcomeView::setRecentSets(const std::vector<recentmoviesets::MovieSet>& se
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setAutoDefault(true); // Return presses it as Space does
-        b->setAccessibleName(QStringLiteral("Reopen %1").arg(caption));
+        b->setAccessibleName(UiText::tr("Reopen %1").arg(caption));
         b->setToolTip(QFileInfo(QString::fromStdString(set.front())).absolutePath());
         b->setStyleSheet(QStringLiteral("QPushButton { color: rgb(90, 180, 240); font-size: 13px; border: none; "
                                         "padding: 3px 10px; } QPushButton:hover { text-decoration: underline; } "

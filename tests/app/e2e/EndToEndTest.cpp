@@ -200,6 +200,11 @@ struct ProgramFolders {
                 {"PULSE_SERVER", "unix:" + noSound.string()},
                 {"DBUS_SESSION_BUS_ADDRESS", ""},
                 {"ORBALO_TRACE", "1"},
+                // The English window, whatever the locale of the machine: controls are found by their names.
+                {"LANGUAGE", ""},
+                {"LC_ALL", ""},
+                {"LC_MESSAGES", ""},
+                {"LANG", "C.UTF-8"},
                 {"LSAN_OPTIONS", "suppressions=" ORBALO_LSAN_SUPPRESSIONS ":print_suppressions=0"}};
     }
 };

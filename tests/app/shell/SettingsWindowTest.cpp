@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -216,4 +217,27 @@ TEST_F(SettingsWindowTest, EveryControlIsNamed)
     }
     EXPECT_TRUE(window()->cacheSizeText()->text().contains(QStringLiteral("GB")));
     click(window()->cancelButton());
+}
+
+TEST_F(SettingsWindowTest, NumbersAreWrittenTheLocalesWay)
+{
+    struct Case {
+        QLocale locale;
+        const char* stored;
+    };
+    const Case cases[] = {{QLocale(QLocale::German, QLocale::Germany), "0,5 GB"},
+                          {QLocale(QLocale::English, QLocale::UnitedStates), "0.5 GB"}};
+    const QLocale before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QLocale::setDefault(c.locale);
+        UserDefaults::setString(kPreviewCopyCacheLimitKey, std::to_string(kGigabyte / 2));
+        window()->loadStored();
+        window()->show();
+        window()->jumpToSetting(SettingsWindow::PreviewPage);
+        EXPECT_TRUE(window()->cacheLimitNotice()->text().contains(QString::fromLatin1(c.stored)))
+            << window()->cacheLimitNotice()->text().toStdString();
+        click(window()->cancelButton());
+    }
+    QLocale::setDefault(before);
 }
