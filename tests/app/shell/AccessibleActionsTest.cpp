@@ -22,7 +22,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -100,33 +102,59 @@ struct Surface {
     std::function<void()> reset; // back to the state each trial starts from
 };
 
+// The control of that name (the n-th of that name) as the part shows it now:
+// some edits build controls anew (the theme strip's thumbnails follow the meters).
+QWidget* controlNamed(const Surface& surface, const QString& name, size_t occurrence)
+{
+    size_t seen = 0;
+    for (QWidget* w : surface.controls())
+        if (w->accessibleName() == name && seen++ == occurrence)
+            return w;
+    return nullptr;
+}
+
 void expectActionsActAsClicks(const Surface& surface, const std::vector<QString>& skipped = {})
 {
     surface.reset();
-    const std::vector<QWidget*> controls = surface.controls();
+    std::vector<std::pair<QString, size_t>> controls;
+    for (QWidget* w : surface.controls()) {
+        const QString name = w->accessibleName();
+        const auto same = std::count_if(controls.begin(), controls.end(), [&](const auto& c) { return c.first == name; });
+        controls.emplace_back(name, size_t(same));
+    }
     ASSERT_FALSE(controls.empty());
-    for (QWidget* control : controls) {
-        const QString name = control->accessibleName();
+    for (const auto& [name, occurrence] : controls) {
         if (std::find(skipped.begin(), skipped.end(), name) != skipped.end())
             continue;
         SCOPED_TRACE(name.toStdString());
         surface.reset();
         const QString before = surface.state();
-        QTest::mouseClick(control, Qt::LeftButton);
+        QWidget* control = controlNamed(surface, name, occurrence);
+        ASSERT_TRUE(control);
+        // A check box or radio cell is clicked on its mark, the others in their middle.
+        const bool marked = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
+        QTest::mouseClick(control, Qt::LeftButton, {}, marked ? QPoint(7, control->height() / 2) : QPoint());
         QCoreApplication::processEvents();
         const QString clicked = surface.state();
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
-        for (const QString& action : face->actionInterface()->actionNames()) {
+        surface.reset();
+        control = controlNamed(surface, name, occurrence);
+        ASSERT_TRUE(control);
+        const QStringList actions = QAccessible::queryAccessibleInterface(control)->actionInterface()->actionNames();
+        for (const QString& action : actions) {
             if (action != QAccessibleActionInterface::pressAction() &&
                 action != QAccessibleActionInterface::toggleAction())
                 continue;
             SCOPED_TRACE(action.toStdString());
             surface.reset();
             ASSERT_EQ(surface.state(), before);
-            QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(action);
+            QPointer<QWidget> target = controlNamed(surface, name, occurrence);
+            ASSERT_TRUE(target);
+            QAccessible::queryAccessibleInterface(target)->actionInterface()->doAction(action);
             // A press clicks after a moment (the button shows itself down meanwhile).
-            auto* button = qobject_cast<QAbstractButton*>(control);
-            settles([&] { return surface.state() == clicked && !(button && button->isDown()); });
+            settles([&] {
+                auto* button = qobject_cast<QAbstractButton*>(target.data());
+                return surface.state() == clicked && !(button && button->isDown());
+            });
             QCoreApplication::processEvents();
             EXPECT_EQ(surface.state().toStdString(), clicked.toStdString());
         }
@@ -158,14 +186,17 @@ TEST_F(ShellTest, MainWindowControlsActOnAccessibleActionsAsOnClicks)
         return shown;
     };
     surface.state = [&] {
-        QStringList windows;
+        // The windows opened: shown now, or modal and closed already.
+        QStringList windows = modals.seen().split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (QWidget* w : otherWindows())
             windows << w->windowTitle();
-        return QStringLiteral("edit %1 %2; layout window %3; modals %4; windows %5; %6")
+        windows.removeDuplicates();
+        windows.sort();
+        return QStringLiteral("edit %1 %2; layout window %3; windows %4; %5")
             .arg(session.undoStack()->index())
             .arg(session.undoStack()->undoText())
             .arg(layout->isOpen())
-            .arg(modals.seen(), windows.join(QLatin1Char(',')), buttonStates(content));
+            .arg(windows.join(QLatin1Char(',')), buttonStates(content));
     };
     surface.reset = [&] {
         for (QWidget* w : otherWindows())
