@@ -298,8 +298,9 @@ void RouteMap::placeMarks()
     }
     const Rect startPlate = plateAt(x0, y0, *startTextLayer_);
     Rect goalPlate = plateAt(xn, yn, *goalTextLayer_);
-    const bool overlap = goalPlate.x < startPlate.x + startPlate.width && startPlate.x < goalPlate.x + goalPlate.width &&
-        goalPlate.y < startPlate.y + startPlate.height && startPlate.y < goalPlate.y + goalPlate.height;
+    const bool overlap = goalPlate.x < startPlate.x + startPlate.width &&
+        startPlate.x < goalPlate.x + goalPlate.width && goalPlate.y < startPlate.y + startPlate.height &&
+        startPlate.y < goalPlate.y + goalPlate.height;
     if (overlap) {
         goalPlate.y = startPlate.y + startPlate.height + 2;
     }
@@ -315,7 +316,8 @@ void RouteMap::placeMarks()
 
     // The caption just above everything drawn, at the track's left edge
     // (within the backdrop), in design units.
-    double left = track.front()->longtitudeInFloat(), top = std::max(startPlate.y + startPlate.height, goalPlate.y + goalPlate.height) - kCenterY;
+    double left = track.front()->longtitudeInFloat(),
+           top = std::max(startPlate.y + startPlate.height, goalPlate.y + goalPlate.height) - kCenterY;
     for (const auto& fix : track) {
         left = std::min(left, fix->longtitudeInFloat());
         top = std::max(top, fix->latitudeInFloat() + 5); // half the wide stroke

@@ -42,6 +42,16 @@ template <typename Pred> int verticalRun(const QImage& image, int x, int y, Pred
     return pred(image.pixel(x, y)) ? bottom - top + 1 : 0;
 }
 
+// How many pixels of the rectangle (top-left picture coordinates) satisfy pred.
+template <typename Pred> int pixelsWhere(const QImage& image, const QRect& rect, Pred pred)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            n += pred(image.pixel(x, y));
+    return n;
+}
+
 bool anyInk(QRgb p)
 {
     return qAlpha(p) > 40;
@@ -255,12 +265,9 @@ TEST(RouteMap, WordsSitOnADarkPlate)
     EXPECT_EQ(qRed(plate), qBlue(plate));
     // The word itself is orange on it.
     const Rect word = f.map.startTextLayer()->frame();
-    int orange = 0;
-    for (int y = int(word.y); y < int(word.y + word.height); ++y)
-        for (int x = int(word.x); x < int(word.x + word.width); ++x) {
-            const QRgb p = pixelFromBottom(picture, x, y);
-            orange += qRed(p) > 200 && qGreen(p) > 80 && qGreen(p) < 150 && qBlue(p) < 60;
-        }
+    const int orange =
+        pixelsWhere(picture, QRect(int(word.x), 400 - int(word.y + word.height), int(word.width), int(word.height)),
+                    [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 80 && qGreen(p) < 150 && qBlue(p) < 60; });
     EXPECT_GT(orange, 100);
 }
 
@@ -275,12 +282,7 @@ TEST(RouteMap, RendersLayersThenLinesIntoARectangle)
     EXPECT_EQ(pixelFromBottom(frame, 700, 180), qRgb(255, 255, 255));
     EXPECT_EQ(pixelFromBottom(frame, 200, 180), qRgb(0, 0, 0));
     // The icon at (380, 40, 120, 60) has ink.
-    int lit = 0;
-    for (int y = 700; y < 760; ++y) {
-        for (int x = 880; x < 1000; ++x) {
-            lit += frame.pixel(x, y) != qRgb(0, 0, 0);
-        }
-    }
+    const int lit = pixelsWhere(frame, QRect(880, 700, 120, 60), [](QRgb p) { return p != qRgb(0, 0, 0); });
     EXPECT_GT(lit, 500);
 }
 

@@ -119,7 +119,8 @@ void expectActionsActAsClicks(const Surface& surface, const std::vector<QString>
     std::vector<std::pair<QString, size_t>> controls;
     for (QWidget* w : surface.controls()) {
         const QString name = w->accessibleName();
-        const auto same = std::count_if(controls.begin(), controls.end(), [&](const auto& c) { return c.first == name; });
+        const auto same =
+            std::count_if(controls.begin(), controls.end(), [&](const auto& c) { return c.first == name; });
         controls.emplace_back(name, size_t(same));
     }
     ASSERT_FALSE(controls.empty());

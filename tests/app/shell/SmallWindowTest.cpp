@@ -72,7 +72,8 @@ void expectWholeAndApart(MainWindowController& controller, size_t movies)
     EXPECT_GE(strip->viewport()->height(), ThemeStrip::kThumbnailHeight + 10);
     ASSERT_TRUE(strip->selected().has_value());
     const QWidget* chosen = strip->thumbnails()[*strip->selected()];
-    EXPECT_TRUE(strip->viewport()->rect().contains(QRect(chosen->mapTo(strip->viewport(), QPoint(0, 0)), chosen->size())));
+    EXPECT_TRUE(
+        strip->viewport()->rect().contains(QRect(chosen->mapTo(strip->viewport(), QPoint(0, 0)), chosen->size())));
 }
 
 } // namespace
@@ -81,7 +82,8 @@ TEST_F(ShellTest, AtTheMinimumSizeEveryPanelControlIsWholeAndApart)
 {
     for (int count : {2, 3, 4}) {
         SCOPED_TRACE(count);
-        const auto movies = testsupport::demoMovies(dir / ("footage" + std::to_string(count)), count, 2, QSize(160, 90));
+        const auto movies =
+            testsupport::demoMovies(dir / ("footage" + std::to_string(count)), count, 2, QSize(160, 90));
         if (movies.size() < size_t(count))
             GTEST_SKIP() << "the camera footage could not be made";
         ASSERT_EQ(open(movies), OpeningOutcome::Opened);
