@@ -51,6 +51,21 @@ std::unique_ptr<ExportRun> smallRun(ProjectSession& session)
     return run;
 }
 
+// A small export whose sound build waits until it is stopped, noting that it began.
+ExportPart::RunMaker stalledSoundRun(std::atomic<bool>& started)
+{
+    return [&started](ProjectSession& session) {
+        auto run = smallRun(session);
+        run->setSoundBuilder([&started](const std::atomic<bool>& forceClose) -> std::optional<std::string> {
+            started = true;
+            while (!forceClose)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return std::nullopt;
+        });
+        return run;
+    };
+}
+
 // Hidden working files and finished movies beside the sources.
 std::vector<std::string> filesIn(const fs::path& folder)
 {
@@ -196,16 +211,7 @@ TEST_F(ExportWindowTest, CancellingAsksAndLeavesNothing)
         SCOPED_TRACE(accessibly ? "Press" : "click");
         alerts::clearShownKeys();
         std::atomic<bool> buildStarted{false};
-        part()->setRunMaker([&](ProjectSession& session) {
-            auto run = smallRun(session);
-            run->setSoundBuilder([&](const std::atomic<bool>& forceClose) -> std::optional<std::string> {
-                buildStarted = true;
-                while (!forceClose)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                return std::nullopt;
-            });
-            return run;
-        });
+        part()->setRunMaker(stalledSoundRun(buildStarted));
         part()->setBeforeWindowShown([&](ExportRun&) {
             QTimer::singleShot(0, part(), [&] {
                 ASSERT_TRUE(waitUntil([&] { return buildStarted.load(); }));
@@ -320,16 +326,7 @@ TEST_F(ExportWindowTest, AccessibilityActionsDuringAnExportChangeNothing)
     const int edits = controller->session().undoStack()->count();
 
     std::atomic<bool> buildStarted{false};
-    part()->setRunMaker([&](ProjectSession& session) {
-        auto run = smallRun(session);
-        run->setSoundBuilder([&](const std::atomic<bool>& forceClose) -> std::optional<std::string> {
-            buildStarted = true;
-            while (!forceClose)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return std::nullopt;
-        });
-        return run;
-    });
+    part()->setRunMaker(stalledSoundRun(buildStarted));
     part()->setBeforeWindowShown([&](ExportRun&) {
         QTimer::singleShot(0, part(), [&] {
             ASSERT_TRUE(waitUntil([&] { return buildStarted.load(); }));
