@@ -16,6 +16,29 @@ namespace {
 
 // The track area of the design: 340 × 300 at (30, 30), centred on (200, 180).
 constexpr double kAreaX = 30, kAreaY = 30, kAreaWidth = 340, kAreaHeight = 300;
+constexpr double kCenterX = 200, kCenterY = 180;
+
+// The words "Start" and "Goal": bold, on a dark plate whose bottom is just
+// above the flag's cloth and whose left edge is just left of the pole.
+constexpr double kWordSize = 24;
+constexpr double kPlateLeft = -4, kPlateBottom = 35, kPlateHeight = 30, kPlatePadding = 7;
+// The caption: 25 units high, its baseline box 32 units, 6 units above what is drawn.
+constexpr double kCaptionSize = 25, kCaptionHeight = 32, kCaptionGap = 6;
+
+// A dark, rounded plate under a word.
+class PlateLayer : public Layer {
+protected:
+    void drawContents(QPainter& painter, const QRectF& deviceRect) const override
+    {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 178));
+        const double radius = deviceRect.height() * 0.25;
+        painter.drawRoundedRect(deviceRect, radius, radius);
+        painter.restore();
+    }
+};
 
 } // namespace
 
@@ -42,6 +65,8 @@ RouteMap::RouteMap(const Rect& frame)
     , iconGPSImageView_(Layer::layer())
     , startIndicatorLayer_(Layer::layer())
     , stopIndicatorLayer_(Layer::layer())
+    , startPlateLayer_(std::make_shared<PlateLayer>())
+    , goalPlateLayer_(std::make_shared<PlateLayer>())
     , startTextLayer_(TextLayer::textLayer())
     , goalTextLayer_(TextLayer::textLayer())
 {
@@ -64,9 +89,14 @@ RouteMap::RouteMap(const Rect& frame)
     rootLayer_->addSublayer(stopIndicatorLayer_);
     startTextLayer_->setString(QStringLiteral("Start"));
     goalTextLayer_->setString(QStringLiteral("Goal"));
+    for (const auto& plate : {startPlateLayer_, goalPlateLayer_}) {
+        plate->setHidden(true);
+        rootLayer_->addSublayer(plate);
+    }
     for (const auto& text : {startTextLayer_, goalTextLayer_}) {
-        text->setFontSize(18);
-        text->setAlignmentMode(TextAlignment::Natural);
+        text->setFontName(QStringLiteral("HelveticaNeue-Bold"));
+        text->setFontSize(kWordSize);
+        text->setAlignmentMode(TextAlignment::Center);
         text->setForegroundColor(lineColor_);
         text->setHidden(true);
         rootLayer_->addSublayer(text);
@@ -93,9 +123,9 @@ void RouteMap::updateLayout()
     titleLayer_->setHidden(vertical);
     iconGPSImageView_->setFrame({380 * ratio_, 40 * ratio_, 120 * ratio_, 60 * ratio_});
     backgroundLayer_->setFrame(vertical ? Rect{1, 0, w, h} : Rect{1, 0, w - 100 * ratio_, h});
-    // The caption along the top edge of the backdrop.
-    titleLayer_->setFontSize(25 * ratio_);
-    titleLayer_->setFrame({14 * ratio_, h - 40 * ratio_, 300 * ratio_, 32 * ratio_});
+    // The caption along the top edge of the backdrop until a track places it.
+    titleLayer_->setFontSize(kCaptionSize * ratio_);
+    titleLayer_->setFrame({14 * ratio_, h - 40 * ratio_, 300 * ratio_, kCaptionHeight * ratio_});
     whiteTrackValid_ = false;
     requestRedraw();
 }
@@ -196,10 +226,7 @@ void RouteMap::drawRect()
     if (count < 2) {
         // No line to draw: the flags and texts of a track drawn before go too
         // (a single fix would otherwise keep the previous track's start and goal).
-        startIndicatorLayer_->setHidden(true);
-        stopIndicatorLayer_->setHidden(true);
-        startTextLayer_->setHidden(true);
-        goalTextLayer_->setHidden(true);
+        hideMarks();
         lines_ = newTransparentImage(size);
         drawnPassed_.clear();
         return;
@@ -238,21 +265,75 @@ void RouteMap::drawRect()
     drawSegments(lines_, toDraw, lineColor_, 6 * r);
     drawnPassed_ = passed;
 
-    const auto& first = track->front();
-    const auto& last = track->back();
+    placeMarks();
+}
+
+void RouteMap::hideMarks()
+{
+    for (const auto& layer : {startIndicatorLayer_, stopIndicatorLayer_, startPlateLayer_, goalPlateLayer_,
+                              LayerPtr(startTextLayer_), LayerPtr(goalTextLayer_)}) {
+        layer->setHidden(true);
+    }
+    titleLayer_->setFrame({14 * ratio_, frame_.height - 40 * ratio_, 300 * ratio_, kCaptionHeight * ratio_});
+}
+
+void RouteMap::placeMarks()
+{
+    const auto& track = *posList();
+    const double r = ratio_;
+    // Flags: the lower left corner 20 left of and 5 above the end's point.
+    const auto& first = track.front();
+    const auto& last = track.back();
     const double x0 = first->longtitudeInFloat(), y0 = first->latitudeInFloat();
     const double xn = last->longtitudeInFloat(), yn = last->latitudeInFloat();
     startIndicatorLayer_->setFrame({(x0 + 180) * r, (y0 + 185) * r, 90 * r, 40 * r});
     stopIndicatorLayer_->setFrame({(xn + 180) * r, (yn + 185) * r, 90 * r, 40 * r});
-    startTextLayer_->setFrame({(x0 + 180) * r, (y0 + 205) * r, 100 * r, 24 * r});
-    goalTextLayer_->setFrame({(xn + 180) * r, (yn + 205) * r, 100 * r, 24 * r});
-    startTextLayer_->setFontSize(18 * r);
-    goalTextLayer_->setFontSize(18 * r);
-    for (const auto& layer : {startIndicatorLayer_, stopIndicatorLayer_}) {
+
+    // Each word on its plate above its flag; a goal whose plate would cover
+    // the start's (a loop) goes on top of it.
+    auto plateAt = [](double x, double y, const TextLayer& word) {
+        return Rect{x + kCenterX + kPlateLeft, y + kCenterY + kPlateBottom, word.textWidth() + 2 * kPlatePadding,
+                    kPlateHeight};
+    };
+    for (const auto& word : {startTextLayer_, goalTextLayer_}) {
+        word->setFontSize(kWordSize); // measured in design units, drawn at the ratio below
+    }
+    const Rect startPlate = plateAt(x0, y0, *startTextLayer_);
+    Rect goalPlate = plateAt(xn, yn, *goalTextLayer_);
+    const bool overlap = goalPlate.x < startPlate.x + startPlate.width &&
+        startPlate.x < goalPlate.x + goalPlate.width && goalPlate.y < startPlate.y + startPlate.height &&
+        startPlate.y < goalPlate.y + goalPlate.height;
+    if (overlap) {
+        goalPlate.y = startPlate.y + startPlate.height + 2;
+    }
+    const auto scaled = [r](const Rect& d) { return Rect{d.x * r, d.y * r, d.width * r, d.height * r}; };
+    startPlateLayer_->setFrame(scaled(startPlate));
+    goalPlateLayer_->setFrame(scaled(goalPlate));
+    // The word's line box (1.2 × its size) centred on the plate.
+    const double inset = (kPlateHeight - kWordSize * 1.2) / 2;
+    startTextLayer_->setFrame(scaled({startPlate.x, startPlate.y + inset, startPlate.width, kWordSize * 1.2}));
+    goalTextLayer_->setFrame(scaled({goalPlate.x, goalPlate.y + inset, goalPlate.width, kWordSize * 1.2}));
+    startTextLayer_->setFontSize(kWordSize * r);
+    goalTextLayer_->setFontSize(kWordSize * r);
+
+    // The caption just above everything drawn, at the track's left edge
+    // (within the backdrop), in design units.
+    double left = track.front()->longtitudeInFloat(),
+           top = std::max(startPlate.y + startPlate.height, goalPlate.y + goalPlate.height) - kCenterY;
+    for (const auto& fix : track) {
+        left = std::min(left, fix->longtitudeInFloat());
+        top = std::max(top, fix->latitudeInFloat() + 5); // half the wide stroke
+    }
+    const double designHeight = frame_.height / r;
+    const double captionWidth = titleLayer_->textWidth() / r;
+    const double captionX = std::clamp(left + kCenterX - 5, 14.0, std::max(14.0, 380 - captionWidth));
+    const double captionY = std::min(designHeight - 40, top + kCenterY + kCaptionGap);
+    titleLayer_->setFrame(scaled({captionX, captionY, 300, kCaptionHeight}));
+
+    for (const auto& layer : {startIndicatorLayer_, stopIndicatorLayer_, startPlateLayer_, goalPlateLayer_,
+                              LayerPtr(startTextLayer_), LayerPtr(goalTextLayer_)}) {
         layer->setHidden(false);
     }
-    startTextLayer_->setHidden(false);
-    goalTextLayer_->setHidden(false);
 }
 
 void RouteMap::ensureDrawn()

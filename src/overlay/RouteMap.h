@@ -1,7 +1,8 @@
 #pragma once
 // The route map: the main GPS movie's track as a thick line that turns orange
-// as playback passes each fix, start and goal flags with their words, a GPS
-// icon and a caption. The line picture (exportedImage) and the layer tree of
+// as playback passes each fix, start and goal flags with their words (bold,
+// on dark plates above the flags, so that they read on any picture), a GPS
+// icon and a caption just above the track's drawn bounds. The line picture (exportedImage) and the layer tree of
 // flags, texts and icon (exportLayer) are drawn separately, the line over the
 // layers. The view keeps the track state of its base class and feeds the
 // speed meter and the distance overlay of its theme controller.
@@ -73,6 +74,8 @@ public:
     const TextLayerPtr& startTextLayer() const { return startTextLayer_; }
     const TextLayerPtr& goalTextLayer() const { return goalTextLayer_; }
     const TextLayerPtr& titleLayer() const { return titleLayer_; }
+    const LayerPtr& startPlateLayer() const { return startPlateLayer_; }
+    const LayerPtr& goalPlateLayer() const { return goalPlateLayer_; }
     const LayerPtr& backgroundLayer() const { return backgroundLayer_; }
     const LayerPtr& iconGPSImageView() const { return iconGPSImageView_; }
 
@@ -86,6 +89,9 @@ private:
     // Picture position of a projected point.
     QPointF devicePoint(double longtitudeInFloat, double latitudeInFloat) const;
     void drawSegments(QImage& image, const std::vector<int>& segments, const QColor& color, double width) const;
+    // Flags, words and caption for the track's ends and bounds; none of them without a line.
+    void placeMarks();
+    void hideMarks();
 
     Rect frame_;
     Rect containerFrame_;
@@ -103,6 +109,8 @@ private:
     LayerPtr iconGPSImageView_;
     LayerPtr startIndicatorLayer_;
     LayerPtr stopIndicatorLayer_;
+    LayerPtr startPlateLayer_;
+    LayerPtr goalPlateLayer_;
     TextLayerPtr startTextLayer_;
     TextLayerPtr goalTextLayer_;
 

@@ -44,6 +44,16 @@ template <typename Pred> int verticalRun(const QImage& image, int x, int y, Pred
     return pred(image.pixel(x, y)) ? bottom - top + 1 : 0;
 }
 
+// How many pixels of the rectangle (top-left picture coordinates) satisfy pred.
+template <typename Pred> int pixelsWhere(const QImage& image, const QRect& rect, Pred pred)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            n += pred(image.pixel(x, y));
+    return n;
+}
+
 bool anyInk(QRgb p)
 {
     return qAlpha(p) > 40;
@@ -130,11 +140,26 @@ TEST(RouteMap, FlagsAndWordsAtBothEnds)
     f.map.exportedImage();
     expectRect(f.map.startIndicatorLayer()->frame(), {30, 185, 90, 40});
     expectRect(f.map.stopIndicatorLayer()->frame(), {330, 185, 90, 40});
-    expectRect(f.map.startTextLayer()->frame(), {30, 205, 100, 24});
-    expectRect(f.map.goalTextLayer()->frame(), {330, 205, 100, 24});
+    // The words on plates 30 high whose bottom is 35 above the end's point
+    // (3 above the cloth) and whose left edge is 4 left of it (left of the
+    // pole): the ends lie at (50, 180) and (350, 180). Each plate is its word's
+    // width and 7 on either side; the word's line box (28.8) is centred on it.
+    const Rect startPlate = f.map.startPlateLayer()->frame();
+    const Rect goalPlate = f.map.goalPlateLayer()->frame();
+    expectRect({startPlate.x, startPlate.y, 0, startPlate.height}, {46, 215, 0, 30});
+    expectRect({goalPlate.x, goalPlate.y, 0, goalPlate.height}, {346, 215, 0, 30});
+    EXPECT_NEAR(startPlate.width, f.map.startTextLayer()->textWidth() + 14, 1e-9);
+    EXPECT_GT(f.map.startTextLayer()->textWidth(), 50); // 24 units bold: about 60
+    expectRect(f.map.startTextLayer()->frame(), {46, 215.6, startPlate.width, 28.8});
+    expectRect(f.map.goalTextLayer()->frame(), {346, 215.6, goalPlate.width, 28.8});
+    EXPECT_DOUBLE_EQ(f.map.startTextLayer()->fontSize(), 24);
     EXPECT_FALSE(f.map.startIndicatorLayer()->isHidden());
     EXPECT_FALSE(f.map.goalTextLayer()->isHidden());
+    EXPECT_FALSE(f.map.startPlateLayer()->isHidden());
     EXPECT_EQ(f.map.startTextLayer()->foregroundColor(), f.map.lineColor());
+    // The caption 6 above the plates' tops (245), at the track's left edge less
+    // 5 (half the wide stroke): not at the top of the view, far from a flat track.
+    expectRect(f.map.titleLayer()->frame(), {45, 251, 300, 32});
 
     // A loop whose ends coincide puts both flags in one place.
     auto loop = lineTrack(6);
@@ -142,6 +167,11 @@ TEST(RouteMap, FlagsAndWordsAtBothEnds)
     f.map.setPosList(loop);
     f.map.exportedImage();
     expectRect(f.map.startIndicatorLayer()->frame(), f.map.stopIndicatorLayer()->frame());
+    // Their words do not cover each other: the goal's plate sits 2 above the start's.
+    EXPECT_DOUBLE_EQ(f.map.goalPlateLayer()->frame().y, 215 + 30 + 2);
+    EXPECT_DOUBLE_EQ(f.map.goalPlateLayer()->frame().x, f.map.startPlateLayer()->frame().x);
+    // The caption above both (277), at 45.
+    expectRect(f.map.titleLayer()->frame(), {45, 283, 300, 32});
 
     // A single fix draws no line, and the previous track's flags and words go.
     f.map.setPosList(lineTrack(1));
@@ -151,6 +181,8 @@ TEST(RouteMap, FlagsAndWordsAtBothEnds)
     EXPECT_TRUE(f.map.stopIndicatorLayer()->isHidden());
     EXPECT_TRUE(f.map.startTextLayer()->isHidden());
     EXPECT_TRUE(f.map.goalTextLayer()->isHidden());
+    EXPECT_TRUE(f.map.startPlateLayer()->isHidden());
+    expectRect(f.map.titleLayer()->frame(), {14, 360, 300, 32}); // back at the top edge
     f.map.setPosList(lineTrack());
     f.map.exportedImage();
     EXPECT_FALSE(f.map.startIndicatorLayer()->isHidden());
@@ -172,7 +204,8 @@ TEST(RouteMap, HalfSizeHalvesFlags)
     f.map.exportLayer();
     EXPECT_FLOAT_EQ(f.map.ratio(), 0.5f);
     expectRect(f.map.startIndicatorLayer()->frame(), {15, 92.5, 45, 20});
-    EXPECT_DOUBLE_EQ(f.map.startTextLayer()->fontSize(), 9);
+    EXPECT_DOUBLE_EQ(f.map.startTextLayer()->fontSize(), 12);
+    EXPECT_DOUBLE_EQ(f.map.startPlateLayer()->frame().y, 107.5);
     expectRect(f.map.iconGPSImageView()->frame(), {190, 20, 60, 30});
 }
 
@@ -219,6 +252,27 @@ TEST(RouteMap, ExportCopyIsIndependentAndFeedsNothing)
     EXPECT_EQ(copy->exportedImage().size(), QSize(500, 400));
 }
 
+// The words read on a light, busy picture: they sit on a dark plate.
+TEST(RouteMap, WordsSitOnADarkPlate)
+{
+    MapFixture f;
+    f.map.setPosList(lineTrack());
+    QImage picture(500, 400, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    f.map.renderInto(picture, {0, 0, 500, 400});
+    // Inside the start's plate (46 to 46 + w, 215 to 245 from the bottom), left
+    // of its word: white under 70 % black, about 77.
+    const QRgb plate = pixelFromBottom(picture, 49, 230);
+    EXPECT_NEAR(qRed(plate), 77, 6);
+    EXPECT_EQ(qRed(plate), qBlue(plate));
+    // The word itself is orange on it.
+    const Rect word = f.map.startTextLayer()->frame();
+    const int orange =
+        pixelsWhere(picture, QRect(int(word.x), 400 - int(word.y + word.height), int(word.width), int(word.height)),
+                    [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 80 && qGreen(p) < 150 && qBlue(p) < 60; });
+    EXPECT_GT(orange, 100);
+}
+
 TEST(RouteMap, RendersLayersThenLinesIntoARectangle)
 {
     MapFixture f;
@@ -230,12 +284,7 @@ TEST(RouteMap, RendersLayersThenLinesIntoARectangle)
     EXPECT_EQ(pixelFromBottom(frame, 700, 180), qRgb(255, 255, 255));
     EXPECT_EQ(pixelFromBottom(frame, 200, 180), qRgb(0, 0, 0));
     // The icon at (380, 40, 120, 60) has ink.
-    int lit = 0;
-    for (int y = 700; y < 760; ++y) {
-        for (int x = 880; x < 1000; ++x) {
-            lit += frame.pixel(x, y) != qRgb(0, 0, 0);
-        }
-    }
+    const int lit = pixelsWhere(frame, QRect(880, 700, 120, 60), [](QRgb p) { return p != qRgb(0, 0, 0); });
     EXPECT_GT(lit, 500);
 }
 

@@ -170,7 +170,7 @@ void MainWindowController::buildThemesAndLayoutWindow()
     rightPanelPart_->showStills(*stills_);
     RightPanelContent* panel = rightPanelPart_->panel();
     themeStrip_ = new ThemeStrip(*session_, *stills_, panel);
-    themeStrip_->setGeometry(widgetgeometry::toQt(rightpanel::defaultFrames().themeStrip, panel));
+    panel->setThemeStrip(themeStrip_);
     layoutWindow_ = new LayoutWindow(*session_, *stills_, rightPanelPart_->view(), content_);
     connect(panel->btnChangeLayout, &QPushButton::clicked, this, &MainWindowController::layoutButtonClicked);
     const auto follow = [this, panel] {

@@ -230,12 +230,14 @@ QColor rightPanelColor()
 RightPanelContent::RightPanelContent(QWidget* parent) : ColoredView(parent)
 {
     setColored(kPanelColor);
-    setFixedSize(int(rightpanel::kWidth), int(rightpanel::kContentHeight));
+    // As high as the panel's view makes it (the regular design height alone).
+    setFixedWidth(int(rightpanel::kWidth));
+    setMinimumHeight(int(rightpanel::kMinimumHeight));
+    resize(int(rightpanel::kWidth), int(rightpanel::kContentHeight));
     setStyleSheet(QString::fromLatin1(kPanelStyle));
     QFont captions = font();
     captions.setPixelSize(kFontPixels);
     setFont(captions);
-    const auto& f = defaultFrames();
     btnChangeLayout = new QPushButton(localizedText("EDITDIALOG_BUTTON_LAYOUT"), this);
     btnAdjustPlayback = new QPushButton(localizedText("EDITDIALOG_BUTTON_PLAYBACKPOINT"), this);
     horizonLine1 = line(this);
@@ -274,7 +276,6 @@ RightPanelContent::RightPanelContent(QWidget* parent) : ColoredView(parent)
         MovieRow* row = new MovieRow(i, this);
         rowSounds->addButton(row->soundCell());
         gpsGroup_->addButton(row->trackCell(), int(3 + i));
-        place(row, rightpanel::movieRowFrame(i));
         row->hide();
         movieRows[i] = row;
     }
@@ -313,30 +314,7 @@ RightPanelContent::RightPanelContent(QWidget* parent) : ColoredView(parent)
     QFont cf = displayGPSCheckbox->font();
     cf.setPixelSize(int(fit.fontSize));
     displayGPSCheckbox->setFont(cf);
-
-    for (auto [w, r] :
-         std::initializer_list<std::pair<QWidget*, Rect>>{{btnChangeLayout, f.layoutButton},
-                                                             {btnAdjustPlayback, f.playbackPointButton},
-                                                             {horizonLine1, f.horizonLine1},
-                                                             {selectMirrorView1, f.mirrorView1},
-                                                             {swapMovieButton, f.swapButton},
-                                                             {selectMirrorView2, f.mirrorView2},
-                                                             {horizonLine2, f.horizonLine2},
-                                                             {adjustStartPointCheckbox, f.adjustStartPointCheckbox},
-                                                             {adjustStartPointTextField, f.adjustStartPointTextField},
-                                                             {horizonLine3, f.horizonLine3},
-                                                             {titleImageView, f.titleImage},
-                                                             {titleTextField, f.titleField},
-                                                             {titleSeperateLine, f.titleSeparator},
-                                                             {gpsIconImageView, f.gpsIcon},
-                                                             {gpsMatrix, f.gpsMatrix},
-                                                             {noGPSMatrix, f.noGPSMatrix},
-                                                             {displayGPSCheckbox, fit.frame},
-                                                             {soundIconImageView, f.soundIcon},
-                                                             {soundMatrix, f.soundMatrix},
-                                                             {settingBtn, f.settingsButton},
-                                                             {saveButton, f.saveButton}})
-        place(w, r);
+    placeControls();
 
     // The start values of a freshly built window: everything that depends on
     // the movies is hidden until an opening shows it.
@@ -348,7 +326,56 @@ RightPanelContent::RightPanelContent(QWidget* parent) : ColoredView(parent)
 
 void RightPanelContent::place(QWidget* w, const Rect& frame)
 {
-    w->setGeometry(widgetgeometry::toQt(frame, rightpanel::kContentHeight));
+    w->setGeometry(widgetgeometry::toQt(frame, height()));
+}
+
+void RightPanelContent::setThemeStrip(QWidget* strip)
+{
+    themeStrip_ = strip;
+    placeControls();
+}
+
+void RightPanelContent::resizeEvent(QResizeEvent*)
+{
+    placeControls();
+}
+
+void RightPanelContent::placeControls()
+{
+    const rightpanel::Frames& f = rightpanel::framesFor(height());
+    const rightpanel::State& s = state_;
+    // With a row per movie the hide-track cell is alone in its row: it takes the A/B cells' place.
+    Rect noTrack = f.noGPSMatrix;
+    if (s.movieRows > 0)
+        noTrack.x = f.gpsMatrix.x;
+    for (auto [w, r] : std::initializer_list<std::pair<QWidget*, Rect>>{
+             {btnChangeLayout, f.layoutButton},
+             {btnAdjustPlayback, f.playbackPointButton},
+             {horizonLine1, f.horizonLine1},
+             {selectMirrorView1, f.mirrorView1},
+             {swapMovieButton, f.swapButton},
+             {selectMirrorView2, f.mirrorView2},
+             {horizonLine2, f.horizonLine2},
+             {adjustStartPointCheckbox, f.adjustStartPointCheckbox},
+             {adjustStartPointTextField, f.adjustStartPointTextField},
+             {horizonLine3, f.horizonLine3},
+             {titleImageView, f.titleImage},
+             {titleTextField, f.titleField},
+             {titleSeperateLine, f.titleSeparator},
+             {gpsIconImageView, f.gpsIcon},
+             {gpsMatrix, f.gpsMatrix},
+             {noGPSMatrix, noTrack},
+             {displayGPSCheckbox, rightpanel::fitGPSCheckbox(localizedStdText("EDITDIALOG_CHECK_TRACK"), f).frame},
+             {soundIconImageView, s.soundInTrackRow ? f.soundIconAlone : f.soundIcon},
+             {soundMatrix, s.soundInTrackRow ? f.soundMatrixAlone : f.soundMatrix},
+             {settingBtn, f.settingsButton},
+             {saveButton, f.saveButton}})
+        place(w, r);
+    place(trackFileRow, rightpanel::trackFilesFrame(s, f));
+    for (size_t i = 0; i < movieRows.size(); ++i)
+        place(movieRows[i], rightpanel::movieRowFrame(i, f));
+    if (themeStrip_)
+        place(themeStrip_, rightpanel::themeStripFrame(f, height()));
 }
 
 void RightPanelContent::applyState(const rightpanel::State& s)
@@ -376,11 +403,8 @@ void RightPanelContent::applyState(const rightpanel::State& s)
     btnAdjustPlayback->setVisible(s.playbackPointButton);
     trackFileRow->setVisible(s.trackFiles);
     trackFileRow->showButtons(s.trackFileButtons);
-    place(trackFileRow, s.trackFilesFrame);
-    place(horizonLine2, s.horizonLine2);
-    place(horizonLine3, s.horizonLine3);
-    place(soundMatrix, s.soundMatrixFrame);
-    place(soundIconImageView, s.soundIconFrame);
+    state_ = s;
+    placeControls();
     gpsCellA->setEnabled(s.gpsCellEnabled.size() < 1 || s.gpsCellEnabled[0]);
     gpsCellB->setEnabled(s.gpsCellEnabled.size() < 2 || s.gpsCellEnabled[1]);
     if (s.selectedGPS)
@@ -430,7 +454,7 @@ OneLayoutPanelContent::OneLayoutPanelContent(QWidget* parent) : ColoredView(pare
 
 void OneLayoutPanelContent::resizeEvent(QResizeEvent*)
 {
-    const auto& f = defaultFrames();
+    const auto& f = rightpanel::framesFor(height());
     const double h = height();
     rightPanelViewText->setGeometry(20, 40, width() - 40, 120);
     // Under the description, which says what a track gives.

@@ -86,6 +86,8 @@ public:
     explicit RightPanelContent(QWidget* parent = nullptr);
 
     void applyState(const rightpanel::State& state);
+    // The theme strip, placed above the other controls in the room left.
+    void setThemeStrip(QWidget* strip);
     // selectGPSWithIndex: 0 cell A, 1 cell B, 2 the no-GPS cell; others change nothing.
     void selectGPSWithIndex(int64_t index);
     int64_t getSelectedGPSIndex() const;
@@ -120,9 +122,16 @@ public:
     // Movies A to D for three and four movies.
     std::array<MovieRow*, 4> movieRows{};
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Places every control in the frames for the panel's height.
+    void placeControls();
     void place(QWidget* w, const Rect& frame);
     QButtonGroup* gpsGroup_ = nullptr;
+    QWidget* themeStrip_ = nullptr;
+    rightpanel::State state_;
 };
 
 // The panel that replaces the right-hand panel for one movie without a track:

@@ -15,26 +15,70 @@ const Frames& defaultFrames()
     return frames;
 }
 
+const Frames& compactFrames()
+{
+    // From the bottom: settings and save side by side, the track files' line, then the sound, meters,
+    // track and title rows, the start point, the mirror views (or the rows) and
+    // the layout buttons, each a few units from the next.
+    static const Frames frames = [] {
+        Frames f;
+        f.saveButton = {125, 8, 98, 30};
+        f.settingsButton = {20, 8, 98, 30};
+        f.soundIcon = {19, 73, 24, 24};
+        f.soundMatrix = {46, 75, 76, 18};
+        f.displayGPSCheckbox = {52, 99, 170, 22};
+        f.gpsIcon = {19, 123, 24, 24};
+        f.gpsMatrix = {46, 126, 76, 18};
+        f.noGPSMatrix = {124, 126, 111, 18};
+        f.soundIconAlone = {19, 123, 24, 24};
+        f.soundMatrixAlone = {46, 126, 76, 18};
+        f.titleSeparator = {20, 150, 203, 5};
+        f.titleImage = {19, 158, 24, 24};
+        f.titleField = {46, 158, 177, 24};
+        f.horizonLine3 = {20, 185, 203, 5};
+        f.adjustStartPointCheckbox = {20, 194, 118, 20};
+        f.adjustStartPointTextField = {143, 193, 80, 22};
+        f.horizonLine2 = {20, 218, 203, 5};
+        f.mirrorView1 = {20, 226, 87, 86};
+        f.swapButton = {107, 264, 28, 28};
+        f.mirrorView2 = {136, 226, 87, 86};
+        f.rowHeight = 20;
+        f.rowPitch = 22;
+        f.horizonLine1 = {20, 315, 203, 5};
+        f.layoutButton = {20, 324, 84, 26};
+        f.playbackPointButton = {110, 324, 113, 26};
+        f.themeStrip = {20, 356, 203, 0};
+        f.trackFilesBelowSound = 31;
+        return f;
+    }();
+    return frames;
+}
+
+const Frames& framesFor(double panelHeight)
+{
+    return panelHeight < kCompactBelow ? compactFrames() : defaultFrames();
+}
+
+Rect themeStripFrame(const Frames& frames, double panelHeight)
+{
+    const double bottom = frames.themeStrip.y;
+    return {frames.themeStrip.x, bottom, frames.themeStrip.width, std::max(0.0, panelHeight - 6 - bottom)};
+}
+
 State stateForMovies(const std::vector<bool>& hasGPS)
 {
-    const Frames& f = defaultFrames();
     const size_t n = hasGPS.size();
     const bool anyGPS = std::find(hasGPS.begin(), hasGPS.end(), true) != hasGPS.end();
     State s;
-    s.horizonLine2 = f.horizonLine2;
-    s.horizonLine3 = f.horizonLine3;
     if (n == 0) {
         s.layoutButton = s.playbackPointButton = false;
         s.horizonLines = false;
-        s.soundMatrixFrame = {46, 178, 76, 18};
-        s.soundIconFrame = {19, 176, 24, 24};
+        s.soundInTrackRow = true;
         return s;
     }
     if (n == 1) {
         s.gpsIcon = anyGPS;
         s.displayGPSCheckbox = anyGPS;
-        s.horizonLine2 = {20, 305, 203, 5};
-        s.horizonLine3 = {20, 264, 203, 5};
         s.useOneLayoutPanel = !anyGPS;
     } else {
         // Both mirror views and the first line come back after a one-movie
@@ -57,25 +101,29 @@ State stateForMovies(const std::vector<bool>& hasGPS)
         }
     }
     s.title = anyGPS;
-    s.soundMatrixFrame = anyGPS ? Rect{46, 139, 76, 18} : Rect{46, 178, 76, 18};
-    s.soundIconFrame = anyGPS ? Rect{19, 137, 24, 24} : Rect{19, 176, 24, 24};
+    s.soundInTrackRow = !anyGPS;
     const bool hideLayoutButtons = anyGPS && n == 1;
     s.layoutButton = s.playbackPointButton = !hideLayoutButtons;
     s.trackFiles = !s.useOneLayoutPanel;
     s.trackFileButtons = n <= 2 ? n : 0;
-    // Under the sound choice, or in its place when there is none (one movie, three or four).
-    s.trackFilesFrame = {s.soundIconFrame.x, s.soundIconFrame.y - (s.soundMatrix ? 33 : 0), 204, 24};
     return s;
 }
 
-Rect movieRowFrame(size_t i)
+Rect trackFilesFrame(const State& state, const Frames& frames)
 {
-    // Four rows of 22 units, 2 apart, from the top of the mirror views down.
-    const Rect& views = defaultFrames().mirrorView1;
-    return {views.x, views.y + views.height - 22.0 - 24.0 * double(i), 203, 22};
+    // Under the sound choice, or in its place when there is none (one movie, three or four).
+    const Rect sound = state.soundInTrackRow ? frames.soundIconAlone : frames.soundIcon;
+    return {sound.x, sound.y - (state.soundMatrix ? frames.trackFilesBelowSound : 0), 204, 24};
 }
 
-CheckboxFit fitGPSCheckbox(const std::string& caption)
+Rect movieRowFrame(size_t i, const Frames& frames)
+{
+    // Four rows from the top of the mirror views down.
+    const Rect& views = frames.mirrorView1;
+    return {views.x, views.y + views.height - frames.rowHeight - frames.rowPitch * double(i), 203, frames.rowHeight};
+}
+
+CheckboxFit fitGPSCheckbox(const std::string& caption, const Frames& frames)
 {
     std::vector<std::string> lines;
     std::istringstream in(caption);
@@ -95,6 +143,7 @@ CheckboxFit fitGPSCheckbox(const std::string& caption)
         if (lines.size() >= 2)
             fit.frame = {52, 150, 170, 28};
     }
+    fit.frame.y += frames.displayGPSCheckbox.y - defaultFrames().displayGPSCheckbox.y;
     return fit;
 }
 

@@ -175,9 +175,16 @@ void ImageButton::paintEvent(QPaintEvent*)
         QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
         option.setWrapMode(QTextOption::WordWrap);
         p.drawText(r, caption_, option);
+    } else if (QFontMetrics(font).horizontalAdvance(caption_) <= r.width()) {
+        p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, caption_);
     } else {
-        const QString shown = QFontMetrics(font).elidedText(caption_, Qt::ElideRight, int(r.width()));
-        p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, shown);
+        // A narrow button wraps its caption rather than cut it: the long-text
+        // font on two lines, centred on the button's height.
+        font.setPixelSize(11);
+        p.setFont(font);
+        QTextOption option(Qt::AlignCenter);
+        option.setWrapMode(QTextOption::WordWrap);
+        p.drawText(QRectF(r.left(), 0, r.width(), height()), caption_, option);
     }
 }
 

@@ -38,6 +38,8 @@ RightPanelView::RightPanelView(QWidget* parent) : QScrollArea(parent), cover_(ne
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The panel is as high as the view, down to its own minimum height.
+    setWidgetResizable(true);
     cover_->hide();
 }
 

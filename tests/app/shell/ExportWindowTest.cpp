@@ -53,6 +53,21 @@ std::unique_ptr<ExportRun> smallRun(ProjectSession& session)
     return run;
 }
 
+// A small export whose sound build waits until it is stopped, noting that it began.
+ExportPart::RunMaker stalledSoundRun(std::atomic<bool>& started)
+{
+    return [&started](ProjectSession& session) {
+        auto run = smallRun(session);
+        run->setSoundBuilder([&started](const std::atomic<bool>& forceClose) -> std::optional<std::string> {
+            started = true;
+            while (!forceClose)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return std::nullopt;
+        });
+        return run;
+    };
+}
+
 // Hidden working files and finished movies beside the sources.
 std::vector<std::string> filesIn(const fs::path& folder)
 {
@@ -192,30 +207,32 @@ TEST_F(ExportWindowTest, EachFailureHasItsAlert)
 TEST_F(ExportWindowTest, CancellingAsksAndLeavesNothing)
 {
     ASSERT_EQ(open({a, b}), OpeningOutcome::Opened);
-    // During the sound build: a build that waits until it is stopped.
-    std::atomic<bool> buildStarted{false};
-    part()->setRunMaker([&](ProjectSession& session) {
-        auto run = smallRun(session);
-        run->setSoundBuilder([&](const std::atomic<bool>& forceClose) -> std::optional<std::string> {
-            buildStarted = true;
-            while (!forceClose)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return std::nullopt;
+    // During the sound build: a build that waits until it is stopped; Cancel
+    // clicked, and pressed by a screen reader, alike.
+    for (const bool accessibly : {false, true}) {
+        SCOPED_TRACE(accessibly ? "Press" : "click");
+        alerts::clearShownKeys();
+        std::atomic<bool> buildStarted{false};
+        part()->setRunMaker(stalledSoundRun(buildStarted));
+        part()->setBeforeWindowShown([&](ExportRun&) {
+            QTimer::singleShot(0, part(), [&] {
+                ASSERT_TRUE(waitUntil([&] { return buildStarted.load(); }));
+                EXPECT_TRUE(part()->window()->isVisible());
+                QPushButton* cancel = part()->window()->cancelButton();
+                if (accessibly)
+                    QAccessible::queryAccessibleInterface(cancel)->actionInterface()->doAction(
+                        QAccessibleActionInterface::pressAction());
+                else
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+            });
         });
-        return run;
-    });
-    part()->setBeforeWindowShown([&](ExportRun&) {
-        QTimer::singleShot(0, part(), [&] {
-            ASSERT_TRUE(waitUntil([&] { return buildStarted.load(); }));
-            EXPECT_TRUE(part()->window()->isVisible());
-            QTest::mouseClick(part()->window()->cancelButton(), Qt::LeftButton);
-        });
-    });
-    controller->performExport();
-    ASSERT_TRUE(part()->lastResult());
-    EXPECT_TRUE(part()->lastResult()->cancelled);
-    EXPECT_EQ(alerts::shownKeys(), (QStringList{"REQUIRE_TIME_MSG", "CONFIRM_ABORT_EXPORT_MSG", "EXPORT_CANCELLED_MSG"}));
-    EXPECT_EQ(filesIn(moviesDir), (std::vector<std::string>{"A.MP4", "B.MP4"}));
+        controller->performExport();
+        ASSERT_TRUE(part()->lastResult());
+        EXPECT_TRUE(part()->lastResult()->cancelled);
+        EXPECT_EQ(alerts::shownKeys(),
+                  (QStringList{"REQUIRE_TIME_MSG", "CONFIRM_ABORT_EXPORT_MSG", "EXPORT_CANCELLED_MSG"}));
+        EXPECT_EQ(filesIn(moviesDir), (std::vector<std::string>{"A.MP4", "B.MP4"}));
+    }
 
     // During the pictures: cancelled at the first picture's progress.
     const std::string longA = makeMovie(moviesDir / "LA.MP4", 8.0), longB = makeMovie(moviesDir / "LB.MP4", 8.0);
@@ -311,16 +328,7 @@ TEST_F(ExportWindowTest, AccessibilityActionsDuringAnExportChangeNothing)
     const int edits = controller->session().undoStack()->count();
 
     std::atomic<bool> buildStarted{false};
-    part()->setRunMaker([&](ProjectSession& session) {
-        auto run = smallRun(session);
-        run->setSoundBuilder([&](const std::atomic<bool>& forceClose) -> std::optional<std::string> {
-            buildStarted = true;
-            while (!forceClose)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return std::nullopt;
-        });
-        return run;
-    });
+    part()->setRunMaker(stalledSoundRun(buildStarted));
     part()->setBeforeWindowShown([&](ExportRun&) {
         QTimer::singleShot(0, part(), [&] {
             ASSERT_TRUE(waitUntil([&] { return buildStarted.load(); }));

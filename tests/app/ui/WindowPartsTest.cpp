@@ -97,19 +97,35 @@ TEST(RightPanel, ShowsWhatTheMovieCountAndTracksCallFor)
         EXPECT_EQ(s.title, c.title);
         EXPECT_EQ(s.layoutButton, c.layoutButtons);
         EXPECT_EQ(s.playbackPointButton, c.layoutButtons);
-        EXPECT_EQ(s.soundMatrixFrame, (Rect{46, c.soundY, 76, 18}));
-        EXPECT_EQ(s.soundIconFrame, (Rect{19, c.soundY - 2, 24, 24}));
+        EXPECT_EQ(s.soundInTrackRow, c.soundY == 178);
         EXPECT_EQ(s.selectedGPS, c.selectedGPS);
-        EXPECT_EQ(s.horizonLine2, (Rect{20, 305, 203, 5}));
-        EXPECT_EQ(s.horizonLine3, (Rect{20, 264, 203, 5}));
     }
     // A movie without a track has its GPS cell disabled.
     EXPECT_EQ(rightpanel::stateForMovies({false, true}).gpsCellEnabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(rightpanel::stateForMovies({true, false, false, true}).gpsCellEnabled,
               (std::vector<bool>{true, false, false, true}));
-    // The rows fill the mirror views' place from its top, 24 units apart.
+    // The rows fill the mirror views' place from its top, 24 units apart; in
+    // the compact frames 22 apart, 20 high, from the views' top at 312.
     EXPECT_EQ(rightpanel::movieRowFrame(0), (Rect{20, 388, 203, 22}));
     EXPECT_EQ(rightpanel::movieRowFrame(3), (Rect{20, 316, 203, 22}));
+    EXPECT_EQ(rightpanel::movieRowFrame(0, rightpanel::compactFrames()), (Rect{20, 292, 203, 20}));
+    EXPECT_EQ(rightpanel::movieRowFrame(3, rightpanel::compactFrames()), (Rect{20, 226, 203, 20}));
+}
+
+TEST(RightPanel, FramesFollowThePanelsHeight)
+{
+    // Regular frames from 575 up, compact ones below; the strip from its
+    // bottom to 6 below the top: 468 to 634 on the design height, 356 to 451
+    // on a panel of 457.
+    EXPECT_EQ(&rightpanel::framesFor(640), &rightpanel::defaultFrames());
+    EXPECT_EQ(&rightpanel::framesFor(575), &rightpanel::defaultFrames());
+    EXPECT_EQ(&rightpanel::framesFor(574), &rightpanel::compactFrames());
+    EXPECT_EQ(rightpanel::themeStripFrame(rightpanel::defaultFrames(), 640), (Rect{20, 468, 203, 166}));
+    EXPECT_EQ(rightpanel::themeStripFrame(rightpanel::compactFrames(), 457), (Rect{20, 356, 203, 95}));
+    EXPECT_EQ(rightpanel::themeStripFrame(rightpanel::defaultFrames(), 940), (Rect{20, 468, 203, 466}));
+    // A two-line caption keeps its 4 units below the one-line frame in the compact frames too.
+    EXPECT_EQ(rightpanel::fitGPSCheckbox("Use this\nmovie's track", rightpanel::compactFrames()).frame,
+              (Rect{52, 95, 170, 30}));
 }
 
 TEST(RightPanel, GPSCheckboxIsFittedToItsCaption)
