@@ -12,6 +12,71 @@ namespace {
 // (several seconds of a camera's long groups of pictures).
 constexpr int kPacketsForFirstPicture = 300;
 
+void seekToStart(AVFormatContext* format)
+{
+    if (avformat_seek_file(format, -1, INT64_MIN, 0, 0, 0) < 0)
+        av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD);
+}
+
+// The stream's next packet; false at the end or on a read error.
+bool nextPacket(AVFormatContext* format, int streamIndex, AVPacket* packet)
+{
+    int r = 0;
+    while ((r = av_read_frame(format, packet)) >= 0 && packet->stream_index != streamIndex)
+        av_packet_unref(packet);
+    return r >= 0;
+}
+
+enum class KeyPicture { Decodes, DoesNotDecode, NoKeyPacket };
+
+// Only the packets marked as key pictures are decoded, each drained at once,
+// so the answer costs one picture's decoding instead of the decoder's whole
+// reordering delay.
+KeyPicture firstKeyPictureDecodes(AVFormatContext* format, int streamIndex, AVCodecContext* codec)
+{
+    PacketPtr packet = makePacket();
+    FramePtr frame = makeFrame();
+    bool sawKey = false;
+    for (int fed = 0; fed < kPacketsForFirstPicture && nextPacket(format, streamIndex, packet.get()); ++fed) {
+        const bool key = packet->flags & AV_PKT_FLAG_KEY;
+        const int sent = key ? avcodec_send_packet(codec, packet.get()) : -1;
+        av_packet_unref(packet.get());
+        if (!key)
+            continue;
+        sawKey = true;
+        if (sent < 0)
+            continue; // a damaged packet is refused: read on
+        avcodec_send_packet(codec, nullptr);
+        if (avcodec_receive_frame(codec, frame.get()) == 0)
+            return KeyPicture::Decodes;
+        avcodec_flush_buffers(codec);
+    }
+    return sawKey ? KeyPicture::DoesNotDecode : KeyPicture::NoKeyPacket;
+}
+
+// Every packet fed in order until a picture comes out.
+bool anyPictureDecodes(AVFormatContext* format, int streamIndex, AVCodecContext* codec)
+{
+    PacketPtr packet = makePacket();
+    FramePtr frame = makeFrame();
+    int fed = 0;
+    bool draining = false;
+    for (;;) {
+        const int received = avcodec_receive_frame(codec, frame.get());
+        if (received == 0)
+            return true;
+        if (received == AVERROR_EOF || draining)
+            return false;
+        if (!nextPacket(format, streamIndex, packet.get()) || ++fed > kPacketsForFirstPicture) {
+            draining = true;
+            avcodec_send_packet(codec, nullptr);
+            continue;
+        }
+        avcodec_send_packet(codec, packet.get()); // damaged packets are refused: read on
+        av_packet_unref(packet.get());
+    }
+}
+
 } // namespace
 
 bool firstPictureDecodes(AVFormatContext* format, int streamIndex)
@@ -20,29 +85,14 @@ bool firstPictureDecodes(AVFormatContext* format, int streamIndex)
     CodecContextPtr codec = openDecoder(stream, 1, nullptr);
     if (!codec)
         return false;
-    if (avformat_seek_file(format, -1, INT64_MIN, 0, 0, 0) < 0)
-        av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD);
-    PacketPtr packet = makePacket();
-    FramePtr frame = makeFrame();
-    int fed = 0;
-    bool draining = false;
-    for (;;) {
-        const int received = avcodec_receive_frame(codec.get(), frame.get());
-        if (received == 0)
-            return true;
-        if (received == AVERROR_EOF || draining)
-            return false;
-        int r = 0;
-        while ((r = av_read_frame(format, packet.get())) >= 0 && packet->stream_index != streamIndex)
-            av_packet_unref(packet.get());
-        if (r < 0 || ++fed > kPacketsForFirstPicture) {
-            draining = true;
-            avcodec_send_packet(codec.get(), nullptr);
-            continue;
-        }
-        avcodec_send_packet(codec.get(), packet.get()); // damaged packets are refused: read on
-        av_packet_unref(packet.get());
-    }
+    seekToStart(format);
+    const KeyPicture key = firstKeyPictureDecodes(format, streamIndex, codec.get());
+    if (key != KeyPicture::NoKeyPacket)
+        return key == KeyPicture::Decodes;
+    // A file whose packets carry no key marks: the pictures in order, as a player would.
+    avcodec_flush_buffers(codec.get());
+    seekToStart(format);
+    return anyPictureDecodes(format, streamIndex, codec.get());
 }
 
 std::optional<MediaTime> readableEnd(AVFormatContext* format, const std::vector<int>& streamIndexes)

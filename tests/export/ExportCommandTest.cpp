@@ -129,7 +129,7 @@ TEST_F(ExportCommand, UsageErrors)
         {"export", "--theme", "D", a},
         {"export", "--sync", "5", "--start", "1=2", a, b},
         {"export", "--mirror", "2", a, b},
-        {"export", "--setting", "3", a},
+        {"export", "--setting", "4", a},
         {"export", "--slow", "1-2:x3", a},
         {"export", a, a, a, a, a},
         {"export", "--frobnicate", a},
