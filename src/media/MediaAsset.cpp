@@ -224,6 +224,21 @@ std::shared_ptr<MediaAsset> MediaAsset::assetWithPath(const std::string& path)
     return std::shared_ptr<MediaAsset>(new MediaAsset(path));
 }
 
+std::vector<std::shared_ptr<MediaAsset>> MediaAsset::readAll(const std::vector<std::string>& paths)
+{
+    std::vector<std::shared_ptr<MediaAsset>> assets;
+    for (const auto& path : paths)
+        assets.push_back(assetWithPath(path));
+    std::vector<std::thread> readers;
+    for (size_t i = 1; i < assets.size(); ++i)
+        readers.emplace_back([asset = assets[i]] { asset->ensureLoaded(); });
+    if (!assets.empty())
+        assets.front()->ensureLoaded();
+    for (auto& reader : readers)
+        reader.join();
+    return assets;
+}
+
 MediaAsset::MediaAsset(std::string path) : path_(std::move(path)), state_(std::make_shared<State>())
 {
 }

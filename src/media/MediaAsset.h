@@ -23,6 +23,9 @@ enum class KeyValueStatus { Unknown, Loading, Loaded, Failed, Cancelled };
 class MediaAsset : public std::enable_shared_from_this<MediaAsset> {
 public:
     static std::shared_ptr<MediaAsset> assetWithPath(const std::string& path);
+    // The assets of the paths, read at once, each on a thread of its own: the
+    // movies of an opening take as long as the slowest of them, not their sum.
+    static std::vector<std::shared_ptr<MediaAsset>> readAll(const std::vector<std::string>& paths);
     ~MediaAsset();
 
     const std::string& path() const { return path_; }

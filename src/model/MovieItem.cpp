@@ -23,7 +23,13 @@ QTimeZone zoneForMinutes(int minutes)
 
 std::shared_ptr<MovieItem> MovieItem::playerItemWithURL(const std::string& path)
 {
-    auto item = std::make_shared<MovieItem>(media::MediaAsset::assetWithPath(path));
+    return playerItemWithAsset(media::MediaAsset::assetWithPath(path), path);
+}
+
+std::shared_ptr<MovieItem> MovieItem::playerItemWithAsset(std::shared_ptr<media::MediaAsset> asset,
+                                                          const std::string& path)
+{
+    auto item = std::make_shared<MovieItem>(std::move(asset));
     item->setUrl(path);
     return item;
 }

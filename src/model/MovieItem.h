@@ -19,6 +19,9 @@ class MovieItem {
 public:
     // Opens an asset on the file and makes an item of it.
     static std::shared_ptr<MovieItem> playerItemWithURL(const std::string& path);
+    // The item of an asset read already.
+    static std::shared_ptr<MovieItem> playerItemWithAsset(std::shared_ptr<media::MediaAsset> asset,
+                                                          const std::string& path);
     // An item on an asset: start point 0, common length the asset's duration.
     explicit MovieItem(std::shared_ptr<media::MediaAsset> asset);
 

@@ -62,8 +62,9 @@ int64_t OpenedMovies::initContentList(const std::optional<std::vector<std::strin
         useHostFolders ? readMultiViewFolders(multiViewPath) : std::vector<std::string>();
 
     int unsupported = 0;
+    const auto assets = media::MediaAsset::readAll(contentList_);
     for (size_t i = 0; i < contentList_.size(); ++i) {
-        auto item = MovieItem::playerItemWithURL(contentList_[i]);
+        auto item = MovieItem::playerItemWithAsset(assets[i], contentList_[i]);
         if (wavFiles && i < wavFiles->size())
             item->setWavFile((*wavFiles)[i]);
         if (i < folders.size())
