@@ -80,6 +80,10 @@ public:
     {
         if (bytes_.empty())
             return TrackRead::failed(trackfiletext::fault(name_, "is empty"));
+        // A position record takes 9 bytes at the least (a compressed header and
+        // the two coordinates): room for them all at once, instead of copying
+        // them over while the list grows. Pages never written cost nothing.
+        points_.reserve(bytes_.size() / 9);
         size_t at = 0;
         while (at < bytes_.size()) {
             std::string error;

@@ -49,8 +49,10 @@ bool trackfiletext::readWhole(const std::string& path, std::string& bytes, std::
 
 void trackfiletext::sortByTime(std::vector<TrackPoint>& points)
 {
-    std::stable_sort(points.begin(), points.end(),
-                     [](const TrackPoint& a, const TrackPoint& b) { return a.time < b.time; });
+    const auto earlier = [](const TrackPoint& a, const TrackPoint& b) { return a.time < b.time; };
+    // Devices write their fixes in time order: most tracks need no sorting.
+    if (!std::is_sorted(points.begin(), points.end(), earlier))
+        std::stable_sort(points.begin(), points.end(), earlier);
 }
 
 } // namespace orbalo
