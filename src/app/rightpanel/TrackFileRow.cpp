@@ -86,6 +86,7 @@ void TrackFileRow::showOffset(std::optional<size_t> movie, double seconds)
 {
     offsetMovie_ = movie;
     offset_->setVisible(movie.has_value());
+    resizeEvent(nullptr);
     icon_->setVisible(buttonCount_ > 0 || offsetMovie_);
     // The caption has room beside one button or none.
     caption_->setVisible(movie.has_value() && buttonCount_ < 2);
@@ -102,11 +103,21 @@ void TrackFileRow::resizeEvent(QResizeEvent*)
 {
     const int h = height();
     icon_->setGeometry(0, 0, 24, h);
-    for (size_t i = 0; i < buttons_.size(); ++i)
-        buttons_[i]->setGeometry(kLead + int(i) * (kButtonWidth + 4), 0, kButtonWidth, h);
     const int offsetLeft = width() - kOffsetWidth;
+    // The buttons as wide as their captions need (a longer language's too), within the room
+    // the offset field leaves them, and never narrower than the design's.
+    int buttonWidth = kButtonWidth;
+    if (buttonCount_ > 0) {
+        const int room = (offsetMovie_ ? offsetLeft - 6 : width()) - kLead;
+        int wanted = 0;
+        for (size_t i = 0; i < buttonCount_; ++i)
+            wanted = std::max(wanted, buttons_[i]->fontMetrics().horizontalAdvance(buttons_[i]->text()) + 12);
+        buttonWidth = std::max(kButtonWidth, std::min(wanted, room / int(buttonCount_) - 4));
+    }
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setGeometry(kLead + int(i) * (buttonWidth + 4), 0, buttonWidth, h);
     offset_->setGeometry(offsetLeft, 0, kOffsetWidth, h);
-    const int captionLeft = kLead + int(buttonCount_) * (kButtonWidth + 4);
+    const int captionLeft = kLead + int(buttonCount_) * (buttonWidth + 4);
     caption_->setGeometry(captionLeft, 0, std::max(0, offsetLeft - 6 - captionLeft), h);
 }
 
