@@ -262,15 +262,19 @@ private:
 
 uint16_t FitReader::crc16(std::string_view bytes, uint16_t crc)
 {
-    static constexpr uint16_t table[16] = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00, 0x2800, 0xE401,
-                                           0xA001, 0x6C00, 0x7800, 0xB401, 0x5000, 0x9C01, 0x8801, 0x4400};
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        uint16_t tmp = table[crc & 0xF];
-        crc = static_cast<uint16_t>(((crc >> 4) & 0x0FFF) ^ tmp ^ table[byte & 0xF]);
-        tmp = table[crc & 0xF];
-        crc = static_cast<uint16_t>(((crc >> 4) & 0x0FFF) ^ tmp ^ table[(byte >> 4) & 0xF]);
-    }
+    // CRC-16 with the reflected polynomial 0xA001, a byte at a time.
+    static constexpr auto table = [] {
+        std::array<uint16_t, 256> t{};
+        for (unsigned i = 0; i < 256; ++i) {
+            unsigned c = i;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c & 1) ? (c >> 1) ^ 0xA001u : c >> 1;
+            t[i] = static_cast<uint16_t>(c);
+        }
+        return t;
+    }();
+    for (const char c : bytes)
+        crc = static_cast<uint16_t>((crc >> 8) ^ table[(crc ^ static_cast<unsigned char>(c)) & 0xFF]);
     return crc;
 }
 

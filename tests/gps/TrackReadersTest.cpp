@@ -80,9 +80,10 @@ TEST(TrackReaders, FitWithPlainAndCompressedTimestampsGivesTheRecords)
 
 TEST(TrackReaders, FitCheckSumOfTheFormatsExample)
 {
-    // Worked by hand with the four-bit table: the CRC of no bytes is 0, and a
-    // file's CRC taken over the file with its CRC appended is 0.
+    // The CRC of no bytes is 0, the CRC-16 check value of "123456789" is
+    // 0xBB3D, and a file's CRC taken over the file with its CRC appended is 0.
     EXPECT_EQ(FitReader::crc16(""), 0);
+    EXPECT_EQ(FitReader::crc16("123456789"), 0xBB3D);
     const std::string file = fitBytes(eastwardPath(kStart, 3));
     EXPECT_EQ(FitReader::crc16(file), 0);
 }
