@@ -238,7 +238,11 @@ protected:
             command.push_back(task);
         command.insert(command.end(), arguments.begin(), arguments.end());
         e2e::Child driver;
-        if (!driver.start(command, {{"DISPLAY", display->name()}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}},
+        // Unbuffered, so that a driver stopped at its time limit leaves every line it wrote.
+        if (!driver.start(command,
+                          {{"DISPLAY", display->name()},
+                           {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
+                           {"PYTHONUNBUFFERED", "1"}},
                           driverLog))
             return ::testing::AssertionFailure() << "the driver did not start";
         const auto code = driver.wait(600s);
