@@ -254,14 +254,19 @@ protected:
     }
 
     // Closes the Edit menu the driver left open, quits with Ctrl+Q and expects exit code 0.
+    // On a busy machine the keys can come while the menu is still closing and
+    // be lost: they are given again until the program ends, for two minutes.
     void expectCleanQuitAfterTheDriver(e2e::Child& app, const fs::path& log)
     {
         const std::string window = xdotool(display->name(), {"search", "--onlyvisible", "--name", "^Orbalo$"});
         ASSERT_FALSE(window.empty()) << testsupport::readFile(log);
-        xdotool(display->name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
-        xdotool(display->name(), {"key", "Escape"});
-        xdotool(display->name(), {"key", "ctrl+q"});
-        const auto code = app.wait(120s);
+        std::optional<int> code;
+        for (int attempt = 0; attempt < 6 && !code; ++attempt) {
+            xdotool(display->name(), {"windowfocus", "--sync", window.substr(0, window.find('\n'))});
+            xdotool(display->name(), {"key", "Escape"});
+            xdotool(display->name(), {"key", "ctrl+q"});
+            code = app.wait(20s);
+        }
         ASSERT_TRUE(code.has_value()) << "the program did not end\n" << testsupport::readFile(log);
         EXPECT_EQ(*code, 0) << testsupport::readFile(log);
     }
