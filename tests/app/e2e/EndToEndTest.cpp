@@ -406,6 +406,22 @@ TEST_F(AccessibleEndToEnd, ControlsAreFoundAndPressedByTheirNames)
     EXPECT_EQ(*code2, 0) << testsupport::readFile(log2);
 }
 
+// Three movies: each has its row of controls in the right-hand panel, found
+// by their names; pressing movie C's sound chooses it and Undo takes it back.
+TEST_F(AccessibleEndToEnd, ThreeMoviesHaveARowEachWhoseControlsAct)
+{
+    const fs::path c = work / "ZNTC0001.MP4";
+    makeMovie(c, "rgbtestsrc", 880);
+    const fs::path log = work / "orbalo.log";
+    e2e::Child app;
+    ASSERT_TRUE(app.start({ORBALO_APP_PATH, a.string(), b.string(), c.string()}, environment, log));
+    ASSERT_TRUE(e2e::waitForLine(log, "orbalo: players ready", 300s, &app)) << testsupport::readFile(log);
+
+    EXPECT_TRUE(drive("rows", work / "driver.log")) << testsupport::readFile(log);
+
+    expectCleanQuitAfterTheDriver(app, log);
+}
+
 // Movies without tracks of their own, recorded at 2026-01-01 10:00:00 UTC,
 // and a GPX file of a ride from 09:59:55 to 10:00:14 written here: given to
 // movie A through the file dialog, its meters appear; Undo takes them away.

@@ -370,8 +370,35 @@ def trackfile(path):
         fail(f"the pictures differ by {difference(grab(preview, 0.5), before):.2f} grey levels")
 
 
+def rows():
+    """Three movies without tracks: each has a row with its controls (the track cells stay hidden
+    without a track); movie C's sound is chosen by its row and undone."""
+    window = main_window()
+    if window is None:
+        return
+    for movie in "ABC":
+        for name in (f"Main Movie {movie}", f"Mirror Movie {movie}", f"Sound of Movie {movie}",
+                     f"Track File of Movie {movie}"):
+            if find(window, name, showing) is None:
+                fail(f"no {name} in the rows of three movies")
+        if find(window, f"Track of Movie {movie}", showing) is not None:
+            fail(f"Track of Movie {movie} is offered although no movie has a track")
+    sound = find(window, "Sound of Movie C", showing)
+    if sound is None:
+        return
+    checked = lambda: sound.getState().contains(pyatspi.STATE_CHECKED)
+    if checked():
+        fail("Sound of Movie C is chosen before it was pressed")
+    press(sound)
+    if not wait_for(checked, "pressing Sound of Movie C did not choose it"):
+        return
+    if not undo_by_menu(window, "Undo Use Sound of Movie C"):
+        return
+    wait_for(lambda: not checked(), "Undo left the sound of movie C chosen")
+
+
 if __name__ == "__main__":
     modes = {"welcome": welcome, "mirror": mirror, "mirror-b": lambda: mirror("B"), "restored": restored,
-             "segment": segment, "trackfile": lambda: trackfile(sys.argv[2])}
+             "segment": segment, "trackfile": lambda: trackfile(sys.argv[2]), "rows": rows}
     modes.get(sys.argv[1] if len(sys.argv) > 1 else "", main)()
     sys.exit(1 if failures else 0)
