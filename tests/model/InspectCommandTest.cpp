@@ -2,6 +2,7 @@
 #include "host/TagTableCache.h"
 
 #include "DamagedMovies.h"
+#include "InspectOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,6 @@ using namespace orbalo;
 using testsupport::TempDir;
 
 namespace {
-
-testsupport::CommandResult inspect(std::vector<std::string> args)
-{
-    args.insert(args.begin(), {testsupport::cliPath().string(), "inspect"});
-    return testsupport::runCommand(args);
-}
-
-QJsonArray moviesOf(const std::string& output)
-{
-    // Diagnostics of damaged files go to standard error, which runCommand mixes
-    // in: take the JSON object.
-    const size_t start = output.find("{\"movies\"");
-    const size_t end = output.rfind("]}");
-    if (start == std::string::npos || end == std::string::npos)
-        return {};
-    const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(output.substr(start, end + 2 - start)));
-    return doc.object().value("movies").toArray();
-}
 
 std::set<QString> keysOf(const QJsonObject& o)
 {

@@ -1,6 +1,7 @@
 // orbalo-cli inspect on a movie with its own telemetry and with a track file
 // given by --track. The path (TrackFixtures.h): from 1 degree east, 0.0001 degrees of longitude
 // (11.1195 m) a second at 11.119 m/s (40.0284 km/h), from 2026-01-01 10:00:00 UTC.
+#include "InspectOutput.h"
 #include "TelemetryMovie.h"
 #include "TestSupport.h"
 
@@ -16,20 +17,9 @@ using testsupport::TempDir;
 
 namespace {
 
-testsupport::CommandResult inspect(std::vector<std::string> args)
-{
-    args.insert(args.begin(), {testsupport::cliPath().string(), "inspect"});
-    return testsupport::runCommand(args);
-}
-
 QJsonObject firstMovie(const std::string& output)
 {
-    const size_t start = output.find("{\"movies\"");
-    const size_t end = output.rfind("]}");
-    if (start == std::string::npos || end == std::string::npos)
-        return {};
-    const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(output.substr(start, end + 2 - start)));
-    return doc.object().value("movies").toArray().at(0).toObject();
+    return moviesOf(output).at(0).toObject();
 }
 
 struct Folder {
