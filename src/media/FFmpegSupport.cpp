@@ -1,5 +1,7 @@
 #include "media/FFmpegSupport.h"
 
+#include "media/StreamInfoCache.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -70,12 +72,15 @@ FormatContextPtr openInput(const std::string& path, std::string* error, Interrup
         return nullptr; // avformat_open_input frees the context on failure
     }
     FormatContextPtr ctx(raw);
+    if (applyKnownStreamInfo(ctx.get(), path))
+        return ctx;
     r = avformat_find_stream_info(ctx.get(), nullptr);
     if (r < 0) {
         if (error)
             *error = "cannot read the streams of " + path + ": " + errorText(r);
         return nullptr;
     }
+    rememberStreamInfo(ctx.get(), path);
     return ctx;
 }
 

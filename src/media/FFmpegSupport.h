@@ -71,8 +71,9 @@ struct Interrupter {
     static int callback(void* opaque);
 };
 
-// Opens a file for demuxing and reads its stream information. The interrupter (if
-// any) must outlive the context. Null with *error on failure.
+// Opens a file for demuxing and reads its stream information (once per file:
+// see StreamInfoCache.h). The interrupter (if any) must outlive the context.
+// Null with *error on failure.
 FormatContextPtr openInput(const std::string& path, std::string* error, Interrupter* interrupter = nullptr);
 
 // A decoder for the stream, opened; threads = 0 lets FFmpeg choose.

@@ -1,11 +1,13 @@
 #include "media/MediaAsset.h"
 
 #include "media/FFmpegSupport.h"
+#include "media/FileIdentity.h"
 #include "media/MovieIntegrity.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <list>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -78,13 +80,8 @@ std::optional<QDateTime> parseCreationTime(const char* text)
 
 } // namespace
 
-struct MediaAsset::State {
-    mutable std::mutex mutex;
-    std::condition_variable changed;
-    bool loaded = false;
-    bool loading = false;
-    int asyncRunning = 0; // loads started by loadValuesAsynchronouslyForKeys and not ended
-
+// What one reading of the file found.
+struct AssetFacts {
     bool opened = false;
     bool playable = false;
     bool protectedContent = false;
@@ -95,12 +92,84 @@ struct MediaAsset::State {
     std::optional<QDateTime> creationDate;
     std::string error;
 
-    void load(const std::string& path);
+    // False when the reading was cut short by its time limit.
+    bool load(const std::string& path);
     // A file cut short: the duration and the tracks end where its data ends.
     void keepReadablePart(AVFormatContext* fmt);
 };
 
-void MediaAsset::State::keepReadablePart(AVFormatContext* fmt)
+namespace {
+
+// The facts of files read before: every asset of a movie (the opening's, the
+// sound extraction's, the export's) reads it, its first picture decoded
+// included, once while the file stays the same.
+class KnownFacts {
+public:
+    std::optional<AssetFacts> find(const std::string& path, const FileIdentity& identity)
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = files_.begin(); it != files_.end(); ++it) {
+            if (it->path != path)
+                continue;
+            if (!(it->identity == identity))
+                return std::nullopt;
+            files_.splice(files_.begin(), files_, it);
+            return it->facts;
+        }
+        return std::nullopt;
+    }
+    void keep(const std::string& path, const FileIdentity& identity, const AssetFacts& facts)
+    {
+        std::lock_guard lock(mutex_);
+        files_.remove_if([&](const File& f) { return f.path == path; });
+        files_.push_front({path, identity, facts});
+        if (files_.size() > kFilesKept)
+            files_.pop_back();
+    }
+
+private:
+    static constexpr size_t kFilesKept = 64;
+    struct File {
+        std::string path;
+        FileIdentity identity;
+        AssetFacts facts;
+    };
+    std::mutex mutex_;
+    std::list<File> files_; // the most recently used first
+};
+
+KnownFacts& knownFacts()
+{
+    static KnownFacts known;
+    return known;
+}
+
+AssetFacts readFacts(const std::string& path)
+{
+    const auto before = fileIdentity(path);
+    if (before)
+        if (auto known = knownFacts().find(path, *before))
+            return std::move(*known);
+    AssetFacts facts;
+    const bool whole = facts.load(path);
+    // Kept only when the file did not change while it was read.
+    if (whole && facts.opened && before && fileIdentity(path) == before)
+        knownFacts().keep(path, *before, facts);
+    return facts;
+}
+
+} // namespace
+
+struct MediaAsset::State {
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    bool loaded = false;
+    bool loading = false;
+    int asyncRunning = 0; // loads started by loadValuesAsynchronouslyForKeys and not ended
+    AssetFacts facts;
+};
+
+void AssetFacts::keepReadablePart(AVFormatContext* fmt)
 {
     std::vector<int> streams;
     for (const auto& t : tracks)
@@ -118,15 +187,16 @@ void MediaAsset::State::keepReadablePart(AVFormatContext* fmt)
     }
 }
 
-void MediaAsset::State::load(const std::string& path)
+bool AssetFacts::load(const std::string& path)
 {
     ff::Interrupter interrupter;
     interrupter.deadline = std::chrono::steady_clock::now() + kLoadTimeLimit;
     std::string err;
     ff::FormatContextPtr fmt = ff::openInput(path, &err, &interrupter);
+    const auto cutShort = [&] { return std::chrono::steady_clock::now() >= interrupter.deadline; };
     if (!fmt) {
         error = err;
-        return;
+        return !cutShort();
     }
     opened = true;
     if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
@@ -207,16 +277,17 @@ void MediaAsset::State::load(const std::string& path)
         error = tracks.empty() ? "no sound or picture track in " + path : "no decoder for the tracks of " + path;
     indexedDuration = duration;
     if (!playable || protectedContent)
-        return;
+        return true;
     // What the header promises must be there: the first picture, and the data of the samples.
     const auto video =
         std::find_if(tracks.begin(), tracks.end(), [](const AssetTrack& t) { return t.mediaType == MediaType::Video; });
     if (video != tracks.end() && !ff::firstPictureDecodes(fmt.get(), video->trackIndex)) {
         playable = false;
         error = "the first picture of " + path + " cannot be decoded";
-        return;
+        return !cutShort();
     }
     keepReadablePart(fmt.get());
+    return !cutShort();
 }
 
 std::shared_ptr<MediaAsset> MediaAsset::assetWithPath(const std::string& path)
@@ -254,8 +325,9 @@ void MediaAsset::ensureLoaded() const
     state_->loading = true;
     lock.unlock();
     // The facts are filled without the lock; nobody reads them until loaded is set.
-    state_->load(path_);
+    AssetFacts facts = readFacts(path_);
     lock.lock();
+    state_->facts = std::move(facts);
     state_->loaded = true;
     state_->loading = false;
     state_->changed.notify_all();
@@ -264,13 +336,13 @@ void MediaAsset::ensureLoaded() const
 bool MediaAsset::isPlayable() const
 {
     ensureLoaded();
-    return state_->playable;
+    return state_->facts.playable;
 }
 
 bool MediaAsset::hasProtectedContent() const
 {
     ensureLoaded();
-    return state_->protectedContent;
+    return state_->facts.protectedContent;
 }
 
 double MediaAsset::duration() const
@@ -281,26 +353,26 @@ double MediaAsset::duration() const
 MediaTime MediaAsset::durationTime() const
 {
     ensureLoaded();
-    return state_->duration;
+    return state_->facts.duration;
 }
 
 bool MediaAsset::isDamaged() const
 {
     ensureLoaded();
-    return state_->damaged;
+    return state_->facts.damaged;
 }
 
 MediaTime MediaAsset::indexedDuration() const
 {
     ensureLoaded();
-    return state_->indexedDuration;
+    return state_->facts.indexedDuration;
 }
 
 std::vector<AssetTrack> MediaAsset::tracksWithMediaType(MediaType type) const
 {
     ensureLoaded();
     std::vector<AssetTrack> out;
-    for (const auto& t : state_->tracks)
+    for (const auto& t : state_->facts.tracks)
         if (t.mediaType == type)
             out.push_back(t);
     return out;
@@ -309,7 +381,7 @@ std::vector<AssetTrack> MediaAsset::tracksWithMediaType(MediaType type) const
 std::optional<AssetTrack> MediaAsset::firstTrack(MediaType type) const
 {
     ensureLoaded();
-    for (const auto& t : state_->tracks)
+    for (const auto& t : state_->facts.tracks)
         if (t.mediaType == type)
             return t;
     return std::nullopt;
@@ -318,13 +390,13 @@ std::optional<AssetTrack> MediaAsset::firstTrack(MediaType type) const
 std::optional<QDateTime> MediaAsset::creationDate() const
 {
     ensureLoaded();
-    return state_->creationDate;
+    return state_->facts.creationDate;
 }
 
 std::string MediaAsset::errorString() const
 {
     ensureLoaded();
-    return state_->error;
+    return state_->facts.error;
 }
 
 void MediaAsset::loadValuesAsynchronouslyForKeys(const std::vector<std::string>& keys,
@@ -364,9 +436,9 @@ KeyValueStatus MediaAsset::statusOfValueForKey(const std::string& key, std::stri
         return KeyValueStatus::Loading;
     if (!state_->loaded)
         return KeyValueStatus::Unknown;
-    if (!state_->opened) {
+    if (!state_->facts.opened) {
         if (error)
-            *error = state_->error;
+            *error = state_->facts.error;
         return KeyValueStatus::Failed;
     }
     return KeyValueStatus::Loaded;

@@ -38,6 +38,11 @@ protected:
         small.width = 160;
         small.height = 96;
         mediatest::makeCounterMovie(*dir / "small.mp4", small);
+        mediatest::MovieRecipe larger;
+        larger.seconds = 2;
+        larger.width = 320;
+        larger.height = 192;
+        mediatest::makeCounterMovie(*dir / "larger.mp4", larger);
     }
 };
 
@@ -238,4 +243,35 @@ TEST_F(MediaAssetTest, MutatedFilesOpenSafely)
         (void)asset->tracksWithMediaType(MediaType::Video);
         (void)asset->creationDate();
     }
+}
+
+TEST_F(MediaAssetTest, AFileChangedAfterItWasReadIsReadAgain)
+{
+    // What was read of a file is kept while the file stays the same; every
+    // change of it (written over in place, cut short, replaced) is read afresh,
+    // by the asset and by the reader's own opening of the file.
+    const fs::path changing = *dir / "changing.mp4";
+    const auto check = [&](const char* what, bool playable, QSize size, double seconds) {
+        SCOPED_TRACE(what);
+        for (int reading = 0; reading < 2; ++reading) {
+            auto asset = MediaAsset::assetWithPath(changing.string());
+            ASSERT_EQ(asset->isPlayable(), playable);
+            if (!playable)
+                return;
+            EXPECT_EQ(asset->firstTrack(MediaType::Video)->naturalSize, size);
+            EXPECT_NEAR(asset->duration(), seconds, 0.05);
+            const QImage picture = media::ImageGenerator(asset).copyImageAtTime(media::MediaTime::withSeconds(0.5, 600));
+            EXPECT_EQ(picture.size(), size);
+        }
+    };
+    fs::copy_file(*dir / "small.mp4", changing);
+    check("first", true, QSize(160, 96), 1.0);
+    testsupport::writeFile(changing, testsupport::readFile(*dir / "larger.mp4")); // the same file, written over
+    check("written over", true, QSize(320, 192), 2.0);
+    const std::string bytes = testsupport::readFile(changing);
+    testsupport::writeFile(changing, bytes.substr(0, bytes.size() / 3));
+    check("cut short", false, {}, 0);
+    fs::remove(changing);
+    fs::copy_file(*dir / "small.mp4", changing); // a new file by the same name
+    check("replaced", true, QSize(160, 96), 1.0);
 }
