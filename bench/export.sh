@@ -8,12 +8,15 @@
 # that every overlay is drawn:
 #   two480   two 854 x 480 29.97 movies side by side (20 s)
 #   four1080 four 1920 x 1080 29.97 movies in the grid, GOP 15 with B-frames, 20 Mbit/s (10 s)
-#   one4k    one 3840 x 2160 29.97 movie (10 s)
+#   one4k    one 3840 x 2160 29.97 movie, GOP 60, 40 Mbit/s (10 s)
+# coded at a steady bit rate (a one-second buffer), as cameras do.
 # Each is exported with setting 1 (1920 x 1080, 14 Mbit/s), theme A and a title,
 # and composed by ffmpeg the same way (scale, hstack/xstack, pad, a shaded band
 # and drawtext for the changing numbers, the same x264 preset and bit rate, AAC).
 # The two run alternately RUNS times; the medians and their ratio are printed,
-# then the per-stage account of our last run (export --stats).
+# then the per-stage account of our last run (export --stats), and the PSNR of
+# our export against the same export with every picture decoded in full
+# (--full-decode: shrunk movies otherwise leave out the loop filter's work).
 # Then: the cost of a reverse segment, the peak memory of the four-movie export, and a draft of it
 # (from the preview copies) against the full export.
 set -euo pipefail
@@ -52,7 +55,7 @@ write_tag_table() {
 # make_footage DIR COUNT WxH SECONDS GOP BITRATE: COUNT movies ZNTA0001.MP4...
 make_footage() {
   local dir=$1 count=$2 size=$3 seconds=$4 gop=$5 rate=$6
-  [ -f "$dir/done" ] && return 0
+  [ -f "$dir/made-steady" ] && return 0
   rm -rf "$dir"; mkdir -p "$dir/demo"
   # The demo gives the GPS logs, the sound and the recording dates.
   "$CLI" demo --force --movies "$(( count < 2 ? 2 : count ))" --seconds "$seconds" --size 320x180 "$dir/demo" >/dev/null 2>&1
@@ -62,14 +65,14 @@ make_footage() {
     echo "making $dir/$name.MP4 ($size, $seconds s)" >&2
     ffmpeg -loglevel error -y -i "$dir/demo/$name.MP4" \
       -f lavfi -i "testsrc2=size=$size:rate=30000/1001,noise=alls=8:allf=t" \
-      -map 1:v -map 0:a -t "$seconds" -c:v libx264 -preset superfast -bf 3 -g "$gop" -b:v "$rate" \
+      -map 1:v -map 0:a -t "$seconds" -c:v libx264 -preset superfast -bf 3 -g "$gop" -b:v "$rate" -maxrate "$rate" -bufsize "$rate" \
       -c:a copy -map_metadata 0 -f mov "$dir/$name.MP4"
     cp "$dir/demo/$name.LOG" "$dir/"
     names+=("$name.MP4")
   done
   rm -rf "$dir/demo"
   write_tag_table "$dir" "${names[@]}"
-  touch "$dir/done"
+  touch "$dir/made-steady"
 }
 
 FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
@@ -129,6 +132,20 @@ compare() {
     "$name" "$frames" "$o" "$(echo "$frames / $o" | bc -l)" "$(echo "$frames / $o / 29.97" | bc -l)" \
     "$t" "$(echo "$frames / $t" | bc -l)" "$(echo "$o / $t" | bc -l)"
   sed 's/^/    /' "$WORK/out/stats"
+  # The pictures against a full decode of the same export.
+  local full=$WORK/out/full
+  cp "$WORK/out/ours"/*.MP4 "$WORK/out/reduced.mp4"
+  rm -rf "$full"; mkdir -p "$full"
+  "$CLI" export --setting 1 --theme A --title "Lake ride" --preset "$PRESET" --full-decode --out "$full" \
+    "${layoutArgs[@]}" "$@" >/dev/null 2>&1
+  printf "    PSNR of our export against the same with every picture decoded in full: %s dB\n" \
+    "$(psnr "$WORK/out/reduced.mp4" "$full"/*.MP4)"
+}
+
+# psnr A B: the average PSNR of A's pictures against B's (dB; "inf" when equal).
+psnr() {
+  ffmpeg -loglevel info -i "$1" -i "$2" -filter_complex "[0:v][1:v]psnr" -f null - 2>&1 |
+    sed -n 's/.*PSNR.* average:\([0-9.inf]*\).*/\1/p' | tail -1
 }
 
 F480=$WORK/two480

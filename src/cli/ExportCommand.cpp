@@ -4,6 +4,7 @@
 
 #include "cli/ExportCommandOptions.h"
 #include "cli/ExportCommandProject.h"
+#include "export/ExportSettings.h"
 #include "session/ExportRun.h"
 #include "session/ProjectSession.h"
 
@@ -47,6 +48,8 @@ void printUsage(std::ostream& out)
            "Options:\n"
         << exportOptionsHelp()
         << "  --stats                     print where the time went (per stage and thread) on standard error\n"
+        << "  --full-decode               decode every picture in full, also of movies shown at half size or\n"
+        << "                              less (where the loop filter's work is otherwise left out)\n"
         << "\nExit status: 0 written, 2 failure or cancelled, 3 folder not writable, 4 not enough\n"
            "free space, 5 a movie is missing, 64 usage error, 130 interrupted.\n";
 }
@@ -139,6 +142,11 @@ int runExport(const std::vector<std::string>& args)
     }
 
     ExportRun run(session);
+    if (options.fullDecode) {
+        ExportOutputSettings settings = session.outputSettings();
+        settings.fullDecode = true;
+        run.setOutputSettings(settings);
+    }
     ProgressPrinter progress;
     QObject::connect(&run, &ExportRun::progressed, &run, [&progress](int percent) { progress.show(percent); });
     const auto started = std::chrono::steady_clock::now();

@@ -44,7 +44,8 @@ const char* const kValueOptions[] = {"--project", "--slow", "--reverse", "--them
 // True for "--" and the names of the options of the command.
 bool isOptionName(const std::string& text, bool still)
 {
-    if (text == "--" || text == "--no-gps" || text == (still ? "--force" : "--stats") || (!still && text == "--draft"))
+    if (text == "--" || text == "--no-gps" || text == (still ? "--force" : "--stats") ||
+        (!still && (text == "--draft" || text == "--full-decode")))
         return true;
     return std::find(std::begin(kValueOptions), std::end(kValueOptions), text) != std::end(kValueOptions);
 }
@@ -106,6 +107,10 @@ std::optional<std::string> parseExportCommandLine(const std::vector<std::string>
         }
         if (!still && a == "--draft") {
             o.setting = usersettings::kDraftFormat;
+            continue;
+        }
+        if (!still && a == "--full-decode") {
+            o.fullDecode = true;
             continue;
         }
         if (still && a == "--force") {

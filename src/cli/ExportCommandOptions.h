@@ -28,6 +28,7 @@ struct ExportCommandOptions {
     std::optional<std::string> outDir; // the export folder of the first movie
     std::string preset;                // x264 preset (empty: the default)
     bool stats = false;                // export only: print where the time went
+    bool fullDecode = false;           // export only: no decoding work left out for shrunk movies
     std::vector<std::string> movies;
     // A saved project whose movies and choices are used; the options given
     // beside it override its choices.

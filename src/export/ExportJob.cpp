@@ -296,6 +296,7 @@ void ExportJob::startReading()
         // less CPU than frame threads contending with each other and the encoder.
         if (count > 1)
             source->setDecoderThreads(media::decoderThreadsPerMovie(int(count)));
+        source->setFullDecode(settings_.fullDecode);
         std::string error;
         ok = source->start(&error);
         if (!ok) {

@@ -21,6 +21,9 @@ struct ExportOutputSettings {
     float frameRate = 2997;          // frames per second x 100
     // A draft: the pictures are read from the movies' preview copies.
     bool draft = false;
+    // Every picture decoded in full, also where a movie is shown at half its
+    // size or less (for comparing with the pictures decoded with less work).
+    bool fullDecode = false;
 
     // Frames per second (29.97 for 2997).
     double fps() const { return double(frameRate) / 100.0; }

@@ -44,7 +44,8 @@ std::string ExportStats::report() const
     for (size_t i = 0; i < movies.size(); ++i) {
         const auto& m = movies[i];
         const std::string label = "movie " + std::to_string(i + 1) + " " + m.name;
-        out += line("    %s (%lld pictures)", label.c_str(), (long long)m.read.reader.pictures);
+        out += line("    %s (%lld pictures; loop filter left out on %s)", label.c_str(),
+                    (long long)m.read.reader.pictures, media::loopFilterSkippingName(m.read.reader.loopFilterSkipping));
         out += stageLine("  decode (decoder threads: below)", m.read.reader.decode);
         out += stageLine("  convert and scale", m.read.reader.convert);
         if (m.read.reversePictures > 0)

@@ -5,6 +5,7 @@
 #include "media/DecodingSource.h"
 #include "media/FrameConverter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -32,6 +33,7 @@ struct AssetReader::Impl {
     stage::Total decodeTime;
     stage::Total convertTime;
     std::atomic<int64_t> pictures{0};
+    LoopFilterSkipping loopFilterSkipping = LoopFilterSkipping::None; // set before reading starts
     ff::FramePtr frame = ff::makeFrame();
     ff::FramePtr pending;       // video: the frame waiting for its successor
     bool lastHandedOut = false; // video: nothing more belongs to the range
@@ -43,6 +45,21 @@ struct AssetReader::Impl {
     int64_t endSample = INT64_MAX;
     int64_t nextSample = INT64_MIN; // audio: position after the last block handed out
 
+    // Pictures scaled down: the decoder leaves out what the scaling hides.
+    void leaveOutWhatScalingHides()
+    {
+        const AVCodecParameters* stored = source.stream()->codecpar;
+        const QSize shown = videoSettings.scaledSize;
+        if (videoSettings.fullDecode || shown.isEmpty() || stored->width <= 0 || stored->height <= 0)
+            return;
+        const double shrink =
+            std::max(double(shown.width()) / stored->width, double(shown.height()) / stored->height);
+        loopFilterSkipping =
+            loopFilterSkippingFor(shrink, avcodec_get_name(stored->codec_id), source.longestKeyInterval());
+        source.codec()->skip_loop_filter = loopFilterSkipping == LoopFilterSkipping::All ? AVDISCARD_ALL
+            : loopFilterSkipping == LoopFilterSkipping::Unreferenced                     ? AVDISCARD_NONREF
+                                                                                          : AVDISCARD_DEFAULT;
+    }
     void fail(const std::string& message)
     {
         {
@@ -165,6 +182,8 @@ bool AssetReader::startReading()
         d.fail(err);
         return false;
     }
+    if (d.track->mediaType == MediaType::Video)
+        d.leaveOutWhatScalingHides();
     AVRational tb = d.source.timeBase();
     if (d.hasRange) {
         d.startTs = ff::toStreamTime(d.range.start, tb, AV_ROUND_DOWN);
@@ -210,6 +229,7 @@ ReaderTimings AssetReader::timings() const
     t.decode = impl_->decodeTime.time();
     t.convert = impl_->convertTime.time();
     t.pictures = impl_->pictures.load(std::memory_order_relaxed);
+    t.loopFilterSkipping = impl_->loopFilterSkipping;
     return t;
 }
 

@@ -13,6 +13,7 @@
 #include "media/AssetTrack.h"
 #include "media/MediaAsset.h"
 #include "media/SampleBuffer.h"
+#include "media/ShrunkDecoding.h"
 
 #include "common/StageTimer.h"
 
@@ -33,6 +34,9 @@ struct VideoOutputSettings {
     bool planarYuv = false;
     // Decoder threads; 0: as many as FFmpeg finds useful for the machine.
     int decoderThreads = 0;
+    // Scaled down to half or less, the decoder leaves out work that the scaling
+    // hides (see ShrunkDecoding.h), unless every picture is wanted in full.
+    bool fullDecode = false;
 };
 
 // Where a reader's time went: waiting for the decoder and converting pictures.
@@ -40,6 +44,7 @@ struct ReaderTimings {
     stage::Time decode;  // getting decoded frames (the decoder's own threads do most of the work)
     stage::Time convert; // converting and scaling them
     int64_t pictures = 0; // pictures handed out
+    LoopFilterSkipping loopFilterSkipping = LoopFilterSkipping::None; // what the decoder leaves out
 };
 
 struct AudioOutputSettings {

@@ -1,5 +1,7 @@
 #include "media/DecodingSource.h"
 
+#include <algorithm>
+
 namespace orbalo {
 
 namespace media::ff {
@@ -28,6 +30,23 @@ bool DecodingSource::open(const std::string& path, int streamIndex, int threads,
     }
     packet_ = makePacket();
     return true;
+}
+
+int DecodingSource::longestKeyInterval() const
+{
+    const int entries = avformat_index_get_entries_count(stream_);
+    int longest = 0;
+    int sinceKey = -1; // none before the first key picture
+    for (int i = 0; i < entries; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(stream_, i);
+        if (entry && (entry->flags & AVINDEX_KEYFRAME)) {
+            sinceKey = 1;
+        } else if (sinceKey > 0) {
+            ++sinceKey;
+        }
+        longest = std::max(longest, sinceKey);
+    }
+    return longest;
 }
 
 bool DecodingSource::seek(int64_t ts)

@@ -28,6 +28,8 @@ public:
     // before it) is among the frames that follow: when the key frame found shows after
     // ts (reordered pictures), goes back further.
     bool seekForPresentation(int64_t ts);
+    // The most pictures from one key picture to the next in the file's index (0: no index).
+    int longestKeyInterval() const;
     // Decode timestamp of the first packet read since the last seek (none yet: AV_NOPTS_VALUE).
     int64_t firstPacketDtsAfterSeek() const { return firstDts_; }
 

@@ -25,7 +25,7 @@ struct FileIdentity {
 // None when the path is not a regular file.
 inline std::optional<FileIdentity> fileIdentity(const std::string& path)
 {
-    struct stat s {};
+    struct stat s { };
     if (::stat(path.c_str(), &s) != 0 || !S_ISREG(s.st_mode))
         return std::nullopt;
     return FileIdentity{s.st_dev, s.st_ino, s.st_size, s.st_mtim};

@@ -73,6 +73,7 @@ bool MoviePictureSource::start(std::string* error)
     settings.scaledSize = pictureSize_;
     settings.planarYuv = planarYuv_;
     settings.decoderThreads = decoderThreads_;
+    settings.fullDecode = fullDecode_;
     if (!reader_->addVideoOutput(*track, settings) || !reader_->startReading()) {
         if (error)
             *error = reader_->errorString();

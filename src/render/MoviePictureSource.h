@@ -46,6 +46,8 @@ public:
 
     // Before start: decoder threads (0, the default: as many as FFmpeg finds useful).
     void setDecoderThreads(int threads) { decoderThreads_ = threads; }
+    // Before start: every picture decoded in full, even when scaled down to half or less.
+    void setFullDecode(bool full) { fullDecode_ = full; }
 
     // Opens the reader and starts decoding; false (reason in error) when the
     // movie has no video track, no frame rate, or the reader cannot start.
@@ -85,6 +87,7 @@ private:
     QSize pictureSize_;
     bool planarYuv_ = false;
     int decoderThreads_ = 0;
+    bool fullDecode_ = false;
     double frameRate_ = 0;
     double rangeStart_ = 0;  // seconds of the movie's own time
     double expectedEnd_ = 0; // seconds from the range start up to which pictures must come
