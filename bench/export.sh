@@ -16,7 +16,8 @@
 # The two run alternately RUNS times; the medians and their ratio are printed,
 # then the per-stage account of our last run (export --stats), and the PSNR of
 # our export against the same export with every picture decoded in full
-# (--full-decode: shrunk movies otherwise leave out the loop filter's work).
+# (--full-decode: shrunk movies otherwise leave out the loop filter's work),
+# beside that of a second full decode against the first.
 # Then: the cost of a reverse segment, the peak memory of the four-movie export, and a draft of it
 # (from the preview copies) against the full export.
 set -euo pipefail
@@ -132,14 +133,18 @@ compare() {
     "$name" "$frames" "$o" "$(echo "$frames / $o" | bc -l)" "$(echo "$frames / $o / 29.97" | bc -l)" \
     "$t" "$(echo "$frames / $t" | bc -l)" "$(echo "$o / $t" | bc -l)"
   sed 's/^/    /' "$WORK/out/stats"
-  # The pictures against a full decode of the same export.
+  # The pictures against a full decode of the same export. The encoder's rate
+  # control, spread over its threads, does not give the same pictures twice: two
+  # full decodes against each other say how far apart the same export can come out.
   local full=$WORK/out/full
   cp "$WORK/out/ours"/*.MP4 "$WORK/out/reduced.mp4"
-  rm -rf "$full"; mkdir -p "$full"
-  "$CLI" export --setting 1 --theme A --title "Lake ride" --preset "$PRESET" --full-decode --out "$full" \
-    "${layoutArgs[@]}" "$@" >/dev/null 2>&1
-  printf "    PSNR of our export against the same with every picture decoded in full: %s dB\n" \
-    "$(psnr "$WORK/out/reduced.mp4" "$full"/*.MP4)"
+  for n in 1 2; do
+    rm -rf "$full$n"; mkdir -p "$full$n"
+    "$CLI" export --setting 1 --theme A --title "Lake ride" --preset "$PRESET" --full-decode --out "$full$n" \
+      "${layoutArgs[@]}" "$@" >/dev/null 2>&1
+  done
+  printf "    PSNR against the export with every picture decoded in full: ours %s dB (a second full decode: %s dB)\n" \
+    "$(psnr "$WORK/out/reduced.mp4" "$full"1/*.MP4)" "$(psnr "$full"2/*.MP4 "$full"1/*.MP4)"
 }
 
 # psnr A B: the average PSNR of A's pictures against B's (dB; "inf" when equal).

@@ -249,21 +249,25 @@ int64_t ExportJob::exportMovie()
     stats_.copiesSeconds = soundStarted - exportStarted;
     if (forceClose_ || !makeJobFolder())
         return kExportGeneralFailure;
-    convertWavFiles();
-    stats_.soundSeconds = stage::wallSeconds() - soundStarted;
-    // A stop during the sound build ends here too, whether the build saw it or not.
-    if (forceClose_ || finalSoundWavPath_.empty() || !CommonUtility::fileExistsAtPath(finalSoundWavPath_)) {
-        removeJobFolder();
-        return exportResult_;
-    }
 
     // The movie boxes are fixed before either thread starts: the readers
     // deliver each movie's pictures at the size of its box.
     composer_ = FrameComposer::forJob(job_, settings_.renderSize);
-
     const double picturesStarted = stage::wallSeconds();
     const double cpuStarted = stage::processCpuSeconds();
+    // The movies are opened and their first pictures decoded while the sound
+    // track is built: the writer finds pictures waiting when it starts.
     reader_ = std::thread([this] { startReading(); });
+    convertWavFiles();
+    stats_.soundSeconds = stage::wallSeconds() - soundStarted;
+    // A stop during the sound build ends here too, whether the build saw it or not.
+    if (forceClose_ || finalSoundWavPath_.empty() || !CommonUtility::fileExistsAtPath(finalSoundWavPath_)) {
+        stopInOtherThread();
+        reader_.join();
+        composer_.reset();
+        removeJobFolder();
+        return exportResult_;
+    }
     writer_ = std::thread([this] { startWriting(); });
     writer_.join();
     // The writer has ended: release a reader that still waits on a full queue.
