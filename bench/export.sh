@@ -2,6 +2,7 @@
 # Export speed against the ffmpeg command line doing the same composition.
 #
 #   bench/export.sh [BUILD_DIR] [RUNS]      (defaults: build, 3)
+#   CPUS=0,1 bench/export.sh ...            (both sides bound to these cores, as on a two-core machine)
 #
 # Three kinds of footage, made here from ffmpeg's test sources (moving pattern
 # with grain, B-frames, sound) with the demo's GPS logs and recording dates, so
@@ -28,6 +29,9 @@ CLI=$BUILD/src/cli/orbalo-cli
 [ -x "$CLI" ] || { echo "build first: scripts/build $BUILD" >&2; exit 1; }
 command -v bc >/dev/null && [ -x /usr/bin/time ] || { echo "needs bc and time (ORBALO_WITH_BENCH=1 scripts/setup)" >&2; exit 1; }
 WORK=$BUILD/bench-export
+# Every timed command runs bound to the given cores, when there are any.
+PIN=()
+[ -n "${CPUS:-}" ] && PIN=(taskset -c "$CPUS")
 # The preset the export picks for setting 1 (see src/media/MovieWriter.cpp); both sides use it.
 PRESET=${PRESET:-superfast}
 mkdir -p "$WORK/out"
@@ -92,7 +96,7 @@ run_ours() {
   rm -rf "$out"; mkdir -p "$out"
   local t0 t1
   t0=$(now)
-  "$CLI" export --setting 1 --theme A --title "Lake ride" --preset "$PRESET" --stats --out "$out" "$@" \
+  "${PIN[@]}" "$CLI" export --setting 1 --theme A --title "Lake ride" --preset "$PRESET" --stats --out "$out" "$@" \
     >"$WORK/out/log.out" 2>"$WORK/out/log.err"
   t1=$(now)
   sed -n '/^export statistics/,$p' "$WORK/out/log.err" >"$WORK/out/stats"
@@ -105,7 +109,7 @@ run_ffmpeg() {
   local inputs=() t0 t1
   for m in "$@"; do inputs+=(-i "$m"); done
   t0=$(now)
-  ffmpeg -loglevel error -y "${inputs[@]}" -filter_complex "$filter" -map "[v]" -map 0:a -frames:v "$frames" \
+  "${PIN[@]}" ffmpeg -loglevel error -y "${inputs[@]}" -filter_complex "$filter" -map "[v]" -map 0:a -frames:v "$frames" \
     -c:v libx264 -preset "$PRESET" -profile:v high -b:v 14M -r 30000/1001 -c:a aac -b:a 128k -ar 48000 -ac 2 \
     -f mov "$WORK/out/ffmpeg.mov"
   t1=$(now)
@@ -178,7 +182,7 @@ printf "%d frames in %.2f s; over the segment's span: %.2fx the plain cost per f
 
 echo "== four 1080p movies in the grid: peak resident memory"
 rm -rf "$WORK/out/run4"; mkdir -p "$WORK/out/run4"
-/usr/bin/time -f "%M" -o "$WORK/out/rss" "$CLI" export --setting 1 --layout 5 --preset "$PRESET" --out "$WORK/out/run4" \
+"${PIN[@]}" /usr/bin/time -f "%M" -o "$WORK/out/rss" "$CLI" export --setting 1 --layout 5 --preset "$PRESET" --out "$WORK/out/run4" \
   "$F1080"/ZNTA0001.MP4 "$F1080"/ZNTB0001.MP4 "$F1080"/ZNTC0001.MP4 "$F1080"/ZNTD0001.MP4 >/dev/null 2>&1
 printf "peak resident memory: %d MB (goal: under 600 MB)\n" "$(( $(cat "$WORK/out/rss") / 1024 ))"
 

@@ -1,5 +1,6 @@
 #include "media/PreviewCopyWriter.h"
 
+#include "media/DecoderThreads.h"
 #include "media/DecodingSource.h"
 #include "media/FFmpegSupport.h"
 #include "media/FileSink.h"
@@ -142,7 +143,7 @@ bool CopyMaker::openSource()
     std::string error;
     const int threads = options_.decoderThreads > 0
         ? options_.decoderThreads
-        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) + 1;
+        : usableCores() + 1;
     if (!input_.open(source_, track_.trackIndex, threads, &error, &control_.cancel))
         return fail(error.empty() ? "cannot read " + source_ : error);
     result_.size = previewCopySize(track_.naturalSize, isQuarterTurned(track_.preferredTransform), options_.box);

@@ -1,6 +1,7 @@
 #include "previewcopy/DecodingBudget.h"
 
 #include "common/UserDefaults.h"
+#include "media/DecoderThreads.h"
 #include "media/DecodingSpeed.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ bool needsPreviewCopies(const std::vector<MovieDemand>& movies, const DecodingSp
 DecodingSpeed machineDecodingSpeed(const std::string& sampleMovie)
 {
     DecodingSpeed speed;
-    speed.cores = std::max(1u, std::thread::hardware_concurrency());
+    speed.cores = media::usableCores();
     const std::string version = media::decoderVersion();
     const auto kept = UserDefaults::integerForKey(kDecodingSpeedKey);
     if (kept && *kept > 0 && UserDefaults::stringForKey(kDecodingSpeedVersionKey) == version) {

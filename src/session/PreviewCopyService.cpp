@@ -2,6 +2,7 @@
 
 #include "common/ExportActivity.h"
 #include "common/LogSink.h"
+#include "media/DecoderThreads.h"
 #include "media/MediaAsset.h"
 #include "previewcopy/DecodingBudget.h"
 #include "previewcopy/PreviewCopySettings.h"
@@ -85,7 +86,7 @@ void PreviewCopyService::start(std::vector<PreviewCopyJob> movies)
         const PreviewCopyMode mode = previewCopyMode();
         // The machine's speed is measured (once, about a second of decoding) only when it
         // decides: when a very fast and a very slow machine would answer alike, it does not.
-        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        const int cores = media::usableCores();
         const bool onFast = needsPreviewCopies(demands, {1e15, cores}, mode);
         const bool onSlow = needsPreviewCopies(demands, {1.0, cores}, mode);
         const bool needed = !demands.empty() &&
