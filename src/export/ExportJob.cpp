@@ -298,8 +298,7 @@ void ExportJob::startReading()
                                                            composer_->yuvPictureSizeFor(i), true);
         // Several movies fill the cores already: one decoder thread each spends
         // less CPU than frame threads contending with each other and the encoder.
-        if (count > 1)
-            source->setDecoderThreads(media::decoderThreadsPerMovie(int(count)));
+        source->setDecoderThreads(media::decoderThreadsPerMovie(int(count)));
         source->setFullDecode(settings_.fullDecode);
         std::string error;
         ok = source->start(&error);

@@ -1,5 +1,7 @@
 #include "media/MovieWriter.h"
 
+#include "media/DecoderThreads.h"
+
 #include "common/StageTimer.h"
 
 #include "media/FFmpegSupport.h"
@@ -520,7 +522,7 @@ std::shared_ptr<MovieWriterInput> MovieWriter::addVideoInput(const VideoInputSet
     enc->color_trc = AVCOL_TRC_BT709;
     enc->colorspace = AVCOL_SPC_BT709;
     enc->color_range = AVCOL_RANGE_MPEG;
-    enc->thread_count = 0;
+    enc->thread_count = encoderThreads();
     if (d.output->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* opts = nullptr;

@@ -33,7 +33,16 @@ TEST(DecoderThreadsTest, SharesTheCoresAmongTheMovies)
 {
     const struct {
         int movies, cores, threads;
-    } cases[] = {{1, 2, 2}, {2, 2, 1}, {4, 2, 1}, {4, 15, 3}, {3, 16, 5}, {0, 4, 4}};
+    } cases[] = {{1, 2, 2}, {2, 2, 1}, {4, 2, 1}, {4, 15, 3}, {3, 16, 5}, {0, 4, 4}, {1, 15, 8}, {2, 32, 8}};
     for (const auto& c : cases)
         EXPECT_EQ(media::decoderThreadsPerMovie(c.movies, c.cores), c.threads) << c.movies << " on " << c.cores;
+}
+
+TEST(DecoderThreadsTest, TheEncoderTakesOneAndAHalfThreadsACoreUpToEight)
+{
+    const struct {
+        int cores, threads;
+    } cases[] = {{1, 1}, {2, 3}, {4, 6}, {5, 7}, {6, 8}, {15, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(media::encoderThreads(c.cores), c.threads) << c.cores;
 }
