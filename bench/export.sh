@@ -151,9 +151,11 @@ compare() {
     "$(psnr "$WORK/out/reduced.mp4" "$full"1/*.MP4)" "$(psnr "$full"2/*.MP4 "$full"1/*.MP4)"
 }
 
-# psnr A B: the average PSNR of A's pictures against B's (dB; "inf" when equal).
+# psnr A B [SIZE]: the average PSNR of A's pictures against B's, B scaled to
+# SIZE (W:H) when given (dB; "inf" when equal).
 psnr() {
-  ffmpeg -loglevel info -i "$1" -i "$2" -filter_complex "[0:v][1:v]psnr" -f null - 2>&1 |
+  local scale=${3:+,scale=$3:flags=bicubic}
+  ffmpeg -loglevel info -i "$1" -i "$2" -filter_complex "[1:v]null$scale[b];[0:v][b]psnr=shortest=1" -f null - 2>&1 |
     sed -n 's/.*PSNR.* average:\([0-9.inf]*\).*/\1/p' | tail -1
 }
 
@@ -205,3 +207,8 @@ FULL=$(printf '%s\n' "${fulls[@]}" | median)
 DRAFT=$(printf '%s\n' "${drafts[@]}" | median)
 printf "full export %.2f s, draft %.2f s with the copies there (ratio %.2f), %.2f s when it makes them first (ratio %.2f)\n" \
   "$FULL" "$DRAFT" "$(echo "$DRAFT / $FULL" | bc -l)" "$MAKING" "$(echo "$MAKING / $FULL" | bc -l)"
+# The last run was a draft: its pictures against the full export's, scaled to its size.
+cp "$WORK/out/ours"/*.MP4 "$WORK/out/draft.mp4"
+run_ours --layout 5 "$F1080"/ZNTA0001.MP4 "$F1080"/ZNTB0001.MP4 "$F1080"/ZNTC0001.MP4 "$F1080"/ZNTD0001.MP4 >/dev/null
+printf "PSNR of the draft against the full export scaled to 960 x 540: %s dB\n" \
+  "$(psnr "$WORK/out/draft.mp4" "$WORK/out/ours"/*.MP4 960:540)"
