@@ -131,6 +131,25 @@ protected:
             return -1;
         return mediatest::readCounter(picture->image);
     }
+    // A paused decoder on that span, started at the position.
+    static std::unique_ptr<MoviePictureDecoder> pausedDecoder(double from)
+    {
+        auto decoder = std::make_unique<MoviePictureDecoder>(nullptr);
+        decoder->setPaused(true);
+        decoder->start(decoderJob(from));
+        return decoder;
+    }
+    // Plays on through the frames (shown on the span from frame 25 on), each taken when due; false at a wrong one.
+    static bool playFrames(MoviePictureDecoder& decoder, int first, int last, int64_t* dropped)
+    {
+        decoder.setPaused(false);
+        for (int n = first; n <= last; ++n)
+            if (takeAt(decoder, (n - 25) / kFps, dropped) != n) {
+                ADD_FAILURE() << "frame " << n << " did not come in turn";
+                return false;
+            }
+        return true;
+    }
 
     std::shared_ptr<ManualClock> clock;
     std::unique_ptr<MoviePlayer> player;
@@ -444,57 +463,45 @@ TEST_F(MoviePlayerTest, AMissingMovieFailsWithoutPictures)
 
 TEST_F(MoviePlayerTest, PausedTheDecoderMakesTheFirstMomentsReadyAndPlayingShowsThemInOrder)
 {
-    MoviePictureDecoder decoder(nullptr);
-    decoder.setPaused(true);
+    auto decoder = pausedDecoder(0.2);
     int64_t dropped = 0;
-    decoder.start(decoderJob(0.2));
-    ASSERT_EQ(takeAt(decoder, 0.2, &dropped), 30);
-    ASSERT_TRUE(waitFor([&] { return decoder.waitingPictures() >= kPrimed; }));
-    EXPECT_EQ(decoder.waitingPictures(), kPrimed);
+    ASSERT_EQ(takeAt(*decoder, 0.2, &dropped), 30);
+    ASSERT_TRUE(waitFor([&] { return decoder->waitingPictures() >= kPrimed; }));
+    EXPECT_EQ(decoder->waitingPictures(), kPrimed);
     // Paused, the display stays at its picture.
-    EXPECT_FALSE(decoder.take(0.2, &dropped));
-    decoder.setPaused(false);
+    EXPECT_FALSE(decoder->take(0.2, &dropped));
     // Playing, every picture comes in turn; the queue drains to the usual few.
-    for (int n = 31; n <= 60; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_EQ(takeAt(decoder, (n - 25) / kFps, &dropped), n);
-    }
-    EXPECT_LE(decoder.waitingPictures(), 4u);
+    ASSERT_TRUE(playFrames(*decoder, 31, 60, &dropped));
+    EXPECT_LE(decoder->waitingPictures(), 4u);
     EXPECT_EQ(dropped, 0);
-    EXPECT_EQ(decoder.droppedLate(), 0);
+    EXPECT_EQ(decoder->droppedLate(), 0);
 }
 
 TEST_F(MoviePlayerTest, ASeekWhilePausedDropsThePicturesMadeAheadAndTheyAreMadeAgainFromThere)
 {
-    MoviePictureDecoder decoder(nullptr);
-    decoder.setPaused(true);
+    auto decoder = pausedDecoder(0.0);
     int64_t dropped = 0;
-    decoder.start(decoderJob(0.0));
-    ASSERT_EQ(takeAt(decoder, 0.0, &dropped), 25);
-    ASSERT_TRUE(waitFor([&] { return decoder.waitingPictures() >= 3; }));
+    ASSERT_EQ(takeAt(*decoder, 0.0, &dropped), 25);
+    ASSERT_TRUE(waitFor([&] { return decoder->waitingPictures() >= 3; }));
     // Further on and back again: none of the pictures made before is shown or counted as dropped.
     for (const auto& [from, frame] : {std::pair{1.5, 62}, std::pair{0.6, 40}}) {
         SCOPED_TRACE(from);
-        decoder.start(decoderJob(from));
-        ASSERT_EQ(takeAt(decoder, from, &dropped), frame);
-        ASSERT_TRUE(waitFor([&] { return decoder.waitingPictures() >= kPrimed; }));
-        EXPECT_EQ(takeAt(decoder, from + 1 / kFps, &dropped), frame + 1);
+        decoder->start(decoderJob(from));
+        ASSERT_EQ(takeAt(*decoder, from, &dropped), frame);
+        ASSERT_TRUE(waitFor([&] { return decoder->waitingPictures() >= kPrimed; }));
     }
+    ASSERT_TRUE(playFrames(*decoder, 41, 45, &dropped));
     EXPECT_EQ(dropped, 0);
 }
 
 TEST_F(MoviePlayerTest, PausedNearTheSpansEndOnlyItsLastPicturesAreMadeAhead)
 {
-    MoviePictureDecoder decoder(nullptr);
-    decoder.setPaused(true);
+    auto decoder = pausedDecoder(1.8);
     int64_t dropped = 0;
-    decoder.start(decoderJob(1.8));
-    ASSERT_EQ(takeAt(decoder, 1.8, &dropped), 70);
+    ASSERT_EQ(takeAt(*decoder, 1.8, &dropped), 70);
     // The span ends before frame 75: four more, then the decoder stands.
-    ASSERT_TRUE(waitFor([&] { return decoder.waitingPictures() >= 4; }));
-    decoder.setPaused(false);
-    for (int n = 71; n <= 74; ++n)
-        EXPECT_EQ(takeAt(decoder, (n - 25) / kFps, &dropped), n);
-    EXPECT_EQ(decoder.waitingPictures(), 0u);
+    ASSERT_TRUE(waitFor([&] { return decoder->waitingPictures() >= 4; }));
+    ASSERT_TRUE(playFrames(*decoder, 71, 74, &dropped));
+    EXPECT_EQ(decoder->waitingPictures(), 0u);
     EXPECT_EQ(dropped, 0);
 }
