@@ -4,6 +4,7 @@
 #
 #   bench/preview.sh [BUILD_DIR]      (default: build; a build without sanitizers gives the real figures)
 #   CASES="hd2 seek" bench/preview.sh BUILD_DIR     (some of the cases only)
+#   CPUS="0,1" bench/preview.sh BUILD_DIR     (the application pinned to these cores: a smaller machine)
 #
 # Cases, each played 10 s from the start after Space:
 #   hd2   two 1920x1080 29.97 movies (key frame every 30)
@@ -22,7 +23,9 @@
 # Printed per case: shown / due pictures per tile (due: timeline time passed x
 # 29.97, after the first second), underruns after the first second, the
 # sound-picture offset's 95th percentile, pictures a second per tile, CPU use
-# and resident memory; for the seeks the time until every tile shows the new picture.
+# and resident memory; the start: the time from play until every tile showed
+# its tenth new picture (ideally about 300 ms, nine frames) and shown / due in
+# the first second; for the seeks the time until every tile shows the new picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -111,7 +114,9 @@ run() {
   for m in "$@"; do args+=(--f "$FOOTAGE/$m.MP4"); done
   if [ "$copies" = off ]; then set_copies off; else set_copies auto; fi
   [ "$copies" = making ] && rm -rf "$WORK/home/.cache/Orbalo/Orbalo/Preview Copies"
-  env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/run" HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/config" \
+  local pin=()
+  [ -n "${CPUS:-}" ] && pin=(taskset -c "$CPUS")
+  "${pin[@]}" env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/run" HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/config" \
     DBUS_SESSION_BUS_ADDRESS= ORBALO_TRACE=1 ORBALO_PLAYBACK_STATS="$stats" ORBALO_PREVIEW_REVERSE="$reverse" \
     ASAN_OPTIONS=detect_leaks=0 "$APP" "${args[@]}" >"$log" 2>&1 &
   local app=$!
@@ -175,6 +180,11 @@ body = lines[1:]  # after the first second
 tiles = len(body[0]["tiles"])
 def pct(a, b): return f"{100 * a / b:.1f} %" if b else "n/a"
 out = [f"{name}: {tiles} tiles, output {body[-1]['audio']['output']}"]
+tenth = re.findall(r"every tile's tenth picture after play in (\d+) ms", open(log).read())
+first = lines[0]
+out.append(f"  start: every tile's tenth picture after play in {tenth[0] + ' ms' if tenth else 'n/a'}; "
+           f"first second: timeline {first['timeline']:.2f} s, shown / due "
+           + ", ".join(f"{t['shown']} / {first['timeline'] * FPS:.0f}" for t in first["tiles"]))
 if reverse:
     back = [(a, b) for a, b in zip(lines, lines[1:]) if b["rate"] < 0 and a["rate"] < 0]
     for t in range(tiles):

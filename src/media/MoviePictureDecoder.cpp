@@ -21,6 +21,14 @@ namespace {
 
 // Pictures kept ready ahead of the display when playing forward.
 constexpr size_t kForwardAhead = 4;
+// Paused, once no new job came for a while (a seek or scrubbing keeps the
+// cores), the decoder makes the pictures of the first moments of playing
+// ready, so that playing starts at full rate without a warm-up: this long,
+// at most this many pictures and bytes.
+constexpr auto kPrimeAfter = std::chrono::milliseconds(150);
+constexpr double kPrimeSeconds = 0.4;
+constexpr size_t kPrimeMost = 15;
+constexpr qsizetype kPrimeBytes = qsizetype(48) << 20;
 // Frames of one backward group kept; longer groups are decoded again in pieces.
 constexpr size_t kBackwardGroup = 24;
 // A new span this close after the last decoded frame is reached by decoding on.
@@ -55,6 +63,7 @@ struct MoviePictureDecoder::Impl {
     bool quit = false;
     std::deque<TimedPicture> queue;
     bool backwardQueue = false;
+    std::chrono::steady_clock::time_point primeAt; // paused, pictures ahead are made from then on
 
     // Decoding thread only.
     std::string openPath;
@@ -108,6 +117,8 @@ struct MoviePictureDecoder::Impl {
     // Converts and queues one frame; false when the job changed meanwhile.
     bool deliver(const Job& j, uint64_t gen, const AVFrame* frame, double itemTime, bool backward);
     bool queuePicture(uint64_t gen, double itemTime, QImage image, bool backward);
+    // How many pictures may wait ahead of the display (the mutex held).
+    size_t queueLimit(bool backward, qsizetype pictureBytes) const;
     // Serves the start of a backward pass from the pictures kept while the span
     // played forward; the source time below them, or none when they do not fit.
     std::optional<double> backwardFromKept(const Job& j, uint64_t gen, double cursor);
@@ -252,16 +263,37 @@ bool MoviePictureDecoder::Impl::deliver(const Job& j, uint64_t gen, const AVFram
     return queuePicture(gen, itemTime, std::move(image), backward);
 }
 
+size_t MoviePictureDecoder::Impl::queueLimit(bool backward, qsizetype pictureBytes) const
+{
+    if (backward)
+        return kBackwardGroup;
+    // Playing, the pictures made ahead while paused are used up down to the usual few.
+    if (!owner->paused_.load())
+        return kForwardAhead;
+    if (std::chrono::steady_clock::now() < primeAt)
+        return 1;
+    const size_t primed =
+        std::min({kPrimeMost, size_t(std::ceil(kPrimeSeconds / owner->frameDuration_.load() - kEpsilon)),
+                  size_t(kPrimeBytes / std::max<qsizetype>(pictureBytes, 1))});
+    return std::max<size_t>(primed, 1);
+}
+
 bool MoviePictureDecoder::Impl::queuePicture(uint64_t gen, double itemTime, QImage image, bool backward)
 {
     {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] {
-            const size_t limit = backward ? kBackwardGroup : owner->paused_.load() ? 1 : kForwardAhead;
-            return quit || gen != generation || queue.size() < limit;
-        });
-        if (quit || gen != generation)
-            return false;
+        const qsizetype bytes = image.sizeInBytes();
+        for (;;) {
+            if (quit || gen != generation)
+                return false;
+            if (queue.size() < queueLimit(backward, bytes))
+                break;
+            // Paused before the priming time: woken then, or by a new job, playing or a taken picture.
+            if (!backward && owner->paused_.load() && std::chrono::steady_clock::now() < primeAt)
+                changed.wait_until(lock, primeAt);
+            else
+                changed.wait(lock);
+        }
         queue.push_back({itemTime, std::move(image)});
     }
     if (wake)
@@ -571,6 +603,7 @@ void MoviePictureDecoder::start(const Job& job)
         d->active = true;
         d->queue.clear();
         d->backwardQueue = job.backward;
+        d->primeAt = std::chrono::steady_clock::now() + kPrimeAfter;
         displayPosition_.store(job.from);
     }
     d->changed.notify_all();
@@ -594,6 +627,12 @@ void MoviePictureDecoder::stop()
         d->queue.clear();
     }
     d->changed.notify_all();
+}
+
+size_t MoviePictureDecoder::waitingPictures() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->queue.size();
 }
 
 std::optional<TimedPicture> MoviePictureDecoder::take(double position, int64_t* dropped)

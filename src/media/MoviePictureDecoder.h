@@ -50,7 +50,9 @@ public:
     // Stops decoding and drops the waiting pictures.
     void stop();
     // Paused, the decoder stops once the picture at the position is ready, leaving the
-    // cores to the other movies' seeks; playing, it keeps a few pictures ahead.
+    // cores to the other movies' seeks; when no new job came for a moment, it goes
+    // on and makes the pictures of the first moments of playing ready (about
+    // 0.4 s, bounded in count and bytes). Playing, it keeps a few pictures ahead.
     void setPaused(bool paused);
     // Playing forward, the span's last pictures are kept, so that a backward
     // pass from its end starts at once.
@@ -62,6 +64,8 @@ public:
     std::optional<TimedPicture> take(double position, int64_t* dropped);
 
     Status status() const { return status_.load(); }
+    // Pictures ready and not taken yet.
+    size_t waitingPictures() const;
     double frameDuration() const { return frameDuration_.load(); }
     // Pictures left out before conversion because they were late.
     int64_t droppedLate() const { return droppedLate_.load(); }

@@ -27,6 +27,8 @@ constexpr int kTickMs = 33;
 constexpr int kRefreshMs = 4;
 // Pictures the tiles may leave out after starting before preview copies wait.
 constexpr int64_t kDropsBeforeCopiesWait = 3;
+// New pictures every tile shows after play before the start is noted as done.
+constexpr int64_t kPicturesAfterPlay = 10;
 
 } // namespace
 
@@ -258,6 +260,12 @@ void SessionPreview::play()
         stats_->stopped();
         emit note(QStringLiteral("nothing to play"));
     }
+    if (playing_) {
+        playStarted_.start();
+        shownAtPlay_.clear();
+        for (const auto& t : tiles_)
+            shownAtPlay_.push_back(t->player->statistics().shown);
+    }
     updateTimers();
     emit playingChanged(playing_);
 }
@@ -269,6 +277,7 @@ void SessionPreview::pause()
         t->player->pause();
     const bool was = playing_;
     playing_ = false;
+    playStarted_.invalidate();
     // Pieces still waiting to be drawn are drawn now.
     if (const QRegion drawn = overlays_.update(currentTime_); !drawn.isEmpty())
         emit overlaysChanged(drawn);
@@ -455,12 +464,24 @@ void SessionPreview::tileTime(size_t index, double time)
 void SessionPreview::tilePicture(size_t index)
 {
     emit pictureChanged(index);
+    notePlayStarted();
     if (!seekShown_.isValid())
         return;
     if (std::all_of(tiles_.begin(), tiles_.end(), [](const auto& t) { return t->player->showsCurrentPart(); })) {
         emit seekShown(seekShown_.elapsed());
         seekShown_.invalidate();
     }
+}
+
+void SessionPreview::notePlayStarted()
+{
+    if (!playStarted_.isValid() || shownAtPlay_.size() != tiles_.size())
+        return;
+    for (size_t i = 0; i < tiles_.size(); ++i)
+        if (tiles_[i]->player->statistics().shown < shownAtPlay_[i] + kPicturesAfterPlay)
+            return;
+    emit note(QStringLiteral("every tile's tenth picture after play in %1 ms").arg(playStarted_.elapsed()));
+    playStarted_.invalidate();
 }
 
 void SessionPreview::startPreviewCopies(QSize screenPixels)

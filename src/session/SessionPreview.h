@@ -144,6 +144,8 @@ private:
     void tileStopped(size_t index);
     void tileTime(size_t index, double time);
     void tilePicture(size_t index);
+    // Notes once after play when every tile showed its tenth new picture (how long the start took).
+    void notePlayStarted();
     void previewCopyReady(const QString& movie, const QString& copy);
     int64_t droppedPictures() const;
     void writeStatistics();
@@ -161,8 +163,10 @@ private:
     std::optional<std::string> titleDraft_;
     QTimer* tickTimer_;
     QTimer* refreshTimer_;
-    QTimer* restartTimer_; // single shot: the delayed restart
-    QElapsedTimer seekShown_; // from a seek while paused until every tile shows it
+    QTimer* restartTimer_;      // single shot: the delayed restart
+    QElapsedTimer seekShown_;   // from a seek while paused until every tile shows it
+    QElapsedTimer playStarted_; // from play until every tile showed its tenth picture since
+    std::vector<int64_t> shownAtPlay_;
     int64_t droppedAtPlay_ = 0;
     double currentTime_ = 0;
     float volume_ = 1.0f;

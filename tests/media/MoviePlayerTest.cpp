@@ -1,4 +1,5 @@
 #include "media/MoviePlayer.h"
+#include "media/MoviePictureDecoder.h"
 
 #include "MediaFixtures.h"
 #include "TestSupport.h"
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -14,6 +16,7 @@ using namespace orbalo;
 
 using media::ManualClock;
 using media::MediaAsset;
+using media::MoviePictureDecoder;
 using media::MoviePlayer;
 using media::PlayerItemStatus;
 using media::RateChangeReason;
@@ -21,11 +24,26 @@ using media::RateChangeReason;
 namespace {
 
 constexpr double kFps = 25.0;
+// Paused, the decoder makes the pictures of the first 0.4 s of playing ready:
+// at 25 a second ten after the one shown (the small pictures fit the bytes).
+constexpr size_t kPrimed = 10;
 
 // The frame number a movie made at 25 pictures a second shows at a source time.
 int frameAt(double sourceSeconds)
 {
     return int(std::floor(sourceSeconds * kFps + 1e-6));
+}
+
+// Waits (generously) until the condition holds.
+bool waitFor(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 struct Recorder : media::MoviePlayerObserver {
@@ -91,6 +109,46 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return -1;
+    }
+
+    // A forward job of the player's decoder on the span [1, 3) s of the counter movie.
+    static MoviePictureDecoder::Job decoderJob(double from)
+    {
+        MoviePictureDecoder::Job job;
+        job.asset = movie();
+        job.spanStart = 1.0;
+        job.spanLength = 2.0;
+        job.from = from;
+        job.size = QSize(160, 120);
+        return job;
+    }
+    // The frame number of the picture the decoder hands out at the position, once one comes; -1 if none.
+    static int takeAt(MoviePictureDecoder& decoder, double position, int64_t* dropped)
+    {
+        decoder.setDisplayPosition(position);
+        std::optional<media::TimedPicture> picture;
+        if (!waitFor([&] { return (picture = decoder.take(position, dropped)).has_value(); }))
+            return -1;
+        return mediatest::readCounter(picture->image);
+    }
+    // A paused decoder on that span, started at the position.
+    static std::unique_ptr<MoviePictureDecoder> pausedDecoder(double from)
+    {
+        auto decoder = std::make_unique<MoviePictureDecoder>(nullptr);
+        decoder->setPaused(true);
+        decoder->start(decoderJob(from));
+        return decoder;
+    }
+    // Plays on through the frames (shown on the span from frame 25 on), each taken when due; false at a wrong one.
+    static bool playFrames(MoviePictureDecoder& decoder, int first, int last, int64_t* dropped)
+    {
+        decoder.setPaused(false);
+        for (int n = first; n <= last; ++n)
+            if (takeAt(decoder, (n - 25) / kFps, dropped) != n) {
+                ADD_FAILURE() << "frame " << n << " did not come in turn";
+                return false;
+            }
+        return true;
     }
 
     std::shared_ptr<ManualClock> clock;
@@ -402,3 +460,48 @@ TEST_F(MoviePlayerTest, AMissingMovieFailsWithoutPictures)
 }
 
 } // namespace
+
+TEST_F(MoviePlayerTest, PausedTheDecoderMakesTheFirstMomentsReadyAndPlayingShowsThemInOrder)
+{
+    auto decoder = pausedDecoder(0.2);
+    int64_t dropped = 0;
+    ASSERT_EQ(takeAt(*decoder, 0.2, &dropped), 30);
+    ASSERT_TRUE(waitFor([&] { return decoder->waitingPictures() >= kPrimed; }));
+    EXPECT_EQ(decoder->waitingPictures(), kPrimed);
+    // Paused, the display stays at its picture.
+    EXPECT_FALSE(decoder->take(0.2, &dropped));
+    // Playing, every picture comes in turn; the queue drains to the usual few.
+    ASSERT_TRUE(playFrames(*decoder, 31, 60, &dropped));
+    EXPECT_LE(decoder->waitingPictures(), 4u);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(decoder->droppedLate(), 0);
+}
+
+TEST_F(MoviePlayerTest, ASeekWhilePausedDropsThePicturesMadeAheadAndTheyAreMadeAgainFromThere)
+{
+    auto decoder = pausedDecoder(0.0);
+    int64_t dropped = 0;
+    ASSERT_EQ(takeAt(*decoder, 0.0, &dropped), 25);
+    ASSERT_TRUE(waitFor([&] { return decoder->waitingPictures() >= 3; }));
+    // Further on and back again: none of the pictures made before is shown or counted as dropped.
+    for (const auto& [from, frame] : {std::pair{1.5, 62}, std::pair{0.6, 40}}) {
+        SCOPED_TRACE(from);
+        decoder->start(decoderJob(from));
+        ASSERT_EQ(takeAt(*decoder, from, &dropped), frame);
+        ASSERT_TRUE(waitFor([&] { return decoder->waitingPictures() >= kPrimed; }));
+    }
+    ASSERT_TRUE(playFrames(*decoder, 41, 45, &dropped));
+    EXPECT_EQ(dropped, 0);
+}
+
+TEST_F(MoviePlayerTest, PausedNearTheSpansEndOnlyItsLastPicturesAreMadeAhead)
+{
+    auto decoder = pausedDecoder(1.8);
+    int64_t dropped = 0;
+    ASSERT_EQ(takeAt(*decoder, 1.8, &dropped), 70);
+    // The span ends before frame 75: four more, then the decoder stands.
+    ASSERT_TRUE(waitFor([&] { return decoder->waitingPictures() >= 4; }));
+    ASSERT_TRUE(playFrames(*decoder, 71, 74, &dropped));
+    EXPECT_EQ(decoder->waitingPictures(), 0u);
+    EXPECT_EQ(dropped, 0);
+}
