@@ -18,7 +18,7 @@ QSize draftCopyBox(const Rect& box)
 bool readPicturesFromCopies(ExportJobDescription& job, Size output, const PreviewCopyCache& cache,
                             const DraftPictureProgress& control, std::string* error)
 {
-    const std::vector<Rect> boxes = FrameComposer::boxesForJob(job, output);
+    const std::vector<Rect> boxes = FrameComposer::referenceBoxesForJob(job, output);
     std::vector<std::optional<std::string>> copies(job.movies.size());
     std::vector<size_t> toMake;
     for (size_t i = 0; i < job.movies.size() && i < boxes.size(); ++i) {
@@ -38,7 +38,8 @@ bool readPicturesFromCopies(ExportJobDescription& job, Size output, const Previe
         media::PreviewCopyResult result;
         copies[i] = cache.make(job.movies[i].path, draftCopyBox(boxes[i]), {}, making, &result);
         if (!copies[i]) {
-            *error = result.cancelled ? std::string() : "cannot make the preview copy of " + job.movies[i].path +
+            *error = result.cancelled ? std::string()
+                                      : "cannot make the preview copy of " + job.movies[i].path +
                     (result.error.empty() ? "" : ": " + result.error);
             return false;
         }

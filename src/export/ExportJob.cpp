@@ -252,7 +252,11 @@ int64_t ExportJob::exportMovie()
 
     // The movie boxes are fixed before either thread starts: the readers
     // deliver each movie's pictures at the size of its box.
-    composer_ = FrameComposer::forJob(job_, settings_.renderSize);
+    // A draft shows the full-size export's picture, smaller.
+    composer_ = settings_.draft
+        ? FrameComposer::withBoxes(job_, settings_.renderSize,
+                                   FrameComposer::referenceBoxesForJob(job_, settings_.renderSize))
+        : FrameComposer::forJob(job_, settings_.renderSize);
     const double picturesStarted = stage::wallSeconds();
     const double cpuStarted = stage::processCpuSeconds();
     // The movies are opened and their first pictures decoded while the sound
@@ -294,8 +298,7 @@ void ExportJob::startReading()
     for (size_t i = 0; i < count && ok; ++i) {
         const auto& m = job_.movies[i];
         auto source = std::make_unique<MoviePictureSource>(m.pictures ? m.pictures : m.asset, m.startTime,
-                                                           job_.timelineLength,
-                                                           composer_->yuvPictureSizeFor(i), true);
+                                                           job_.timelineLength, composer_->yuvPictureSizeFor(i), true);
         // Several movies fill the cores already: one decoder thread each spends
         // less CPU than frame threads contending with each other and the encoder.
         source->setDecoderThreads(media::decoderThreadsPerMovie(int(count)));

@@ -33,13 +33,29 @@ std::vector<Rect> FrameComposer::boxesForJob(const ExportJobDescription& job, Si
     return movieBoxes(layoutMovies, direction, output, job.overlaysShown);
 }
 
-std::unique_ptr<FrameComposer> FrameComposer::forJob(const ExportJobDescription& job, Size output)
+std::vector<Rect> FrameComposer::referenceBoxesForJob(const ExportJobDescription& job, Size output)
 {
-    const auto boxes = boxesForJob(job, output);
+    constexpr Size kReference{1920, 1080};
+    const double sx = output.width / kReference.width;
+    const double sy = output.height / kReference.height;
+    std::vector<Rect> boxes = boxesForJob(job, kReference);
+    for (Rect& r : boxes)
+        r = r.isEmpty() ? Rect{} : Rect{r.x * sx, r.y * sy, r.width * sx, r.height * sy};
+    return boxes;
+}
+
+std::unique_ptr<FrameComposer> FrameComposer::withBoxes(const ExportJobDescription& job, Size output,
+                                                        const std::vector<Rect>& boxes)
+{
     std::vector<Movie> composed;
-    for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t i = 0; i < boxes.size() && i < job.movies.size(); ++i)
         composed.push_back({boxes[i], job.movies[i].isPortrait, job.movies[i].isMirrored});
     return std::make_unique<FrameComposer>(output, std::move(composed));
+}
+
+std::unique_ptr<FrameComposer> FrameComposer::forJob(const ExportJobDescription& job, Size output)
+{
+    return withBoxes(job, output, boxesForJob(job, output));
 }
 
 FrameComposer::FrameComposer(Size output, std::vector<Movie> movies)

@@ -29,6 +29,13 @@ public:
     // The layout's boxes of the job's movies in an output of that size
     // (bottom-left origin; all zero for a movie the layout gives no place).
     static std::vector<Rect> boxesForJob(const ExportJobDescription& job, Size output);
+    // The boxes of the 1920 x 1080 picture scaled to the output: the picture a
+    // full-size export makes, at another size (the grid's band below the movies,
+    // which the layout keeps 120 pixels high at every size, is scaled too).
+    static std::vector<Rect> referenceBoxesForJob(const ExportJobDescription& job, Size output);
+    // The composer of the job's movies in the given boxes.
+    static std::unique_ptr<FrameComposer> withBoxes(const ExportJobDescription& job, Size output,
+                                                    const std::vector<Rect>& boxes);
 
     // The size a movie's pictures are best delivered at (the box in the
     // picture's stored orientation), so that they are drawn without scaling.

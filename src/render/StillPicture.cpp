@@ -13,8 +13,6 @@ namespace orbalo {
 
 namespace {
 
-constexpr Size kReference{1920, 1080};
-
 // A movie without a picture yet: a plain box with its letter.
 QImage placeholder(QSize size, size_t place)
 {
@@ -36,16 +34,7 @@ std::unique_ptr<FrameComposer> composerFor(const ExportJobDescription& job, Size
 {
     if (boxes == StillBoxes::Output)
         return FrameComposer::forJob(job, output);
-    const double sx = output.width / kReference.width;
-    const double sy = output.height / kReference.height;
-    std::vector<FrameComposer::Movie> movies;
-    const auto reference = FrameComposer::boxesForJob(job, kReference);
-    for (size_t i = 0; i < reference.size(); ++i) {
-        const Rect& r = reference[i];
-        const Rect box = r.isEmpty() ? Rect{} : Rect{r.x * sx, r.y * sy, r.width * sx, r.height * sy};
-        movies.push_back({box, job.movies[i].isPortrait, job.movies[i].isMirrored});
-    }
-    return std::make_unique<FrameComposer>(output, std::move(movies));
+    return FrameComposer::withBoxes(job, output, FrameComposer::referenceBoxesForJob(job, output));
 }
 
 } // namespace
@@ -60,7 +49,8 @@ QImage decodeMovieStill(const ExportMovieSource& movie, double t, QSize size, QS
     media::ImageGenerator generator(movie.asset);
     if (!maxSize.isEmpty())
         generator.setMaximumSize(maxSize);
-    QImage picture = generator.copyImageAtTime(media::MediaTime::withSeconds(movie.startTime + t, 600000), nullptr, error);
+    QImage picture =
+        generator.copyImageAtTime(media::MediaTime::withSeconds(movie.startTime + t, 600000), nullptr, error);
     if (!picture.isNull() && !size.isEmpty() && picture.size() != size)
         picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return picture;
@@ -81,9 +71,8 @@ QImage composeStills(const ExportJobDescription& job, const std::vector<QImage>&
         if (still.isNull())
             frame.addReference(placeholder(size, i), i);
         else
-            frame.addReference(still.size() == size ? still
-                                                    : still.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                               i);
+            frame.addReference(
+                still.size() == size ? still : still.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), i);
     }
     auto overlays = OverlayRenderer::forJob(job, output);
     if (overlays)

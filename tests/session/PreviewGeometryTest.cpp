@@ -141,6 +141,24 @@ TEST(PreviewFrame, TheGridIsNotSqueezedByTheExportsUnscaledBand)
     EXPECT_NEAR(boxes[2].y, e.y + e.height / 9, 0.01);
 }
 
+TEST(DraftBoxes, AreTheFullSizeExportsHalved)
+{
+    // The grid: 1920 x 1080 has cells of 853.33 x 480 above a band of 120, so a
+    // 960 x 540 draft has cells of 426.67 x 240 above a band of 60; laid out at
+    // 960 x 540 itself, the band would stay 120 and the cells shrink to 373.33 x 210.
+    const ExportJobDescription grid = jobOf(4, 5, true);
+    const auto draft = FrameComposer::referenceBoxesForJob(grid, {960, 540});
+    const auto own = FrameComposer::boxesForJob(grid, {960, 540});
+    ASSERT_EQ(draft.size(), 4u);
+    expectNear(draft[0], {53.33, 300, 426.67, 240}, "movie 0", 0.02);
+    expectNear(draft[3], {480, 60, 426.67, 240}, "movie 3", 0.02);
+    expectNear(own[2], {106.67, 120, 373.33, 210}, "movie 2 at the draft's own size", 0.02);
+    // Side by side both are the same.
+    const auto pair = FrameComposer::referenceBoxesForJob(jobOf(2, 0, true), {960, 540});
+    expectNear(pair[1], {480, 135, 480, 270}, "the second of two");
+    expectNear(FrameComposer::boxesForJob(jobOf(2, 0, true), {960, 540})[1], pair[1], "its own layout");
+}
+
 TEST(PreviewFrame, EveryLayoutIsTheExportsScaled)
 {
     const Size container{1010, 560};
