@@ -19,18 +19,19 @@ namespace {
 
 std::string makeMovie(const fs::path& path)
 {
-    testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=640x360:r=25:d=2", "-f", "lavfi", "-i",
-                         "sine=frequency=440:sample_rate=48000:d=2", "-c:a", "aac", "-b:a", "32k", "-c:v", "libx264",
-                         "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-shortest", path.string()});
+    testsupport::ffmpeg({"-f",       "lavfi",   "-i",        "testsrc2=s=640x360:r=25:d=2",
+                         "-f",       "lavfi",   "-i",        "sine=frequency=440:sample_rate=48000:d=2",
+                         "-c:a",     "aac",     "-b:a",      "32k",
+                         "-c:v",     "libx264", "-preset",   "ultrafast",
+                         "-pix_fmt", "yuv420p", "-shortest", path.string()});
     return path.string();
 }
 
 // "width,height,frames" of the video stream, "aac" when it has sound.
 std::string probe(const fs::path& movie)
 {
-    const auto video = runCommand({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
-                                   "-show_entries", "stream=width,height,nb_read_frames", "-of", "csv=p=0",
-                                   movie.string()});
+    const auto video = runCommand({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                   "stream=width,height,nb_read_frames", "-of", "csv=p=0", movie.string()});
     const auto sound = runCommand({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
                                    "stream=codec_name", "-of", "csv=p=0", movie.string()});
     return testsupport::lastLine(video.output) + " " + testsupport::lastLine(sound.output);
@@ -59,8 +60,8 @@ protected:
     testsupport::CommandResult exportTo(const std::string& folder, const std::vector<std::string>& options)
     {
         fs::create_directories(dir.path() / folder);
-        std::vector<std::string> argv = {cliPath().string(), "export", "--preset", "ultrafast", "--stats", "--out",
-                                         (dir.path() / folder).string()};
+        std::vector<std::string> argv = {
+            cliPath().string(), "export", "--preset", "ultrafast", "--stats", "--out", (dir.path() / folder).string()};
         argv.insert(argv.end(), options.begin(), options.end());
         argv.insert(argv.end(), {a, b});
         return runCommand(argv);
@@ -97,6 +98,36 @@ TEST_F(DraftExport, ReadsTheCopiesMadeFirstAndFoundTheNextTime)
     for (size_t i = 0; i < copies.size(); ++i)
         EXPECT_GE(fs::last_write_time(copies[i]), made[i]);
     EXPECT_EQ(probe(dir.path() / "draft2" / "A.MP4"), "960,540,50 aac");
+}
+
+TEST_F(DraftExport, HasTheFullExportsLengthSegmentTimingSoundAndTag)
+{
+    // A second at half speed makes 2 s into 3 s: 75 pictures at 25 a second,
+    // the sound as long; the folder's tag table marks the movie as an export.
+    const auto durations = [](const fs::path& movie) {
+        const auto r = runCommand({"ffprobe", "-v", "error", "-show_entries", "stream=codec_type,duration", "-of",
+                                   "csv=p=0", movie.string()});
+        return r.output;
+    };
+    const struct {
+        const char* folder;
+        std::vector<std::string> options;
+    } exports[] = {{"full", {"--setting", "2", "--slow", "0.5-1.5:0.5"}},
+                   {"draft", {"--draft", "--slow", "0.5-1.5:0.5"}}};
+    for (const auto& e : exports) {
+        const auto r = exportTo(e.folder, e.options);
+        ASSERT_EQ(r.exitCode, 0) << e.folder << ": " << r.output;
+    }
+    EXPECT_EQ(probe(dir.path() / "full" / "A.MP4"), "1280,720,75 aac");
+    EXPECT_EQ(probe(dir.path() / "draft" / "A.MP4"), "960,540,75 aac");
+    EXPECT_EQ(durations(dir.path() / "draft" / "A.MP4"), durations(dir.path() / "full" / "A.MP4"));
+    EXPECT_NE(durations(dir.path() / "full" / "A.MP4").find("video,3.000000"), std::string::npos)
+        << durations(dir.path() / "full" / "A.MP4");
+    for (const char* folder : {"full", "draft"}) {
+        const std::string table = testsupport::readFile(dir.path() / folder / ".HashTable.xml");
+        EXPECT_NE(table.find("<key>MultiView</key>"), std::string::npos) << folder << ": " << table;
+        EXPECT_NE(table.find("<integer>144</integer>"), std::string::npos) << folder << ": " << table;
+    }
 }
 
 TEST_F(DraftExport, ACopyThatCannotBeMadeIsNamedAndNothingIsWritten)
