@@ -1,13 +1,12 @@
 #include "media/MediaAsset.h"
 
 #include "media/FFmpegSupport.h"
-#include "media/FileIdentity.h"
+#include "media/KnownFiles.h"
 #include "media/MovieIntegrity.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <list>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -103,54 +102,21 @@ namespace {
 // The facts of files read before: every asset of a movie (the opening's, the
 // sound extraction's, the export's) reads it, its first picture decoded
 // included, once while the file stays the same.
-class KnownFacts {
-public:
-    std::optional<AssetFacts> find(const std::string& path, const FileIdentity& identity)
-    {
-        std::lock_guard lock(mutex_);
-        for (auto it = files_.begin(); it != files_.end(); ++it) {
-            if (it->path != path)
-                continue;
-            if (!(it->identity == identity))
-                return std::nullopt;
-            files_.splice(files_.begin(), files_, it);
-            return it->facts;
-        }
-        return std::nullopt;
-    }
-    void keep(const std::string& path, const FileIdentity& identity, const AssetFacts& facts)
-    {
-        std::lock_guard lock(mutex_);
-        files_.remove_if([&](const File& f) { return f.path == path; });
-        files_.push_front({path, identity, facts});
-        if (files_.size() > kFilesKept)
-            files_.pop_back();
-    }
-
-private:
-    static constexpr size_t kFilesKept = 64;
-    struct File {
-        std::string path;
-        FileIdentity identity;
-        AssetFacts facts;
-    };
-    std::mutex mutex_;
-    std::list<File> files_; // the most recently used first
-};
-
-KnownFacts& knownFacts()
+KnownFiles<AssetFacts>& knownFacts()
 {
-    static KnownFacts known;
+    static KnownFiles<AssetFacts> known(64);
     return known;
 }
 
 AssetFacts readFacts(const std::string& path)
 {
     const auto before = fileIdentity(path);
-    if (before)
-        if (auto known = knownFacts().find(path, *before))
-            return std::move(*known);
     AssetFacts facts;
+    if (before && knownFacts().use(path, *before, [&](const AssetFacts& known) {
+            facts = known;
+            return true;
+        }))
+        return facts;
     const bool whole = facts.load(path);
     // Kept only when the file did not change while it was read.
     if (whole && facts.opened && before && fileIdentity(path) == before)
@@ -183,7 +149,8 @@ void AssetFacts::keepReadablePart(AVFormatContext* fmt)
         if (t.timeRange.end() <= *end)
             continue;
         const int32_t scale = t.timeRange.duration.isValid() ? t.timeRange.duration.timescale : end->timescale;
-        t.timeRange.duration = MediaTime::withSeconds(std::max(0.0, end->seconds() - t.timeRange.start.seconds()), scale);
+        t.timeRange.duration =
+            MediaTime::withSeconds(std::max(0.0, end->seconds() - t.timeRange.start.seconds()), scale);
     }
 }
 

@@ -1,14 +1,12 @@
 #include "media/StreamInfoCache.h"
 
-#include "media/FileIdentity.h"
+#include "media/KnownFiles.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include <list>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace orbalo {
@@ -35,16 +33,17 @@ struct KnownStream {
 };
 
 struct KnownFile {
-    std::string path;
-    FileIdentity identity;
     std::vector<KnownStream> streams;
     int64_t start = AV_NOPTS_VALUE;
     int64_t duration = AV_NOPTS_VALUE;
     int64_t bitRate = 0;
 };
 
-std::mutex mutex;
-std::list<KnownFile> files; // the most recently used first
+KnownFiles<KnownFile>& knownFiles()
+{
+    static KnownFiles<KnownFile> known(kFilesKept);
+    return known;
+}
 
 bool sameStreams(const KnownFile& known, const AVFormatContext* context)
 {
@@ -68,30 +67,25 @@ bool applyKnownStreamInfo(AVFormatContext* context, const std::string& path)
     const auto identity = fileIdentity(path);
     if (!identity)
         return false;
-    std::lock_guard lock(mutex);
-    for (auto it = files.begin(); it != files.end(); ++it) {
-        if (it->path != path)
-            continue;
-        if (!(it->identity == *identity) || !sameStreams(*it, context))
+    return knownFiles().use(path, *identity, [&](const KnownFile& known) {
+        if (!sameStreams(known, context))
             return false;
         for (unsigned i = 0; i < context->nb_streams; ++i) {
             AVStream* st = context->streams[i];
-            const KnownStream& known = it->streams[i];
-            if (avcodec_parameters_copy(st->codecpar, known.parameters.get()) < 0)
+            const KnownStream& stream = known.streams[i];
+            if (avcodec_parameters_copy(st->codecpar, stream.parameters.get()) < 0)
                 return false; // out of memory: the caller reads the information itself
-            st->avg_frame_rate = known.averageRate;
-            st->r_frame_rate = known.realRate;
-            st->sample_aspect_ratio = known.aspect;
-            st->start_time = known.start;
-            st->duration = known.duration;
+            st->avg_frame_rate = stream.averageRate;
+            st->r_frame_rate = stream.realRate;
+            st->sample_aspect_ratio = stream.aspect;
+            st->start_time = stream.start;
+            st->duration = stream.duration;
         }
-        context->start_time = it->start;
-        context->duration = it->duration;
-        context->bit_rate = it->bitRate;
-        files.splice(files.begin(), files, it);
+        context->start_time = known.start;
+        context->duration = known.duration;
+        context->bit_rate = known.bitRate;
         return true;
-    }
-    return false;
+    });
 }
 
 void rememberStreamInfo(const AVFormatContext* context, const std::string& path)
@@ -100,8 +94,6 @@ void rememberStreamInfo(const AVFormatContext* context, const std::string& path)
     if (!identity)
         return;
     KnownFile file;
-    file.path = path;
-    file.identity = *identity;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream* st = context->streams[i];
         KnownStream known;
@@ -119,17 +111,7 @@ void rememberStreamInfo(const AVFormatContext* context, const std::string& path)
     file.start = context->start_time;
     file.duration = context->duration;
     file.bitRate = context->bit_rate;
-    std::lock_guard lock(mutex);
-    files.remove_if([&](const KnownFile& f) { return f.path == path; });
-    files.push_front(std::move(file));
-    if (files.size() > kFilesKept)
-        files.pop_back();
-}
-
-void forgetStreamInfo()
-{
-    std::lock_guard lock(mutex);
-    files.clear();
+    knownFiles().keep(path, *identity, std::move(file));
 }
 
 } // namespace media::ff

@@ -20,8 +20,6 @@ namespace media::ff {
 bool applyKnownStreamInfo(AVFormatContext* context, const std::string& path);
 // Remembers the stream information just read from the file.
 void rememberStreamInfo(const AVFormatContext* context, const std::string& path);
-// Forgets every file (for tests).
-void forgetStreamInfo();
 
 } // namespace media::ff
 
