@@ -283,12 +283,22 @@ TEST_F(MoviePlayerTest, AReversePartsPassesShowThePicturesKeptAndDecodeOn)
         clock->advance(0.04);
     }
     EXPECT_EQ(shown, 16);
+    // While the last pictures show (here, with the clock stepped by hand, that is
+    // no time at all), the decoder makes the third pass ready: the key frame at
+    // 0.96 and the pictures up to the one after 1.0.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (player->statistics().decoded < forward.decoded + 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     player->setRate(1.0f);
     EXPECT_EQ(waitForDuePicture(), 25);
+    // The backward pass's last picture is 25 too: the next one is the third pass's own.
+    clock->advance(0.04);
+    EXPECT_EQ(waitForDuePicture(), 26);
     const auto after = player->statistics();
     // Made ready for the third pass: the key frame at 0.96 and two more.
-    EXPECT_EQ(after.seeks, forward.seeks + 1);
-    EXPECT_LE(after.decoded - forward.decoded, 3 + 4);
+    EXPECT_EQ(after.seeks, forward.seeks + 1) << "dropped " << forward.dropped << " then " << after.dropped
+                                              << ", decoded " << forward.decoded << " then " << after.decoded;
+    EXPECT_LE(after.decoded - forward.decoded, 3 + 4 + 1) << "the third pass's pictures ahead, one shown";
 }
 
 TEST_F(MoviePlayerTest, ShortSeeksForwardDecodeOnFromWhereTheDecoderStood)
